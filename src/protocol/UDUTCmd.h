@@ -1,0 +1,207 @@
+// The sensor protocol: frames, CRC-8, the two frame buffers, the one exchange
+// routine, and the sensor object TDUT with every command of the sensor.
+//
+// Request:  31 addr cmd data... crc      Answer:  3E addr cmd data... crc
+// CRC-8: reflected polynomial 0x8C, initial value 0, over every byte before it.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <functional>
+
+// The two frame buffers shared by every exchange. Never cleared between exchanges.
+extern quint8 TxBuf[256];
+extern quint8 RxBuf[256];
+
+quint8 Crc8(const quint8 *buf, int len);
+
+// Results of Exchange besides a positive answer length.
+enum : qint16 {
+    exNoAnswer = 0,
+    exNotSent = -1,
+    exCrcError = -2,
+    exFrameError = -3,  // wrong start byte, answering address or command echo
+};
+
+// The five speeds, in the order of the speed lists and of the device search.
+constexpr std::array<qint32, 5> BaudRates = {9600, 19200, 38400, 57600, 115200};
+// The speed code the sensor understands: the speed divided by 9600; anything else is 1.
+quint8 SpeedCode(qint32 baud);
+// Index of a speed in BaudRates, or -1.
+int BaudIndex(qint32 baud);
+
+struct TTarirLine {
+    quint16 Volume = 0xFFFF;  // litres
+    quint16 Value = 0xFFFF;   // level N or frequency F
+};
+
+// How the settings password box looks after a check.
+enum class PwdMark { Default, Right, Wrong };
+
+// The five General-page values a kind 7 journal record carries.
+struct TParamsSnapshot {
+    int OutModeIndex = 0;     // 0..2
+    int SpeedIndex = -1;      // index into BaudRates; -1: none selected
+    int OutInterval = 0;
+    int FilterSec = 0;
+    int FreqOutMax = 0;
+};
+
+// What the sensor object needs of the interface: the main window, the command-line
+// tool and the tests each provide one. No widget crosses into the protocol.
+class IDutHost {
+public:
+    virtual ~IDutHost() = default;
+    // Status line: kind 0 success, 1 error, 2 neutral.
+    virtual void StatMsg(int kind, const QString &text) = 0;
+    // The settings password as typed in the password box.
+    virtual QString PasswordText() = 0;
+    virtual void MarkPassword(PwdMark mark) = 0;
+    // The three live labels written by ReadLiveData.
+    virtual void ShowLive(const QString &levelN, const QString &freqF, const QString &tempT) = 0;
+    // The values a kind 7 record takes, as the interface shows them right now.
+    virtual TParamsSnapshot ParamsSnapshot() = 0;
+};
+
+// Journal change record kinds.
+enum : quint8 {
+    chAddress = 1,
+    chPassword = 2,
+    chPasswordByMaster = 3,
+    chCalibReset = 4,
+    chCalibEmpty = 5,
+    chCalibFull = 6,
+    chParams = 7,
+    chTarirCleared = 8,
+    chTarirCount = 9,
+    chPullUp = 12,
+    chDac = 13,
+    chUseTarir = 14,
+    chCalibFreq = 15,
+    chDefaults = 16,
+};
+
+// Password check results.
+enum : int {
+    pwdAccepted = 0,
+    pwdRefused = 1,
+    pwdTooShort = 2,
+    pwdTooLong = 3,
+    pwdNoAnswer = 4,
+    pwdInternal = 5,
+};
+
+// Calibration actions.
+enum : int { calEmpty = 1, calFull = 2, calReset = 3 };
+
+class TDUT {
+public:
+    TDUT();
+
+    // Connection
+    QString PortName;
+    qint32 Baud = 0;
+    quint8 Address = 255;
+    bool Connected = false;
+
+    // Cache of what was read from the sensor
+    qint8 Temperature = 0;
+    quint16 LevelN = 0;
+    quint16 FreqF = 0;
+    qint32 OutMode = 0;
+    quint8 OutInterval = 0;
+    quint8 FilterSec = 0;
+    quint16 FreqOutMax = 0;
+    quint8 BootMode = 0;
+    quint16 DacVdd = 0, DacVMax = 0, DacVMin = 0;
+    quint16 PowerOnCount = 0;
+    quint16 ChangeCount = 0;
+    qint32 WorkTime = 0;
+    quint32 SerialNumber = 0;
+    quint16 AvgDelta = 0;
+    QString FwDate;
+    QString FwVersion;
+    qint32 RawFreq = 0;
+    bool FreqStable = false;
+    quint8 CalibState = 0;
+    bool FreqPullUp = false;
+    bool UseTarirTable = false;
+    quint8 CalibError = 0;
+    quint8 TarirCount = 0;
+    qint32 FullFreq = 0, EmptyFreq = 0;
+    std::array<TTarirLine, 128> TarirTable{};
+    quint32 PcId = 0;
+
+    // The interface this object reports to; nullptr reports nowhere.
+    IDutHost *Host = nullptr;
+
+    // The PC identifier written into the sensor's journal.
+    quint32 GetPcId();
+
+    // One request and its answer. DataLen counts the command byte and its data.
+    // AnswerLen: the whole answer length the command expects (lets the line finish
+    // as soon as it came); 0 when unknown. Secret: the data bytes are masked in the log.
+    qint16 Exchange(quint8 DataLen, int AnswerLen = 0, bool Secret = false);
+
+    // Journal stamp of a change record already placed at TxBuf[13..12+RecLen].
+    bool StampChange(quint8 RecLen);
+    bool StampParams();
+
+    // Live data, identity and parameters
+    bool ReadLiveData();
+    bool ReadSettings();
+    bool ReadRawFreq();
+    bool ReadSerialNumber();
+    bool ReadFirmwareVersion();
+    bool ReadFreqPullUp();
+    int CheckPassword(const QString &Pwd);
+    bool WriteAddress(quint8 NewAddr);
+    bool WritePortSpeed(qint32 NewBaud);
+    bool WriteOutputMode(quint8 Mode);
+    bool WriteOutputInterval(quint8 Value);
+    bool WriteFilterAndFreqMax(quint8 NewFilterSec, quint16 NewFreqOutMax, quint8 Extra);
+    bool WriteFreqPullUp(bool On);
+
+    // Calibration, tarir table, journal and service
+    bool ReadCalibFreqs();
+    bool ReadCalibState();
+    bool Calibrate(int Action);
+    bool WriteCalibFreq(int Which, quint32 Freq);
+    bool ReadTarirLines(quint8 Start);
+    bool WriteTarirLines(quint8 Start);
+    bool WriteTarirCount(quint8 Count);
+    bool ClearTarirTable();
+    bool WriteUseTarirTable(bool On);
+    bool ReadJournalInfo();
+    bool ReadJournalRecord(quint8 Index);
+    bool ChangePassword(const QString &NewPwd);
+    bool ResetPasswordByMaster(const QString &MasterPwd);
+    bool Reboot();
+    bool ResetToDefaults();
+    bool WriteDacParams(quint16 Vdd, quint16 VMax, quint16 VMin);
+    bool WriteSerialNumber(quint32 SN);
+    bool ReadAvgDelta();
+    bool WriteAvgDelta(quint16 Value);
+
+    // The clock of the journal stamps; tests fix it.
+    static std::function<QDateTime()> Now;
+
+private:
+    void Msg(int kind, const QString &text);
+    // The password check every protected write makes first.
+    bool Authorize(bool markBox = true);
+    // Exchange that expects AnswerLen; reports errText and returns false otherwise.
+    bool Transact(quint8 DataLen, int AnswerLen, const QString &errText);
+    bool Transact(quint8 DataLen, int AnswerLen);
+    bool PutPassword(const QString &pwd);  // 4 bytes at TxBuf[3..6]
+};
+
+// The main sensor object, created at start with address 255.
+extern TDUT *DUT;
+
+// The fixed three-byte code the sensor requires before it restarts.
+QByteArray RebootCodeSetting();
+void SetRebootCodeSetting(const QByteArray &code);

@@ -1,0 +1,158 @@
+// The serial link: one port at a time, owned by the worker thread TVCOMThread, behind
+// five blocking calls that run on the interface thread.
+//
+// A blocking call posts its job to the worker and waits in a local event loop until
+// the worker reports back (or a guard runs out). While it waits, timers and clicks
+// keep being processed: every caller that starts an exchange tests PortBusy first.
+#pragma once
+
+#include "serial_line.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+
+// Worker status codes, mirrored into PortState.
+enum : quint8 {
+    stIdle = 0,       // idle; the last request finished well
+    stPosted = 1,     // a request is posted and not yet taken up
+    stSending = 2,
+    stReceiving = 3,  // also: changing the speed
+    stStarting = 5,   // starting; also while ClosePort waits for the worker to stop
+    stError = 13,     // the worker releases the port and ends
+};
+
+// Unit globals; written on the interface thread only.
+extern bool PortOpen;
+extern bool PortBusy;
+extern quint8 PortState;
+extern QDateTime LastTxTime;
+extern QDateTime LastRxTime;
+
+class TVCOMThread : public QThread {
+    Q_OBJECT
+public:
+    TVCOMThread(const QString &portName, qint32 baud, SerialLineFactory factory, bool fixedPauses);
+    ~TVCOMThread() override;
+
+    // Job posting (interface thread).
+    void PostSend(quint64 job, const QByteArray &data, const QString &shown);
+    void PostReceive(quint64 job, quint16 waitMs, int expectedLen);
+    void PostConfig(quint64 job, qint32 baud);
+    void AskTerminate();
+
+    const QString PortName;
+
+signals:
+    // Status and text of an event; an empty text mirrors the status without a log line.
+    void LogStatus(quint8 status, const QString &text, const QTime &at);
+    void ShowTx();
+    void ShowRx();
+    void Opened();
+    void Released();
+    void JobDone(quint64 job, quint8 status, const QByteArray &rx);
+
+protected:
+    void run() override;
+
+private:
+    void Log(quint8 status, const QString &text);
+    bool SendJob(quint64 job, const QByteArray &data, const QString &shown);
+    bool ReceiveJob(quint64 job, quint16 waitMs, int expectedLen);
+    bool ConfigJob(quint64 job, qint32 baud);
+    void Release();
+
+    SerialLineFactory factory_;
+    std::unique_ptr<ISerialLine> Serial;
+    const bool fixedPauses_;
+    qint32 Baud;
+
+    // Request fields, handed over under the mutex.
+    QMutex mutex_;
+    QWaitCondition WakeEvent;
+    bool wake_ = false;
+    bool RequestSend = false, RequestReceive = false, RequestConfig = false;
+    bool terminate_ = false;
+    quint64 job_ = 0;
+    QByteArray TxData;
+    QString txShown_;
+    quint16 WaitMs = 100;
+    int expectedLen_ = 0;
+    qint32 newBaud_ = 0;
+
+    qint64 lastByteUs_ = 0;  // monotonic time of the last byte received
+};
+
+// The link object: owns the current worker, carries the signals the interface
+// connects to, and the settings of the link. Lives on the interface thread.
+class TRS232 : public QObject {
+    Q_OBJECT
+public:
+    static TRS232 &Instance();
+
+    // How the worker opens a line; tests put a scripted fake here.
+    void SetLineFactory(SerialLineFactory factory);
+    SerialLineFactory LineFactory() const { return factory_; }
+
+    // Switches the fixed pauses of the original timing on (20 ms silence always,
+    // TxCount/10 ms after a send, 15 ms after a receive). Off by default.
+    void SetFixedPauses(bool on) { fixedPauses_ = on; }
+    bool FixedPauses() const { return fixedPauses_; }
+
+    quint8 OpenPort(const QString &portName, qint32 baud);
+    void ClosePort();
+    quint8 ConfigPort(qint32 baud);
+    quint8 SendBytes(const quint8 *data, quint8 count, int secretFrom = -1, int secretLen = 0);
+    qint16 ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen = 0);
+
+    // Appends a line to the debug log with the current time.
+    void AppendLog(const QString &text);
+
+    // The time-stamped form of a log line: time, ".", milliseconds, a blank, the text.
+    static QString FormatLogLine(const QTime &at, const QString &text);
+
+signals:
+    void LogLine(const QString &line);  // a finished, time-stamped debug-log line
+    void TxActivity();
+    void RxActivity();
+    // Internal: the worker's state as seen here changed (a report was applied).
+    void StateReport();
+
+private:
+    TRS232() = default;
+    void Adopt(TVCOMThread *w);
+    // Waits in a local event loop until done() holds, the worker ends, or guardMs passes.
+    bool WaitFor(const std::function<bool()> &done, int guardMs);
+    quint8 RunJob(const std::function<void(quint64)> &post, QByteArray *rx);
+
+    SerialLineFactory factory_ = makeQSerialPortLine;
+    bool fixedPauses_ = false;
+    QPointer<TVCOMThread> Worker;
+    quint64 nextJob_ = 1;
+    quint64 doneJob_ = 0;
+    quint8 doneStatus_ = stIdle;
+    QByteArray doneRx_;
+};
+
+// The five calls of the link, on the one link object.
+quint8 OpenPort(const QString &portName, qint32 baud);
+void ClosePort();
+quint8 ConfigPort(qint32 baud);
+// secretFrom/secretLen: bytes shown as "**" in the debug log (passwords).
+quint8 SendBytes(const quint8 *data, quint8 count, int secretFrom = -1, int secretLen = 0);
+// expectedLen > 0: the whole answer length the caller expects; the answer is then
+// complete as soon as that many bytes came and the line went quiet.
+qint16 ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen = 0);
+
+// The serial ports of the machine, then the extra paths the program was given.
+QStringList ListComPorts();
+void AddExtraComPort(const QString &path);
+void ClearExtraComPorts();

@@ -1,0 +1,43 @@
+// Every timing constant of the serial link in one place.
+#pragma once
+#include <QtGlobal>
+
+namespace SerialTiming {
+
+// Waiting of the blocking calls on the interface thread: the worker must report
+// within this many pauses of this length, or the call gives up.
+constexpr int kOpenPolls = 501;
+constexpr int kOpenPollMs = 10;     // OpenPort / ClosePort
+constexpr int kJobPolls = 501;
+constexpr int kJobPollMs = 2;       // ConfigPort / SendBytes / ReceiveBytes
+constexpr int kOpenGuardMs = kOpenPolls * kOpenPollMs;
+constexpr int kJobGuardMs = kJobPolls * kJobPollMs + 300;  // a receive may legally take ~660 ms
+constexpr int kCloseTailMs = 60;    // six 10 ms pauses after the worker has gone
+
+// The worker's wake-up limit when nobody sets the wake event.
+constexpr int kWorkerIdleWaitMs = 500;
+
+// Receiving. The first byte is awaited (WaitMs / 10 + 2) * 10 ms.
+inline int firstByteWaitMs(int waitMs) { return (waitMs / 10 + 2) * 10; }
+// Without a known answer length, an answer is complete after this silence...
+constexpr int kSilenceMs = 20;
+// ...and collecting stops after this long in any case.
+constexpr int kCollectLimitMs = 26 * 20;
+constexpr int kMaxAnswer = 255;
+
+// With a known answer length the answer is complete once that many bytes came and
+// the line then stayed silent for 3.5 character times (10 bits a character), at
+// least 2 ms. The same guard separates an answer from the next request.
+inline int guardUs(qint32 baud)
+{
+    if (baud <= 0) return 2000;
+    const qint64 us = 35LL * 1000000LL / baud;
+    return us < 2000 ? 2000 : int(us);
+}
+
+// The fixed pauses of the original timing, kept for comparison in the benchmark:
+// TxCount / 10 ms after a send and 15 ms after every receive, 20 ms silence always.
+constexpr int kFixedPostReceivePauseMs = 15;
+inline int fixedPostSendPauseMs(int txCount) { return txCount / 10; }
+
+}  // namespace SerialTiming

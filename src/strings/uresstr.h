@@ -1,0 +1,8 @@
+// Every text the program writes at run time, by name. The Russian text is the
+// source; other languages come from the translation catalogues (context "uresstr").
+#pragma once
+#include <QString>
+
+#define FLS_RESSTR(name, text) QString name();
+#include "uresstr_texts.h"
+#undef FLS_RESSTR
