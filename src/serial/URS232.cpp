@@ -324,6 +324,11 @@ void TRS232::AppendLog(const QString &text)
     emit LogLine(FormatLogLine(QTime::currentTime(), text));
 }
 
+bool TRS232::Gone(const QPointer<TVCOMThread> &w)
+{
+    return !w || w->property("gone").toBool();
+}
+
 void TRS232::Adopt(TVCOMThread *w)
 {
     // Signals of a worker that is no longer the current one still reach the log,
@@ -356,6 +361,8 @@ void TRS232::Adopt(TVCOMThread *w)
         emit StateReport();
     });
     connect(w, &QThread::finished, this, [this, w] {
+        // Delivered after every report the worker sent before it ended.
+        w->setProperty("gone", true);
         if (w == Worker) PortOpen = false;
         emit StateReport();
     });
@@ -390,7 +397,7 @@ quint8 TRS232::RunJob(const std::function<void(quint64)> &post, QByteArray *rx)
     const quint64 job = nextJob_++;
     QPointer<TVCOMThread> w = Worker;
     post(job);
-    WaitFor([&] { return doneJob_ == job || !w || w->isFinished() || w != Worker; },
+    WaitFor([&] { return doneJob_ == job || Gone(w) || w != Worker; },
             SerialTiming::kJobGuardMs);
     PortBusy = false;
     if (doneJob_ != job) return stError;
@@ -408,7 +415,7 @@ quint8 TRS232::OpenPort(const QString &portName, qint32 baud)
     QCoreApplication::processEvents();
     w->start();
     QPointer<TVCOMThread> guard = w;
-    WaitFor([&] { return PortState == stIdle || PortState == stError || !guard || guard->isFinished(); },
+    WaitFor([&] { return PortState == stIdle || PortState == stError || Gone(guard); },
             SerialTiming::kOpenGuardMs);
     return (PortState == stIdle && PortOpen) ? 0 : 255;
 }
@@ -422,7 +429,7 @@ void TRS232::ClosePort()
     QPointer<TVCOMThread> w = Worker;
     w->AskTerminate();
     PortState = stStarting;
-    WaitFor([&] { return PortState != stStarting || !w || w->isFinished(); }, SerialTiming::kOpenGuardMs);
+    WaitFor([&] { return PortState != stStarting || Gone(w); }, SerialTiming::kOpenGuardMs);
     if (w && w->isRunning()) w->wait(50);
     if (fixedPauses_) {
         QElapsedTimer tail;

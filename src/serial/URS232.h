@@ -129,6 +129,8 @@ signals:
 private:
     TRS232() = default;
     void Adopt(TVCOMThread *w);
+    // The worker has ended and every report it sent before has been applied.
+    static bool Gone(const QPointer<TVCOMThread> &w);
     // Waits in a local event loop until done() holds, the worker ends, or guardMs passes.
     bool WaitFor(const std::function<bool()> &done, int guardMs);
     quint8 RunJob(const std::function<void(quint64)> &post, QByteArray *rx);

@@ -1,0 +1,216 @@
+// The serial link against a scripted line: results of the five calls, the debug-log
+// lines, failures that close the port, and answers that arrive late.
+#include "URS232.h"
+#include "fake_line.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+QByteArray hex(const char *s) { return QByteArray::fromHex(QByteArray(s).replace(' ', "")); }
+}  // namespace
+
+class TestSerialLink : public QObject {
+    Q_OBJECT
+
+    FakeWire *wire = nullptr;
+    QStringList log;
+
+    bool logHas(const QString &text) const
+    {
+        for (const QString &l : log)
+            if (l.contains(text)) return true;
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        connect(&TRS232::Instance(), &TRS232::LogLine, this, [this](const QString &l) { log << l; });
+    }
+
+    void init()
+    {
+        delete wire;
+        wire = new FakeWire;
+        TRS232::Instance().SetLineFactory([w = wire] { return w->MakeLine(); });
+        log.clear();
+    }
+
+    void cleanup()
+    {
+        if (PortOpen) ClosePort();
+    }
+
+    void callsOnClosedPortFailAtOnce()
+    {
+        quint8 buf[256];
+        const quint8 req[] = {0x31, 0x01, 0x06, 0x6C};
+        QVERIFY(SendBytes(req, 4) != 0);
+        QCOMPARE(ConfigPort(19200), quint8(255));
+        QCOMPARE(ReceiveBytes(buf, 100), qint16(-1));
+        ClosePort();
+        QVERIFY(logHas(QStringLiteral("rs232send: ошибка, порт не открыт.")));
+        QVERIFY(logHas(QStringLiteral("rs232conf: ошибка, порт не открыт.")));
+        QVERIFY(logHas(QStringLiteral("rs232rd: ошибка, порт не открыт.")));
+        QVERIFY(logHas(QStringLiteral("Ошибка close232(). Поток не существует.")));
+        QVERIFY(!PortBusy);
+        QCOMPARE(wire->Opens(), 0);
+    }
+
+    void openFailures_data()
+    {
+        QTest::addColumn<bool>("failOpen");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("missing port") << true << QStringLiteral("1 Ошибка инициализация порта ввода/вывода /dev/x");
+        QTest::newRow("cannot configure") << false << QStringLiteral("Ошибка подключения к /dev/x");
+    }
+    void openFailures()
+    {
+        QFETCH(bool, failOpen);
+        QFETCH(QString, line);
+        wire->failOpen = failOpen;
+        wire->failConfigure = !failOpen;
+        QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(255));
+        QVERIFY(!PortOpen);
+        QCOMPARE(PortState, quint8(stError));
+        QVERIFY2(logHas(line), qPrintable(log.join('\n')));
+    }
+
+    void openLogsAndReopenIsNoOp()
+    {
+        QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 9600), quint8(0));
+        QVERIFY(PortOpen);
+        QVERIFY(logHas(QStringLiteral("Инициализация порта ввода\\вывода /dev/x...")));
+        QVERIFY(logHas(QStringLiteral("Подключение к /dev/x на 9600...")));
+        QVERIFY(logHas(QStringLiteral("Подключение к /dev/x - успех!")));
+        // Already open: nothing is reopened or reconfigured, whatever the arguments.
+        QCOMPARE(OpenPort(QStringLiteral("/dev/y"), 115200), quint8(0));
+        QCOMPARE(wire->Opens(), 1);
+        QCOMPARE(wire->configured, QList<qint32>{9600});
+        ClosePort();
+        QVERIFY(!PortOpen);
+        QVERIFY(logHas(QStringLiteral("Поток завершен")));
+    }
+
+    void exchangeLogsAndLamps()
+    {
+        QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(0));
+        QSignalSpy tx(&TRS232::Instance(), &TRS232::TxActivity);
+        QSignalSpy rx(&TRS232::Instance(), &TRS232::RxActivity);
+        wire->Add(hex("3E 01 06 19 10 02 88 13 14"));
+        const quint8 req[] = {0x31, 0x01, 0x06, 0x6C};
+        QCOMPARE(SendBytes(req, 4), quint8(0));
+        quint8 buf[256];
+        QCOMPARE(ReceiveBytes(buf, 100, 9), qint16(9));
+        QCOMPARE(QByteArray(reinterpret_cast<char *>(buf), 9), hex("3E 01 06 19 10 02 88 13 14"));
+        QVERIFY(logHas(QStringLiteral("Send(4): 31 01 06 6C")));
+        QVERIFY(logHas(QStringLiteral("Recv(9): 3E 01 06 19 10 02 88 13 14")));
+        QCOMPARE(tx.count(), 1);
+        QCOMPARE(rx.count(), 1);
+        QVERIFY(!PortBusy);
+
+        // Silence: 0 bytes, "Ответа не дождались", no RX lamp.
+        QCOMPARE(SendBytes(req, 4), quint8(0));
+        QCOMPARE(ReceiveBytes(buf, 100, 9), qint16(0));
+        QVERIFY(logHas(QStringLiteral("Ответа не дождались")));
+        QCOMPARE(rx.count(), 1);
+    }
+
+    void secretBytesAreMasked()
+    {
+        QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(0));
+        const quint8 req[] = {0x31, 0x01, 0xAA, '1', '2', '3', '4', 0x00};
+        QCOMPARE(SendBytes(req, 8, 3, 4), quint8(0));
+        QVERIFY2(logHas(QStringLiteral("Send(8): 31 01 AA ** ** ** ** 00")), qPrintable(log.join('\n')));
+        QVERIFY(!logHas(QStringLiteral("31 32 33 34")));
+        QCOMPARE(wire->Written().last(), QByteArray(reinterpret_cast<const char *>(req), 8));
+    }
+
+    void lateBytesAreReadByTheNextReceive()
+    {
+        QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(0));
+        quint8 buf[256];
+        wire->Add(hex("3E 01 06 19 10 02 88 13 14"), 400);  // later than the 120 ms first-byte wait
+        const quint8 req[] = {0x31, 0x01, 0x06, 0x6C};
+        QCOMPARE(SendBytes(req, 4), quint8(0));
+        QCOMPARE(ReceiveBytes(buf, 100, 9), qint16(0));
+        QTest::qWait(400);
+        wire->Add(hex("3E 01 06 19 10 02 88 13 14"), 1);
+        QCOMPARE(SendBytes(req, 4), quint8(0));
+        // The stale answer and the new one come together: 18 bytes, not a valid frame.
+        QCOMPARE(ReceiveBytes(buf, 100, 9), qint16(18));
+        wire->Add(hex("3E 01 06 19 10 02 88 13 14"), 1);
+        QCOMPARE(SendBytes(req, 4), quint8(0));
+        QCOMPARE(ReceiveBytes(buf, 100, 9), qint16(9));
+    }
+
+    void atMost255BytesAreTaken()
+    {
+        QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 115200), quint8(0));
+        wire->Inject(QByteArray(300, 'x'));
+        quint8 buf[256];
+        QCOMPARE(ReceiveBytes(buf, 100), qint16(255));
+        QCOMPARE(ReceiveBytes(buf, 100), qint16(45));
+    }
+
+    void lineErrorsClosePortForGood_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("send") << 0 << QStringLiteral("При отправке произошла ошибка!");
+        QTest::newRow("configure") << 1 << QStringLiteral("ser.config error!");
+        QTest::newRow("read") << 2 << QString();
+    }
+    void lineErrorsClosePortForGood()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, line);
+        QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(0));
+        quint8 buf[256];
+        const quint8 req[] = {0x31, 0x01, 0x06, 0x6C};
+        if (which == 0) {
+            wire->failWrite = true;
+            QVERIFY(SendBytes(req, 4) != 0);
+        } else if (which == 1) {
+            wire->failConfigure = true;
+            QCOMPARE(ConfigPort(38400), quint8(255));
+        } else {
+            wire->failRead = true;
+            QCOMPARE(ReceiveBytes(buf, 100), qint16(-1));
+        }
+        if (!line.isEmpty()) QVERIFY2(logHas(line), qPrintable(log.join(QLatin1Char('\n'))));
+        QTRY_VERIFY(!PortOpen);
+        QVERIFY(!PortBusy);
+        log.clear();
+        QVERIFY(SendBytes(req, 4) != 0);
+        QVERIFY(logHas(QStringLiteral("rs232send: ошибка, порт не открыт.")));
+    }
+
+    void configChangesSpeed()
+    {
+        QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(0));
+        QCOMPARE(ConfigPort(57600), quint8(0));
+        QVERIFY(logHas(QStringLiteral("Conf: speed 57600")));
+        QCOMPARE(wire->configured, (QList<qint32>{19200, 57600}));
+    }
+
+    void logLineFormat_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("trimmed") << QStringLiteral("  \tRecv(1): 3E \r\n") << QStringLiteral("Recv(1): 3E");
+        QTest::newRow("299 kept") << QString(299, 'a') << QString(299, 'a');
+        QTest::newRow("300 cut to 30") << (QStringLiteral("  ") + QString(298, 'b')) << QString(28, 'b');
+    }
+    void logLineFormat()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const QString line = TRS232::FormatLogLine(QTime(10, 15, 2, 4), text);
+        QCOMPARE(line, QStringLiteral("10:15:02.004 ") + shown);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSerialLink)
+#include "test_serial_link.moc"
