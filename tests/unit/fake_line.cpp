@@ -25,6 +25,7 @@ public:
     bool write(const QByteArray &data) override
     {
         QMutexLocker l(&w_->m_);
+        while (w_->hang_) w_->arrived_.wait(&w_->m_);
         if (w_->failWrite) return false;
         w_->written_.append(data);
         if (!w_->script_.isEmpty()) {
@@ -93,6 +94,13 @@ void FakeWire::Inject(const QByteArray &bytes)
 {
     QMutexLocker l(&m_);
     queue_ += bytes;
+    arrived_.wakeAll();
+}
+
+void FakeWire::SetHang(bool on)
+{
+    QMutexLocker l(&m_);
+    hang_ = on;
     arrived_.wakeAll();
 }
 

@@ -31,6 +31,8 @@ public:
     bool failConfigure = false;
     bool failWrite = false;
     bool failRead = false;
+    // While set, a write blocks: the worker stops answering.
+    void SetHang(bool on);
     QList<qint32> configured;
 
     std::unique_ptr<ISerialLine> MakeLine();
@@ -45,4 +47,5 @@ private:
     qint64 pendingAtMs_ = 0; // when they arrive
     QByteArray queue_;       // bytes arrived and not read
     int opens_ = 0;
+    bool hang_ = false;
 };

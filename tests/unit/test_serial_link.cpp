@@ -187,6 +187,22 @@ private slots:
         QVERIFY(logHas(QStringLiteral("rs232send: ошибка, порт не открыт.")));
     }
 
+    void silentWorkerMakesCallsGiveUp()
+    {
+        QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(0));
+        wire->SetHang(true);
+        const quint8 req[] = {0x31, 0x01, 0x06, 0x6C};
+        QVERIFY(SendBytes(req, 4) != 0);  // gives up after its guard
+        QVERIFY(!PortBusy);
+        wire->SetHang(false);
+        // The worker goes on once the line moves again; the link is usable.
+        QTRY_COMPARE(wire->Written().size(), 1);
+        wire->Add(QByteArray::fromHex("3E01061910028813 14"));
+        QCOMPARE(SendBytes(req, 4), quint8(0));
+        quint8 buf[256];
+        QCOMPARE(ReceiveBytes(buf, 100, 9), qint16(9));
+    }
+
     void configChangesSpeed()
     {
         QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(0));
