@@ -1,0 +1,276 @@
+// fls-sim: a bus of simulated fuel level sensors on a pseudo-terminal.
+//
+//   fls-sim --config bus.json [--link PATH] [--dump-state FILE]
+//           [--frame-log FILE] [--quiet] [--exit-on-eof]
+//
+// The first line on stdout is the path of the terminal to open. After that
+// stdout carries only the answers of the control channel (stdin).
+
+#include "control_channel.h"
+#include "pty_server.h"
+#include "sensor_bus.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QString>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace flssim;
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int sig)
+{
+    const int saved = errno;
+    const char c = char(sig);
+    [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &c, 1);
+    errno = saved;
+}
+
+struct Options {
+    QString config;
+    QString link;
+    QString dumpState;
+    QString frameLog;
+    bool quiet = false;
+    bool exitOnEof = false;
+};
+
+void usage(FILE *to)
+{
+    std::fputs("usage: fls-sim --config bus.json [--link PATH] [--dump-state FILE] [--frame-log FILE]\n"
+               "               [--quiet] [--exit-on-eof]\n"
+               "Serves simulated fuel level sensors on a pseudo-terminal; prints its path first.\n"
+               "Control commands on stdin, one per line (\"help\" lists them).\n",
+               to);
+}
+
+bool parseArgs(int argc, char **argv, Options *o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](QString *field) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "fls-sim: %s needs a value\n", a.c_str());
+                return false;
+            }
+            *field = QString::fromLocal8Bit(argv[++i]);
+            return true;
+        };
+        if (a == "--config") {
+            if (!value(&o->config))
+                return false;
+        } else if (a == "--link") {
+            if (!value(&o->link))
+                return false;
+        } else if (a == "--dump-state") {
+            if (!value(&o->dumpState))
+                return false;
+        } else if (a == "--frame-log") {
+            if (!value(&o->frameLog))
+                return false;
+        } else if (a == "--quiet") {
+            o->quiet = true;
+        } else if (a == "--exit-on-eof") {
+            o->exitOnEof = true;
+        } else if (a == "--help" || a == "-h") {
+            usage(stdout);
+            std::exit(0);
+        } else {
+            std::fprintf(stderr, "fls-sim: unknown argument %s\n", a.c_str());
+            return false;
+        }
+    }
+    if (o->config.isEmpty()) {
+        std::fputs("fls-sim: --config is required\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+bool loadConfig(const QString &path, SensorBus *bus, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    QJsonParseError pe;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &pe);
+    if (pe.error != QJsonParseError::NoError || !doc.isObject()) {
+        *error = QStringLiteral("%1: not a JSON object (%2 at offset %3)").arg(path, pe.errorString()).arg(pe.offset);
+        return false;
+    }
+    if (!bus->load(doc.object(), error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+// Points `link` at `target`; an existing symlink is replaced, anything else is left alone.
+bool makeLink(const QString &link, const QString &target, QString *error)
+{
+    const QByteArray l = link.toLocal8Bit();
+    struct stat st;
+    if (lstat(l.constData(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            *error = link + " exists and is not a symbolic link";
+            return false;
+        }
+        ::unlink(l.constData());
+    }
+    if (::symlink(target.toLocal8Bit().constData(), l.constData()) != 0) {
+        *error = QStringLiteral("cannot create the link %1: %2").arg(link, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+void removeLinkIfOurs(const QString &link, const QString &target)
+{
+    const QByteArray l = link.toLocal8Bit();
+    char buf[512];
+    const ssize_t n = readlink(l.constData(), buf, sizeof buf - 1);
+    if (n > 0 && QString::fromLocal8Bit(buf, int(n)) == target)
+        ::unlink(l.constData());
+}
+
+bool writeDump(const QString &path, const SensorBus &bus, const PtyServer &server, QString *error)
+{
+    QJsonObject o = bus.toJson();
+    const ServerStats s = server.stats();
+    o["stats"] = QJsonObject{
+        {"frames", double(s.frames)},         {"answers", double(s.answers)},
+        {"ignored", double(s.ignored)},       {"bad_crc", double(s.badCrc)},
+        {"garbage_bytes", double(s.garbageBytes)}, {"collisions", double(s.collisions)},
+    };
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(o).toJson(QJsonDocument::Indented)) < 0 || !f.commit()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options opt;
+    if (!parseArgs(argc, argv, &opt)) {
+        usage(stderr);
+        return 2;
+    }
+
+    SensorBus bus;
+    QString error;
+    if (!loadConfig(opt.config, &bus, &error)) {
+        std::fprintf(stderr, "fls-sim: %s\n", qPrintable(error));
+        return 2;
+    }
+
+    if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::perror("fls-sim: pipe");
+        return 1;
+    }
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    PtyServer server(bus);
+    if (!server.open(&error)
+        || (!opt.frameLog.isEmpty() && !server.openFrameLog(opt.frameLog, &error))
+        || !server.start(&error)) {
+        std::fprintf(stderr, "fls-sim: %s\n", qPrintable(error));
+        return 1;
+    }
+    // The link exists by the time the path line can be read.
+    const QString path = server.slavePath();
+    if (!opt.link.isEmpty() && !makeLink(opt.link, path, &error)) {
+        std::fprintf(stderr, "fls-sim: %s\n", qPrintable(error));
+        server.stop();
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(path));
+    std::fflush(stdout);
+    if (!opt.quiet)
+        std::fprintf(stderr, "fls-sim: %d sensor(s) on %s%s\n", bus.sensorCount(), qPrintable(path),
+                     opt.link.isEmpty() ? "" : qPrintable(" (link " + opt.link + ")"));
+
+    ControlChannel control(bus, &server);
+    bool stdinOpen = true;
+    std::string pending;
+    int exitCode = 0;
+    for (bool running = true; running;) {
+        pollfd fds[2] = {{g_signalPipe[0], POLLIN, 0}, {stdinOpen ? 0 : -1, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            std::perror("fls-sim: poll");
+            exitCode = 1;
+            break;
+        }
+        if (fds[0].revents & POLLIN) {
+            char sig = 0;
+            [[maybe_unused]] ssize_t n = ::read(g_signalPipe[0], &sig, 1);
+            if (!opt.quiet)
+                std::fprintf(stderr, "fls-sim: signal %d, stopping\n", int(sig));
+            break;
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            char buf[4096];
+            const ssize_t n = ::read(0, buf, sizeof buf);
+            if (n <= 0) {
+                if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                    continue;
+                stdinOpen = false;
+                if (opt.exitOnEof)
+                    running = false;
+                continue;
+            }
+            pending.append(buf, size_t(n));
+            size_t nl;
+            while (running && (nl = pending.find('\n')) != std::string::npos) {
+                const QString line = QString::fromUtf8(pending.data(), int(nl));
+                pending.erase(0, nl + 1);
+                if (line.trimmed().isEmpty() || line.trimmed().startsWith('#'))
+                    continue;
+                bool quit = false;
+                const QString reply = control.execute(line, &quit);
+                std::printf("%s\n", reply.toUtf8().constData());
+                std::fflush(stdout);
+                if (quit)
+                    running = false;
+            }
+        }
+    }
+
+    server.stop();
+    if (!opt.dumpState.isEmpty() && !writeDump(opt.dumpState, bus, server, &error)) {
+        std::fprintf(stderr, "fls-sim: %s\n", qPrintable(error));
+        exitCode = 1;
+    }
+    if (!opt.link.isEmpty())
+        removeLinkIfOurs(opt.link, path);
+    return exitCode;
+}

@@ -1,0 +1,350 @@
+#include "pty_server.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace flssim {
+
+namespace {
+
+constexpr long long kNsPerSec = 1000000000LL;
+constexpr long long kNsPerMs = 1000000LL;
+// Silence that ends an unfinished request: 3.5 characters (at least 2 ms)
+// plus this much for scheduling on the PC side.
+constexpr long long kSilenceSlackNs = 3 * kNsPerMs;
+// How long a write may wait for room in the line's buffer before the rest of
+// the answer is dropped (a PC that does not read).
+constexpr int kWriteStallMs = 50;
+
+int speedFromTermios(speed_t s)
+{
+    switch (s) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    default: return 0;
+    }
+}
+
+speed_t termiosFromSpeed(int s)
+{
+    switch (s) {
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B19200;
+    }
+}
+
+// Time one character takes on the wire: start bit, 8 data bits, stop bit.
+long long byteTimeNs(int speed)
+{
+    return 10 * kNsPerSec / (speed > 0 ? speed : 9600);
+}
+
+QString errnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+timespec monotonicNow()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t;
+}
+
+timespec addNs(timespec t, long long ns)
+{
+    long long total = t.tv_nsec + ns;
+    long long sec = total / kNsPerSec;
+    total %= kNsPerSec;
+    if (total < 0) {
+        total += kNsPerSec;
+        --sec;
+    }
+    t.tv_sec += time_t(sec);
+    t.tv_nsec = long(total);
+    return t;
+}
+
+long long diffNs(const timespec &a, const timespec &b)
+{
+    return (long long)(a.tv_sec - b.tv_sec) * kNsPerSec + (a.tv_nsec - b.tv_nsec);
+}
+
+PtyServer::PtyServer(SensorBus &bus) : m_bus(bus) {}
+
+PtyServer::~PtyServer()
+{
+    stop();
+    for (int fd : {m_master, m_slave, m_wake[0], m_wake[1]})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+bool PtyServer::open(QString *error)
+{
+    m_master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
+        *error = "cannot create a pseudo-terminal: " + errnoText();
+        return false;
+    }
+    char name[128];
+    if (ptsname_r(m_master, name, sizeof name) != 0) {
+        *error = "cannot name the pseudo-terminal: " + errnoText();
+        return false;
+    }
+    m_slavePath = QString::fromLocal8Bit(name);
+    // Held open for the whole run: without it, reads on the master fail
+    // with EIO whenever the PC closes its end.
+    m_slave = ::open(name, O_RDWR | O_NOCTTY);
+    if (m_slave < 0) {
+        *error = QStringLiteral("cannot open %1: %2").arg(m_slavePath, errnoText());
+        return false;
+    }
+    termios t;
+    if (tcgetattr(m_slave, &t) != 0) {
+        *error = "cannot read the terminal settings: " + errnoText();
+        return false;
+    }
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, termiosFromSpeed(m_bus.initialLineSpeed()));
+    cfsetospeed(&t, termiosFromSpeed(m_bus.initialLineSpeed()));
+    if (tcsetattr(m_slave, TCSANOW, &t) != 0) {
+        *error = "cannot set the terminal to raw mode: " + errnoText();
+        return false;
+    }
+    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    if (pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        *error = "cannot create a pipe: " + errnoText();
+        return false;
+    }
+    return true;
+}
+
+bool PtyServer::start(QString *error)
+{
+    if (m_master < 0) {
+        *error = QStringLiteral("the pseudo-terminal is not open");
+        return false;
+    }
+    m_stop = false;
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+void PtyServer::stop()
+{
+    if (!m_thread.joinable())
+        return;
+    m_stop = true;
+    const char c = 'x';
+    [[maybe_unused]] ssize_t n = ::write(m_wake[1], &c, 1);
+    m_thread.join();
+}
+
+void PtyServer::flushLine()
+{
+    if (m_slave >= 0)
+        tcflush(m_slave, TCIFLUSH);
+}
+
+ServerStats PtyServer::stats() const
+{
+    ServerStats s;
+    s.frames = m_frames;
+    s.answers = m_answers;
+    s.ignored = m_ignored;
+    s.badCrc = m_badCrc;
+    s.garbageBytes = m_garbage;
+    s.collisions = m_collisions;
+    return s;
+}
+
+int PtyServer::lineSpeed() const
+{
+    termios t;
+    if (tcgetattr(m_master, &t) != 0)
+        return 0;
+    return speedFromTermios(cfgetospeed(&t));
+}
+
+void PtyServer::run()
+{
+    // A real sensor sends its answer bytes back to back. A scheduling delay
+    // between two paced writes would split an answer in two on the PC side,
+    // so this thread asks for precise timers and, where the system allows
+    // it, real-time scheduling. Both are best effort.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    sched_param sp{};
+    sp.sched_priority = 1;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &sp);
+
+    std::vector<uint8_t> buf(4096);
+    timespec chunkStart{};
+    while (!m_stop) {
+        int timeoutMs = -1;
+        if (m_framer.hasPending()) {
+            const long long gap = std::max(2 * kNsPerMs, 35 * byteTimeNs(lineSpeed()) / 10) + kSilenceSlackNs;
+            const long long left = diffNs(addNs(m_lastByte, gap), monotonicNow());
+            timeoutMs = left <= 0 ? 0 : int((left + kNsPerMs - 1) / kNsPerMs);
+        }
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        const int rc = poll(fds, 2, timeoutMs);
+        if (rc < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (m_stop || (fds[1].revents & POLLIN))
+            break;
+        if (fds[0].revents & POLLIN) {
+            const ssize_t n = ::read(m_master, buf.data(), buf.size());
+            if (n > 0) {
+                const timespec t = monotonicNow();
+                if (!m_framer.hasPending())
+                    chunkStart = t;
+                m_lastByte = t;
+                m_framer.push(buf.data(), size_t(n));
+                const auto events = m_framer.take();
+                if (!events.empty()) {
+                    process(events, chunkStart);
+                    // What is left began in this read.
+                    chunkStart = t;
+                }
+            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                // Not expected while the slave is held open; do not spin.
+                poll(nullptr, 0, 10);
+            }
+        } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+            poll(nullptr, 0, 10);
+        } else if (rc == 0 && m_framer.hasPending()) {
+            process(m_framer.flushAfterSilence(), chunkStart);
+        }
+    }
+}
+
+void PtyServer::process(const std::vector<RequestFramer::Event> &events, const timespec &chunkStart)
+{
+    timespec frameStart = chunkStart;
+    for (const RequestFramer::Event &ev : events) {
+        const int speed = lineSpeed();
+        switch (ev.kind) {
+        case RequestFramer::Event::Garbage:
+            m_garbage += ev.bytes.size();
+            m_log.write("RX", speed, ev.bytes, "garbage dropped");
+            continue;
+        case RequestFramer::Event::Stale:
+            m_garbage += ev.bytes.size();
+            m_log.write("RX", speed, ev.bytes, "incomplete frame dropped after silence");
+            continue;
+        case RequestFramer::Event::BadCrc:
+            ++m_badCrc;
+            m_log.write("RX", speed, ev.bytes, "ignored: bad CRC");
+            continue;
+        case RequestFramer::Event::UnknownCommand:
+            ++m_frames;
+            ++m_ignored;
+            m_log.write("RX", speed, ev.bytes, "ignored: unknown command");
+            continue;
+        case RequestFramer::Event::Frame:
+            break;
+        }
+        ++m_frames;
+        const long long byteNs = byteTimeNs(speed);
+        // On a real line the request's last byte arrives len byte-times after
+        // its first; the pseudo-terminal delivers it at once.
+        timespec requestEnd = addNs(frameStart, (long long)ev.bytes.size() * byteNs);
+        if (diffNs(m_lastByte, requestEnd) > 0)
+            requestEnd = m_lastByte;
+        frameStart = requestEnd; // a further frame of the same chunk follows this one
+
+        BusOutcome out = m_bus.handleFrame(ev.bytes, speed);
+        m_log.write("RX", speed, ev.bytes, out.rxNote);
+        if (out.answer.empty()) {
+            ++m_ignored;
+            continue;
+        }
+        if (out.responders > 1)
+            ++m_collisions;
+        const timespec answerStart = addNs(requestEnd, (long long)out.latencyMs * kNsPerMs);
+        if (!sleepUntil(answerStart))
+            return;
+        QString note = out.txNote;
+        sendPaced(out.answer, answerStart, byteNs, &note);
+        ++m_answers;
+        m_log.write("TX", speed, out.answer, note);
+    }
+}
+
+// Sleeps until the deadline; false if the server is being stopped meanwhile.
+bool PtyServer::sleepUntil(const timespec &deadline)
+{
+    for (;;) {
+        const long long left = diffNs(deadline, monotonicNow());
+        if (left <= 0)
+            return !m_stop;
+        if (left > 20 * kNsPerMs) {
+            // Long waits (late-answer faults) stay responsive to stop().
+            pollfd p{m_wake[0], POLLIN, 0};
+            if (poll(&p, 1, int((left - 10 * kNsPerMs) / kNsPerMs)) > 0 || m_stop)
+                return false;
+            continue;
+        }
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+        }
+        return !m_stop;
+    }
+}
+
+// Byte i is complete on the wire at start + (i + 1) byte times; it is
+// handed to the line at that moment.
+void PtyServer::sendPaced(const std::vector<uint8_t> &bytes, const timespec &start, long byteNs, QString *note)
+{
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const timespec due = addNs(start, (long long)(i + 1) * byteNs);
+        if (!sleepUntil(due))
+            return;
+        for (;;) {
+            const ssize_t n = ::write(m_master, &bytes[i], 1);
+            if (n == 1)
+                break;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno == EAGAIN) {
+                pollfd p{m_master, POLLOUT, 0};
+                if (poll(&p, 1, kWriteStallMs) > 0)
+                    continue;
+            }
+            const QString lost = QStringLiteral("line buffer full, %1 bytes dropped").arg(bytes.size() - i);
+            *note = note->isEmpty() ? lost : *note + "; " + lost;
+            return;
+        }
+    }
+}
+
+} // namespace flssim

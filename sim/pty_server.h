@@ -1,0 +1,80 @@
+// Serves a sensor bus on a pseudo-terminal. The PC side opens the slave
+// (its path is slavePath()); the server owns the master, keeps the slave
+// open itself so that reads never fail when the PC closes its end, reads
+// the speed the PC configured from the terminal settings, cuts requests
+// out of the byte stream and writes the answers at the wire rate.
+#pragma once
+
+#include "frame_log.h"
+#include "request_framer.h"
+#include "sensor_bus.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+namespace flssim {
+
+struct ServerStats {
+    quint64 frames = 0;       // requests with a correct CRC (unknown commands included)
+    quint64 answers = 0;      // answers written (collisions included)
+    quint64 ignored = 0;      // correct requests that got no answer
+    quint64 badCrc = 0;       // candidates whose CRC failed
+    quint64 garbageBytes = 0; // bytes dropped while resynchronising
+    quint64 collisions = 0;
+};
+
+class PtyServer
+{
+public:
+    explicit PtyServer(SensorBus &bus);
+    ~PtyServer();
+    PtyServer(const PtyServer &) = delete;
+    PtyServer &operator=(const PtyServer &) = delete;
+
+    // Creates the pseudo-terminal: raw mode, 8N1, the bus's initial speed.
+    bool open(QString *error);
+    QString slavePath() const { return m_slavePath; }
+
+    bool openFrameLog(const QString &path, QString *error) { return m_log.open(path, error); }
+
+    bool start(QString *error);
+    void stop();
+
+    // Drops answer bytes the PC has not read yet.
+    void flushLine();
+    ServerStats stats() const;
+
+    // Speed the PC side has configured, in bit/s (0 if not a standard speed).
+    int lineSpeed() const;
+
+private:
+    void run();
+    void process(const std::vector<RequestFramer::Event> &events, const timespec &chunkStart);
+    bool sleepUntil(const timespec &deadline);
+    void sendPaced(const std::vector<uint8_t> &bytes, const timespec &start, long byteNs, QString *note);
+
+    SensorBus &m_bus;
+    FrameLog m_log;
+    RequestFramer m_framer;
+    int m_master = -1;
+    int m_slave = -1;
+    int m_wake[2] = {-1, -1};
+    QString m_slavePath;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    timespec m_lastByte{};
+
+    std::atomic<quint64> m_frames{0}, m_answers{0}, m_ignored{0}, m_badCrc{0}, m_garbage{0}, m_collisions{0};
+};
+
+// Helpers on CLOCK_MONOTONIC times.
+timespec monotonicNow();
+timespec addNs(timespec t, long long ns);
+long long diffNs(const timespec &a, const timespec &b); // a - b
+
+} // namespace flssim

@@ -1,0 +1,46 @@
+#pragma once
+// Program-wide settings of the interface: the maker's contact details shown
+// in the about box and opened by the logo, the program's name and version
+// text, and the way a web address is opened.
+//
+// The maker's details come from the optional INI file "fls.ini" in the
+// working folder, section "Maker", keys "Name", "Address", "Phone", "Web";
+// a missing file or key falls back to the built-in defaults.
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+namespace AppSettings {
+
+struct MakerInfo
+{
+    QString name;
+    QString address;
+    QString phone;
+    QString web;
+};
+
+// Built-in values of the "Maker" section.
+MakerInfo defaultMaker();
+// The "Maker" section of the settings file over the defaults.
+MakerInfo maker();
+
+// The settings file ("fls.ini" in the working folder unless changed).
+QString settingsFile();
+void setSettingsFile(const QString &path);
+
+// "Конфигуратор ДУТ Palmir"
+QString appName();
+// "2.1.0 (2019-03-05)", shown after the "Версия " prefix.
+QString appVersionText();
+
+// Opens a web address in the user's browser. The opener can be replaced
+// (tests, kiosk set-ups); an empty function restores the desktop default.
+using WebOpener = std::function<bool(const QUrl &)>;
+void setWebOpener(WebOpener opener);
+bool openWebAddress(const QUrl &url);
+// Opens maker().web.
+bool openMakerWebSite();
+
+} // namespace AppSettings

@@ -1,0 +1,43 @@
+#include "controls/Lamp.h"
+
+#include "controls/style.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+
+Lamp::Lamp(QWidget *parent) : QWidget(parent), m_color(Style::clLampOn)
+{
+    resize(24, 24);
+}
+
+void Lamp::setActive(bool on)
+{
+    if (m_active != on) {
+        m_active = on;
+        update();
+    }
+}
+
+void Lamp::setColor(const QColor &c)
+{
+    if (m_color != c) {
+        m_color = c;
+        update();
+    }
+}
+
+void Lamp::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal side = qMin(width(), height()) - 3.0;
+    const QRectF r((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+
+    const QColor base = m_active ? m_color : m_color.darker(260);
+    QRadialGradient g(r.center() - QPointF(side * 0.18, side * 0.18), side * 0.65);
+    g.setColorAt(0.0, m_active ? base.lighter(165) : base.lighter(130));
+    g.setColorAt(1.0, base);
+    p.setBrush(g);
+    p.setPen(QPen(QColor(70, 70, 70), 1.2));
+    p.drawEllipse(r);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A round activity lamp (TX/RX): a lit or dark disc in its colour.
+
+#include <QColor>
+#include <QWidget>
+
+class Lamp : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool active READ isActive WRITE setActive)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+
+public:
+    explicit Lamp(QWidget *parent = nullptr);
+
+    bool isActive() const { return m_active; }
+    void setActive(bool on);
+
+    // Colour of the lit lamp (red by default); the dark lamp is a shade of it.
+    QColor color() const { return m_color; }
+    void setColor(const QColor &c);
+
+    QSize sizeHint() const override { return {24, 24}; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    bool m_active = false;
+    QColor m_color;
+};

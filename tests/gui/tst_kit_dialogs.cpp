@@ -1,0 +1,413 @@
+// The message dialog, the about box and the debug log window, offscreen.
+
+#include "app_settings.h"
+#include "controls/ActiveLabel.h"
+#include "controls/MyBCP.h"
+#include "controls/image_list.h"
+#include "controls/style.h"
+#include "dialogs/UAbout.h"
+#include "dialogs/ULogs.h"
+#include "dialogs/UMyMsgDlg.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+struct ModalRun
+{
+    bool wasOpen = false;   // the dialog was showing when the action ran
+    bool closed = false;    // the action closed it
+};
+
+// Shows a dialog modally with `show` and runs `action` inside its modal loop.
+// A dialog the action leaves open is closed afterwards, so a failing test
+// never hangs.
+ModalRun runModal(QDialog &dlg, const std::function<void()> &show, const std::function<void()> &action)
+{
+    ModalRun r;
+    QTimer::singleShot(0, &dlg, [&] {
+        r.wasOpen = dlg.isVisible();
+        if (r.wasOpen)
+            action();
+        r.closed = !dlg.isVisible();
+        if (dlg.isVisible())
+            dlg.done(QDialog::Rejected);
+    });
+    show();
+    return r;
+}
+
+bool sameImage(const QPixmap &a, const QPixmap &b)
+{
+    return !a.isNull() && a.toImage() == b.toImage();
+}
+
+} // namespace
+
+class TestKitDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void msgResult_data();
+    void msgResult();
+    void msgButtonsAndTexts_data();
+    void msgButtonsAndTexts();
+    void msgDefaults();
+    void msgLongTextGrowsDialog();
+    void titleDragMovesWindow();
+
+    void aboutEscapeCloses_data();
+    void aboutEscapeCloses();
+    void aboutLinksAndHover();
+    void aboutMakerFromSettings();
+
+    void logsPortList_data();
+    void logsPortList();
+    void logsMemoIsBounded();
+    void logsShowNearScreen_data();
+    void logsShowNearScreen();
+    void logsPingTimerFollowsCheckBox();
+};
+
+void TestKitDialogs::cleanup()
+{
+    AppSettings::setWebOpener({});
+    AppSettings::setSettingsFile(QStringLiteral("fls.ini"));
+    TFLogs::setPortListProvider({});
+}
+
+// ---- message dialog ------------------------------------------------------
+
+enum class Close { Apply, Cancel, CloseLeft, CloseRight, CloseMiddle, Escape };
+Q_DECLARE_METATYPE(Close)
+
+void TestKitDialogs::msgResult_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<Close>("how");
+    QTest::addColumn<int>("result");
+    QTest::newRow("apply") << 6 << Close::Apply << 2;
+    QTest::newRow("apply, single button") << 4 << Close::Apply << 2;
+    QTest::newRow("cancel") << 6 << Close::Cancel << 1;
+    QTest::newRow("close image, left button") << 6 << Close::CloseLeft << 1;
+    QTest::newRow("close image, right button") << 6 << Close::CloseRight << 1;
+    QTest::newRow("close image, no buttons shown") << 0 << Close::CloseMiddle << 1;
+    QTest::newRow("escape: no control used") << 6 << Close::Escape << 0;
+}
+
+void TestKitDialogs::msgResult()
+{
+    QFETCH(int, buttons);
+    QFETCH(Close, how);
+    QFETCH(int, result);
+    TFMyMsgDlg dlg;
+    dlg.MsgResult = 2; // a stale answer from an earlier question
+    int resultWhileOpen = -1;
+
+    const ModalRun run = runModal(
+        dlg,
+        [&] { dlg.ShowMyMsgDlg(1, QStringLiteral("Вопрос"), QStringLiteral("Продолжить?"), buttons,
+                               QStringLiteral("Отменить"), QStringLiteral("Сбросить")); },
+        [&] {
+            resultWhileOpen = dlg.MsgResult;
+            switch (how) {
+            case Close::Apply: QTest::mouseClick(dlg.BtnApply, Qt::LeftButton); break;
+            case Close::Cancel: QTest::mouseClick(dlg.BtnCancel, Qt::LeftButton); break;
+            case Close::CloseLeft: QTest::mouseClick(dlg.ImgFClose, Qt::LeftButton); break;
+            case Close::CloseRight: QTest::mouseClick(dlg.ImgFClose, Qt::RightButton); break;
+            case Close::CloseMiddle: QTest::mouseClick(dlg.ImgFClose, Qt::MiddleButton); break;
+            case Close::Escape: QTest::keyClick(&dlg, Qt::Key_Escape); break;
+            }
+        });
+
+    QVERIFY(run.wasOpen);
+    QVERIFY(run.closed);
+    QCOMPARE(resultWhileOpen, 0);
+    QCOMPARE(dlg.MsgResult, result);
+}
+
+void TestKitDialogs::msgButtonsAndTexts_data()
+{
+    QTest::addColumn<int>("before");   // Buttons of the message shown first
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<bool>("cancelShown");
+    QTest::addColumn<bool>("applyShown");
+    QTest::newRow("6: both") << 4 << 6 << true << true;
+    QTest::newRow("4: right only") << 4 << 4 << false << true;
+    QTest::newRow("4 after a 6: right only") << 6 << 4 << false << true;
+    QTest::newRow("2: left only") << 6 << 2 << true << false;
+    QTest::newRow("1 after a 6: none") << 6 << 1 << false << false;
+}
+
+void TestKitDialogs::msgButtonsAndTexts()
+{
+    QFETCH(int, before);
+    QFETCH(int, buttons);
+    QFETCH(bool, cancelShown);
+    QFETCH(bool, applyShown);
+    TFMyMsgDlg dlg;
+    runModal(dlg, [&] { dlg.ShowMyMsgDlg(1, QStringLiteral("A"), QStringLiteral("B"), before,
+                                         QStringLiteral("Нет"), QStringLiteral("Да")); },
+             [&] { QTest::mouseClick(dlg.ImgFClose, Qt::LeftButton); });
+
+    const QString text = QStringLiteral("Строка 1\nСтрока 2 & <b>не разметка</b>");
+    bool cancelVisible = false, applyVisible = false;
+    QString title, shownText, cancelCaption, okCaption;
+    QPixmap icon;
+    const ModalRun run = runModal(
+        dlg,
+        [&] { dlg.ShowMyMsgDlg(4, QStringLiteral("Ошибка"), text, buttons, QStringLiteral("Отменить"),
+                               QStringLiteral("ОК")); },
+        [&] {
+            cancelVisible = dlg.BtnCancel->isVisible();
+            applyVisible = dlg.BtnApply->isVisible();
+            title = dlg.LbTitle->text();
+            shownText = dlg.LbText->text();
+            cancelCaption = dlg.BtnCancel->mlbl->text();
+            okCaption = dlg.BtnApply->mlbl->text();
+            icon = dlg.Image1->pixmap();
+        });
+
+    QVERIFY(run.wasOpen);
+    QCOMPARE(cancelVisible, cancelShown);
+    QCOMPARE(applyVisible, applyShown);
+    QCOMPARE(title, QStringLiteral("Ошибка"));
+    QCOMPARE(shownText, text);
+    QVERIFY(sameImage(icon, Pictures::messageIcons().pixmap(Pictures::MsgError)));
+    if (cancelShown)
+        QCOMPARE(cancelCaption, QStringLiteral("Отменить"));
+    if (applyShown)
+        QCOMPARE(okCaption, QStringLiteral("ОК"));
+}
+
+void TestKitDialogs::msgDefaults()
+{
+    TFMyMsgDlg dlg;
+    QStringList seen;
+    const ModalRun run = runModal(dlg, [&] { dlg.exec(); }, [&] {
+        seen << dlg.LbTitle->text() << dlg.LbText->text() << dlg.BtnCancel->mlbl->text()
+             << dlg.BtnApply->mlbl->text();
+        QVERIFY(dlg.BtnCancel->isVisible() && dlg.BtnApply->isVisible());
+    });
+    QVERIFY(run.wasOpen);
+    QCOMPARE(seen, (QStringList{QStringLiteral("Не инициализировано"), QStringLiteral("Текст сообщения не задан"),
+                                QStringLiteral("Отмена"), QStringLiteral("OK")}));
+}
+
+void TestKitDialogs::msgLongTextGrowsDialog()
+{
+    TFMyMsgDlg dlg;
+    const QString longText = QStringLiteral("Выбранный датчик находится в режиме загрузчика. ").repeated(4);
+    QSize sizeLong, sizeShort;
+    int textBottom = 0, buttonsTop = 0, textNeeded = 0, textHeight = 0;
+    runModal(dlg, [&] { dlg.ShowMyMsgDlg(0, QStringLiteral("T"), longText, 4, QString(), QStringLiteral("OK")); },
+             [&] {
+                 sizeLong = dlg.size();
+                 textNeeded = dlg.LbText->heightForWidth(dlg.LbText->width());
+                 textHeight = dlg.LbText->height();
+                 textBottom = dlg.LbText->geometry().bottom();
+                 buttonsTop = dlg.BtnApply->y();
+             });
+    runModal(dlg, [&] { dlg.ShowMyMsgDlg(0, QStringLiteral("T"), QStringLiteral("Коротко."), 4, QString(),
+                                         QStringLiteral("OK")); },
+             [&] { sizeShort = dlg.size(); });
+
+    QVERIFY(textHeight >= textNeeded);
+    QVERIFY(textBottom < buttonsTop);
+    QCOMPARE(sizeLong.width(), 400);
+    QVERIFY(sizeLong.height() > 170);
+    QCOMPARE(sizeShort, QSize(400, 170));
+}
+
+void TestKitDialogs::titleDragMovesWindow()
+{
+    TFMyMsgDlg dlg;
+    dlg.show();
+    dlg.move(100, 80);
+    QWidget *title = dlg.LbTitle;
+    const QPoint start = dlg.pos();
+
+    QTest::mousePress(title, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseMove(title, QPoint(50, 25));
+    QCOMPARE(dlg.pos(), start + QPoint(30, 15));
+
+    // Another button going down and up does not end the drag.
+    QTest::mousePress(title, Qt::RightButton, {}, QPoint(20, 10));
+    QTest::mouseRelease(title, Qt::RightButton, {}, QPoint(20, 10));
+    QTest::mouseMove(title, QPoint(60, 30));
+    QCOMPARE(dlg.pos(), start + QPoint(30, 15) + QPoint(40, 20));
+
+    QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(20, 10));
+    const QPoint dropped = dlg.pos();
+
+    // Another button does not start one.
+    QTest::mousePress(title, Qt::RightButton, {}, QPoint(20, 10));
+    QTest::mouseMove(title, QPoint(70, 40));
+    QTest::mouseRelease(title, Qt::RightButton, {}, QPoint(70, 40));
+    QCOMPARE(dlg.pos(), dropped);
+}
+
+// ---- about box -----------------------------------------------------------
+
+void TestKitDialogs::aboutEscapeCloses_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("form") << QString();
+    QTest::newRow("logo") << QStringLiteral("ImgLogo");
+    QTest::newRow("web label") << QStringLiteral("LbDorvanRU");
+    QTest::newRow("title") << QStringLiteral("LbAbout");
+}
+
+void TestKitDialogs::aboutEscapeCloses()
+{
+    QFETCH(QString, target);
+    TFAbout about;
+    QWidget *w = target.isEmpty() ? &about : about.findChild<QWidget *>(target);
+    QVERIFY(w);
+    const ModalRun run = runModal(about, [&] { about.exec(); }, [&] { QTest::keyClick(w, Qt::Key_Escape); });
+    QVERIFY(run.wasOpen);
+    QVERIFY(run.closed);
+}
+
+void TestKitDialogs::aboutLinksAndHover()
+{
+    QList<QUrl> opened;
+    AppSettings::setWebOpener([&](const QUrl &u) { opened << u; return true; });
+    TFAbout about;
+    about.show();
+    const QUrl site = QUrl::fromUserInput(AppSettings::maker().web);
+    const ImageList &logo = Pictures::logoLarge();
+    QVERIFY(sameImage(about.ImgLogo->pixmap(), logo.pixmap(Pictures::LogoNormal)));
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), about.ImgLogo->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(about.ImgLogo, &enter);
+    QTest::mouseClick(about.ImgLogo, Qt::LeftButton);
+    QCOMPARE(opened, QList<QUrl>{site});
+    QVERIFY(sameImage(about.ImgLogo->pixmap(), logo.pixmap(Pictures::LogoHover)));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(about.ImgLogo, &leave);
+    QVERIFY(sameImage(about.ImgLogo->pixmap(), logo.pixmap(Pictures::LogoNormal)));
+
+    QEnterEvent enterWeb(QPointF(2, 2), QPointF(2, 2), about.LbDorvanRU->mapToGlobal(QPointF(2, 2)));
+    QCoreApplication::sendEvent(about.LbDorvanRU, &enterWeb);
+    QCOMPARE(about.LbDorvanRU->backgroundColor(), Style::cl3DLight);
+    QTest::mouseClick(about.LbDorvanRU, Qt::LeftButton);
+    QCOMPARE(opened, (QList<QUrl>{site, site}));
+    QCoreApplication::sendEvent(about.LbDorvanRU, &leave);
+    QVERIFY(!about.LbDorvanRU->backgroundColor().isValid());
+    QVERIFY(!about.LbDorvanRU->autoFillBackground());
+}
+
+void TestKitDialogs::aboutMakerFromSettings()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ini = dir.filePath(QStringLiteral("fls.ini"));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Maker/Name"), QStringLiteral("ЗАО «Тест»"));
+        s.setValue(QStringLiteral("Maker/Web"), QStringLiteral("https://test.example/ru"));
+    }
+    AppSettings::setSettingsFile(ini);
+    const AppSettings::MakerInfo defaults = AppSettings::defaultMaker();
+
+    TFAbout about;
+    about.show();
+    QCOMPARE(about.LbDorvan->text(), QStringLiteral("ЗАО «Тест»"));
+    QCOMPARE(about.LbDorvanRU->text(), QStringLiteral("https://test.example/ru"));
+    QCOMPARE(about.LbDorvanAddr->text(), defaults.address);
+    QCOMPARE(about.LbDorvanPhone->text(), defaults.phone);
+    QCOMPARE(about.LbAppName->text(), QStringLiteral("Конфигуратор ДУТ Palmir"));
+    QCOMPARE(about.LbAppVer->text(), QStringLiteral("Версия 2.1.0 (2019-03-05)"));
+}
+
+// ---- debug log window ----------------------------------------------------
+
+void TestKitDialogs::logsPortList_data()
+{
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("no ports") << QStringList() << QStringLiteral("Доступные порты: ");
+    QTest::newRow("plain names") << QStringList{QStringLiteral("COM10"), QStringLiteral("COM2")}
+                                 << QStringLiteral("Доступные порты: COM10,COM2");
+    QTest::newRow("quoted names")
+        << QStringList{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("My Port"), QStringLiteral("a,b"),
+                       QStringLiteral("say \"hi\""), QStringLiteral("tab\there")}
+        << QStringLiteral("Доступные порты: /dev/ttyUSB0,\"My Port\",\"a,b\",\"say \"\"hi\"\"\",\"tab\there\"");
+}
+
+void TestKitDialogs::logsPortList()
+{
+    QFETCH(QStringList, ports);
+    QFETCH(QString, line);
+    int calls = 0;
+    TFLogs::setPortListProvider([&] { ++calls; return ports; });
+    TFLogs logs; // hidden: lines added now must still be there when shown
+    logs.AddLine(QStringLiteral("earlier line"));
+
+    QTest::mouseClick(logs.BtnPortList, Qt::LeftButton);
+
+    QCOMPARE(calls, 1);
+    QCOMPARE(logs.Memo1->toPlainText(), QStringLiteral("earlier line\n") + line);
+    logs.show();
+    QCOMPARE(logs.Memo1->document()->blockCount(), 2);
+}
+
+void TestKitDialogs::logsMemoIsBounded()
+{
+    TFLogs logs;
+    for (int i = 0; i < TFLogs::MaxLines + 5; ++i)
+        logs.AddLine(QString::number(i));
+    QCOMPARE(logs.Memo1->document()->blockCount(), TFLogs::MaxLines);
+    QCOMPARE(logs.Memo1->document()->firstBlock().text(), QStringLiteral("5"));
+    QCOMPARE(logs.Memo1->document()->lastBlock().text(), QString::number(TFLogs::MaxLines + 4));
+}
+
+void TestKitDialogs::logsShowNearScreen_data()
+{
+    const int sw = QGuiApplication::primaryScreen()->geometry().width();
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("beyond the right edge") << sw + 50 << sw - 396 - 4;
+    QTest::newRow("on the screen") << 30 << 30;
+    QTest::newRow("at the right edge") << sw << sw;
+}
+
+void TestKitDialogs::logsShowNearScreen()
+{
+    QFETCH(int, left);
+    QFETCH(int, expected);
+    TFLogs logs;
+    QCOMPARE(logs.width(), 396);
+    logs.move(left, 40);
+    logs.ShowNearScreen();
+    QVERIFY(logs.isVisible());
+    QCOMPARE(logs.x(), expected);
+    QCOMPARE(logs.y(), 40);
+}
+
+void TestKitDialogs::logsPingTimerFollowsCheckBox()
+{
+    TFLogs logs;
+    QVERIFY(!logs.TmPing->isActive());
+    logs.ChBoFind->setChecked(true);
+    QVERIFY(logs.TmPing->isActive());
+    logs.ChBoFind->setChecked(false);
+    QVERIFY(!logs.TmPing->isActive());
+}
+
+QTEST_MAIN(TestKitDialogs)
+#include "tst_kit_dialogs.moc"
