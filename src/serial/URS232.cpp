@@ -196,6 +196,10 @@ bool TVCOMThread::SendJob(quint64 job, const QByteArray &data, const QString &sh
     }
     bool ok = false;
     try {
+        // Bytes that came in since the last receive cannot be the answer to this
+        // request: they are what is left of a late answer. The next receive then
+        // takes them and the answer together (see ReceiveJob).
+        staleInput_ = Serial->bytesWaiting() > 0 || Serial->waitForBytes(0) == ISerialLine::WaitResult::Data;
         ok = Serial->write(data);
     } catch (const std::exception &) {
         ok = false;
@@ -216,6 +220,11 @@ bool TVCOMThread::ReceiveJob(quint64 job, quint16 waitMs, int expectedLen)
 {
     using namespace SerialTiming;
     QByteArray rx;
+    // After a late answer the known length says nothing about where this answer
+    // ends: the silence rule decides, so that the late bytes and the answer fail
+    // their checks once together and the exchange after them is clean.
+    if (staleInput_) expectedLen = 0;
+    staleInput_ = false;
     try {
         int n = Serial->bytesWaiting();
         // Wait for the first byte.

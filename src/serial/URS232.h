@@ -89,6 +89,7 @@ private:
     qint32 newBaud_ = 0;
 
     qint64 lastByteUs_ = 0;  // monotonic time of the last byte received
+    bool staleInput_ = false;  // bytes were waiting when the last request went out
 };
 
 // The link object: owns the current worker, carries the signals the interface

@@ -1,0 +1,97 @@
+// Argument checks shared by the subcommands, and the interruption of long commands.
+#include "cli_command.h"
+
+#include "UDUTCmd.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+#include <unistd.h>
+
+quint64 parseNumber(const QString &text, const QString &what, quint64 min, quint64 max)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,12}$"));
+    bool ok = digits.match(text).hasMatch();
+    const quint64 v = ok ? text.toULongLong(&ok, 10) : 0;
+    if (!ok || v < min || v > max)
+        throw UsageError(QStringLiteral("%1: '%2' is not a number in %3..%4").arg(what, text).arg(min).arg(max));
+    return v;
+}
+
+qint32 parseBaud(const QString &text)
+{
+    bool ok = false;
+    const qint32 baud = text.toInt(&ok, 10);
+    if (!ok || BaudIndex(baud) < 0)
+        throw UsageError(QStringLiteral("speed '%1' is not one of 9600, 19200, 38400, 57600, 115200").arg(text));
+    return baud;
+}
+
+bool parseOnOff(const QString &text, const QString &what)
+{
+    if (text == QLatin1String("on")) return true;
+    if (text == QLatin1String("off")) return false;
+    throw UsageError(QStringLiteral("%1: expected on or off, got '%2'").arg(what, text));
+}
+
+void expectArgs(const QStringList &args, int n, const QString &command)
+{
+    if (args.size() != n)
+        throw UsageError(QStringLiteral("%1 takes %2 argument(s), %3 given").arg(command).arg(n).arg(args.size()));
+}
+
+// ---------------------------------------------------------------- interruption
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+int g_wakePipe[2] = {-1, -1};
+
+extern "C" void onInterrupt(int)
+{
+    g_interrupted = 1;
+    if (g_wakePipe[1] >= 0) {
+        const char c = 1;
+        [[maybe_unused]] const ssize_t n = ::write(g_wakePipe[1], &c, 1);
+    }
+}
+
+}  // namespace
+
+void InstallInterruptHandlers()
+{
+    if (g_wakePipe[0] < 0 && ::pipe(g_wakePipe) != 0) g_wakePipe[0] = g_wakePipe[1] = -1;
+    struct sigaction sa {};
+    sa.sa_handler = onInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool Interrupted() { return g_interrupted != 0; }
+
+void InterruptibleWait(int ms)
+{
+    if (Interrupted() || ms <= 0) return;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    std::unique_ptr<QSocketNotifier> wake;
+    if (g_wakePipe[0] >= 0) {
+        wake = std::make_unique<QSocketNotifier>(g_wakePipe[0], QSocketNotifier::Read);
+        QObject::connect(wake.get(), &QSocketNotifier::activated, &loop, [&] {
+            char buf[16];
+            [[maybe_unused]] const ssize_t n = ::read(g_wakePipe[0], buf, sizeof buf);
+            if (Interrupted()) loop.quit();
+        });
+    }
+    timer.start(ms);
+    if (!Interrupted()) loop.exec();
+}

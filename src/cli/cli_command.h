@@ -1,0 +1,94 @@
+// The command table of fls-cli: every subcommand parses its own arguments first
+// (a usage error sends nothing and does not even open the port), then runs on the
+// open port with the sensor object DUT.
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+class CliHost;
+
+// Exit codes of the tool.
+enum : int {
+    exitOk = 0,      // the sensor answered and accepted
+    exitFailed = 1,  // no answer, a bad answer, a refusal, a port that does not open
+    exitUsage = 2,   // bad command line or a missing password; nothing was sent
+};
+
+// A usage error: message on stderr, exit 2, nothing sent. A syntax error also
+// shows the usage line; a missing or malformed password does not.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const QString &msg, bool syntax = true)
+        : std::runtime_error(msg.toStdString()), text(msg), syntax(syntax)
+    {
+    }
+    QString text;
+    bool syntax;
+};
+
+struct GlobalOptions {
+    QString port;
+    qint32 baud = 19200;
+    int address = 255;
+    bool json = false;
+    bool log = false;
+};
+
+// Which secrets a command needs before the port is opened.
+enum : unsigned {
+    needSettingsPassword = 1u << 0,  // FLS_PASSWORD
+    needNewPassword = 1u << 1,       // FLS_NEW_PASSWORD
+    needMasterPassword = 1u << 2,    // FLS_MASTER_PASSWORD
+};
+
+struct Secrets {
+    QString settings, fresh, master;
+};
+
+// What a running command sees.
+struct CliContext {
+    const GlobalOptions &opt;
+    CliHost &host;
+    const Secrets &secrets;
+
+    // One result: a JSON object (the command name is added) or the human lines.
+    void result(const QString &command, QJsonObject json, const QStringList &lines) const;
+    // A failed operation: the messages it reported, or the fallback, on stderr. Returns exitFailed.
+    int fail(const QString &fallback) const;
+};
+
+using CommandRun = std::function<int(CliContext &)>;
+
+struct CommandDef {
+    QString name;
+    QString synopsis;  // arguments, as shown in the usage
+    QString summary;
+    unsigned needs = 0;
+    // Checks the arguments (throws UsageError) and returns the job to run.
+    std::function<CommandRun(const QStringList &args)> prepare;
+};
+
+// The three groups of subcommands.
+void addReadCommands(std::vector<CommandDef> &table);
+void addWriteCommands(std::vector<CommandDef> &table, const GlobalOptions &opt);
+void addSearchCommands(std::vector<CommandDef> &table);
+
+// Argument helpers; each throws UsageError with a message naming the argument.
+quint64 parseNumber(const QString &text, const QString &what, quint64 min, quint64 max);
+qint32 parseBaud(const QString &text);
+bool parseOnOff(const QString &text, const QString &what);
+// Exactly n positional arguments.
+void expectArgs(const QStringList &args, int n, const QString &command);
+
+// SIGINT and SIGTERM set a flag instead of killing the tool, so that the port is
+// closed properly; long-running commands (live --watch, search) stop on it.
+void InstallInterruptHandlers();
+bool Interrupted();
+// Waits up to ms with the event loop running; returns early on an interruption.
+void InterruptibleWait(int ms);

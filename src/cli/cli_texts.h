@@ -1,0 +1,108 @@
+// Texts of the command-line tool that the sensor object does not already provide.
+// Translatable in the context "cli", like the named texts of uresstr.
+#pragma once
+#include <QCoreApplication>
+#include <QString>
+
+#define FLS_CLI_TEXT(name, text) \
+    inline QString name() { return QCoreApplication::translate("cli", text); }
+
+// Failures
+FLS_CLI_TEXT(cli_refused,          QT_TRANSLATE_NOOP("cli", "Датчик отклонил команду"))
+FLS_CLI_TEXT(cli_no_valid_answer,  QT_TRANSLATE_NOOP("cli", "Нет правильного ответа от датчика"))
+FLS_CLI_TEXT(cli_settings_unread,  QT_TRANSLATE_NOOP("cli", "Не удалось прочитать настройки датчика"))
+FLS_CLI_TEXT(cli_port_fail,        QT_TRANSLATE_NOOP("cli", "Ошибка открытия порта, возможно порт занят"))
+FLS_CLI_TEXT(cli_port_missing,     QT_TRANSLATE_NOOP("cli", "Порт не найден"))
+FLS_CLI_TEXT(cli_port_not_serial,  QT_TRANSLATE_NOOP("cli", "Это не последовательный порт"))
+FLS_CLI_TEXT(cli_port_lost,        QT_TRANSLATE_NOOP("cli", "Ошибка порта"))
+FLS_CLI_TEXT(cli_not_found,        QT_TRANSLATE_NOOP("cli", "Датчики не найдены"))
+FLS_CLI_TEXT(cli_search_abort,     QT_TRANSLATE_NOOP("cli", "Поиск датчиков: прервано"))
+FLS_CLI_TEXT(cli_wrong_range,      QT_TRANSLATE_NOOP("cli", "Указан неверный диапазон адресов"))
+FLS_CLI_TEXT(cli_same_address,     QT_TRANSLATE_NOOP("cli", "Текущий адрес совпадает с новым!"))
+FLS_CLI_TEXT(cli_pwd_refused,      QT_TRANSLATE_NOOP("cli", "Пароль неверный!"))
+FLS_CLI_TEXT(cli_pwd_4,            QT_TRANSLATE_NOOP("cli", "Пароль должен состоять из 4-х символов"))
+FLS_CLI_TEXT(cli_pwd_digits,       QT_TRANSLATE_NOOP("cli", "Пароль содержит ошибочные символы"))
+FLS_CLI_TEXT(cli_pwd_mismatch,     QT_TRANSLATE_NOOP("cli", "Пароли не совпадают"))
+FLS_CLI_TEXT(cli_pwd_missing,      QT_TRANSLATE_NOOP("cli", "Пароль не задан: укажите его в переменной окружения %1 или запустите программу в терминале"))
+FLS_CLI_TEXT(cli_dac_rules,        QT_TRANSLATE_NOOP("cli", "Ошибка параметра (параметров): нужно 4500 <= VDD <= 5500, VMIN < VMAX < VDD, VMAX - VMIN >= 1000 (мВ)"))
+FLS_CLI_TEXT(cli_delta_range,      QT_TRANSLATE_NOOP("cli", "Дельта вне диапазона [100 .. 10 000]"))
+FLS_CLI_TEXT(cli_calib_unstable,   QT_TRANSLATE_NOOP("cli", "Ошибка калибровки. Нестабильный уровень в баке."))
+FLS_CLI_TEXT(cli_calib_invert,     QT_TRANSLATE_NOOP("cli", "Ошибка калибровки. \"Обратная\" калибровка."))
+FLS_CLI_TEXT(cli_calib_small,      QT_TRANSLATE_NOOP("cli", "Разность уровней пустого и полного бака слишком мала."))
+FLS_CLI_TEXT(cli_calib_err,        QT_TRANSLATE_NOOP("cli", "Ошибка калибровки. Неизвестная ошибка."))
+FLS_CLI_TEXT(cli_calib_manual_err, QT_TRANSLATE_NOOP("cli", "Ошибка ручной калибровки!"))
+FLS_CLI_TEXT(cli_default_err,      QT_TRANSLATE_NOOP("cli", "Ошибка сброса настроек!"))
+FLS_CLI_TEXT(cli_delta_err,        QT_TRANSLATE_NOOP("cli", "Ошибка записи дельты"))
+FLS_CLI_TEXT(cli_save_err,         QT_TRANSLATE_NOOP("cli", "Ошибка сохранения параметров"))
+
+// Successes
+FLS_CLI_TEXT(cli_pwd_ok,           QT_TRANSLATE_NOOP("cli", "Пароль верный!"))
+FLS_CLI_TEXT(cli_addr_ok,          QT_TRANSLATE_NOOP("cli", "Адрес датчика изменен!"))
+FLS_CLI_TEXT(cli_speed_ok,         QT_TRANSLATE_NOOP("cli", "Скорость порта изменена"))
+FLS_CLI_TEXT(cli_saved,            QT_TRANSLATE_NOOP("cli", "Параметры сохранены"))
+FLS_CLI_TEXT(cli_calibempty_ok,    QT_TRANSLATE_NOOP("cli", "Калибровка по пустому баку - ОК!"))
+FLS_CLI_TEXT(cli_calibfull_ok,     QT_TRANSLATE_NOOP("cli", "Калибровка по полному баку - ОК!"))
+FLS_CLI_TEXT(cli_calibrst_ok,      QT_TRANSLATE_NOOP("cli", "Сброс калибровки датчика - ОК!"))
+FLS_CLI_TEXT(cli_calibfreq_ok,     QT_TRANSLATE_NOOP("cli", "Частота калибровки записана"))
+FLS_CLI_TEXT(cli_tarir_cleared,    QT_TRANSLATE_NOOP("cli", "Тарировочная таблица в датчике очищена"))
+FLS_CLI_TEXT(cli_master_ok,        QT_TRANSLATE_NOOP("cli", "Пароль пользователя сброшен"))
+FLS_CLI_TEXT(cli_reboot_ok,        QT_TRANSLATE_NOOP("cli", "Команда на перезагрузку отправлена"))
+FLS_CLI_TEXT(cli_default_ok,       QT_TRANSLATE_NOOP("cli", "Сброс настроек - ОК!"))
+FLS_CLI_TEXT(cli_serial_ok,        QT_TRANSLATE_NOOP("cli", "Новый серийник сохранен!"))
+FLS_CLI_TEXT(cli_delta_ok,         QT_TRANSLATE_NOOP("cli", "Новая дельта записана"))
+
+// Prompts
+FLS_CLI_TEXT(cli_prompt_pwd,       QT_TRANSLATE_NOOP("cli", "Пароль для изменения настроек: "))
+FLS_CLI_TEXT(cli_prompt_new,       QT_TRANSLATE_NOOP("cli", "Новый пароль: "))
+FLS_CLI_TEXT(cli_prompt_confirm,   QT_TRANSLATE_NOOP("cli", "Подтверждение: "))
+FLS_CLI_TEXT(cli_prompt_master,    QT_TRANSLATE_NOOP("cli", "Мастер-пароль: "))
+
+// Labels of the readings
+FLS_CLI_TEXT(cli_hz,               QT_TRANSLATE_NOOP("cli", " Гц"))
+FLS_CLI_TEXT(cli_on,               QT_TRANSLATE_NOOP("cli", "вкл"))
+FLS_CLI_TEXT(cli_off,              QT_TRANSLATE_NOOP("cli", "выкл"))
+FLS_CLI_TEXT(cli_yes,              QT_TRANSLATE_NOOP("cli", "да"))
+FLS_CLI_TEXT(cli_no,               QT_TRANSLATE_NOOP("cli", "нет"))
+FLS_CLI_TEXT(cli_outmode1,         QT_TRANSLATE_NOOP("cli", "Не выдавать данные"))
+FLS_CLI_TEXT(cli_outmode2,         QT_TRANSLATE_NOOP("cli", "Бинарный режим"))
+FLS_CLI_TEXT(cli_outmode3,         QT_TRANSLATE_NOOP("cli", "Символьный режим"))
+FLS_CLI_TEXT(cli_lb_outmode,       QT_TRANSLATE_NOOP("cli", "Режим по умолчанию: "))
+FLS_CLI_TEXT(cli_lb_interval,      QT_TRANSLATE_NOOP("cli", "Интервал выдачи: "))
+FLS_CLI_TEXT(cli_lb_filter,        QT_TRANSLATE_NOOP("cli", "Фильтрация, сек.: "))
+FLS_CLI_TEXT(cli_lb_freqmax,       QT_TRANSLATE_NOOP("cli", "Частотный выход: 30 Гц - "))
+FLS_CLI_TEXT(cli_lb_bootmode,      QT_TRANSLATE_NOOP("cli", "Режим загрузчика: "))
+FLS_CLI_TEXT(cli_lb_rawfreq,       QT_TRANSLATE_NOOP("cli", "Частота: "))
+FLS_CLI_TEXT(cli_lb_stable,        QT_TRANSLATE_NOOP("cli", "Стабильна: "))
+FLS_CLI_TEXT(cli_lb_serial,        QT_TRANSLATE_NOOP("cli", "S/n: "))
+FLS_CLI_TEXT(cli_lb_fw,            QT_TRANSLATE_NOOP("cli", "Fw: "))
+FLS_CLI_TEXT(cli_lb_pullup,        QT_TRANSLATE_NOOP("cli", "Подтяжка частотного выхода: "))
+FLS_CLI_TEXT(cli_lb_calib_empty,   QT_TRANSLATE_NOOP("cli", "Пустой бак: "))
+FLS_CLI_TEXT(cli_lb_calib_full,    QT_TRANSLATE_NOOP("cli", "Полный бак: "))
+FLS_CLI_TEXT(cli_calibrated,       QT_TRANSLATE_NOOP("cli", "Калиброван"))
+FLS_CLI_TEXT(cli_notcalibrated,    QT_TRANSLATE_NOOP("cli", "Не калиброван"))
+FLS_CLI_TEXT(cli_lb_tarir_count,   QT_TRANSLATE_NOOP("cli", "Строк в тарировочной таблице: "))
+FLS_CLI_TEXT(cli_lb_calib_error,   QT_TRANSLATE_NOOP("cli", "Код ошибки калибровки: "))
+FLS_CLI_TEXT(cli_lb_tarir_line,    QT_TRANSLATE_NOOP("cli", "Строка %1: %2 л, значение %3"))
+FLS_CLI_TEXT(cli_lb_poweron,       QT_TRANSLATE_NOOP("cli", "Включений: "))
+FLS_CLI_TEXT(cli_lb_changes,       QT_TRANSLATE_NOOP("cli", "Изменений настроек: "))
+FLS_CLI_TEXT(cli_lb_worktime,      QT_TRANSLATE_NOOP("cli", "Наработка, ч: "))
+FLS_CLI_TEXT(cli_lb_record,        QT_TRANSLATE_NOOP("cli", "Запись %1: "))
+FLS_CLI_TEXT(cli_record_empty,     QT_TRANSLATE_NOOP("cli", "пусто"))
+FLS_CLI_TEXT(cli_record_line,      QT_TRANSLATE_NOOP("cli", "%1, ПК %2, вид %3, данные %4"))
+FLS_CLI_TEXT(cli_lb_delta,         QT_TRANSLATE_NOOP("cli", "Текущая дельта: "))
+FLS_CLI_TEXT(cli_lb_address,       QT_TRANSLATE_NOOP("cli", "Текущий адрес: "))
+
+#undef FLS_CLI_TEXT
+
+// The reason of a calibration result code as the sensor reports it.
+inline QString cli_calib_error_text(quint8 code)
+{
+    switch (code) {
+    case 0: return cli_no();
+    case 1:
+    case 13: return cli_calib_unstable();
+    case 2: return cli_calib_invert();
+    case 3: return cli_calib_small();
+    default: return cli_calib_err();
+    }
+}

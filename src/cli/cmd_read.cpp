@@ -1,0 +1,321 @@
+// Subcommands that only read from the sensor: live data, settings, identity,
+// calibration, tarir lines, journal and averaging delta.
+#include "cli_command.h"
+#include "cli_host.h"
+#include "cli_texts.h"
+
+#include "UDUTCmd.h"
+#include "URS232.h"
+#include "uresstr.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QTime>
+
+namespace {
+
+QString nineDigits(quint32 sn) { return QStringLiteral("%1").arg(sn, 9, 10, QLatin1Char('0')); }
+
+QString hexByte(quint8 b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
+
+QString outModeName(int mode)
+{
+    switch (mode) {
+    case 0: return cli_outmode1();
+    case 1: return cli_outmode2();
+    case 2: return cli_outmode3();
+    default: return QStringLiteral("?");
+    }
+}
+
+// Data bytes that follow the kind byte of a journal change record.
+int recordDataBytes(quint8 kind)
+{
+    switch (kind) {
+    case chAddress:
+    case chPullUp:
+    case chUseTarir: return 1;
+    case chParams:
+    case chDac:
+    case chCalibFreq: return 5;
+    default: return 0;
+    }
+}
+
+// Runs a read with the messages of the previous operation forgotten.
+template <typename Read>
+bool runRead(CliContext &c, Read read)
+{
+    c.host.BeginOperation();
+    return read();
+}
+
+// A command without arguments whose run is the given function.
+CommandDef simple(const QString &name, const QString &summary, std::function<int(CliContext &)> run)
+{
+    CommandDef d;
+    d.name = name;
+    d.summary = summary;
+    d.prepare = [name, run](const QStringList &args) -> CommandRun {
+        expectArgs(args, 0, name);
+        return run;
+    };
+    return d;
+}
+
+// ---------------------------------------------------------------- live
+
+bool readLive(CliContext &c, bool stamped)
+{
+    if (!runRead(c, [] { return DUT->ReadLiveData(); })) {
+        c.fail(msg_dutcmd_not_ack());
+        return false;
+    }
+    QJsonObject o{{QStringLiteral("level_n"), DUT->LevelN},
+                  {QStringLiteral("freq_f"), DUT->FreqF},
+                  {QStringLiteral("temperature"), DUT->Temperature}};
+    QString line = c.host.LevelText + QStringLiteral("  ") + c.host.FreqText + QStringLiteral("  ") + c.host.TempText;
+    if (stamped) {
+        const QTime now = QTime::currentTime();
+        o.insert(QStringLiteral("time"), now.toString(QStringLiteral("hh:mm:ss.zzz")));
+        line = now.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") + line;
+    }
+    c.result(QStringLiteral("live"), o, {line});
+    return true;
+}
+
+CommandRun prepareLive(const QStringList &args)
+{
+    bool watch = false;
+    for (const QString &a : args) {
+        if (a == QLatin1String("--watch") && !watch)
+            watch = true;
+        else
+            throw UsageError(QStringLiteral("live: unexpected argument '%1'").arg(a));
+    }
+    if (!watch) return [](CliContext &c) { return readLive(c, false) ? exitOk : exitFailed; };
+    return [](CliContext &c) {
+        // One reading a second, on a fixed schedule, until SIGINT or SIGTERM.
+        QElapsedTimer clock;
+        clock.start();
+        qint64 next = 0;
+        while (!Interrupted()) {
+            if (!PortOpen) {
+                PrintErr(cli_port_lost());
+                return int(exitFailed);
+            }
+            readLive(c, true);
+            next += 1000;
+            if (next < clock.elapsed()) next = clock.elapsed();
+            InterruptibleWait(int(next - clock.elapsed()));
+        }
+        return int(exitOk);
+    };
+}
+
+// ---------------------------------------------------------------- settings and identity
+
+int settings(CliContext &c)
+{
+    if (!runRead(c, [] { return DUT->ReadSettings(); })) return c.fail(cli_settings_unread());
+    c.result(QStringLiteral("settings"),
+             {{QStringLiteral("out_mode"), int(DUT->OutMode)},
+              {QStringLiteral("out_interval"), DUT->OutInterval},
+              {QStringLiteral("filter_sec"), DUT->FilterSec},
+              {QStringLiteral("freq_out_max"), DUT->FreqOutMax},
+              {QStringLiteral("boot_mode"), DUT->BootMode == 1}},
+             {cli_lb_outmode() + QString::number(DUT->OutMode) + QStringLiteral(" (") + outModeName(DUT->OutMode)
+                  + QLatin1Char(')'),
+              cli_lb_interval() + QString::number(DUT->OutInterval),
+              cli_lb_filter() + QString::number(DUT->FilterSec),
+              cli_lb_freqmax() + QString::number(DUT->FreqOutMax) + cli_hz(),
+              cli_lb_bootmode() + (DUT->BootMode == 1 ? cli_yes() : cli_no())});
+    return exitOk;
+}
+
+int rawFreq(CliContext &c)
+{
+    if (!runRead(c, [] { return DUT->ReadRawFreq(); })) return c.fail(msg_dutcmd_data_err());
+    c.result(QStringLiteral("raw-freq"),
+             {{QStringLiteral("raw_freq"), DUT->RawFreq}, {QStringLiteral("stable"), DUT->FreqStable}},
+             {cli_lb_rawfreq() + QString::number(DUT->RawFreq) + cli_hz(),
+              cli_lb_stable() + (DUT->FreqStable ? cli_yes() : cli_no())});
+    return exitOk;
+}
+
+int serial(CliContext &c)
+{
+    if (!runRead(c, [] { return DUT->ReadSerialNumber(); })) return c.fail(msg_dutcmd_data_err());
+    const QString digits = nineDigits(DUT->SerialNumber);
+    c.result(QStringLiteral("serial"),
+             {{QStringLiteral("serial_number"), qint64(DUT->SerialNumber)}, {QStringLiteral("serial_text"), digits}},
+             {cli_lb_serial() + digits});
+    return exitOk;
+}
+
+int version(CliContext &c)
+{
+    if (!runRead(c, [] { return DUT->ReadFirmwareVersion(); })) return c.fail(msg_dutcmd_data_err());
+    c.result(QStringLiteral("version"),
+             {{QStringLiteral("version"), DUT->FwVersion}, {QStringLiteral("date"), DUT->FwDate}},
+             {cli_lb_fw() + DUT->FwVersion + QStringLiteral(" - ") + DUT->FwDate});
+    return exitOk;
+}
+
+int pullup(CliContext &c)
+{
+    if (!runRead(c, [] { return DUT->ReadFreqPullUp(); })) return c.fail(msg_dutcmd_data_err());
+    c.result(QStringLiteral("pullup"), {{QStringLiteral("pull_up"), DUT->FreqPullUp}},
+             {cli_lb_pullup() + (DUT->FreqPullUp ? cli_on() : cli_off())});
+    return exitOk;
+}
+
+// ---------------------------------------------------------------- calibration
+
+int calibState(CliContext &c)
+{
+    if (!runRead(c, [] { return DUT->ReadCalibState(); })) return c.fail(msg_dutcmd_data_err());
+    const bool empty = DUT->CalibState & 0x01;
+    const bool full = DUT->CalibState & 0x02;
+    c.result(QStringLiteral("calib-state"),
+             {{QStringLiteral("calib_state"), DUT->CalibState},
+              {QStringLiteral("empty_calibrated"), empty},
+              {QStringLiteral("full_calibrated"), full},
+              {QStringLiteral("tarir_count"), DUT->TarirCount},
+              {QStringLiteral("calib_error"), DUT->CalibError}},
+             {cli_lb_calib_empty() + (empty ? cli_calibrated() : cli_notcalibrated()),
+              cli_lb_calib_full() + (full ? cli_calibrated() : cli_notcalibrated()),
+              cli_lb_tarir_count() + QString::number(DUT->TarirCount),
+              cli_lb_calib_error() + QString::number(DUT->CalibError) + QStringLiteral(" (")
+                  + cli_calib_error_text(DUT->CalibError) + QLatin1Char(')')});
+    return exitOk;
+}
+
+int calibFreqs(CliContext &c)
+{
+    if (!runRead(c, [] { return DUT->ReadCalibFreqs(); })) return c.fail(msg_dutcmd_data_err());
+    c.result(QStringLiteral("calib-freqs"),
+             {{QStringLiteral("full_freq"), DUT->FullFreq}, {QStringLiteral("empty_freq"), DUT->EmptyFreq}},
+             {cli_lb_calib_full() + QString::number(DUT->FullFreq) + cli_hz(),
+              cli_lb_calib_empty() + QString::number(DUT->EmptyFreq) + cli_hz()});
+    return exitOk;
+}
+
+// ---------------------------------------------------------------- tarir table
+
+CommandRun prepareTarirLines(const QStringList &args)
+{
+    expectArgs(args, 1, QStringLiteral("tarir-lines"));
+    const quint8 start = quint8(parseNumber(args[0], QStringLiteral("START"), 0, 124));
+    return [start](CliContext &c) {
+        if (!runRead(c, [start] { return DUT->ReadTarirLines(start); })) return c.fail(msg_dutcmd_data_err());
+        QJsonArray lines;
+        QStringList human;
+        for (int i = start; i < start + 4; ++i) {
+            const TTarirLine &l = DUT->TarirTable[i];
+            lines.append(QJsonObject{{QStringLiteral("line"), i},
+                                     {QStringLiteral("volume"), l.Volume},
+                                     {QStringLiteral("value"), l.Value}});
+            human << cli_lb_tarir_line().arg(i).arg(l.Volume).arg(l.Value);
+        }
+        c.result(QStringLiteral("tarir-lines"), {{QStringLiteral("start"), start}, {QStringLiteral("lines"), lines}},
+                 human);
+        return int(exitOk);
+    };
+}
+
+// ---------------------------------------------------------------- journal
+
+int journalInfo(CliContext &c)
+{
+    if (!runRead(c, [] { return DUT->ReadJournalInfo(); })) return c.fail(msg_dutcmd_data_err());
+    const double hours = DUT->WorkTime / 10.0;
+    c.result(QStringLiteral("journal-info"),
+             {{QStringLiteral("power_on_count"), DUT->PowerOnCount},
+              {QStringLiteral("change_count"), DUT->ChangeCount},
+              {QStringLiteral("work_time"), DUT->WorkTime},
+              {QStringLiteral("work_hours"), hours}},
+             {cli_lb_poweron() + QString::number(DUT->PowerOnCount),
+              cli_lb_changes() + QString::number(DUT->ChangeCount),
+              cli_lb_worktime() + QString::number(hours, 'f', 1)});
+    return exitOk;
+}
+
+CommandRun prepareJournalRecord(const QStringList &args)
+{
+    expectArgs(args, 1, QStringLiteral("journal-record"));
+    const quint8 index = quint8(parseNumber(args[0], QStringLiteral("INDEX"), 0, 255));
+    return [index](CliContext &c) {
+        if (!runRead(c, [index] { return DUT->ReadJournalRecord(index); })) return c.fail(msg_dutcmd_data_err());
+        // The record: date and time, PC identifier, change record kind and its data.
+        const quint8 *r = RxBuf + 3;
+        QString raw;
+        for (int i = 0; i < 16; ++i) raw += hexByte(r[i]);
+        QJsonObject o{{QStringLiteral("index"), index}, {QStringLiteral("raw"), raw}};
+        const bool empty = r[2] == 255;  // a day of 255 marks a slot without a record
+        o.insert(QStringLiteral("empty"), empty);
+        if (empty) {
+            c.result(QStringLiteral("journal-record"), o, {cli_lb_record().arg(index) + cli_record_empty()});
+            return int(exitOk);
+        }
+        const QString date = QStringLiteral("%1.%2.%3")
+                                 .arg(r[2], 2, 10, QLatin1Char('0'))
+                                 .arg(r[1], 2, 10, QLatin1Char('0'))
+                                 .arg(2000 + r[0]);
+        const QString time = QStringLiteral("%1:%2:%3")
+                                 .arg(r[3], 2, 10, QLatin1Char('0'))
+                                 .arg(r[4], 2, 10, QLatin1Char('0'))
+                                 .arg(r[5], 2, 10, QLatin1Char('0'));
+        const QString pc = hexByte(r[6]) + hexByte(r[7]) + hexByte(r[8]) + hexByte(r[9]);
+        const quint8 kind = r[10];
+        const int n = recordDataBytes(kind);
+        QJsonArray data;
+        QStringList dataHex;
+        for (int i = 0; i < n; ++i) {
+            data.append(r[11 + i]);
+            dataHex << hexByte(r[11 + i]);
+        }
+        o.insert(QStringLiteral("date"), QStringLiteral("%1-%2-%3")
+                                             .arg(2000 + r[0])
+                                             .arg(r[1], 2, 10, QLatin1Char('0'))
+                                             .arg(r[2], 2, 10, QLatin1Char('0')));
+        o.insert(QStringLiteral("time"), time);
+        o.insert(QStringLiteral("pc_id"), pc);
+        o.insert(QStringLiteral("kind"), kind);
+        o.insert(QStringLiteral("data"), data);
+        c.result(QStringLiteral("journal-record"), o,
+                 {cli_lb_record().arg(index)
+                  + cli_record_line().arg(date + QLatin1Char(' ') + time, pc).arg(kind).arg(dataHex.join(' '))});
+        return int(exitOk);
+    };
+}
+
+int avgDelta(CliContext &c)
+{
+    if (!runRead(c, [] { return DUT->ReadAvgDelta(); })) return c.fail(msg_dutcmd_data_err());
+    c.result(QStringLiteral("avg-delta"), {{QStringLiteral("avg_delta"), DUT->AvgDelta}},
+             {cli_lb_delta() + QString::number(DUT->AvgDelta)});
+    return exitOk;
+}
+
+}  // namespace
+
+void addReadCommands(std::vector<CommandDef> &table)
+{
+    table.push_back({QStringLiteral("live"), QStringLiteral("[--watch]"),
+                     QStringLiteral("level N, frequency F and temperature; --watch: once a second until Ctrl+C"), 0,
+                     prepareLive});
+    table.push_back(simple(QStringLiteral("settings"), QStringLiteral("output mode, interval, filtering, frequency maximum, boot mode"), settings));
+    table.push_back(simple(QStringLiteral("raw-freq"), QStringLiteral("raw measuring frequency and its stability"), rawFreq));
+    table.push_back(simple(QStringLiteral("serial"), QStringLiteral("serial number"), serial));
+    table.push_back(simple(QStringLiteral("version"), QStringLiteral("firmware version and date"), version));
+    table.push_back(simple(QStringLiteral("pullup"), QStringLiteral("pull-up of the frequency output"), pullup));
+    table.push_back(simple(QStringLiteral("calib-state"), QStringLiteral("calibration state, tarir line count, calibration error"), calibState));
+    table.push_back(simple(QStringLiteral("calib-freqs"), QStringLiteral("calibration frequencies of the full and the empty tank"), calibFreqs));
+    table.push_back({QStringLiteral("tarir-lines"), QStringLiteral("START"),
+                     QStringLiteral("four tarir table lines from START (0..124)"), 0, prepareTarirLines});
+    table.push_back(simple(QStringLiteral("journal-info"), QStringLiteral("power-on count, change count, operating time"), journalInfo));
+    table.push_back({QStringLiteral("journal-record"), QStringLiteral("INDEX"),
+                     QStringLiteral("one journal record (slot 0..255)"), 0, prepareJournalRecord});
+    table.push_back(simple(QStringLiteral("avg-delta"), QStringLiteral("averaging delta"), avgDelta));
+}

@@ -1,0 +1,353 @@
+// Subcommands that change the sensor: the password check, the protected writes
+// (each checks the settings password first and leaves a record in the sensor's
+// journal), and the service commands.
+#include "cli_command.h"
+#include "cli_host.h"
+#include "cli_texts.h"
+
+#include "UDUTCmd.h"
+#include "uresstr.h"
+
+namespace {
+
+QString nineDigits(quint32 sn) { return QStringLiteral("%1").arg(sn, 9, 10, QLatin1Char('0')); }
+
+// Runs one operation of the sensor object; on failure prints what it reported, or
+// the fallback when it failed silently (a refusing status).
+template <typename Op>
+bool perform(CliContext &c, Op op, const QString &fallback, int *code)
+{
+    c.host.BeginOperation();
+    if (op()) return true;
+    *code = c.fail(fallback);
+    return false;
+}
+
+// The writes that leave a kind 7 record read the settings first, so that the
+// record carries the sensor's settings as they stand after the change.
+bool readSettingsFirst(CliContext &c, int *code)
+{
+    return perform(c, [] { return DUT->ReadSettings(); }, cli_settings_unread(), code);
+}
+
+CommandDef def(const QString &name, const QString &synopsis, const QString &summary, unsigned needs,
+               std::function<CommandRun(const QStringList &)> prepare)
+{
+    CommandDef d;
+    d.name = name;
+    d.synopsis = synopsis;
+    d.summary = summary;
+    d.needs = needs;
+    d.prepare = std::move(prepare);
+    return d;
+}
+
+// A command whose run is one operation and one confirmation line.
+CommandRun single(const QString &name, std::function<bool()> op, const QString &fallback, QJsonObject json,
+                  QString okText)
+{
+    return [=](CliContext &c) {
+        int code = exitFailed;
+        if (!perform(c, op, fallback, &code)) return code;
+        c.result(name, json, {okText});
+        return int(exitOk);
+    };
+}
+
+// A command whose run reads the settings, writes, and stamps them.
+CommandRun paramsWrite(const QString &name, std::function<bool()> op, QJsonObject json)
+{
+    return [=](CliContext &c) {
+        int code = exitFailed;
+        if (!readSettingsFirst(c, &code)) return code;
+        if (!perform(c, op, cli_refused(), &code)) return code;
+        c.result(name, json, {cli_saved()});
+        return int(exitOk);
+    };
+}
+
+// ---------------------------------------------------------------- password and address
+
+CommandRun prepareCheckPassword(const QStringList &args)
+{
+    expectArgs(args, 0, QStringLiteral("check-password"));
+    return [](CliContext &c) {
+        c.host.BeginOperation();
+        switch (DUT->CheckPassword(c.secrets.settings)) {
+        case pwdAccepted:
+            c.result(QStringLiteral("check-password"), {}, {cli_pwd_ok()});
+            return int(exitOk);
+        case pwdRefused: return c.fail(cli_pwd_refused());
+        case pwdTooShort:
+        case pwdTooLong: return c.fail(cli_pwd_4());
+        default: return c.fail(cli_no_valid_answer());
+        }
+    };
+}
+
+std::function<CommandRun(const QStringList &)> prepareSetAddress(const GlobalOptions &opt)
+{
+    const int current = opt.address;
+    return [current](const QStringList &args) -> CommandRun {
+        expectArgs(args, 1, QStringLiteral("set-address"));
+        const quint8 addr = quint8(parseNumber(args[0], QStringLiteral("N"), 0, 254));
+        if (addr == current) throw UsageError(cli_same_address(), false);
+        return [addr](CliContext &c) {
+            int code = exitFailed;
+            if (!perform(c, [addr] { return DUT->WriteAddress(addr); }, cli_refused(), &code)) return code;
+            c.result(QStringLiteral("set-address"), {{QStringLiteral("address"), addr}},
+                     {cli_addr_ok(), cli_lb_address() + QString::number(DUT->Address)});
+            return int(exitOk);
+        };
+    };
+}
+
+// ---------------------------------------------------------------- output parameters
+
+CommandRun prepareSetSpeed(const QStringList &args)
+{
+    expectArgs(args, 1, QStringLiteral("set-speed"));
+    const qint32 baud = parseBaud(args[0]);
+    return [baud](CliContext &c) {
+        int code = exitFailed;
+        if (!readSettingsFirst(c, &code)) return code;
+        if (!perform(c, [baud] { return DUT->WritePortSpeed(baud); }, cli_refused(), &code)) return code;
+        c.result(QStringLiteral("set-speed"), {{QStringLiteral("baud"), baud}},
+                 {cli_speed_ok() + QStringLiteral(": ") + QString::number(baud)});
+        return int(exitOk);
+    };
+}
+
+CommandRun prepareSetOutputMode(const QStringList &args)
+{
+    expectArgs(args, 1, QStringLiteral("set-output-mode"));
+    const quint8 mode = quint8(parseNumber(args[0], QStringLiteral("mode"), 0, 2));
+    return paramsWrite(QStringLiteral("set-output-mode"), [mode] { return DUT->WriteOutputMode(mode); },
+                       {{QStringLiteral("out_mode"), mode}});
+}
+
+CommandRun prepareSetInterval(const QStringList &args)
+{
+    expectArgs(args, 1, QStringLiteral("set-interval"));
+    const quint8 v = quint8(parseNumber(args[0], QStringLiteral("N"), 0, 60));
+    return paramsWrite(QStringLiteral("set-interval"), [v] { return DUT->WriteOutputInterval(v); },
+                       {{QStringLiteral("out_interval"), v}});
+}
+
+CommandRun prepareSetFilter(const QStringList &args)
+{
+    expectArgs(args, 2, QStringLiteral("set-filter"));
+    const quint8 sec = quint8(parseNumber(args[0], QStringLiteral("SECONDS"), 0, 60));
+    const quint16 max = quint16(parseNumber(args[1], QStringLiteral("FREQMAX"), 0, 2047));
+    return paramsWrite(QStringLiteral("set-filter"), [sec, max] { return DUT->WriteFilterAndFreqMax(sec, max, 0); },
+                       {{QStringLiteral("filter_sec"), sec}, {QStringLiteral("freq_out_max"), max}});
+}
+
+CommandRun prepareSetPullup(const QStringList &args)
+{
+    expectArgs(args, 1, QStringLiteral("set-pullup"));
+    const bool on = parseOnOff(args[0], QStringLiteral("set-pullup"));
+    return single(QStringLiteral("set-pullup"), [on] { return DUT->WriteFreqPullUp(on); }, cli_save_err(),
+                  {{QStringLiteral("pull_up"), on}}, cli_saved());
+}
+
+// ---------------------------------------------------------------- calibration and table
+
+CommandRun prepareCalibrate(const QStringList &args)
+{
+    expectArgs(args, 1, QStringLiteral("calibrate"));
+    int action = 0;
+    QString ok;
+    if (args[0] == QLatin1String("empty")) {
+        action = calEmpty;
+        ok = cli_calibempty_ok();
+    } else if (args[0] == QLatin1String("full")) {
+        action = calFull;
+        ok = cli_calibfull_ok();
+    } else if (args[0] == QLatin1String("reset")) {
+        action = calReset;
+        ok = cli_calibrst_ok();
+    } else {
+        throw UsageError(QStringLiteral("calibrate: expected empty, full or reset, got '%1'").arg(args[0]));
+    }
+    const QString what = args[0];
+    return [=](CliContext &c) {
+        c.host.BeginOperation();
+        if (!DUT->Calibrate(action)) {
+            // A refusal carries its reason in the calibration error code.
+            if (c.host.Errors().isEmpty() && DUT->CalibError != 0) return c.fail(cli_calib_error_text(DUT->CalibError));
+            return c.fail(cli_refused());
+        }
+        c.result(QStringLiteral("calibrate"),
+                 {{QStringLiteral("action"), what}, {QStringLiteral("calib_state"), DUT->CalibState}}, {ok});
+        return int(exitOk);
+    };
+}
+
+CommandRun prepareSetCalibFreq(const QStringList &args)
+{
+    expectArgs(args, 2, QStringLiteral("set-calib-freq"));
+    int which = -1;
+    if (args[0] == QLatin1String("empty"))
+        which = 0;
+    else if (args[0] == QLatin1String("full"))
+        which = 1;
+    else
+        throw UsageError(QStringLiteral("set-calib-freq: expected empty or full, got '%1'").arg(args[0]));
+    const quint32 hz = quint32(parseNumber(args[1], QStringLiteral("HZ"), 0, 99999));
+    const QString what = args[0];
+    return [=](CliContext &c) {
+        c.host.BeginOperation();
+        if (!DUT->WriteCalibFreq(which, hz)) {
+            if (c.host.Errors().isEmpty() && DUT->CalibError != 0)
+                return c.fail(cli_calib_manual_err() + QLatin1Char(' ') + cli_calib_error_text(DUT->CalibError));
+            return c.fail(cli_calib_manual_err());
+        }
+        c.result(QStringLiteral("set-calib-freq"), {{QStringLiteral("point"), what}, {QStringLiteral("freq"), qint64(hz)}},
+                 {cli_calibfreq_ok()});
+        return int(exitOk);
+    };
+}
+
+CommandRun prepareTarirClear(const QStringList &args)
+{
+    expectArgs(args, 0, QStringLiteral("tarir-clear"));
+    return single(QStringLiteral("tarir-clear"), [] { return DUT->ClearTarirTable(); }, cli_refused(), {},
+                  cli_tarir_cleared());
+}
+
+CommandRun prepareUseTarir(const QStringList &args)
+{
+    expectArgs(args, 1, QStringLiteral("use-tarir"));
+    const bool on = parseOnOff(args[0], QStringLiteral("use-tarir"));
+    return single(QStringLiteral("use-tarir"), [on] { return DUT->WriteUseTarirTable(on); }, cli_refused(),
+                  {{QStringLiteral("use_tarir"), on}}, cli_saved());
+}
+
+// ---------------------------------------------------------------- service
+
+CommandRun prepareChangePassword(const QStringList &args)
+{
+    expectArgs(args, 0, QStringLiteral("change-password"));
+    return [](CliContext &c) {
+        int code = exitFailed;
+        const QString fresh = c.secrets.fresh;
+        if (!perform(c, [fresh] { return DUT->ChangePassword(fresh); }, cli_refused(), &code)) return code;
+        const QString ok = c.host.LastSuccess().isEmpty() ? msg_dutcmd_pwd_save() : c.host.LastSuccess();
+        c.result(QStringLiteral("change-password"), {}, {ok});
+        return int(exitOk);
+    };
+}
+
+CommandRun prepareMasterReset(const QStringList &args)
+{
+    expectArgs(args, 0, QStringLiteral("master-reset"));
+    return [](CliContext &c) {
+        int code = exitFailed;
+        const QString master = c.secrets.master;
+        if (!perform(c, [master] { return DUT->ResetPasswordByMaster(master); }, msg_dutcmd_master_err(), &code))
+            return code;
+        c.result(QStringLiteral("master-reset"), {}, {cli_master_ok()});
+        return int(exitOk);
+    };
+}
+
+CommandRun prepareReboot(const QStringList &args)
+{
+    expectArgs(args, 0, QStringLiteral("reboot"));
+    return single(QStringLiteral("reboot"), [] { return DUT->Reboot(); }, cli_refused(), {}, cli_reboot_ok());
+}
+
+CommandRun prepareFactoryReset(const QStringList &args)
+{
+    expectArgs(args, 0, QStringLiteral("factory-reset"));
+    return [](CliContext &c) {
+        int code = exitFailed;
+        if (!perform(c, [] { return DUT->ResetToDefaults(); }, cli_default_err(), &code)) return code;
+        c.result(QStringLiteral("factory-reset"), {{QStringLiteral("baud"), DUT->Baud}}, {cli_default_ok()});
+        return int(exitOk);
+    };
+}
+
+CommandRun prepareSetDac(const QStringList &args)
+{
+    expectArgs(args, 3, QStringLiteral("set-dac"));
+    const quint16 vdd = quint16(parseNumber(args[0], QStringLiteral("VDD"), 0, 65535));
+    const quint16 vmax = quint16(parseNumber(args[1], QStringLiteral("VMAX"), 0, 65535));
+    const quint16 vmin = quint16(parseNumber(args[2], QStringLiteral("VMIN"), 0, 65535));
+    // The sensor object tests the same rules only after the password exchange.
+    if (vdd < 4500 || vdd > 5500 || vmin >= vmax || vmax >= vdd || vmax - vmin < 1000)
+        throw UsageError(cli_dac_rules(), false);
+    return single(QStringLiteral("set-dac"), [=] { return DUT->WriteDacParams(vdd, vmax, vmin); }, cli_save_err(),
+                  {{QStringLiteral("vdd"), vdd}, {QStringLiteral("vmax"), vmax}, {QStringLiteral("vmin"), vmin}},
+                  cli_saved());
+}
+
+CommandRun prepareSetSerial(const QStringList &args)
+{
+    expectArgs(args, 1, QStringLiteral("set-serial"));
+    const quint32 sn = quint32(parseNumber(args[0], QStringLiteral("N"), 0, 0xFFFFFFFFull));
+    return single(QStringLiteral("set-serial"), [sn] { return DUT->WriteSerialNumber(sn); }, cli_refused(),
+                  {{QStringLiteral("serial_number"), qint64(sn)}, {QStringLiteral("serial_text"), nineDigits(sn)}},
+                  cli_serial_ok() + QLatin1Char(' ') + cli_lb_serial() + nineDigits(sn));
+}
+
+CommandRun prepareSetAvgDelta(const QStringList &args)
+{
+    expectArgs(args, 1, QStringLiteral("set-avg-delta"));
+    bool ok = false;
+    const qint64 v = args[0].toLongLong(&ok);
+    if (ok && (v < 100 || v > 10000)) throw UsageError(cli_delta_range(), false);
+    const quint16 delta = quint16(parseNumber(args[0], QStringLiteral("N"), 100, 10000));
+    return single(QStringLiteral("set-avg-delta"), [delta] { return DUT->WriteAvgDelta(delta); }, cli_delta_err(),
+                  {{QStringLiteral("avg_delta"), delta}}, cli_delta_ok());
+}
+
+}  // namespace
+
+void addWriteCommands(std::vector<CommandDef> &table, const GlobalOptions &opt)
+{
+    const unsigned pwd = needSettingsPassword;
+    table.push_back(def(QStringLiteral("check-password"), {}, QStringLiteral("check the settings password"), pwd,
+                        prepareCheckPassword));
+    table.push_back(def(QStringLiteral("set-address"), QStringLiteral("N"), QStringLiteral("new network address 0..254"),
+                        pwd, prepareSetAddress(opt)));
+    table.push_back(def(QStringLiteral("set-speed"), QStringLiteral("BAUD"),
+                        QStringLiteral("new port speed of the sensor; the port follows"), pwd, prepareSetSpeed));
+    table.push_back(def(QStringLiteral("set-output-mode"), QStringLiteral("0|1|2"),
+                        QStringLiteral("default output: 0 none, 1 binary, 2 character"), pwd, prepareSetOutputMode));
+    table.push_back(def(QStringLiteral("set-interval"), QStringLiteral("N"), QStringLiteral("output interval 0..60"),
+                        pwd, prepareSetInterval));
+    table.push_back(def(QStringLiteral("set-filter"), QStringLiteral("SECONDS FREQMAX"),
+                        QStringLiteral("filtering time 0..60 s and frequency output maximum 0..2047 Hz"), pwd,
+                        prepareSetFilter));
+    table.push_back(def(QStringLiteral("set-pullup"), QStringLiteral("on|off"),
+                        QStringLiteral("pull-up of the frequency output"), pwd, prepareSetPullup));
+    table.push_back(def(QStringLiteral("calibrate"), QStringLiteral("empty|full|reset"),
+                        QStringLiteral("calibrate on the empty or the full tank, or reset the calibration"), pwd,
+                        prepareCalibrate));
+    table.push_back(def(QStringLiteral("set-calib-freq"), QStringLiteral("empty|full HZ"),
+                        QStringLiteral("set a calibration frequency by hand (0..99999 Hz)"), pwd, prepareSetCalibFreq));
+    table.push_back(def(QStringLiteral("tarir-clear"), {}, QStringLiteral("clear the tarir table in the sensor"), pwd,
+                        prepareTarirClear));
+    table.push_back(def(QStringLiteral("use-tarir"), QStringLiteral("on|off"),
+                        QStringLiteral("whether the sensor converts its level through its tarir table"), pwd,
+                        prepareUseTarir));
+    table.push_back(def(QStringLiteral("change-password"), {},
+                        QStringLiteral("new settings password from FLS_NEW_PASSWORD (or a prompt)"),
+                        pwd | needNewPassword, prepareChangePassword));
+    table.push_back(def(QStringLiteral("master-reset"), {},
+                        QStringLiteral("reset the settings password with FLS_MASTER_PASSWORD (or a prompt)"),
+                        needMasterPassword, prepareMasterReset));
+    table.push_back(def(QStringLiteral("reboot"), {}, QStringLiteral("restart the sensor"), 0, prepareReboot));
+    table.push_back(def(QStringLiteral("factory-reset"), {},
+                        QStringLiteral("restore factory settings; the port follows to 19200"), pwd,
+                        prepareFactoryReset));
+    table.push_back(def(QStringLiteral("set-dac"), QStringLiteral("VDD VMAX VMIN"),
+                        QStringLiteral("analog output in mV: 4500<=VDD<=5500, VMIN<VMAX<VDD, VMAX-VMIN>=1000"), pwd,
+                        prepareSetDac));
+    table.push_back(def(QStringLiteral("set-serial"), QStringLiteral("N"), QStringLiteral("write the serial number"), 0,
+                        prepareSetSerial));
+    table.push_back(def(QStringLiteral("set-avg-delta"), QStringLiteral("N"),
+                        QStringLiteral("write the averaging delta 100..10000"), 0, prepareSetAvgDelta));
+}

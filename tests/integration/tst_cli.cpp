@@ -1,0 +1,262 @@
+// fls-cli run as a program against the simulator: exit codes, JSON output, the
+// password from the environment, the kind 7 record it stamps, search, and the
+// end of live --watch on SIGINT.
+#include "sim_fixture.h"
+
+#include "uresstr.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+const QString kPwd = QStringLiteral("FLS_PASSWORD=1234");
+
+QList<QJsonObject> jsonLines(const QString &out)
+{
+    QList<QJsonObject> list;
+    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QJsonParseError err;
+        const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8(), &err);
+        list << (err.error == QJsonParseError::NoError && doc.isObject() ? doc.object() : QJsonObject());
+    }
+    return list;
+}
+
+// (address, speed) of each search result, in the order printed.
+QList<QPair<int, int>> found(const QString &out)
+{
+    QList<QPair<int, int>> list;
+    for (const QJsonObject &o : jsonLines(out))
+        list << qMakePair(o.value(QStringLiteral("address")).toInt(), o.value(QStringLiteral("baud")).toInt());
+    return list;
+}
+
+}  // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void exitCodes_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("env");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("stderrHas");
+        QTest::addColumn<int>("requests");        // requests the simulator got; -1: not checked
+        QTest::addColumn<QByteArray>("password");  // the password the first request carries
+
+        const QStringList pwd{kPwd};
+        QTest::newRow("accepted write") << QStringList{"set-pullup", "on"} << pwd << QString() << 0 << QString() << 3
+                                        << QByteArray("1234");
+        QTest::newRow("read") << QStringList{"serial"} << QStringList() << QString() << 0 << QString() << 1
+                              << QByteArray();
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << pwd << QString() << 2
+                                         << QStringLiteral("frobnicate") << 0 << QByteArray();
+        QTest::newRow("speed not one of five") << QStringList{"--baud", "14400", "live"} << pwd << QString() << 2
+                                               << QStringLiteral("14400") << 0 << QByteArray();
+        QTest::newRow("new speed not one of five") << QStringList{"set-speed", "12345"} << pwd << QString() << 2
+                                                   << QStringLiteral("12345") << 0 << QByteArray();
+        QTest::newRow("address out of range") << QStringList{"set-address", "255"} << pwd << QString() << 2
+                                              << QString() << 0 << QByteArray();
+        QTest::newRow("missing argument") << QStringList{"tarir-lines"} << pwd << QString() << 2 << QString() << 0
+                                          << QByteArray();
+        QTest::newRow("line past the table") << QStringList{"tarir-lines", "125"} << pwd << QString() << 2
+                                             << QString() << 0 << QByteArray();
+        QTest::newRow("analog output rules") << QStringList{"set-dac", "5000", "4500", "3600"} << pwd << QString()
+                                             << 2 << QString() << 0 << QByteArray();
+        QTest::newRow("password of three characters")
+            << QStringList{"set-pullup", "on"} << QStringList{"FLS_PASSWORD=123"} << QString() << 2
+            << msg_dutcmd_pwd_4() << 0 << QByteArray();
+        QTest::newRow("no password, no terminal") << QStringList{"set-pullup", "on"} << QStringList() << QString()
+                                                  << 2 << QStringLiteral("FLS_PASSWORD") << 0 << QByteArray();
+        QTest::newRow("no new password, no terminal")
+            << QStringList{"change-password"} << pwd << QString() << 2 << QStringLiteral("FLS_NEW_PASSWORD") << 0
+            << QByteArray();
+        QTest::newRow("wrong password") << QStringList{"set-pullup", "on"} << QStringList{"FLS_PASSWORD=9999"}
+                                        << QString() << 1 << msg_dutcmd_pwd_err() << 1 << QByteArray("9999");
+        QTest::newRow("refusing status") << QStringList{"set-address", "5"} << pwd
+                                         << QStringLiteral("write_address refuse 1") << 1
+                                         << QStringLiteral("Датчик отклонил команду") << 2 << QByteArray("1234");
+        QTest::newRow("no answer") << QStringList{"serial"} << QStringList()
+                                   << QStringLiteral("read_serial_number none 1") << 1 << msg_dutcmd_data_err() << 1
+                                   << QByteArray();
+        QTest::newRow("wrong master password")
+            << QStringList{"master-reset"} << QStringList{"FLS_MASTER_PASSWORD=1111"} << QString() << 1
+            << msg_dutcmd_master_err() << 1 << QByteArray("1111");
+        QTest::newRow("nothing found") << QStringList{"search", "--range", "5", "6"} << QStringList() << QString()
+                                       << 1 << QStringLiteral("Датчики не найдены") << 10 << QByteArray();
+        QTest::newRow("port missing") << QStringList{"--port", "/nonexistent/fls-tty", "serial"} << QStringList()
+                                      << QString() << 1 << QStringLiteral("/nonexistent/fls-tty") << 0
+                                      << QByteArray();
+    }
+
+    void exitCodes()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, env);
+        QFETCH(QString, fault);
+        QFETCH(int, code);
+        QFETCH(QString, stderrHas);
+        QFETCH(int, requests);
+        QFETCH(QByteArray, password);
+
+        QJsonObject sensor = simSensor(1, 19200);
+        sensor.insert(QStringLiteral("master_password"), QStringLiteral("4321"));
+        SimProcess sim(simBus({sensor}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        if (!fault.isEmpty()) QCOMPARE(sim.control(QStringLiteral("fault 1 ") + fault), QStringLiteral("ok"));
+        if (!args.contains(QStringLiteral("--port"))) args = QStringList{"--port", sim.port()} + args;
+
+        const CliRun r = runCli(args, env);
+        QVERIFY(!r.crashed);
+        QVERIFY2(r.exitCode == code, qPrintable(QStringLiteral("exit %1, stderr: %2").arg(r.exitCode).arg(r.err)));
+        if (code == 0) QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        if (code != 0) {
+            QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+            QVERIFY(!r.err.trimmed().isEmpty());
+        }
+        if (!stderrHas.isEmpty()) QVERIFY2(r.err.contains(stderrHas), qPrintable(r.err));
+        const QList<SimFrame> req = sim.requests();
+        if (requests >= 0) QCOMPARE(req.size(), requests);
+        if (!password.isEmpty()) QCOMPARE(req.value(0).bytes.mid(3, 4), password);
+    }
+
+    void jsonOutput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::newRow("settings") << QStringList{"settings"} << "out_interval" << QJsonValue(7);
+        QTest::newRow("serial") << QStringList{"serial"} << "serial_text" << QJsonValue("000012345");
+        QTest::newRow("version") << QStringList{"version"} << "version" << QJsonValue("2.5.1234");
+        QTest::newRow("date") << QStringList{"version"} << "date" << QJsonValue("20210609");
+        QTest::newRow("live") << QStringList{"live"} << "temperature" << QJsonValue(-10);
+        QTest::newRow("delta") << QStringList{"avg-delta"} << "avg_delta" << QJsonValue(1500);
+        QTest::newRow("calibration") << QStringList{"calib-freqs"} << "empty_freq" << QJsonValue(95500);
+        QTest::newRow("write") << QStringList{"set-avg-delta", "2500"} << "avg_delta" << QJsonValue(2500);
+    }
+
+    void jsonOutput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        QJsonObject sensor = simSensor(3, 19200);
+        sensor.insert(QStringLiteral("output_interval"), 7);
+        sensor.insert(QStringLiteral("serial_number"), 12345);
+        sensor.insert(QStringLiteral("firmware"), QJsonObject{{"major", 2}, {"minor", 5}, {"build", 1234},
+                                                              {"date", "2021-06-09"}});
+        sensor.insert(QStringLiteral("temperature"), -10);
+        sensor.insert(QStringLiteral("avg_delta"), 1500);
+        sensor.insert(QStringLiteral("calibration"), QJsonObject{{"empty_freq", 95500}, {"full_freq", 88000}});
+        SimProcess sim(simBus({sensor}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+
+        const CliRun r = runCli(QStringList{"--port", sim.port(), "--address", "3", "--json"} + args);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QList<QJsonObject> lines = jsonLines(r.out);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].value(QStringLiteral("command")).toString(), args.first());
+        QCOMPARE(lines[0].value(QStringLiteral("ok")), QJsonValue(true));
+        QCOMPARE(lines[0].value(key), value);
+    }
+
+    // The kind 7 record holds the sensor's settings after the change and the
+    // speed code of the line.
+    void paramsRecord_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("output mode") << QStringList{"set-output-mode", "2"} << QByteArray::fromHex("420304 05DC");
+        QTest::newRow("interval") << QStringList{"set-interval", "9"} << QByteArray::fromHex("400904 05DC");
+        QTest::newRow("filter") << QStringList{"set-filter", "12", "1200"} << QByteArray::fromHex("40030C 04B0");
+        QTest::newRow("speed") << QStringList{"set-speed", "57600"} << QByteArray::fromHex("600304 05DC");
+    }
+
+    void paramsRecord()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, data);
+        QJsonObject sensor = simSensor(1, 38400);
+        sensor.insert(QStringLiteral("output_mode"), 0);
+        sensor.insert(QStringLiteral("output_interval"), 3);
+        sensor.insert(QStringLiteral("filter_seconds"), 4);
+        sensor.insert(QStringLiteral("freq_out_max"), 1500);
+        SimProcess sim(simBus({sensor}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+
+        const CliRun r = runCli(QStringList{"--port", sim.port(), "--baud", "38400"} + args, {kPwd});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QList<QByteArray> journal = journalRecords(dumpedSensor(sim.stop()));
+        QCOMPARE(journal.size(), 1);
+        QCOMPARE(int(quint8(journal[0].at(10))), 7);
+        QCOMPARE(journal[0].mid(11, 5), data);
+    }
+
+    void searchByRangeGoesSpeedThenAddress()
+    {
+        SimProcess sim(simBus({simSensor(3, 57600), simSensor(7, 9600), simSensor(1, 57600), simSensor(2, 19200)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        const CliRun r = runCli({"--port", sim.port(), "--json", "search", "--range", "1", "7"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(found(r.out), (QList<QPair<int, int>>{{7, 9600}, {2, 19200}, {1, 57600}, {3, 57600}}));
+        QCOMPARE(sim.requests().size(), 35);
+    }
+
+    void searchByBroadcastProbesEachSpeedOnce()
+    {
+        SimProcess sim(simBus({simSensor(4, 115200), simSensor(7, 19200)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        const CliRun r = runCli({"--port", sim.port(), "--json", "search"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(found(r.out), (QList<QPair<int, int>>{{7, 19200}, {4, 115200}}));
+        QList<int> speeds;
+        for (const SimFrame &f : sim.requests()) {
+            QCOMPARE(int(quint8(f.bytes.at(1))), 255);
+            speeds << f.speed;
+        }
+        QCOMPARE(speeds, (QList<int>{9600, 19200, 38400, 57600, 115200}));
+    }
+
+    void searchEndsWithTheEighthSensor()
+    {
+        QJsonArray sensors;
+        for (int a = 1; a <= 9; ++a) sensors.append(simSensor(a, 9600));
+        SimProcess sim(simBus(sensors));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        const CliRun r = runCli({"--port", sim.port(), "--json", "search", "--range", "1", "9"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(found(r.out).size(), 8);
+        QCOMPARE(found(r.out).last(), qMakePair(8, 9600));
+        QCOMPARE(sim.requests().size(), 8);
+    }
+
+    void watchEndsCleanlyOnSigint()
+    {
+        QJsonObject sensor = simSensor(1, 19200);
+        sensor.insert(QStringLiteral("level"), 528);
+        SimProcess sim(simBus({sensor}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QProcess p;
+        p.start(cliPath(), {"--port", sim.port(), "live", "--watch"});
+        QVERIFY(p.waitForStarted());
+        QByteArray out;
+        while (out.count('\n') < 2 && p.waitForReadyRead(5000)) out += p.readAllStandardOutput();
+        QCOMPARE(out.count('\n'), 2);
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        out += p.readAllStandardOutput();
+        for (const QByteArray &line : out.split('\n'))
+            if (!line.isEmpty()) QVERIFY2(line.contains("Уровень (N) : 528"), line.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

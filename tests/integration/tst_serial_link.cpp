@@ -1,0 +1,159 @@
+// The serial link over a real pseudo-terminal: opening, closing, calls on a closed
+// port, a receive that gets nothing, and a late answer.
+#include "sim_fixture.h"
+
+#include "URS232.h"
+#include "uresstr.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// The texts of the debug-log lines written while it lives, without their time stamps.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        c_ = QObject::connect(&TRS232::Instance(), &TRS232::LogLine, [this](const QString &l) { lines_ << l; });
+    }
+    ~LogCapture() { QObject::disconnect(c_); }
+    QStringList texts() const
+    {
+        static const QRegularExpression stamped(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d (.*)$"));
+        QStringList t;
+        for (const QString &l : lines_) {
+            const auto m = stamped.match(l);
+            t << (m.hasMatch() ? m.captured(1) : QStringLiteral("<no time stamp> ") + l);
+        }
+        return t;
+    }
+
+private:
+    QStringList lines_;
+    QMetaObject::Connection c_;
+};
+
+const QString kMissing = QStringLiteral("/nonexistent/fls-tty");
+
+}  // namespace
+
+class TestSerialLink : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        if (PortOpen) ClosePort();
+    }
+
+    void openMissingPathFails()
+    {
+        LogCapture log;
+        QCOMPARE(OpenPort(kMissing, 19200), quint8(255));
+        QVERIFY(!PortOpen);
+        const QStringList t = log.texts();
+        QVERIFY2(t.contains(QStringLiteral("1 Ошибка инициализация порта ввода/вывода ") + kMissing),
+                 qPrintable(t.join('\n')));
+    }
+
+    void openWhenOpenLeavesThePortAsItIs()
+    {
+        SimProcess sim(simBus({simSensor(1, 19200)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        SensorLink link(sim.port(), 19200, 1);
+        QVERIFY(link.opened());
+
+        LogCapture log;
+        QCOMPARE(OpenPort(kMissing, 9600), quint8(0));
+        QVERIFY(PortOpen);
+        QVERIFY2(log.texts().isEmpty(), qPrintable(log.texts().join('\n')));
+        // The simulator answers only at its own speed: still the same port at 19200.
+        QVERIFY(link.dut.ReadSettings());
+    }
+
+    void callsOnAClosedPortFailAtOnce_data()
+    {
+        QTest::addColumn<int>("call");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("send") << 0 << QStringLiteral("rs232send: ошибка, порт не открыт.");
+        QTest::newRow("config") << 1 << QStringLiteral("rs232conf: ошибка, порт не открыт.");
+        QTest::newRow("receive") << 2 << QStringLiteral("rs232rd: ошибка, порт не открыт.");
+    }
+
+    void callsOnAClosedPortFailAtOnce()
+    {
+        QFETCH(int, call);
+        QFETCH(QString, line);
+        QVERIFY(!PortOpen);
+        LogCapture log;
+        quint8 buf[256] = {0x31, 0x01, 0x06, 0x6C};
+        switch (call) {
+        case 0: QVERIFY(SendBytes(buf, 4) != 0); break;
+        case 1: QCOMPARE(ConfigPort(19200), quint8(255)); break;
+        default: QCOMPARE(ReceiveBytes(buf, 100), qint16(-1)); break;
+        }
+        QCOMPARE(log.texts(), QStringList{line});
+        QVERIFY(!PortBusy);
+    }
+
+    void closeWithoutAPortOnlyLogs()
+    {
+        QVERIFY(!PortOpen);
+        LogCapture log;
+        ClosePort();
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("Ошибка close232(). Поток не существует.")});
+        QVERIFY(!PortOpen);
+    }
+
+    void receiveWithoutAnswer()
+    {
+        SimProcess sim(simBus({simSensor(1, 19200)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        SensorLink link(sim.port(), 19200, 1);
+        QVERIFY(link.opened());
+
+        QSignalSpy rx(&TRS232::Instance(), &TRS232::RxActivity);
+        LogCapture log;
+        quint8 buf[256];
+        QCOMPARE(ReceiveBytes(buf, 100), qint16(0));
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("Ответа не дождались")});
+        QCOMPARE(rx.count(), 0);
+        // An answer does light the lamp.
+        QVERIFY(link.dut.ReadSettings());
+        QCOMPARE(rx.count(), 1);
+    }
+
+    void lateAnswerSpoilsOnlyTheNextExchange()
+    {
+        QJsonObject sensor = simSensor(1, 19200);
+        sensor.insert(QStringLiteral("serial_number"), 210000123);
+        sensor.insert(QStringLiteral("avg_delta"), 1000);
+        SimProcess sim(simBus({sensor}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        SensorLink link(sim.port(), 19200, 1);
+        QVERIFY(link.opened());
+        QCOMPARE(sim.control(QStringLiteral("fault 1 read_serial_number late 1 delay=300")), QStringLiteral("ok"));
+
+        link.dut.SerialNumber = 777;
+        QVERIFY(!link.dut.ReadSerialNumber());
+        QCOMPARE(link.dut.SerialNumber, 777u);
+        // The late answer is on the line before the next request goes out.
+        QVERIFY(sim.waitForAnswers(1));
+
+        // Its 8 bytes come first in the next receive, whose own answer is shorter.
+        QVERIFY(!link.dut.ReadAvgDelta());
+        QCOMPARE(link.host.errors, QStringList({msg_dutcmd_data_err(), msg_dutcmd_data_err()}));
+        // Then the line is in step again: each answer belongs to its own request.
+        QVERIFY(link.dut.ReadAvgDelta());
+        QCOMPARE(link.dut.AvgDelta, quint16(1000));
+        QVERIFY(link.dut.ReadSettings());
+        QVERIFY(link.dut.ReadSerialNumber());
+        QCOMPARE(link.dut.SerialNumber, 210000123u);
+        QCOMPARE(link.host.errors.size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSerialLink)
+#include "tst_serial_link.moc"
