@@ -16,3 +16,57 @@ FLS_RESSTR(msg_dutcmd_pwd_save,    QT_TRANSLATE_NOOP("uresstr", "Новый па
 FLS_RESSTR(msg_dutcmd_master_err,  QT_TRANSLATE_NOOP("uresstr", "Неверный мастер-пароль"))
 FLS_RESSTR(msg_dutcmd_rstcode_err, QT_TRANSLATE_NOOP("uresstr", "Неверные коды для перезагрузки"))
 FLS_RESSTR(msg_dutcmd_answ_err,    QT_TRANSLATE_NOOP("uresstr", "Неожиданный ответ"))
+
+// Main window: page titles on the status line, menu captions
+FLS_RESSTR(msg_stat_mngeneral,     QT_TRANSLATE_NOOP("uresstr", "Информация и основные настройки датчика"))
+FLS_RESSTR(msg_stat_mncalib,       QT_TRANSLATE_NOOP("uresstr", "Калибровка датчика по полному/пустому баку"))
+FLS_RESSTR(msg_stat_mntarir,       QT_TRANSLATE_NOOP("uresstr", "Тарирование"))
+FLS_RESSTR(msg_stat_mnlog,         QT_TRANSLATE_NOOP("uresstr", "Журнал изменений параметров датчика"))
+FLS_RESSTR(msg_stat_mnservice,     QT_TRANSLATE_NOOP("uresstr", "Служебные функции"))
+FLS_RESSTR(msg_mm_general,         QT_TRANSLATE_NOOP("uresstr", "Общие"))
+FLS_RESSTR(msg_mm_calib,           QT_TRANSLATE_NOOP("uresstr", "Калибровка"))
+FLS_RESSTR(msg_mm_taring,          QT_TRANSLATE_NOOP("uresstr", "Тарирование"))
+FLS_RESSTR(msg_mm_log,             QT_TRANSLATE_NOOP("uresstr", "Журнал"))
+FLS_RESSTR(msg_mm_service,         QT_TRANSLATE_NOOP("uresstr", "Сервис"))
+
+// Exchange timer
+FLS_RESSTR(msg_mfsc_sensinbldr,    QT_TRANSLATE_NOOP("uresstr", "Датчик находится в режиме загрузчика"))
+FLS_RESSTR(msg_mfsc_porterr,       QT_TRANSLATE_NOOP("uresstr", "Ошибка порта"))
+FLS_RESSTR(msg_mfsc_hz,            QT_TRANSLATE_NOOP("uresstr", " Гц"))
+
+// General page
+FLS_RESSTR(msg_mf_cboutputmode1,   QT_TRANSLATE_NOOP("uresstr", "Не выдавать данные"))
+FLS_RESSTR(msg_mf_cboutputmode2,   QT_TRANSLATE_NOOP("uresstr", "Бинарный режим"))
+FLS_RESSTR(msg_mf_cboutputmode3,   QT_TRANSLATE_NOOP("uresstr", "Символьный режим"))
+FLS_RESSTR(msg_mf_sensor_select,   QT_TRANSLATE_NOOP("uresstr", "Выбор датчика"))
+FLS_RESSTR(msg_mf_pwd_hide,        QT_TRANSLATE_NOOP("uresstr", "Скрыть"))
+FLS_RESSTR(msg_mf_pwd_check,       QT_TRANSLATE_NOOP("uresstr", "Проверить"))
+FLS_RESSTR(msg_mf_new_addr_write,  QT_TRANSLATE_NOOP("uresstr", "Записать"))
+FLS_RESSTR(msg_mf_pull_on_off,     QT_TRANSLATE_NOOP("uresstr", "Подтяжка вкл/выкл"))
+FLS_RESSTR(msg_mfsc_sens_no_connect, QT_TRANSLATE_NOOP("uresstr", "Нет связи с датчиком."))
+FLS_RESSTR(msg_mfsc_pwd_ok,        QT_TRANSLATE_NOOP("uresstr", "Пароль верный!"))
+FLS_RESSTR(msg_mfsc_pwd_err,       QT_TRANSLATE_NOOP("uresstr", "Пароль неверный!"))
+FLS_RESSTR(msg_mfsc_sensaddr_equal, QT_TRANSLATE_NOOP("uresstr", "Текущий адрес совпадает с новым!"))
+FLS_RESSTR(msg_mfsc_sens_newaddr_ok, QT_TRANSLATE_NOOP("uresstr", "Адрес датчика изменен!"))
+FLS_RESSTR(msg_mfsc_sens_curaddr,  QT_TRANSLATE_NOOP("uresstr", "Текущий адрес: "))
+FLS_RESSTR(msg_mfsc_current_addr,  QT_TRANSLATE_NOOP("uresstr", "Текущий адрес: "))
+FLS_RESSTR(msg_mfsc_savesett_ok,   QT_TRANSLATE_NOOP("uresstr", "Параметры сохранены"))
+FLS_RESSTR(msg_mfsc_savesett_noch, QT_TRANSLATE_NOOP("uresstr", "Параметры не изменились"))
+FLS_RESSTR(msg_mfsc_savesett_err,  QT_TRANSLATE_NOOP("uresstr", "Ошибка сохранения параметров"))
+FLS_RESSTR(msg_mfsc_bldr_mode,     QT_TRANSLATE_NOOP("uresstr", "Режим загрузчика"))
+FLS_RESSTR(msg_mfsc_bldr_mode_text, QT_TRANSLATE_NOOP("uresstr", "Выбранный датчик находится в режиме загрузчика. Необходимо обновление встроенного ПО датчика."))
+
+// Device search
+FLS_RESSTR(msg_devsel_search,      QT_TRANSLATE_NOOP("uresstr", "Поиск"))
+FLS_RESSTR(msg_devsel_abort,       QT_TRANSLATE_NOOP("uresstr", "Прервать"))
+FLS_RESSTR(msg_devsel_wrong_range, QT_TRANSLATE_NOOP("uresstr", "Указан неверный диапазон адресов"))
+FLS_RESSTR(msg_devsel_searching,   QT_TRANSLATE_NOOP("uresstr", "Поиск датчиков..."))
+FLS_RESSTR(msg_devsel_port_fail,   QT_TRANSLATE_NOOP("uresstr", "Ошибка открытия порта, возможно порт занят"))
+FLS_RESSTR(msg_devsel_not_found,   QT_TRANSLATE_NOOP("uresstr", "Датчики не найдены"))
+FLS_RESSTR(msg_devsel_search_abort, QT_TRANSLATE_NOOP("uresstr", "Поиск датчиков: прервано"))
+FLS_RESSTR(msg_devsel_search_finish, QT_TRANSLATE_NOOP("uresstr", "Поиск датчиков завершен"))
+FLS_RESSTR(msg_devsel_broadcast,   QT_TRANSLATE_NOOP("uresstr", "Широковещательный"))
+FLS_RESSTR(msg_devsel_range,       QT_TRANSLATE_NOOP("uresstr", "По диапазону адресов"))
+
+// About box
+FLS_RESSTR(msg_appver,             QT_TRANSLATE_NOOP("uresstr", "Версия "))

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Takes the screenshots of docs/screenshots/: runs the configurator under Xvfb against
+# the simulator's demo bus and drives it with xdotool like a user.
+#
+#   scripts/screenshots.sh            uses (or builds) ./build
+#   BUILD_DIR=build-gui scripts/screenshots.sh
+#
+# Shots: devsel.png (search dialog with results), general.png (General page connected
+# and polling), about.png (about box), msgdlg.png (message dialog: the bootloader
+# notice of a sensor in bootloader mode).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+BUILD_DIR=${BUILD_DIR:-build}
+OUT_DIR=${OUT_DIR:-$ROOT/docs/screenshots}
+case "$BUILD_DIR" in /*) B=$BUILD_DIR ;; *) B=$ROOT/$BUILD_DIR ;; esac
+APP=$B/bin/fls-configurator
+SIM=$B/bin/fls-sim
+
+if [ ! -x "$APP" ] || [ ! -x "$SIM" ]; then
+  bash scripts/install-deps.sh
+  cmake -S . -B "$BUILD_DIR" >/dev/null
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target fls-configurator fls-sim
+fi
+mkdir -p "$OUT_DIR"
+
+WORK=$(mktemp -d /tmp/fls-shots.XXXXXX)
+export XDG_RUNTIME_DIR=$WORK/xdg
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+PIDS=()
+cleanup() {
+  exec 3>&- 2>/dev/null || true
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A free X display.
+N=${SHOT_DISPLAY:-91}
+while [ -e /tmp/.X11-unix/X$N ] || [ -e /tmp/.X$N-lock ]; do N=$((N + 1)); done
+Xvfb :$N -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+PIDS+=($!)
+export DISPLAY=:$N
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The simulator, with its control channel on a fifo that stays open.
+mkfifo "$WORK/sim.in"
+"$SIM" --config sim/demo-bus.json <"$WORK/sim.in" >"$WORK/sim.out" 2>"$WORK/sim.err" &
+PIDS+=($!)
+exec 3>"$WORK/sim.in"
+for _ in $(seq 50); do [ -s "$WORK/sim.out" ] && break; sleep 0.1; done
+PTY=$(head -n1 "$WORK/sim.out")
+sim() { echo "$*" >&3; }
+
+# The configurator, first start (no Form.ini): centred at 920 x 590.
+(cd "$WORK" && exec "$APP" --port "$PTY" --report-shown >"$WORK/app.out" 2>"$WORK/app.err") &
+PIDS+=($!)
+for _ in $(seq 100); do grep -q '^shown' "$WORK/app.out" 2>/dev/null && break; sleep 0.1; done
+sleep 0.5
+
+WIN=$(xdotool search --name 'FLS PALMIR' | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$WIN")"   # X Y WIDTH HEIGHT
+MX=$X MY=$Y MW=$WIDTH MH=$HEIGHT
+
+# Clicks at window-relative positions (no --sync: there is no window manager).
+click() { xdotool mousemove $((MX + $1)) $((MY + $2)); sleep 0.15; xdotool click 1; sleep "${3:-0.4}"; }
+shot() { import -window root -crop "${MW}x${MH}+${MX}+${MY}" +repage "$OUT_DIR/$1"; }
+
+# Layout of the main window (see src/ui/main): page area from (188, 50), the sensor
+# selection button at its top left; the dialogs centred over the window.
+DEVSEL_X=$((188 + 10 + 125)) DEVSEL_Y=$((50 + 10 + 18))
+DLG_X=$(((MW - 458) / 2)) DLG_Y=$(((MH - 292) / 2))
+SEARCH_X=$((DLG_X + 14 + 55)) SEARCH_Y=$((DLG_Y + 292 - 5 - 12 - 15))
+line_y() { echo $((DLG_Y + 43 + 32 + $1 * 22 + 11)); }
+LINE_X=$((DLG_X + 236 + 60))
+
+COMBO_X=$((DLG_X + 14 + 80)) COMBO_Y=$((DLG_Y + 43 + 32 + 13))
+# The simulator's terminal comes last in the port list (after the machine's own ports).
+pick_sim_port() { click $COMBO_X $COMBO_Y 0.5; xdotool key End; sleep 0.2; xdotool key Return; sleep 0.3; }
+
+# 1. Search dialog with results (broadcast finds one sensor per speed).
+click $DEVSEL_X $DEVSEL_Y 1
+pick_sim_port
+click $SEARCH_X $SEARCH_Y 3
+xdotool mousemove $((MX + LINE_X)) $((MY + $(line_y 1))); sleep 0.3
+shot devsel.png
+
+# 2. Select the filling tank (second line, 19200 baud); check the password; let it poll.
+click $LINE_X "$(line_y 1)" 1.5
+# "Проверить" of the password group (the demo sensor's password is the initial "0000").
+click 383 274 0.5
+xdotool mousemove $((MX + 600)) $((MY + 560)); sleep 3
+shot general.png
+
+# 3. About box.
+ABOUT_X=$((MW - 8 - 9 - 24 - 30 - 30 + 12)) ABOUT_Y=$((8 + 21))
+click $ABOUT_X $ABOUT_Y 1
+shot about.png
+xdotool key Escape; sleep 0.5
+
+# 4. Message dialog: the bootloader notice of a sensor in bootloader mode.
+sim "set 1 boot_mode true" ; sleep 0.3
+click $DEVSEL_X $DEVSEL_Y 1
+pick_sim_port
+click $SEARCH_X $SEARCH_Y 3
+click $LINE_X "$(line_y 1)" 1.5
+shot msgdlg.png
+MSG_X=$(((MW - 400) / 2 + 400 - 16 - 55)) MSG_Y=$(((MH - 170) / 2 + 170 - 12 - 15))
+click $MSG_X $MSG_Y 0.5
+sim "set 1 boot_mode false"
+
+# Close the program with its close image.
+click $((MW - 8 - 9 - 12)) $((8 + 21)) 1
+echo "screenshots in $OUT_DIR:"; ls -1 "$OUT_DIR"

@@ -1,0 +1,20 @@
+#pragma once
+// The program's command line. The configurator itself needs no options; these serve
+// virtual and bridged ports, and unattended runs (benchmarks, screenshots).
+//
+//   --port PATH       add PATH to the port list of the device search (repeatable)
+//   --connect PATH    after start, search PATH by broadcast and select the first sensor
+//                     found, as a user would in "Выбор датчика"; prints "connected" or
+//                     "not connected" on stdout
+//   --report-shown    print "shown <ms>" on stdout once the main window is on screen
+#include <QString>
+#include <QStringList>
+
+struct CommandLine {
+    QStringList ports;
+    QString connectPort;
+    bool reportShown = false;
+    QString error;  // non-empty: the command line was not understood
+};
+
+CommandLine ParseCommandLine(const QStringList &args);

@@ -1,0 +1,102 @@
+// fls-configurator: start-up. Title, style, the sensor object, then the forms in
+// their order; the program ends when the main window closes.
+#include "command_line.h"
+
+#include "URS232.h"
+#include "UDUTCmd.h"
+
+#include "controls/MyChBox.h"
+#include "controls/style.h"
+#include "dialogs/UDevSel.h"
+#include "main/UMain.h"
+#include "main/app_forms.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Waits for the first paint of the main window and reports it.
+class ShownReporter : public QObject {
+public:
+    ShownReporter(QWidget *w, const QElapsedTimer &clock) : clock_(clock) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Reported after the paint has been handled.
+            QTimer::singleShot(0, [ms = clock_.elapsed()] {
+                std::printf("shown %lld\n", static_cast<long long>(ms));
+                std::fflush(stdout);
+            });
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer clock_;
+};
+
+// The user's way to a sensor, unattended: "Выбор датчика", broadcast search on `port`,
+// the first result.
+void AutoConnect(const QString &port)
+{
+    QTimer::singleShot(0, FDevSel, [port] {
+        const int i = FDevSel->ComboComPort->findText(port);
+        if (i >= 0) FDevSel->ComboComPort->setCurrentIndex(i);
+        FDevSel->ChBoxSearchBroadCast->setChecked(true);
+        FDevSel->ChBoxSearchRange->setChecked(false);
+        FDevSel->MBtnSearchClick();
+        if (FDevSel->FoundCount > 0)
+            FDevSel->PRes0Click(0);
+        else
+            FDevSel->reject();
+    });
+    FMain->MBtnDevSelClick();
+    std::printf("%s\n", DUT->Connected ? "connected" : "not connected");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QElapsedTimer clock;
+    clock.start();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("FLS PALMIR"));
+    QApplication::setApplicationDisplayName(QStringLiteral("FLS PALMIR"));
+
+    const CommandLine cl = ParseCommandLine(QApplication::arguments());
+    if (!cl.error.isEmpty()) {
+        std::fprintf(stderr, "fls-configurator: %s\nusage: fls-configurator [--port PATH]...\n",
+                     qPrintable(cl.error));
+        return 2;
+    }
+    for (const QString &p : cl.ports) AddExtraComPort(p);
+    if (!cl.connectPort.isEmpty()) AddExtraComPort(cl.connectPort);
+
+    Style::applyApplicationStyle(app);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    CreateForms();
+    QObject::connect(FMain, &TFMain::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+
+    std::unique_ptr<ShownReporter> reporter;
+    if (cl.reportShown) reporter = std::make_unique<ShownReporter>(FMain, clock);
+    FMain->show();
+
+    if (!cl.connectPort.isEmpty()) QTimer::singleShot(300, FMain, [port = cl.connectPort] { AutoConnect(port); });
+
+    const int rc = app.exec();
+    DestroyForms();
+    return rc;
+}

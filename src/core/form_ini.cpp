@@ -1,0 +1,55 @@
+#include "form_ini.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace {
+const QString kSection = QStringLiteral("MainForm");
+}
+
+FormIni::FormIni(const QString &fileName) : fileName_(QDir::current().absoluteFilePath(fileName)) {}
+
+QString FormIni::value(const QString &key, const QString &def) const
+{
+    QSettings ini(fileName_, QSettings::IniFormat);
+    return ini.value(kSection + QLatin1Char('/') + key, def).toString();
+}
+
+void FormIni::setValue(const QString &key, const QString &value)
+{
+    QSettings ini(fileName_, QSettings::IniFormat);
+    ini.setValue(kSection + QLatin1Char('/') + key, value);
+    ini.sync();
+}
+
+QString FormIni::settings() const { return value(QStringLiteral("Settings"), QStringLiteral("1")); }
+QString FormIni::lang() const { return value(QStringLiteral("Lang"), QStringLiteral("RU")); }
+void FormIni::setSettings(const QString &v) { setValue(QStringLiteral("Settings"), v); }
+void FormIni::setLang(const QString &v) { setValue(QStringLiteral("Lang"), v); }
+
+QRect FormIni::geometry() const
+{
+    QSettings ini(fileName_, QSettings::IniFormat);
+    ini.beginGroup(kSection);
+    const QStringList keys = {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
+                              QStringLiteral("Height")};
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = ini.value(keys[i]).toInt(&ok);
+        if (!ok) return {};
+    }
+    return QRect(v[0], v[1], v[2], v[3]);
+}
+
+void FormIni::setGeometry(const QRect &r)
+{
+    QSettings ini(fileName_, QSettings::IniFormat);
+    ini.beginGroup(kSection);
+    ini.setValue(QStringLiteral("Left"), r.left());
+    ini.setValue(QStringLiteral("Top"), r.top());
+    ini.setValue(QStringLiteral("Width"), r.width());
+    ini.setValue(QStringLiteral("Height"), r.height());
+    ini.endGroup();
+    ini.sync();
+}

@@ -1,0 +1,33 @@
+// "Form.ini" in the working folder, section "MainForm": the main window's geometry
+// ("Left", "Top", "Width", "Height") and the stored values "Settings" (first-run
+// marker, "1" until the window has been closed once) and "Lang" ("RU" or "EN").
+// Passwords are never stored here.
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class FormIni {
+public:
+    // The file is resolved against the current working folder when the object is made.
+    explicit FormIni(const QString &fileName = QStringLiteral("Form.ini"));
+
+    QString fileName() const { return fileName_; }
+
+    // Stored values, with their defaults when the file or the key is missing.
+    QString settings() const;  // "1"
+    QString lang() const;      // "RU"
+    bool firstRun() const { return settings() == QLatin1String("1"); }
+
+    // The saved geometry; invalid when any of the four keys is missing.
+    QRect geometry() const;
+
+    void setSettings(const QString &value);
+    void setLang(const QString &value);
+    void setGeometry(const QRect &r);
+
+private:
+    QString value(const QString &key, const QString &def) const;
+    void setValue(const QString &key, const QString &value);
+    QString fileName_;
+};

@@ -1,0 +1,667 @@
+// The main window's shell: start and stop, the frame (drag, border resize, minimise,
+// close), the page menu, the status line, the TX/RX lamps and Form.ini.
+#include "main/UMain.h"
+
+#include "URS232.h"
+#include "form_ini.h"
+#include "uresstr.h"
+
+#include "app_settings.h"
+#include "controls/ActiveLabel.h"
+#include "controls/FlashProgressBar.h"
+#include "controls/FlatPanel.h"
+#include "controls/Lamp.h"
+#include "controls/MyChBox.h"
+#include "controls/MyBCP.h"
+#include "controls/WindowDragger.h"
+#include "controls/image_list.h"
+#include "controls/style.h"
+#include "dialogs/UAbout.h"
+#include "dialogs/ULogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+
+TFMain *FMain = nullptr;
+TDUT *LogDut1 = nullptr;
+TDUT *LogDut2 = nullptr;
+
+bool PollEnabled = false;
+int NextAction = actNone;
+bool OperationRunning = false;
+
+namespace {
+
+constexpr int kBorder = 8;        // resize margin around the four regions
+constexpr int kLeftWidth = 180;
+constexpr int kTopHeight = 42;
+constexpr int kBottomHeight = 33;
+constexpr int kMenuButtonWidth = 174;
+constexpr int kMenuButtonHeight = 40;
+constexpr int kMenuPitch = 42;
+constexpr int kStatusTextWidth = 530;
+
+const QColor clPanBorder{200, 200, 200};
+const QColor clPanLight{232, 232, 232};  // title bar and status line
+const QColor clPageBack{245, 245, 245};
+
+}  // namespace
+
+TFMain::TFMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FMain"));
+    setWindowTitle(QStringLiteral("FLS PALMIR"));
+    setMinimumSize(MinWidth, MinHeight);
+    IniStor = std::make_unique<FormIni>();
+
+    BuildShell();
+    BuildPageMenu();
+    BuildStatusLine();
+    BuildGeneralPage();
+    Calibro = BuildEmptyPage(QStringLiteral("Calibro"));
+    Tarir = BuildEmptyPage(QStringLiteral("Tarir"));
+    Log = BuildEmptyPage(QStringLiteral("Log"));
+    Service = BuildEmptyPage(QStringLiteral("Service"));
+    Config = BuildEmptyPage(QStringLiteral("Config"));
+    TarirLog = BuildEmptyPage(QStringLiteral("TarirLog"));
+
+    // Timers.
+    TimerExch = new QTimer(this);
+    TimerExch->setObjectName(QStringLiteral("TimerExch"));
+    TimerExch->setInterval(1000);
+    connect(TimerExch, &QTimer::timeout, this, &TFMain::TimerExchTimer);
+    TimerNextAct = new QTimer(this);
+    TimerNextAct->setObjectName(QStringLiteral("TimerNextAct"));
+    TimerNextAct->setInterval(50);
+    connect(TimerNextAct, &QTimer::timeout, this, &TFMain::TimerNextActTimer);
+    TXRXLEDTimer = new QTimer(this);
+    TXRXLEDTimer->setObjectName(QStringLiteral("TXRXLEDTimer"));
+    TXRXLEDTimer->setSingleShot(true);
+    connect(TXRXLEDTimer, &QTimer::timeout, this, &TFMain::TXRXLEDTimerTimer);
+
+    TRS232 &link = TRS232::Instance();
+    connect(&link, &TRS232::TxActivity, this, &TFMain::TxActivity);
+    connect(&link, &TRS232::RxActivity, this, &TFMain::RxActivity);
+
+    // The hidden log button's way in for service engineers.
+    auto *logs = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+L")), this);
+    connect(logs, &QShortcut::activated, this, &TFMain::BtnLogsClick);
+
+    // Geometry kept by Form.ini; the default size otherwise.
+    const QRect saved = IniStor->geometry();
+    if (!IniStor->firstRun() && saved.isValid())
+        setGeometry(saved.x(), saved.y(), qMax(saved.width(), MinWidth), qMax(saved.height(), MinHeight));
+    else
+        resize(DefaultWidth, DefaultHeight);
+
+    FormCreate();
+    TimerExch->start();
+}
+
+TFMain::~TFMain()
+{
+    if (DUT && DUT->Host == this) DUT->Host = nullptr;
+    for (TDUT *d : {LogDut1, LogDut2})
+        if (d && d->Host == this) d->Host = nullptr;
+    if (FMain == this) FMain = nullptr;
+}
+
+void TFMain::FormCreate()
+{
+    ImgLogo->setImageIndex(Pictures::LogoNormal);
+    LblTitle->setText(QStringLiteral("ДАТЧИК  УРОВНЯ  ТОПЛИВА  PALMIR"));
+    LbChangeLang->hide();
+}
+
+// ---------------------------------------------------------------- building
+
+void TFMain::BuildShell()
+{
+    PanBorder = new FlatPanel(this);
+    PanBorder->setObjectName(QStringLiteral("PanBorder"));
+    PanBorder->setColor(clPanBorder);
+    PanBorder->setBorderColor(Style::clFrame);
+    PanBorder->setBorderWidth(1);
+    PanBorder->setMouseTracking(true);
+    PanBorder->setCursor(Qt::SizeFDiagCursor);
+    connect(PanBorder, &FlatPanel::mousePressed, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, const QPoint &p) { PanBorderMouseDown(b, p); });
+    connect(PanBorder, &FlatPanel::mouseMoved, this,
+            [this](Qt::MouseButtons b, Qt::KeyboardModifiers, const QPoint &p) { PanBorderMouseMove(b, p); });
+    connect(PanBorder, &FlatPanel::mouseReleased, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, const QPoint &) { PanBorderMouseUp(b); });
+
+    PanTop = new FlatPanel(PanBorder);
+    PanTop->setObjectName(QStringLiteral("PanTop"));
+    PanTop->setColor(clPanLight);
+    PanTop->setBorderColor(clPanLight);
+
+    LblTitle = new QLabel(PanTop);
+    LblTitle->setObjectName(QStringLiteral("LblTitle"));
+    LblTitle->setAlignment(Qt::AlignCenter);
+    LblTitle->setFont(Style::font(19, true));
+    {
+        QPalette pal = LblTitle->palette();
+        pal.setColor(QPalette::WindowText, Style::clTitleText);
+        LblTitle->setPalette(pal);
+    }
+    dragger_ = new WindowDragger(PanTop, this);
+    dragger_->addHandle(LblTitle);
+
+    LbChangeLang = new ActiveLabel(QStringLiteral("EN"), PanTop);
+    LbChangeLang->setObjectName(QStringLiteral("LbChangeLang"));
+    LbChangeLang->setToolTip(tr("Переключить язык интерфейса"));
+    LbChangeLang->setFont(Style::font(15, true));
+    LbChangeLang->setTextColor(Style::clLangNormal);
+    connect(LbChangeLang, &ActiveLabel::mouseEntered, this, [this] { LbChangeLang->setTextColor(Style::clLangHover); });
+    connect(LbChangeLang, &ActiveLabel::mouseLeft, this, [this] { LbChangeLang->setTextColor(Style::clLangNormal); });
+
+    auto makeImage = [this](const char *name, const QString &hint, int normal, int hover) {
+        auto *img = new ActiveLabel(PanTop);
+        img->setObjectName(QString::fromLatin1(name));
+        img->resize(24, 24);
+        img->setToolTip(hint);
+        img->setCursor(Qt::PointingHandCursor);
+        img->setImages(&Pictures::mainIcons(), normal);
+        connect(img, &ActiveLabel::mouseEntered, img, [img, hover] { img->setImageIndex(hover); });
+        connect(img, &ActiveLabel::mouseLeft, img, [img, normal] { img->setImageIndex(normal); });
+        return img;
+    };
+    ImgAbout = makeImage("ImgAbout", tr("О программе"), Pictures::MainAbout, Pictures::MainAboutHover);
+    ImgMinimize = makeImage("ImgMinimize", tr("Свернуть"), Pictures::MainMinimize, Pictures::MainMinimizeHover);
+    ImgClose = makeImage("ImgClose", tr("Закрыть программу"), Pictures::MainClose, Pictures::MainCloseHover);
+    connect(ImgAbout, &ActiveLabel::mousePressed, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, const QPoint &) {
+                if (b == Qt::LeftButton) ImgAboutMouseDown();
+            });
+    connect(ImgMinimize, &ActiveLabel::clicked, this, &TFMain::ImgMinimizeClick);
+    connect(ImgClose, &ActiveLabel::clicked, this, &TFMain::ImgCloseClick);
+
+    PanLeft = new FlatPanel(PanBorder);
+    PanLeft->setObjectName(QStringLiteral("PanLeft"));
+    PanLeft->setColor(Style::clPanLeft);
+    PanLeft->setBorderColor(Style::clPanLeft);
+
+    PanCLNT = new FlatPanel(PanBorder);
+    PanCLNT->setObjectName(QStringLiteral("PanCLNT"));
+    PanCLNT->setColor(clPageBack);
+    PanCLNT->setBorderColor(clPageBack);
+    NB1 = new QStackedWidget(PanCLNT);
+    NB1->setObjectName(QStringLiteral("NB1"));
+
+    PanBottom = new FlatPanel(PanBorder);
+    PanBottom->setObjectName(QStringLiteral("PanBottom"));
+    PanBottom->setColor(clPanLight);
+    PanBottom->setBorderColor(clPanLight);
+}
+
+void TFMain::BuildPageMenu()
+{
+    struct Entry {
+        TMyBCP **button;
+        const char *name;
+        QString caption;
+        int icon;
+        void (TFMain::*handler)();
+    };
+    const Entry entries[pgCount] = {
+        {&MBtnGeneral, "MBtnGeneral", msg_mm_general(), Pictures::PageGeneral, &TFMain::MBtnGeneralClick},
+        {&MBtnCalib, "MBtnCalib", msg_mm_calib(), Pictures::PageCalibration, &TFMain::MBtnCalibClick},
+        {&MBtnTarir, "MBtnTarir", msg_mm_taring(), Pictures::PageTarir, &TFMain::MBtnTarirClick},
+        {&MBtnLog, "MBtnLog", msg_mm_log(), Pictures::PageJournal, &TFMain::MBtnLogClick},
+        {&MBtnService, "MBtnService", msg_mm_service(), Pictures::PageService, &TFMain::MBtnServiceClick},
+        {&MBtnConfig, "MBtnConfig", QStringLiteral("Служебно"), Pictures::PageTechnological, &TFMain::MBtnConfigClick},
+        {&MBtnTarirLog, "MBtnTarirLog", QStringLiteral("Логирование"), Pictures::PageLogging,
+         &TFMain::MBtnTarirLogClick},
+    };
+    // Captions are 19 px; a sans wider than Tahoma steps down until the longest fits.
+    QFont menuFont = Style::menuButtonFont();
+    for (int px = menuFont.pixelSize(); px > 14; --px) {
+        menuFont.setPixelSize(px);
+        const QFontMetrics fm(menuFont);
+        int widest = 0;
+        for (const Entry &e : entries) widest = qMax(widest, fm.horizontalAdvance(e.caption));
+        if (widest <= kMenuButtonWidth - 40 - 4) break;
+    }
+    const int x = (kLeftWidth - kMenuButtonWidth) / 2;
+    for (int i = 0; i < pgCount; ++i) {
+        const Entry &e = entries[i];
+        auto *b = new TMyBCP(PanLeft);
+        b->setObjectName(QString::fromLatin1(e.name));
+        b->setGeometry(x, x + i * kMenuPitch, kMenuButtonWidth, kMenuButtonHeight);
+        b->setCaptionFont(menuFont);
+        b->setCaptionColor(Style::clBtnText);
+        b->setCaptionLayout(Qt::AlignLeft | Qt::AlignVCenter, 40, 2);
+        b->setCaption(e.caption);
+        b->setPicture(Pictures::pageIcons().pixmap(e.icon), 8);
+        connect(b, &TMyBCP::clicked, this, e.handler);
+        *e.button = b;
+        pageButtons_[size_t(i)] = b;
+    }
+
+    ImgLogo = new ActiveLabel(PanLeft);
+    ImgLogo->setObjectName(QStringLiteral("ImgLogo"));
+    ImgLogo->resize(70, 58);
+    ImgLogo->setCursor(Qt::PointingHandCursor);
+    ImgLogo->setToolTip(tr("Перейти на сайт компании"));
+    ImgLogo->setImages(&Pictures::logoSmall(), Pictures::LogoNormal);
+    connect(ImgLogo, &ActiveLabel::mouseEntered, this, [this] { ImgLogo->setImageIndex(Pictures::LogoHover); });
+    connect(ImgLogo, &ActiveLabel::mouseLeft, this, [this] { ImgLogo->setImageIndex(Pictures::LogoNormal); });
+    connect(ImgLogo, &ActiveLabel::clicked, this, &TFMain::ImgLogoClick);
+
+    BtnLogs = new QPushButton(tr("Логи"), PanLeft);
+    BtnLogs->setObjectName(QStringLiteral("BtnLogs"));
+    BtnLogs->hide();
+    connect(BtnLogs, &QPushButton::clicked, this, &TFMain::BtnLogsClick);
+}
+
+void TFMain::BuildStatusLine()
+{
+    ImgStatusBar = new ActiveLabel(PanBottom);
+    ImgStatusBar->setObjectName(QStringLiteral("ImgStatusBar"));
+    ImgStatusBar->resize(24, 24);
+    ImgStatusBar->setToolTip(tr("Статус сообщения"));
+    ImgStatusBar->setImages(&Pictures::mainIcons(), -1);
+
+    LbStatusBar = new QLabel(PanBottom);
+    LbStatusBar->setObjectName(QStringLiteral("LbStatusBar"));
+    LbStatusBar->setFont(Style::font(16));
+    LbStatusBar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    BGRAFlashProgressBar1 = new FlashProgressBar(PanBottom);
+    BGRAFlashProgressBar1->setObjectName(QStringLiteral("BGRAFlashProgressBar1"));
+    BGRAFlashProgressBar1->resize(120, 18);
+
+    LbStatusBar1 = new QLabel(QStringLiteral("TX/RX:"), PanBottom);
+    LbStatusBar1->setObjectName(QStringLiteral("LbStatusBar1"));
+    LbStatusBar1->setFont(Style::font(15));
+    LbStatusBar1->adjustSize();
+
+    LedTX = new Lamp(PanBottom);
+    LedTX->setObjectName(QStringLiteral("LedTX"));
+    LedRX = new Lamp(PanBottom);
+    LedRX->setObjectName(QStringLiteral("LedRX"));
+    for (Lamp *l : {LedTX, LedRX}) {
+        l->resize(24, 24);
+        l->setToolTip(tr("Статус подключения к дисплею"));
+    }
+}
+
+QWidget *TFMain::BuildEmptyPage(const QString &objectName)
+{
+    // The page's content comes with its own work; the notebook already has its place.
+    auto *page = new QWidget;
+    page->setObjectName(objectName);
+    NB1->addWidget(page);
+    return page;
+}
+
+// ---------------------------------------------------------------- geometry
+
+void TFMain::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    const int W = width(), H = height();
+    PanBorder->setGeometry(0, 0, W, H);
+    const int innerW = W - 2 * kBorder;
+    const int middleH = H - 2 * kBorder - kTopHeight - kBottomHeight;
+    PanTop->setGeometry(kBorder, kBorder, innerW, kTopHeight);
+    PanLeft->setGeometry(kBorder, kBorder + kTopHeight, kLeftWidth, middleH);
+    PanCLNT->setGeometry(kBorder + kLeftWidth, kBorder + kTopHeight, innerW - kLeftWidth, middleH);
+    PanBottom->setGeometry(kBorder, H - kBorder - kBottomHeight, innerW, kBottomHeight);
+    NB1->setGeometry(0, 0, PanCLNT->width(), PanCLNT->height());
+
+    // Title bar: three images at the right end, the title centred in the rest.
+    int x = innerW - 9 - 24;
+    const int y = (kTopHeight - 24) / 2;
+    ImgClose->move(x, y);
+    x -= 24 + 6;
+    ImgMinimize->move(x, y);
+    x -= 24 + 6;
+    ImgAbout->move(x, y);
+    LbChangeLang->setGeometry(x - 40, y, 32, 24);
+    LblTitle->setGeometry(0, 0, innerW, kTopHeight);
+    LblTitle->lower();
+
+    ImgLogo->move((kLeftWidth - ImgLogo->width()) / 2, middleH - ImgLogo->height() - 8);
+    LayoutStatusLine();
+}
+
+void TFMain::LayoutStatusLine()
+{
+    const int w = PanBottom->width();
+    const int h = PanBottom->height();
+    const int barLeft = w - 128;
+    BGRAFlashProgressBar1->move(barLeft, (h - BGRAFlashProgressBar1->height()) / 2);
+    // Lamps just left of the progress bar's place.
+    const int lampY = (h - 24) / 2;
+    LedRX->move(barLeft - 8 - 24, lampY);
+    LedTX->move(LedRX->x() - 4 - 24, lampY);
+    LbStatusBar1->move(LedTX->x() - 6 - LbStatusBar1->width(), (h - LbStatusBar1->height()) / 2);
+    ImgStatusBar->move(6, (h - 24) / 2);
+    const int textLeft = ImgStatusBar->x() + 24 + 6;
+    const int room = LbStatusBar1->x() - 8 - textLeft;
+    LbStatusBar->setGeometry(textLeft, 0, qMax(0, qMin(kStatusTextWidth, room)), h);
+}
+
+// ---------------------------------------------------------------- show and close
+
+void TFMain::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!e->spontaneous()) FormShow();
+}
+
+void TFMain::FormShow()
+{
+    resizing_ = false;
+    dragger_->cancel();
+
+    BGRAFlashProgressBar1->move(PanBottom->width() - 128, BGRAFlashProgressBar1->y());
+    BGRAFlashProgressBar1->hide();
+
+    if (IniStor->firstRun()) {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+        QRect g(0, 0, FirstRunWidth, FirstRunHeight);
+        g.moveCenter(desk.center());
+        setGeometry(g);
+    }
+
+    CurrentPageButton = MBtnGeneral;
+    MBtnGeneralClick();
+
+    const QDateTime longAgo = QDateTime::currentDateTime().addDays(-86400);
+    LastTxTime = longAgo;
+    LastRxTime = longAgo;
+    txClock_.invalidate();
+    rxClock_.invalidate();
+    LedTX->setActive(false);
+    LedRX->setActive(false);
+
+    PollEnabled = false;
+
+    ChBPwdHide->setChecked(true);
+    ChBPwdHideClick();
+    EdDUTPwd->setEchoMode(QLineEdit::Password);
+
+    OperationRunning = false;
+    // The journal memo's empty header and the tarir page's value boxes are set here
+    // once those pages have their content.
+
+    // "Lang" = "EN" asks for the English interface. The language switch that acts on it
+    // comes with the translation work; until then the interface stays Russian.
+    if (IniStor->lang() == QLatin1String("EN")) LbChangeLang->setText(QStringLiteral("EN"));
+
+    // The two sensor objects of the two-sensor log page.
+    if (!LogDut1) LogDut1 = new TDUT;
+    if (!LogDut2) LogDut2 = new TDUT;
+    const std::pair<TDUT *, quint8> logDuts[] = {{LogDut1, 3}, {LogDut2, 5}};
+    for (const auto &[d, addr] : logDuts) {
+        d->Connected = true;
+        d->Baud = 19200;
+        d->Address = addr;
+        d->PcId = DUT ? DUT->PcId : 0;
+        d->Host = this;
+    }
+}
+
+void TFMain::closeEvent(QCloseEvent *e)
+{
+    FormClose();
+    QWidget::closeEvent(e);
+    if (FLogs) FLogs->close();
+    emit closed();
+}
+
+void TFMain::FormClose()
+{
+    IniStor->setSettings(QStringLiteral("2"));
+    // The data-log file of the technological page is closed here once that page exists.
+    const QRect g = isMinimized() ? normalGeometry() : geometry();
+    IniStor->setGeometry(g);
+}
+
+// ---------------------------------------------------------------- page menu and status line
+
+void TFMain::MenuSelect(TMyBCP *button)
+{
+    CurrentPageButton = button;
+    for (TMyBCP *b : pageButtons_) {
+        b->setColors(Style::clBtnNormal);
+        b->setClnormal(Style::clBtnNormal);
+        b->setClfocus(Style::clBtnFocus);
+    }
+    button->setColors(Style::clBtnSelected);
+    button->setClnormal(Style::clBtnSelected);
+    button->setClfocus(Style::clBtnSelected);
+}
+
+QString TFMain::PageTitle(const TMyBCP *button) const
+{
+    if (button == MBtnGeneral) return msg_stat_mngeneral();
+    if (button == MBtnCalib) return msg_stat_mncalib();
+    if (button == MBtnTarir) return msg_stat_mntarir();
+    if (button == MBtnLog) return msg_stat_mnlog();
+    if (button == MBtnService) return msg_stat_mnservice();
+    if (button == MBtnConfig) return QStringLiteral("Технологические операции");
+    if (button == MBtnTarirLog) return QStringLiteral("Логирование тарировки двух ДУТ в файл");
+    return QString();
+}
+
+bool TFMain::EnterPage(TMyBCP *button, int pageIndex, int actionCode, const QString &title)
+{
+    if (OperationRunning) return false;
+    PollEnabled = false;
+    if (PortBusy) {
+        SetNextAction(actionCode);
+        return false;
+    }
+    MenuSelect(button);
+    NB1->setCurrentIndex(pageIndex);
+    StatMsg(2, title);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void TFMain::StatMsg(int kind, const QString &text)
+{
+    switch (kind) {
+    case 0:
+        statusIcon_ = Pictures::StatusSuccess;
+        break;
+    case 1:
+        statusIcon_ = Pictures::StatusError;
+        StatusCountdown = 3;
+        break;
+    case 2:
+        statusIcon_ = Pictures::StatusNeutral;
+        break;
+    default:
+        break;
+    }
+    ImgStatusBar->setImageIndex(statusIcon_);
+    LbStatusBar->setText(text);
+    QCoreApplication::processEvents();
+}
+
+int TFMain::StatusIcon() const { return statusIcon_; }
+
+// ---------------------------------------------------------------- sensor host
+
+QString TFMain::PasswordText() { return EdDUTPwd->text(); }
+
+void TFMain::MarkPassword(PwdMark mark)
+{
+    switch (mark) {
+    case PwdMark::Right:
+        EdDUTPwd->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(204, 255, 204); }"));
+        break;
+    case PwdMark::Wrong:
+        EdDUTPwd->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }").arg(Style::css(Style::clErrorMark)));
+        break;
+    case PwdMark::Default:
+        EdDUTPwd->setStyleSheet(QString());
+        break;
+    }
+}
+
+void TFMain::ShowLive(const QString &levelN, const QString &freqF, const QString &tempT)
+{
+    LbLevelN->setText(levelN);
+    LbFreqF->setText(freqF);
+    LbTempT->setText(tempT);
+}
+
+// ---------------------------------------------------------------- lamps
+
+// The lamp timer wakes only when a lamp is due to go dark (100 ms after its last
+// activity) instead of every 10 ms: the same lamps for a fraction of the wake-ups.
+// Activity is timed on the monotonic clock, which costs no time-zone look-up.
+void TFMain::TxActivity()
+{
+    txClock_.start();
+    LedTX->setActive(true);
+    ArmLampTimer();
+}
+
+void TFMain::RxActivity()
+{
+    rxClock_.start();
+    LedRX->setActive(true);
+    ArmLampTimer();
+}
+
+void TFMain::ArmLampTimer()
+{
+    qint64 due = -1;
+    for (auto [lamp, clock] : {std::pair{LedTX, &txClock_}, std::pair{LedRX, &rxClock_}}) {
+        if (!lamp->isActive()) continue;
+        const qint64 rest = clock->isValid() ? qMax<qint64>(0, kLampGlowMs + 1 - clock->elapsed()) : 0;
+        due = due < 0 ? rest : qMin(due, rest);
+    }
+    if (due < 0)
+        TXRXLEDTimer->stop();
+    else
+        TXRXLEDTimer->start(int(due));
+}
+
+void TFMain::TXRXLEDTimerTimer()
+{
+    if (!txClock_.isValid() || txClock_.elapsed() > kLampGlowMs) LedTX->setActive(false);
+    if (!rxClock_.isValid() || rxClock_.elapsed() > kLampGlowMs) LedRX->setActive(false);
+    ArmLampTimer();  // stops the timer once both lamps are dark
+}
+
+// ---------------------------------------------------------------- title bar and logo
+
+void TFMain::ImgLogoClick() { AppSettings::openMakerWebSite(); }
+
+void TFMain::ImgAboutMouseDown()
+{
+    if (FAbout) FAbout->exec();
+}
+
+void TFMain::ImgMinimizeClick() { showMinimized(); }
+
+void TFMain::ImgCloseClick() { close(); }
+
+void TFMain::BtnLogsClick()
+{
+    if (FLogs) FLogs->ShowNearScreen();
+}
+
+// ---------------------------------------------------------------- border resize
+
+void TFMain::PanBorderMouseMove(Qt::MouseButtons, const QPoint &pos)
+{
+    if (resizing_) {
+        ResizeStep(QCursor::pos());
+        return;
+    }
+    const int W = PanBorder->width(), H = PanBorder->height();
+    const int x = pos.x(), y = pos.y();
+    int zone = 0;
+    if (x < 10)
+        zone = y < 20 ? 1 : (y > H - 20 ? 7 : 8);
+    else if (x > W - 10)
+        zone = y < 20 ? 3 : (y > H - 20 ? 5 : 4);
+    else if (y < 10)
+        zone = x < 20 ? 1 : (x > W - 20 ? 3 : 2);
+    else if (y > H - 10)
+        zone = x < 20 ? 7 : (x > W - 20 ? 5 : 6);
+    if (zone == 0) return;
+    resizeZone_ = zone;
+    static const Qt::CursorShape cursors[9] = {Qt::ArrowCursor,    Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                               Qt::SizeBDiagCursor, Qt::SizeHorCursor,   Qt::SizeFDiagCursor,
+                                               Qt::SizeVerCursor,  Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+    PanBorder->setCursor(cursors[zone]);
+}
+
+void TFMain::PanBorderMouseDown(Qt::MouseButton button, const QPoint &pos)
+{
+    if (button != Qt::LeftButton || resizing_) return;
+    if (resizeZone_ == 0) PanBorderMouseMove(Qt::NoButton, pos);
+    if (resizeZone_ == 0) return;
+    resizing_ = true;
+    resizeStartPos_ = QCursor::pos();
+    resizeStartGeom_ = geometry();
+}
+
+void TFMain::PanBorderMouseUp(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton) resizing_ = false;
+}
+
+void TFMain::ResizeStep(const QPoint &globalPos)
+{
+    BGRAFlashProgressBar1->move(PanBottom->width() - 128, BGRAFlashProgressBar1->y());
+    const int dx = globalPos.x() - resizeStartPos_.x();
+    const int dy = globalPos.y() - resizeStartPos_.y();
+    const QRect s = resizeStartGeom_;
+    int left = s.x(), top = s.y(), w = s.width(), h = s.height();
+    const int z = resizeZone_;
+    const bool leftEdge = z == 1 || z == 7 || z == 8;
+    const bool rightEdge = z == 3 || z == 4 || z == 5;
+    const bool topEdge = z == 1 || z == 2 || z == 3;
+    const bool bottomEdge = z == 5 || z == 6 || z == 7;
+    if (rightEdge) w = s.width() + dx;
+    if (bottomEdge) h = s.height() + dy;
+    if (leftEdge) {
+        w = s.width() - dx;
+        if (w > MinWidth) {
+            left = s.x() + dx;
+        } else {  // the left edge stops at the minimum width: the right edge stays put
+            w = MinWidth;
+            left = s.x() + s.width() - MinWidth;
+        }
+    }
+    if (topEdge) {
+        h = s.height() - dy;
+        if (h > MinHeight) {
+            top = s.y() + dy;
+        } else {
+            h = MinHeight;
+            top = s.y() + s.height() - MinHeight;
+        }
+    }
+    setGeometry(left, top, qMax(w, MinWidth), qMax(h, MinHeight));
+    if (z == 7 || z == 8) QCoreApplication::processEvents();
+}
+
+bool TFMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key press in the password box removes its green or red mark.
+    if (watched == EdDUTPwd && event->type() == QEvent::KeyPress) MarkPassword(PwdMark::Default);
+    return QWidget::eventFilter(watched, event);
+}

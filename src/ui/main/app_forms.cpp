@@ -1,0 +1,49 @@
+#include "main/app_forms.h"
+
+#include "URS232.h"
+#include "UDUTCmd.h"
+
+#include "dialogs/UAbout.h"
+#include "dialogs/UDevSel.h"
+#include "dialogs/ULogs.h"
+#include "dialogs/UMyMsgDlg.h"
+#include "dialogs/borderless_dialog.h"
+#include "main/UMain.h"
+
+#include <QObject>
+
+void CreateForms()
+{
+    if (!DUT) {
+        DUT = new TDUT;
+        DUT->GetPcId();
+    }
+    FMain = new TFMain;
+    DUT->Host = FMain;
+    BorderlessDialog::setMainWindow(FMain);
+    CreateFLogs(FMain);
+    TFLogs::setPortListProvider([] { return ListComPorts(); });
+    QObject::connect(&TRS232::Instance(), &TRS232::LogLine, FLogs, &TFLogs::AddLine);
+    CreateFAbout(FMain);
+    CreateFMyMsgDlg(FMain);
+    FDevSel = new TFDevSel(FMain);
+}
+
+void DestroyForms()
+{
+    delete FDevSel;
+    FDevSel = nullptr;
+    delete FMyMsgDlg;
+    FMyMsgDlg = nullptr;
+    delete FAbout;
+    FAbout = nullptr;
+    delete FLogs;
+    FLogs = nullptr;
+    delete FMain;  // clears FMain and DUT->Host
+    FMain = nullptr;
+    delete LogDut1;
+    LogDut1 = nullptr;
+    delete LogDut2;
+    LogDut2 = nullptr;
+    BorderlessDialog::setMainWindow(nullptr);
+}

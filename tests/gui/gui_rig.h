@@ -1,0 +1,83 @@
+// What the configurator's interface tests share: the simulator as a separate process
+// on a pseudo-terminal, a private working folder (Form.ini lives there), the program's
+// forms, and a user's way to connect a sensor through "Выбор датчика".
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+
+class FlatPanel;
+
+// fls-sim with a bus configuration, its frame log and its control channel.
+class SimProcess {
+public:
+    ~SimProcess();
+    // Writes the bus to dir/bus.json, starts the simulator, reads the terminal path.
+    bool start(const QJsonObject &bus, const QString &dir);
+    void stop();
+    QString pty() const { return pty_; }
+
+    // One control-channel command; the answer line ("ok ...", "error: ...").
+    QString command(const QString &line);
+    // The whole bus state.
+    QJsonObject dump();
+    // A field of the sensor at `address`, e.g. "filter_seconds".
+    QJsonValue sensorField(int address, const QString &field);
+
+    // Requests the simulator took (frames addressed to a sensor at its speed), in order.
+    QList<QByteArray> requests() const;
+    // Command bytes of the requests after the first `from`, without the live-data and
+    // raw-frequency polls.
+    QList<quint8> commandsSince(int from) const;
+
+private:
+    QProcess proc_;
+    QString pty_;
+    QString frameLog_;
+};
+
+// The default bus: sensor 1 at 19200 (password "0000", serial number 1234, its level
+// rising over 20 s) and sensor 3 at 57600 (password "4321", level 2063).
+QJsonObject defaultBus();
+
+// Broadcast search lines for that bus: 1 at 19200, then 3 at 57600.
+constexpr int kLineSensor1 = 0;
+constexpr int kLineSensor3 = 1;
+
+// Forms and working folder for one test. The constructor makes a private working folder
+// current and sets the settings file there; start() creates the forms and shows FMain.
+class GuiRig {
+public:
+    GuiRig();
+    ~GuiRig();
+
+    bool startSim(const QJsonObject &bus = defaultBus());
+    void createForms();
+    void destroyForms();
+    QString dir() const { return tmp_.path(); }
+
+    // Opens "Выбор датчика" with a click, runs `inDialog` while it is shown, and returns
+    // when it has closed. A guard closes the dialog if it is still open after 30 s.
+    void withDeviceDialog(const std::function<void()> &inDialog);
+    // Selects the simulator's terminal in the dialog's port list.
+    void pickSimPort();
+    // Broadcast search and a click on result line `line`: the user's way to a sensor.
+    bool connectLine(int line);
+
+    SimProcess sim;
+
+private:
+    QTemporaryDir tmp_;
+    QString oldCwd_;
+};
+
+// The visible result lines of the search dialog, in order.
+QStringList visibleResultLines();
+// Left click on a widget (press and release at its centre).
+void click(QWidget *w);

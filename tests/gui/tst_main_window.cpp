@@ -1,0 +1,374 @@
+// The main window against the simulator: start and Form.ini, polling and the level
+// display, the General page's writes, deferred clicks, the status-line countdown and
+// the bootloader notice.
+#include "gui_rig.h"
+
+#include "URS232.h"
+#include "UDUTCmd.h"
+#include "level_percent.h"
+
+#include "controls/ActiveLabel.h"
+#include "controls/BCTrackbarUpdown.h"
+#include "controls/Lamp.h"
+#include "controls/LevelBar.h"
+#include "controls/MyBCP.h"
+#include "controls/MyChBox.h"
+#include "controls/style.h"
+#include "dialogs/UDevSel.h"
+#include "dialogs/ULogs.h"
+#include "dialogs/UMyMsgDlg.h"
+#include "main/UMain.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kGeneralTitle = QStringLiteral("Информация и основные настройки датчика");
+
+QColor fontColor(const QLabel *l) { return l->palette().color(QPalette::WindowText); }
+
+// Waits until the next exchange-timer tick has polled (both reads of a tick done).
+bool waitForPoll(SimProcess &sim, int timeoutMs = 3000)
+{
+    const int before = sim.requests().size();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        QTest::qWait(20);
+        const QList<QByteArray> r = sim.requests();
+        if (r.size() > before && quint8(r.last()[2]) == 0x6E && !PortBusy) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QCOMPARE(DUT, nullptr); }
+    void cleanup() { QVERIFY(!FMain); }
+
+    // First start without Form.ini: centred at 920 x 590 on the General page; closing
+    // writes "Settings" = "2" and the geometry, which the next start restores.
+    void firstStartThenRestore()
+    {
+        GuiRig rig;
+        QVERIFY(!QFile::exists(rig.dir() + "/Form.ini"));
+        rig.createForms();
+        const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(FMain->size(), QSize(920, 590));
+        QRect centred(0, 0, 920, 590);
+        centred.moveCenter(desk.center());
+        QCOMPARE(FMain->geometry(), centred);
+        QCOMPARE(FMain->NB1->currentIndex(), int(pgGeneral));
+        QCOMPARE(FMain->LbStatusBar->text(), kGeneralTitle);
+        QCOMPARE(FMain->StatusIcon(), 4);
+        QCOMPARE(FMain->MBtnGeneral->color(), Style::clBtnSelected);
+        QCOMPARE(FMain->EdDUTPwd->echoMode(), QLineEdit::Password);
+
+        const QRect moved(37, 41, 1003, 707);
+        FMain->setGeometry(moved);
+        FMain->close();
+        rig.destroyForms();
+        QSettings ini(rig.dir() + "/Form.ini", QSettings::IniFormat);
+        QCOMPARE(ini.value("MainForm/Settings").toString(), QStringLiteral("2"));
+        QCOMPARE(ini.value("MainForm/Width").toInt(), 1003);
+
+        rig.createForms();
+        QCOMPARE(FMain->geometry(), moved);
+    }
+
+    // A page button pressed twice while a read waits: only the second page is entered,
+    // once the port is free; the page buttons' colours follow the selection.
+    void pageClickDuringExchangeRunsAfterwards()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        QVERIFY(rig.connectLine(kLineSensor1));
+        // Slow live-data answers keep the port busy long enough to click twice.
+        QVERIFY(rig.sim.command("fault 1 live_data late 0 delay=80").startsWith("ok"));
+
+        QList<int> entered;
+        connect(FMain->NB1, &QStackedWidget::currentChanged, FMain, [&](int i) { entered << i; });
+        bool clicked = false, busyAtClick = false;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, FMain, [&] {
+            if (clicked || !PortBusy || TxBuf[2] != 0x06) return;
+            clicked = true;
+            busyAtClick = PortBusy;
+            click(FMain->MBtnCalib);
+            click(FMain->MBtnLog);
+        });
+        sampler.start(2);
+        QTRY_VERIFY_WITH_TIMEOUT(clicked, 5000);
+        QVERIFY(busyAtClick);
+        QCOMPARE(FMain->NB1->currentIndex(), int(pgGeneral));  // nothing entered while busy
+        QCOMPARE(NextAction, int(actLog));
+        QTRY_COMPARE_WITH_TIMEOUT(FMain->NB1->currentIndex(), int(pgLog), 3000);
+        sampler.stop();
+        QCOMPARE(entered, QList<int>{pgLog});
+        QCOMPARE(NextAction, int(actNone));
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Журнал изменений параметров датчика"));
+        QCOMPARE(FMain->MBtnLog->color(), Style::clBtnSelected);
+        QCOMPARE(FMain->MBtnGeneral->color(), Style::clBtnNormal);
+        QCOMPARE(FMain->MBtnGeneral->clfocus(), Style::clBtnFocus);
+    }
+
+    // An error message gives way to the page title after three exchange-timer ticks;
+    // kinds 0 and 2 stay, and the two-sensor log page has no title to restore.
+    void countdown_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("general, error") << int(pgGeneral) << 1 << kGeneralTitle;
+        QTest::newRow("calibration, error")
+            << int(pgCalibro) << 1 << QStringLiteral("Калибровка датчика по полному/пустому баку");
+        QTest::newRow("technological, error") << int(pgConfig) << 1 << QStringLiteral("Технологические операции");
+        QTest::newRow("calibration, success") << int(pgCalibro) << 0 << QStringLiteral("сообщение");
+        QTest::newRow("general, neutral") << int(pgGeneral) << 2 << QStringLiteral("сообщение");
+        QTest::newRow("two-sensor log, error") << int(pgTarirLog) << 1 << QStringLiteral("сообщение");
+    }
+    void countdown()
+    {
+        QFETCH(int, page);
+        QFETCH(int, kind);
+        QFETCH(QString, after);
+        GuiRig rig;
+        rig.createForms();
+        FMain->TimerExch->stop();
+        click(FMain->PageButton(page));
+        QCOMPARE(FMain->NB1->currentIndex(), page);
+        FMain->StatMsg(kind, QStringLiteral("сообщение"));
+        FMain->TimerExchTimer();
+        FMain->TimerExchTimer();
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("сообщение"));
+        FMain->TimerExchTimer();
+        QCOMPARE(FMain->LbStatusBar->text(), after);
+        if (after != QStringLiteral("сообщение")) QCOMPARE(FMain->StatusIcon(), 4);
+    }
+
+    // Connected, the General page shows the readings every second; the level bar and
+    // the percent follow N, in green while stable and red when not. The lamps light
+    // with the traffic and go dark after it; a closed port shows "Ошибка порта".
+    void livePolling()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        bool txLitAtSend = false;
+        connect(&TRS232::Instance(), &TRS232::TxActivity, FMain, [&] { txLitAtSend = FMain->LedTX->isActive(); });
+        QVERIFY(rig.connectLine(kLineSensor1));
+        QCOMPARE(FMain->LbSerNum->text(), QStringLiteral("S/n: 000001234"));
+        QCOMPARE(FMain->LbDUTAddrCur->text(), QStringLiteral("Текущий адрес: 1"));
+        QCOMPARE(FMain->ComboComPortSpeed->currentText(), QStringLiteral("19200"));
+        QCOMPARE(FMain->ComboOutMode->currentIndex(), 1);
+        QCOMPARE(FMain->BCTBAverageInterval->value(), 10);
+
+        // The rising level: three different readings in a row, each shown consistently.
+        QStringList seen;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(waitForPoll(rig.sim));
+            const int p = LevelPercent(DUT->LevelN);
+            QCOMPARE(FMain->LbLevelN->text(), QStringLiteral("Уровень (N) : %1").arg(DUT->LevelN));
+            QCOMPARE(FMain->LbLevelProc->text(), QStringLiteral("%1%").arg(p));
+            QCOMPARE(int(FMain->Chart1->value()), p);
+            QCOMPARE(FMain->Chart1->barColor(), Style::clLevelStable);
+            QCOMPARE(fontColor(FMain->LbLevelProc), Style::clLevelStableText);
+            QCOMPARE(FMain->LbGnrlRawFreq->text(), QStringLiteral("%1 Гц").arg(DUT->RawFreq));
+            QVERIFY(FMain->LbTempT->text().startsWith(QStringLiteral("Температура : ")));
+            seen << FMain->LbLevelN->text();
+        }
+        QCOMPARE(QSet<QString>(seen.begin(), seen.end()).size(), 3);
+        QVERIFY(txLitAtSend);
+
+        // Ctrl+Shift+L opens the debug log, which has the link's trace of the polling.
+        FMain->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FMain));
+        QVERIFY(!FLogs->isVisible());
+        QTest::keyClick(FMain, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(FLogs->isVisible());
+        QVERIFY(FLogs->Memo1->toPlainText().contains(QStringLiteral("Send(4): 31 01 06 ")));
+        QVERIFY(FLogs->Memo1->toPlainText().contains(QStringLiteral("Recv(9): 3E 01 06 ")));
+        QTRY_VERIFY_WITH_TIMEOUT(!FMain->LedTX->isActive() && !FMain->LedRX->isActive(), 500);
+        QTRY_VERIFY_WITH_TIMEOUT(!FMain->TXRXLEDTimer->isActive(), 500);
+
+        QVERIFY(rig.sim.command("set 1 stable false").startsWith("ok"));
+        QVERIFY(waitForPoll(rig.sim));
+        QCOMPARE(FMain->Chart1->barColor(), Style::clLevelUnstable);
+        QCOMPARE(fontColor(FMain->LbLevelProc), Style::clLevelUnstable);
+        QCOMPARE(fontColor(FMain->LbGnrlRawFreq), Style::clLevelUnstable);
+
+        // The port goes away: an error every tick, and nothing is sent.
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
+        ClosePort();
+        const int sent = rig.sim.requests().size();
+        QTRY_COMPARE_WITH_TIMEOUT(FMain->LbStatusBar->text(), QStringLiteral("Ошибка порта"), 2500);
+        QCOMPARE(FMain->StatusIcon(), 3);
+        QTest::qWait(1200);
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Ошибка порта"));
+        QCOMPARE(rig.sim.requests().size(), sent);
+    }
+
+    // "Записать" writes only what differs from the sensor, in the fixed order, each
+    // write behind a password check and followed by its journal stamp; the first
+    // refusal ends the save.
+    void saveParameters()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        QVERIFY(rig.connectLine(kLineSensor1));
+        const QList<quint8> none;
+
+        int mark = rig.sim.requests().size();
+        click(FMain->MBtnParamSave);
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Параметры не изменились"));
+        QCOMPARE(FMain->StatusIcon(), 4);
+        QCOMPARE(rig.sim.commandsSince(mark), none);
+
+        // Filter time and output mode: one combined filter/maximum write, then the mode.
+        FMain->BCTBAverageInterval->setValue(12);
+        FMain->ComboOutMode->setCurrentIndex(2);
+        mark = rig.sim.requests().size();
+        click(FMain->MBtnParamSave);
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Параметры сохранены"));
+        QCOMPARE(FMain->StatusIcon(), 2);
+        QCOMPARE(rig.sim.commandsSince(mark), (QList<quint8>{0xAA, 0x92, 0x9B, 0xAA, 0x17, 0x9B}));
+        QCOMPARE(rig.sim.sensorField(1, "filter_seconds").toInt(), 12);
+        QCOMPARE(rig.sim.sensorField(1, "freq_out_max").toInt(), 2000);
+        QCOMPARE(rig.sim.sensorField(1, "output_mode").toInt(), 2);
+        QVERIFY(PollEnabled);
+
+        // Speed and mode with the speed refused: the mode is not written, polling pauses.
+        QVERIFY(rig.sim.command("fault 1 write_port_speed refuse 1 status=2").startsWith("ok"));
+        FMain->ComboComPortSpeed->setCurrentIndex(2);  // 38400
+        FMain->ComboOutMode->setCurrentIndex(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
+        mark = rig.sim.requests().size();
+        FMain->StatMsg(2, QStringLiteral("—"));
+        click(FMain->MBtnParamSave);
+        QCOMPARE(rig.sim.commandsSince(mark), (QList<quint8>{0xAA, 0xB1}));
+        QCOMPARE(rig.sim.sensorField(1, "speed").toInt(), 19200);
+        QCOMPARE(rig.sim.sensorField(1, "output_mode").toInt(), 2);
+        QCOMPARE(DUT->Baud, 19200);
+        QVERIFY(!PollEnabled);
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("—"));  // no summary after a refusal
+    }
+
+    // A refused password marks the box light red and nothing further is sent; a key
+    // press clears the mark; with the right password the address change goes through.
+    void passwordAndAddress()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        QVERIFY(rig.connectLine(kLineSensor1));
+        const QString red = Style::css(Style::clErrorMark);
+
+        FMain->EdDUTPwd->setText("1111");
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
+        int mark = rig.sim.requests().size();
+        click(FMain->MBtnPwdCheck);
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Пароль неверный!"));
+        QCOMPARE(FMain->StatusIcon(), 4);
+        QVERIFY(FMain->EdDUTPwd->styleSheet().contains(red));
+        QCOMPARE(rig.sim.commandsSince(mark), QList<quint8>{0xAA});
+        QTest::keyClick(FMain->EdDUTPwd, Qt::Key_End);
+        QCOMPARE(FMain->EdDUTPwd->styleSheet(), QString());
+
+        FMain->BCTBDUTAddr->setValue(9);
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
+        mark = rig.sim.requests().size();
+        click(FMain->MBtnNewAddr);
+        QCOMPARE(rig.sim.commandsSince(mark), QList<quint8>{0xAA});
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Неверный пароль для изменения настроек"));
+        QVERIFY(FMain->EdDUTPwd->styleSheet().contains(red));
+        QCOMPARE(rig.sim.sensorField(1, "address").toInt(), 1);
+
+        FMain->EdDUTPwd->setText("0000");
+        click(FMain->MBtnPwdCheck);
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Пароль верный!"));
+        QVERIFY(FMain->EdDUTPwd->styleSheet().contains("204, 255, 204"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
+        mark = rig.sim.requests().size();
+        click(FMain->MBtnNewAddr);
+        QCOMPARE(rig.sim.commandsSince(mark), (QList<quint8>{0xAA, 0x80, 0x9B}));
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Адрес датчика изменен!"));
+        QCOMPARE(FMain->LbDUTAddrCur->text(), QStringLiteral("Текущий адрес: 9"));
+        QCOMPARE(rig.sim.sensorField(9, "address").toInt(), 9);
+        // Polling goes on at the new address.
+        QVERIFY(waitForPoll(rig.sim));
+        QCOMPARE(quint8(rig.sim.requests().last()[1]), quint8(9));
+
+        // The same address again: nothing is sent.
+        mark = rig.sim.requests().size();
+        click(FMain->MBtnNewAddr);
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Текущий адрес совпадает с новым!"));
+        QCOMPARE(rig.sim.commandsSince(mark), QList<quint8>());
+    }
+
+    // A sensor in bootloader mode: the notice (one "OK" button) is shown, and however it
+    // is closed the program goes on to the Service page and stops polling.
+    void bootloaderNotice_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK button") << true << 2;
+        QTest::newRow("close image") << false << 1;
+    }
+    void bootloaderNotice()
+    {
+        QFETCH(bool, byButton);
+        QFETCH(int, result);
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        QVERIFY(rig.sim.command("set 1 boot_mode true").startsWith("ok"));
+        rig.createForms();
+
+        QString title, text;
+        bool cancelShown = true, applyShown = false;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, FMain, [&] {
+            if (!FMyMsgDlg->isVisible()) return;
+            watcher.stop();
+            title = FMyMsgDlg->LbTitle->text();
+            text = FMyMsgDlg->LbText->text();
+            cancelShown = FMyMsgDlg->BtnCancel->isVisible();
+            applyShown = FMyMsgDlg->BtnApply->isVisible();
+            if (byButton)
+                click(FMyMsgDlg->BtnApply);
+            else
+                QTest::mousePress(FMyMsgDlg->ImgFClose, Qt::RightButton);
+        });
+        watcher.start(20);
+        QVERIFY(rig.connectLine(kLineSensor1));
+        QCOMPARE(title, QStringLiteral("Режим загрузчика"));
+        QCOMPARE(text, QStringLiteral("Выбранный датчик находится в режиме загрузчика. Необходимо обновление "
+                                      "встроенного ПО датчика."));
+        QVERIFY(!cancelShown);
+        QVERIFY(applyShown);
+        QCOMPARE(FMyMsgDlg->MsgResult, result);
+        QCOMPARE(FMain->NB1->currentIndex(), int(pgService));
+        const int sent = rig.sim.requests().size();
+        QTRY_COMPARE_WITH_TIMEOUT(FMain->LbStatusBar->text(), QStringLiteral("Датчик находится в режиме загрузчика"),
+                                  2500);
+        QCOMPARE(rig.sim.requests().size(), sent);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
