@@ -48,6 +48,22 @@ CpuTicks readTicks(qint64 pid)
     return t;
 }
 
+// Time on a CPU of all threads of the process, in ns, from the scheduler's own count:
+// finer than the clock ticks of /proc/PID/stat. -1 when not available.
+qint64 cpuNs(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (ids.isEmpty()) return -1;
+    qint64 sum = 0;
+    for (const QString &id : ids) {
+        QFile f(tasks.filePath(id + QStringLiteral("/schedstat")));
+        if (!f.open(QIODevice::ReadOnly)) return -1;
+        sum += f.readAll().split(' ').value(0).toLongLong();
+    }
+    return sum;
+}
+
 bool waitForLine(QProcess &p, const QByteArray &prefix, int timeoutMs, QByteArray *line = nullptr)
 {
     QElapsedTimer t;
@@ -164,11 +180,13 @@ int main(int argc, char *argv[])
     const qint64 pid = gui.processId();
     const long hz = sysconf(_SC_CLK_TCK);
     const CpuTicks a = readTicks(pid);
+    const qint64 na = cpuNs(pid);
     const long fa = frames();
     QElapsedTimer t;
     t.start();
     QThread::sleep(unsigned(seconds));
     const CpuTicks b = readTicks(pid);
+    const qint64 nb = cpuNs(pid);
     const long fb = frames();
     const double elapsed = t.elapsed() / 1000.0;
     stopProcess(gui);
@@ -184,5 +202,8 @@ int main(int argc, char *argv[])
     std::printf("polling for %.1f s: cpu %.2f s user + %.2f s system = %.3f %% of one core"
                 " (target <= 0.5 %%); %ld polls answered (%.2f per second)\n",
                 elapsed, user, sys, 100.0 * (user + sys) / elapsed, polls, polls / elapsed);
+    // Threads that ended during the run are missing from the finer count.
+    if (na >= 0 && nb >= 0)
+        std::printf("scheduler's count of the same run: %.3f %% of one core\n", 100.0 * double(nb - na) / 1e9 / elapsed);
     return 0;
 }

@@ -68,6 +68,9 @@ void AutoConnect(const QString &port)
 
 int main(int argc, char *argv[])
 {
+    // Every log line and lamp reads the local time; with TZ unset the C library checks
+    // the zone file on each of those reads. Naming the zone file once spares that.
+    if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
     QElapsedTimer clock;
     clock.start();
 

@@ -211,8 +211,7 @@ bool TVCOMThread::SendJob(quint64 job, const QByteArray &data, const QString &sh
         return false;
     }
     if (fixedPauses_) QThread::msleep(SerialTiming::fixedPostSendPauseMs(data.size()));
-    Log(stIdle, QString());
-    emit JobDone(job, stIdle, {});
+    emit JobDone(job, stIdle, {});  // mirrors status 0; no log line
     return true;
 }
 
@@ -254,7 +253,17 @@ bool TVCOMThread::ReceiveJob(quint64 job, quint16 waitMs, int expectedLen)
                 if (leftUs <= 0) break;
                 const int leftCollect = kCollectLimitMs - int(collect.elapsed());
                 if (leftCollect <= 0) break;
-                const int waitFor = std::min<qint64>((leftUs + 999) / 1000, leftCollect);
+                int waitFor = int(std::min<qint64>((leftUs + 999) / 1000, leftCollect));
+                if (!fixedPauses_ && expectedLen > n) {
+                    // The rest of a known answer cannot come sooner than its wire time:
+                    // sleep through it instead of waking for every byte, then take all.
+                    const qint64 dueUs = lastByteUs_ + qint64(expectedLen - n - 1) * charUs(Baud);
+                    const qint64 sleepUs = std::min<qint64>(dueUs - monotonicUs(), qint64(leftCollect) * 1000);
+                    if (sleepUs > 0) {
+                        QThread::usleep(quint64(sleepUs));
+                        waitFor = 0;
+                    }
+                }
                 if (Serial->waitForBytes(waitFor) == ISerialLine::WaitResult::Error) {
                     Release();
                     return false;
@@ -300,8 +309,7 @@ bool TVCOMThread::ConfigJob(quint64 job, qint32 baud)
         return false;
     }
     Baud = baud;
-    Log(stIdle, QString());
-    emit JobDone(job, stIdle, {});
+    emit JobDone(job, stIdle, {});  // mirrors status 0; no log line
     return true;
 }
 
@@ -364,6 +372,7 @@ void TRS232::Adopt(TVCOMThread *w)
     });
     connect(w, &TVCOMThread::JobDone, this, [this, w](quint64 job, quint8 status, const QByteArray &rx) {
         if (w != Worker) return;
+        PortState = status;
         doneJob_ = job;
         doneStatus_ = status;
         doneRx_ = rx;

@@ -35,6 +35,9 @@ inline int guardUs(qint32 baud)
     return us < 2000 ? 2000 : int(us);
 }
 
+// One character on the line (10 bits) in microseconds.
+inline qint64 charUs(qint32 baud) { return baud > 0 ? 10LL * 1000000LL / baud : 1042; }
+
 // The fixed pauses of the original timing, kept for comparison in the benchmark:
 // TxCount / 10 ms after a send and 15 ms after every receive, 20 ms silence always.
 constexpr int kFixedPostReceivePauseMs = 15;

@@ -2,6 +2,7 @@
 // A round activity lamp (TX/RX): a lit or dark disc in its colour.
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 class Lamp : public QWidget
@@ -24,8 +25,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // The lit and the dark disc, drawn once: the lamps change many times a second
+    // while the line is busy, and a gradient fill per change costs far more than a copy.
+    QPixmap picture(bool lit);
+
     bool m_active = false;
     QColor m_color;
+    QPixmap m_cache[2];
 };
