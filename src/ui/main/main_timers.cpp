@@ -116,9 +116,12 @@ void TFMain::ShowGeneralLevel()
     Chart1->setBar(p, stable ? Style::clLevelStable : Style::clLevelUnstable);
     const QColor text = stable ? Style::clLevelStableText : Style::clLevelUnstable;
     auto paint = [&](QLabel *l, const QString &caption) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, text);
-        l->setPalette(pal);
+        // A new palette re-polishes the label under the style sheet: only on a change.
+        if (l->palette().color(QPalette::WindowText) != text) {
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, text);
+            l->setPalette(pal);
+        }
         l->setText(caption);
     };
     paint(LbLevelProc, QString::number(p) + QLatin1Char('%'));
