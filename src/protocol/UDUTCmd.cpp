@@ -205,6 +205,18 @@ bool TDUT::Authorize(bool markBox)
     return false;
 }
 
+bool TDUT::ProtectedWrite(std::initializer_list<quint8> Command, int AnswerLen, quint8 OkStatus, bool MarkBox,
+                          const QString &ErrText)
+{
+    // The password check uses TxBuf too: the command goes in after it.
+    if (!Authorize(MarkBox)) return false;
+    int i = 2;
+    for (quint8 b : Command) TxBuf[i++] = b;
+    if (!Transact(quint8(Command.size()), AnswerLen, ErrText.isNull() ? msg_dutcmd_data_err() : ErrText))
+        return false;
+    return RxBuf[3] == OkStatus;
+}
+
 bool TDUT::StampChange(quint8 RecLen)
 {
     const QDateTime now = Now();
@@ -324,11 +336,7 @@ int TDUT::CheckPassword(const QString &Pwd)
 
 bool TDUT::WriteAddress(quint8 NewAddr)
 {
-    if (!Authorize()) return false;
-    TxBuf[2] = cmdWriteAddress;
-    TxBuf[3] = NewAddr;
-    if (!Transact(2, 5)) return false;
-    if (RxBuf[3] != kStatusOk) return false;
+    if (!ProtectedWrite({cmdWriteAddress, NewAddr}, 5)) return false;
     Address = NewAddr;  // the stamp goes to the new address
     TxBuf[13] = chAddress;
     TxBuf[14] = NewAddr;
@@ -338,11 +346,7 @@ bool TDUT::WriteAddress(quint8 NewAddr)
 
 bool TDUT::WritePortSpeed(qint32 NewBaud)
 {
-    if (!Authorize()) return false;
-    TxBuf[2] = cmdWritePortSpeed;
-    TxBuf[3] = SpeedCode(NewBaud);
-    if (!Transact(2, 5)) return false;
-    if (RxBuf[3] != kStatusOk5) return false;
+    if (!ProtectedWrite({cmdWritePortSpeed, SpeedCode(NewBaud)}, 5, kStatusOk5)) return false;
     Baud = NewBaud;
     ConfigPort(NewBaud);  // the stamp travels at the new speed
     StampParams();
@@ -351,11 +355,7 @@ bool TDUT::WritePortSpeed(qint32 NewBaud)
 
 bool TDUT::WriteOutputMode(quint8 Mode)
 {
-    if (!Authorize()) return false;
-    TxBuf[2] = cmdWriteOutputMode;
-    TxBuf[3] = Mode;
-    if (!Transact(2, 5)) return false;
-    if (RxBuf[3] != kStatusOk) return false;
+    if (!ProtectedWrite({cmdWriteOutputMode, Mode}, 5)) return false;
     OutMode = Mode;
     StampParams();
     return true;
@@ -363,11 +363,7 @@ bool TDUT::WriteOutputMode(quint8 Mode)
 
 bool TDUT::WriteOutputInterval(quint8 Value)
 {
-    if (!Authorize()) return false;
-    TxBuf[2] = cmdWriteOutputInterval;
-    TxBuf[3] = Value;
-    if (!Transact(2, 5)) return false;
-    if (RxBuf[3] != kStatusOk) return false;
+    if (!ProtectedWrite({cmdWriteOutputInterval, Value}, 5)) return false;
     OutInterval = Value;
     StampParams();
     return true;
@@ -375,14 +371,9 @@ bool TDUT::WriteOutputInterval(quint8 Value)
 
 bool TDUT::WriteFilterAndFreqMax(quint8 NewFilterSec, quint16 NewFreqOutMax, quint8 Extra)
 {
-    if (!Authorize()) return false;
-    TxBuf[2] = cmdWriteFilterAndFreqMax;
-    TxBuf[3] = NewFilterSec;
-    TxBuf[4] = quint8(NewFreqOutMax >> 8);
-    TxBuf[5] = quint8(NewFreqOutMax);
-    TxBuf[6] = Extra;
-    if (!Transact(5, 5)) return false;
-    if (RxBuf[3] != kStatusOk) return false;
+    if (!ProtectedWrite({cmdWriteFilterAndFreqMax, NewFilterSec, quint8(NewFreqOutMax >> 8), quint8(NewFreqOutMax), Extra},
+                        5))
+        return false;
     FilterSec = NewFilterSec;
     FreqOutMax = NewFreqOutMax;
     StampParams();
@@ -391,11 +382,7 @@ bool TDUT::WriteFilterAndFreqMax(quint8 NewFilterSec, quint16 NewFreqOutMax, qui
 
 bool TDUT::WriteFreqPullUp(bool On)
 {
-    if (!Authorize()) return false;
-    TxBuf[2] = cmdWriteFreqPullUp;
-    TxBuf[3] = On ? 1 : 0;
-    if (!Transact(2, 5)) return false;
-    if (RxBuf[3] != kStatusOk) return false;
+    if (!ProtectedWrite({cmdWriteFreqPullUp, quint8(On ? 1 : 0)}, 5)) return false;
     FreqPullUp = On;
     TxBuf[13] = chPullUp;
     TxBuf[14] = On ? 1 : 0;
@@ -505,11 +492,7 @@ bool TDUT::WriteTarirCount(quint8 Count)
         Msg(1, msg_dutcmd_tbl_fail());
         return false;
     }
-    if (!Authorize()) return false;
-    TxBuf[2] = cmdWriteTarirCount;
-    TxBuf[3] = Count;
-    if (!Transact(2, 5)) return false;
-    if (RxBuf[3] != kStatusOk) return false;
+    if (!ProtectedWrite({cmdWriteTarirCount, Count}, 5)) return false;
     TxBuf[13] = chTarirCount;
     StampChange(1);
     return true;
@@ -517,10 +500,8 @@ bool TDUT::WriteTarirCount(quint8 Count)
 
 bool TDUT::ClearTarirTable()
 {
-    if (!Authorize(false)) return false;
-    TxBuf[2] = cmdClearTarirTable;
-    if (!Transact(1, 5)) return false;
-    if (RxBuf[3] != kStatusOk) return false;
+    // A refused password leaves the colour of the password box alone here.
+    if (!ProtectedWrite({cmdClearTarirTable}, 5, kStatusOk, false)) return false;
     TxBuf[13] = chTarirCleared;
     StampChange(1);
     return true;
@@ -528,11 +509,7 @@ bool TDUT::ClearTarirTable()
 
 bool TDUT::WriteUseTarirTable(bool On)
 {
-    if (!Authorize()) return false;
-    TxBuf[2] = cmdWriteUseTarirTable;
-    TxBuf[3] = On ? 1 : 0;
-    if (!Transact(2, 5)) return false;
-    if (RxBuf[3] != kStatusOk) return false;
+    if (!ProtectedWrite({cmdWriteUseTarirTable, quint8(On ? 1 : 0)}, 5)) return false;
     UseTarirTable = On;
     TxBuf[13] = chUseTarir;
     TxBuf[14] = On ? 1 : 0;
@@ -617,10 +594,7 @@ bool TDUT::Reboot()
 
 bool TDUT::ResetToDefaults()
 {
-    if (!Authorize()) return false;
-    TxBuf[2] = cmdResetToDefaults;
-    if (!Transact(1, 5, QStringLiteral("ошибка"))) return false;
-    if (RxBuf[3] != kStatusOk) return false;
+    if (!ProtectedWrite({cmdResetToDefaults}, 5, kStatusOk, true, QStringLiteral("ошибка"))) return false;
     Baud = 19200;
     ConfigPort(19200);  // the sensor is back at its factory speed
     TxBuf[13] = chDefaults;

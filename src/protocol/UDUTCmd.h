@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 // The two frame buffers shared by every exchange. Never cleared between exchanges.
 extern quint8 TxBuf[256];
@@ -197,6 +198,10 @@ private:
     bool Transact(quint8 DataLen, int AnswerLen, const QString &errText);
     bool Transact(quint8 DataLen, int AnswerLen);
     bool PutPassword(const QString &pwd);  // 4 bytes at TxBuf[3..6]
+    // A protected write: the password check, then the command (code and data) with its
+    // answer; true when the answer has AnswerLen bytes and carries OkStatus.
+    bool ProtectedWrite(std::initializer_list<quint8> Command, int AnswerLen, quint8 OkStatus = 0,
+                        bool MarkBox = true, const QString &ErrText = QString());
 };
 
 // The main sensor object, created at start with address 255.
