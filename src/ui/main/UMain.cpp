@@ -461,12 +461,7 @@ QString TFMain::PageTitle(const TMyBCP *button) const
 
 bool TFMain::EnterPage(TMyBCP *button, int pageIndex, int actionCode, const QString &title)
 {
-    if (OperationRunning) return false;
-    PollEnabled = false;
-    if (PortBusy) {
-        SetNextAction(actionCode);
-        return false;
-    }
+    if (OperationRunning || Deferred(actionCode)) return false;
     MenuSelect(button);
     NB1->setCurrentIndex(pageIndex);
     StatMsg(2, title);

@@ -117,6 +117,9 @@ public:
     void MenuSelect(TMyBCP *button);
     // Stores a deferred action (replacing any still pending) and starts TimerNextAct.
     void SetNextAction(int code);
+    // The start of every handler that talks to the sensor: polling pauses, and while a
+    // serial call still waits the action is stored to run again later (true: deferred).
+    bool Deferred(int code);
     // Runs the handler of an action code; false for codes without a handler yet.
     bool RunAction(int code);
 

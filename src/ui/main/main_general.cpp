@@ -303,11 +303,7 @@ void TFMain::MBtnGeneralClick()
 
 void TFMain::MBtnPwdCheckClick()
 {
-    PollEnabled = false;
-    if (PortBusy) {
-        SetNextAction(actPwdCheck);
-        return;
-    }
+    if (Deferred(actPwdCheck)) return;
     if (!DUT->Connected) {
         StatMsg(1, msg_mfsc_sens_no_connect());
         return;
@@ -329,11 +325,7 @@ void TFMain::MBtnPwdCheckClick()
 
 void TFMain::MBtnNewAddrClick()
 {
-    PollEnabled = false;
-    if (PortBusy) {
-        SetNextAction(actNewAddr);
-        return;
-    }
+    if (Deferred(actNewAddr)) return;
     if (!DUT->Connected) {
         StatMsg(1, msg_mfsc_sens_no_connect());
         return;
@@ -352,11 +344,7 @@ void TFMain::MBtnNewAddrClick()
 
 void TFMain::MBtnParamSaveClick()
 {
-    PollEnabled = false;
-    if (PortBusy) {
-        SetNextAction(actParamSave);
-        return;
-    }
+    if (Deferred(actParamSave)) return;
     if (!DUT->Connected) {
         StatMsg(1, msg_mfsc_sens_no_connect());
         return;
@@ -415,11 +403,7 @@ TParamsSnapshot TFMain::ParamsSnapshot()
 
 void TFMain::MBtnDevSelClick()
 {
-    PollEnabled = false;
-    if (PortBusy) {
-        SetNextAction(actDevSel);
-        return;
-    }
+    if (Deferred(actDevSel)) return;
     FDevSel->exec();
     if (!DUT->Connected) return;
 

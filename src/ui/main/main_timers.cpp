@@ -19,6 +19,14 @@ void TFMain::SetNextAction(int code)
     TimerNextAct->start();
 }
 
+bool TFMain::Deferred(int code)
+{
+    PollEnabled = false;
+    if (!PortBusy) return false;
+    SetNextAction(code);
+    return true;
+}
+
 void TFMain::TimerNextActTimer()
 {
     if (PortBusy) return;  // try again 50 ms later
