@@ -11,16 +11,8 @@
 FLS_CLI_TEXT(cli_refused,          QT_TRANSLATE_NOOP("cli", "Датчик отклонил команду"))
 FLS_CLI_TEXT(cli_no_valid_answer,  QT_TRANSLATE_NOOP("cli", "Нет правильного ответа от датчика"))
 FLS_CLI_TEXT(cli_settings_unread,  QT_TRANSLATE_NOOP("cli", "Не удалось прочитать настройки датчика"))
-FLS_CLI_TEXT(cli_port_fail,        QT_TRANSLATE_NOOP("cli", "Ошибка открытия порта, возможно порт занят"))
 FLS_CLI_TEXT(cli_port_missing,     QT_TRANSLATE_NOOP("cli", "Порт не найден"))
 FLS_CLI_TEXT(cli_port_not_serial,  QT_TRANSLATE_NOOP("cli", "Это не последовательный порт"))
-FLS_CLI_TEXT(cli_port_lost,        QT_TRANSLATE_NOOP("cli", "Ошибка порта"))
-FLS_CLI_TEXT(cli_not_found,        QT_TRANSLATE_NOOP("cli", "Датчики не найдены"))
-FLS_CLI_TEXT(cli_search_abort,     QT_TRANSLATE_NOOP("cli", "Поиск датчиков: прервано"))
-FLS_CLI_TEXT(cli_wrong_range,      QT_TRANSLATE_NOOP("cli", "Указан неверный диапазон адресов"))
-FLS_CLI_TEXT(cli_same_address,     QT_TRANSLATE_NOOP("cli", "Текущий адрес совпадает с новым!"))
-FLS_CLI_TEXT(cli_pwd_refused,      QT_TRANSLATE_NOOP("cli", "Пароль неверный!"))
-FLS_CLI_TEXT(cli_pwd_4,            QT_TRANSLATE_NOOP("cli", "Пароль должен состоять из 4-х символов"))
 FLS_CLI_TEXT(cli_pwd_digits,       QT_TRANSLATE_NOOP("cli", "Пароль содержит ошибочные символы"))
 FLS_CLI_TEXT(cli_pwd_mismatch,     QT_TRANSLATE_NOOP("cli", "Пароли не совпадают"))
 FLS_CLI_TEXT(cli_pwd_missing,      QT_TRANSLATE_NOOP("cli", "Пароль не задан: укажите его в переменной окружения %1 или запустите программу в терминале"))
@@ -33,13 +25,9 @@ FLS_CLI_TEXT(cli_calib_err,        QT_TRANSLATE_NOOP("cli", "Ошибка кал
 FLS_CLI_TEXT(cli_calib_manual_err, QT_TRANSLATE_NOOP("cli", "Ошибка ручной калибровки!"))
 FLS_CLI_TEXT(cli_default_err,      QT_TRANSLATE_NOOP("cli", "Ошибка сброса настроек!"))
 FLS_CLI_TEXT(cli_delta_err,        QT_TRANSLATE_NOOP("cli", "Ошибка записи дельты"))
-FLS_CLI_TEXT(cli_save_err,         QT_TRANSLATE_NOOP("cli", "Ошибка сохранения параметров"))
 
 // Successes
-FLS_CLI_TEXT(cli_pwd_ok,           QT_TRANSLATE_NOOP("cli", "Пароль верный!"))
-FLS_CLI_TEXT(cli_addr_ok,          QT_TRANSLATE_NOOP("cli", "Адрес датчика изменен!"))
 FLS_CLI_TEXT(cli_speed_ok,         QT_TRANSLATE_NOOP("cli", "Скорость порта изменена"))
-FLS_CLI_TEXT(cli_saved,            QT_TRANSLATE_NOOP("cli", "Параметры сохранены"))
 FLS_CLI_TEXT(cli_calibempty_ok,    QT_TRANSLATE_NOOP("cli", "Калибровка по пустому баку - ОК!"))
 FLS_CLI_TEXT(cli_calibfull_ok,     QT_TRANSLATE_NOOP("cli", "Калибровка по полному баку - ОК!"))
 FLS_CLI_TEXT(cli_calibrst_ok,      QT_TRANSLATE_NOOP("cli", "Сброс калибровки датчика - ОК!"))
@@ -58,14 +46,10 @@ FLS_CLI_TEXT(cli_prompt_confirm,   QT_TRANSLATE_NOOP("cli", "Подтвержд�
 FLS_CLI_TEXT(cli_prompt_master,    QT_TRANSLATE_NOOP("cli", "Мастер-пароль: "))
 
 // Labels of the readings
-FLS_CLI_TEXT(cli_hz,               QT_TRANSLATE_NOOP("cli", " Гц"))
 FLS_CLI_TEXT(cli_on,               QT_TRANSLATE_NOOP("cli", "вкл"))
 FLS_CLI_TEXT(cli_off,              QT_TRANSLATE_NOOP("cli", "выкл"))
 FLS_CLI_TEXT(cli_yes,              QT_TRANSLATE_NOOP("cli", "да"))
 FLS_CLI_TEXT(cli_no,               QT_TRANSLATE_NOOP("cli", "нет"))
-FLS_CLI_TEXT(cli_outmode1,         QT_TRANSLATE_NOOP("cli", "Не выдавать данные"))
-FLS_CLI_TEXT(cli_outmode2,         QT_TRANSLATE_NOOP("cli", "Бинарный режим"))
-FLS_CLI_TEXT(cli_outmode3,         QT_TRANSLATE_NOOP("cli", "Символьный режим"))
 FLS_CLI_TEXT(cli_lb_outmode,       QT_TRANSLATE_NOOP("cli", "Режим по умолчанию: "))
 FLS_CLI_TEXT(cli_lb_interval,      QT_TRANSLATE_NOOP("cli", "Интервал выдачи: "))
 FLS_CLI_TEXT(cli_lb_filter,        QT_TRANSLATE_NOOP("cli", "Фильтрация, сек.: "))
@@ -90,7 +74,6 @@ FLS_CLI_TEXT(cli_lb_record,        QT_TRANSLATE_NOOP("cli", "Запись %1: ")
 FLS_CLI_TEXT(cli_record_empty,     QT_TRANSLATE_NOOP("cli", "пусто"))
 FLS_CLI_TEXT(cli_record_line,      QT_TRANSLATE_NOOP("cli", "%1, ПК %2, вид %3, данные %4"))
 FLS_CLI_TEXT(cli_lb_delta,         QT_TRANSLATE_NOOP("cli", "Текущая дельта: "))
-FLS_CLI_TEXT(cli_lb_address,       QT_TRANSLATE_NOOP("cli", "Текущий адрес: "))
 
 #undef FLS_CLI_TEXT
 

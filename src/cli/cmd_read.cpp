@@ -21,9 +21,9 @@ QString hexByte(quint8 b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Cha
 QString outModeName(int mode)
 {
     switch (mode) {
-    case 0: return cli_outmode1();
-    case 1: return cli_outmode2();
-    case 2: return cli_outmode3();
+    case 0: return msg_mf_cboutputmode1();
+    case 1: return msg_mf_cboutputmode2();
+    case 2: return msg_mf_cboutputmode3();
     default: return QStringLiteral("?");
     }
 }
@@ -101,7 +101,7 @@ CommandRun prepareLive(const QStringList &args)
         qint64 next = 0;
         while (!Interrupted()) {
             if (!PortOpen) {
-                PrintErr(cli_port_lost());
+                PrintErr(msg_mfsc_porterr());
                 return int(exitFailed);
             }
             readLive(c, true);
@@ -128,7 +128,7 @@ int settings(CliContext &c)
                   + QLatin1Char(')'),
               cli_lb_interval() + QString::number(DUT->OutInterval),
               cli_lb_filter() + QString::number(DUT->FilterSec),
-              cli_lb_freqmax() + QString::number(DUT->FreqOutMax) + cli_hz(),
+              cli_lb_freqmax() + QString::number(DUT->FreqOutMax) + msg_mfsc_hz(),
               cli_lb_bootmode() + (DUT->BootMode == 1 ? cli_yes() : cli_no())});
     return exitOk;
 }
@@ -138,7 +138,7 @@ int rawFreq(CliContext &c)
     if (!runRead(c, [] { return DUT->ReadRawFreq(); })) return c.fail(msg_dutcmd_data_err());
     c.result(QStringLiteral("raw-freq"),
              {{QStringLiteral("raw_freq"), DUT->RawFreq}, {QStringLiteral("stable"), DUT->FreqStable}},
-             {cli_lb_rawfreq() + QString::number(DUT->RawFreq) + cli_hz(),
+             {cli_lb_rawfreq() + QString::number(DUT->RawFreq) + msg_mfsc_hz(),
               cli_lb_stable() + (DUT->FreqStable ? cli_yes() : cli_no())});
     return exitOk;
 }
@@ -196,8 +196,8 @@ int calibFreqs(CliContext &c)
     if (!runRead(c, [] { return DUT->ReadCalibFreqs(); })) return c.fail(msg_dutcmd_data_err());
     c.result(QStringLiteral("calib-freqs"),
              {{QStringLiteral("full_freq"), DUT->FullFreq}, {QStringLiteral("empty_freq"), DUT->EmptyFreq}},
-             {cli_lb_calib_full() + QString::number(DUT->FullFreq) + cli_hz(),
-              cli_lb_calib_empty() + QString::number(DUT->EmptyFreq) + cli_hz()});
+             {cli_lb_calib_full() + QString::number(DUT->FullFreq) + msg_mfsc_hz(),
+              cli_lb_calib_empty() + QString::number(DUT->EmptyFreq) + msg_mfsc_hz()});
     return exitOk;
 }
 

@@ -4,6 +4,7 @@
 #include "cli_command.h"
 #include "cli_host.h"
 #include "cli_texts.h"
+#include "uresstr.h"
 
 #include "UDUTCmd.h"
 #include "URS232.h"
@@ -21,13 +22,13 @@ CommandRun prepareSearch(const QStringList &args)
             throw UsageError(QStringLiteral("search takes no arguments or --range FIRST LAST"));
         first = int(parseNumber(args[1], QStringLiteral("FIRST"), 0, 254));
         last = int(parseNumber(args[2], QStringLiteral("LAST"), 0, 254));
-        if (first > last) throw UsageError(cli_wrong_range(), false);
+        if (first > last) throw UsageError(msg_devsel_wrong_range(), false);
     }
     return [first, last](CliContext &c) {
         int found = 0;
         for (const qint32 baud : BaudRates) {
             if (ConfigPort(baud) != 0) {
-                PrintErr(cli_port_lost());
+                PrintErr(msg_mfsc_porterr());
                 return int(exitFailed);
             }
             DUT->Baud = baud;
@@ -47,9 +48,9 @@ CommandRun prepareSearch(const QStringList &args)
             }
             if (found >= kMaxResults || Interrupted()) break;
         }
-        if (Interrupted()) PrintErr(cli_search_abort());
+        if (Interrupted()) PrintErr(msg_devsel_search_abort());
         if (found == 0) {
-            if (!Interrupted()) PrintErr(cli_not_found());
+            if (!Interrupted()) PrintErr(msg_devsel_not_found());
             return int(exitFailed);
         }
         return int(exitOk);

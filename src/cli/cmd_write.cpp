@@ -61,7 +61,7 @@ CommandRun paramsWrite(const QString &name, std::function<bool()> op, QJsonObjec
         int code = exitFailed;
         if (!readSettingsFirst(c, &code)) return code;
         if (!perform(c, op, cli_refused(), &code)) return code;
-        c.result(name, json, {cli_saved()});
+        c.result(name, json, {msg_mfsc_savesett_ok()});
         return int(exitOk);
     };
 }
@@ -75,11 +75,11 @@ CommandRun prepareCheckPassword(const QStringList &args)
         c.host.BeginOperation();
         switch (DUT->CheckPassword(c.secrets.settings)) {
         case pwdAccepted:
-            c.result(QStringLiteral("check-password"), {}, {cli_pwd_ok()});
+            c.result(QStringLiteral("check-password"), {}, {msg_mfsc_pwd_ok()});
             return int(exitOk);
-        case pwdRefused: return c.fail(cli_pwd_refused());
+        case pwdRefused: return c.fail(msg_mfsc_pwd_err());
         case pwdTooShort:
-        case pwdTooLong: return c.fail(cli_pwd_4());
+        case pwdTooLong: return c.fail(msg_dutcmd_pwd_4());
         default: return c.fail(cli_no_valid_answer());
         }
     };
@@ -91,12 +91,12 @@ std::function<CommandRun(const QStringList &)> prepareSetAddress(const GlobalOpt
     return [current](const QStringList &args) -> CommandRun {
         expectArgs(args, 1, QStringLiteral("set-address"));
         const quint8 addr = quint8(parseNumber(args[0], QStringLiteral("N"), 0, 254));
-        if (addr == current) throw UsageError(cli_same_address(), false);
+        if (addr == current) throw UsageError(msg_mfsc_sensaddr_equal(), false);
         return [addr](CliContext &c) {
             int code = exitFailed;
             if (!perform(c, [addr] { return DUT->WriteAddress(addr); }, cli_refused(), &code)) return code;
             c.result(QStringLiteral("set-address"), {{QStringLiteral("address"), addr}},
-                     {cli_addr_ok(), cli_lb_address() + QString::number(DUT->Address)});
+                     {msg_mfsc_sens_newaddr_ok(), msg_mfsc_sens_curaddr() + QString::number(DUT->Address)});
             return int(exitOk);
         };
     };
@@ -147,8 +147,8 @@ CommandRun prepareSetPullup(const QStringList &args)
 {
     expectArgs(args, 1, QStringLiteral("set-pullup"));
     const bool on = parseOnOff(args[0], QStringLiteral("set-pullup"));
-    return single(QStringLiteral("set-pullup"), [on] { return DUT->WriteFreqPullUp(on); }, cli_save_err(),
-                  {{QStringLiteral("pull_up"), on}}, cli_saved());
+    return single(QStringLiteral("set-pullup"), [on] { return DUT->WriteFreqPullUp(on); }, msg_mfsc_savesett_err(),
+                  {{QStringLiteral("pull_up"), on}}, msg_mfsc_savesett_ok());
 }
 
 // ---------------------------------------------------------------- calibration and table
@@ -221,7 +221,7 @@ CommandRun prepareUseTarir(const QStringList &args)
     expectArgs(args, 1, QStringLiteral("use-tarir"));
     const bool on = parseOnOff(args[0], QStringLiteral("use-tarir"));
     return single(QStringLiteral("use-tarir"), [on] { return DUT->WriteUseTarirTable(on); }, cli_refused(),
-                  {{QStringLiteral("use_tarir"), on}}, cli_saved());
+                  {{QStringLiteral("use_tarir"), on}}, msg_mfsc_savesett_ok());
 }
 
 // ---------------------------------------------------------------- service
@@ -278,9 +278,9 @@ CommandRun prepareSetDac(const QStringList &args)
     // The sensor object tests the same rules only after the password exchange.
     if (vdd < 4500 || vdd > 5500 || vmin >= vmax || vmax >= vdd || vmax - vmin < 1000)
         throw UsageError(cli_dac_rules(), false);
-    return single(QStringLiteral("set-dac"), [=] { return DUT->WriteDacParams(vdd, vmax, vmin); }, cli_save_err(),
+    return single(QStringLiteral("set-dac"), [=] { return DUT->WriteDacParams(vdd, vmax, vmin); }, msg_mfsc_savesett_err(),
                   {{QStringLiteral("vdd"), vdd}, {QStringLiteral("vmax"), vmax}, {QStringLiteral("vmin"), vmin}},
-                  cli_saved());
+                  msg_mfsc_savesett_ok());
 }
 
 CommandRun prepareSetSerial(const QStringList &args)

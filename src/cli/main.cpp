@@ -5,6 +5,7 @@
 #include "cli_host.h"
 #include "cli_secrets.h"
 #include "cli_texts.h"
+#include "uresstr.h"
 
 #include "UDUTCmd.h"
 #include "URS232.h"
@@ -90,7 +91,7 @@ QString checkedPassword(const char *env, const QString &prompt, const QString &c
     const QString pwd = ObtainSecret(env, prompt, confirm);
     // The sensor takes exactly four bytes of the text.
     if (pwd.toUtf8().size() != 4)
-        throw UsageError(cli_pwd_4() + QStringLiteral(" (%1)").arg(QString::fromLatin1(env)), false);
+        throw UsageError(msg_dutcmd_pwd_4() + QStringLiteral(" (%1)").arg(QString::fromLatin1(env)), false);
     return pwd;
 }
 
@@ -194,7 +195,7 @@ int main(int argc, char **argv)
 
     int code = exitFailed;
     if (OpenPort(opt.port, opt.baud) != 0) {
-        PrintErr(cli_port_fail() + QStringLiteral(": ") + opt.port);
+        PrintErr(msg_devsel_port_fail() + QStringLiteral(": ") + opt.port);
         drainEvents(50);
     } else {
         CliContext ctx{opt, host, secrets};
