@@ -1,12 +1,12 @@
 #include "sensor_model.h"
 
 #include "json_util.h"
+#include "sensor_commands.h"
 #include "sim_crc.h"
 #include "wire_commands.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -18,18 +18,7 @@ namespace {
 
 constexpr int kLevelMin = 30;
 constexpr int kLevelMax = 4095;
-constexpr int kTarirLines = 128;
-constexpr int kBlockSize = 64;
-constexpr uint8_t kStableMarker = 0x37;
-constexpr uint8_t kUnstableMarker = 0x00;
 constexpr int kWorkTimeTick = 360; // seconds in a tenth of an hour
-
-// Status bytes the sensor sends when it says no.
-constexpr uint8_t kRefused = 1;
-constexpr uint8_t kNotInBootMode = 2;
-constexpr uint8_t kBadArgument = 3;
-// Calibration error code for a refusal that has no calibration reason.
-constexpr uint8_t kCalibOtherError = 0xFF;
 
 QJsonObject defaultFactorySettings()
 {
@@ -529,11 +518,6 @@ bool applyTo(SensorState &s, const QJsonObject &o, double now, QString *error, b
     return true;
 }
 
-uint8_t lo(uint32_t v) { return uint8_t(v & 0xFF); }
-uint8_t mid(uint32_t v) { return uint8_t((v >> 8) & 0xFF); }
-uint8_t hi3(uint32_t v) { return uint8_t((v >> 16) & 0xFF); }
-uint8_t hi4(uint32_t v) { return uint8_t((v >> 24) & 0xFF); }
-
 } // namespace
 
 int speedFromCode(int code)
@@ -713,6 +697,11 @@ std::vector<uint8_t> Sensor::answerFrame(uint8_t code, const std::vector<uint8_t
     return a;
 }
 
+std::vector<uint8_t> Sensor::statusFrame(uint8_t code, uint8_t status) const
+{
+    return answerFrame(code, {status});
+}
+
 // A status answer of the command's own length that says no.
 std::vector<uint8_t> Sensor::refusal(uint8_t code, uint8_t status) const
 {
@@ -792,359 +781,25 @@ SensorReply Sensor::handle(const std::vector<uint8_t> &frame, double now)
     return r;
 }
 
-// Calibration error for setting one calibration point to `freq`, checked
-// against the other point if that one is set. Full tank means lower
-// frequency, so full >= empty is inverted.
-int Sensor::calibrationError(bool settingEmpty, uint32_t freq) const
+bool Sensor::applyFactorySettings(double now, QString *error)
 {
-    const SensorState &s = m_state;
-    if (s.calibForceError)
-        return s.calibForceError;
-    const bool otherSet = settingEmpty ? (s.calibState & 2) : (s.calibState & 1);
-    if (!otherSet)
-        return 0;
-    const uint32_t empty = settingEmpty ? freq : s.emptyFreq;
-    const uint32_t full = settingEmpty ? s.fullFreq : freq;
-    if (full >= empty)
-        return 2;
-    if (empty - full < s.calibMinDelta)
-        return 3;
-    return 0;
+    return applyTo(m_state, m_state.factory, now, error, false);
 }
 
-SensorReply Sensor::execute(const std::vector<uint8_t> &f, double now)
+SensorReply Sensor::execute(const std::vector<uint8_t> &frame, double now)
 {
-    SensorState &s = m_state;
-    const uint8_t code = f[2];
-    const uint8_t *d = f.data() + 3; // request data
+    using Group = bool (Sensor::*)(const Request &, SensorReply &);
+    static constexpr Group kGroups[] = {
+        &Sensor::executeLive,    &Sensor::executeCalibration, &Sensor::executeTable,
+        &Sensor::executeJournal, &Sensor::executeService,     &Sensor::executeBootloader,
+    };
+    const Request q{frame[2], frame.data() + 3, frame.size() - 4, now};
     SensorReply r;
-    auto status = [&](uint8_t st) { r.answer = answerFrame(code, {st}); };
-
-    switch (code) {
-    case cmd::LiveData: {
-        const uint32_t n = uint32_t(levelAt(now));
-        const uint32_t freq = freqFAt(now);
-        r.answer = answerFrame(code, {uint8_t(int8_t(temperatureAt(now))), lo(n), mid(n), lo(freq), mid(freq)});
-        break;
+    for (Group g : kGroups) {
+        if ((this->*g)(q, r))
+            return r;
     }
-    case cmd::ReadSettings:
-        r.answer = answerFrame(code, {uint8_t(s.outputMode), uint8_t(s.outputInterval), uint8_t(s.filterSeconds),
-                                      mid(uint32_t(s.freqOutMax)), lo(uint32_t(s.freqOutMax)),
-                                      uint8_t(s.bootMode ? 1 : 0)});
-        break;
-    case cmd::RawFreq: {
-        const uint32_t raw = rawFreqAt(now);
-        r.answer = answerFrame(code, {hi4(raw), hi3(raw), mid(raw), lo(raw), s.stable ? kStableMarker : kUnstableMarker});
-        break;
-    }
-    case cmd::ReadSerialNumber:
-        r.answer = answerFrame(code, {hi4(s.serialNumber), hi3(s.serialNumber), mid(s.serialNumber), lo(s.serialNumber)});
-        break;
-    case cmd::ReadFirmwareVersion: {
-        const uint16_t date = s.firmware.packedDate();
-        r.answer = answerFrame(code, {lo(date), mid(date), uint8_t(s.firmware.major), uint8_t(s.firmware.minor),
-                                      lo(uint32_t(s.firmware.build)), mid(uint32_t(s.firmware.build))});
-        break;
-    }
-    case cmd::ReadFreqPullUp:
-        r.answer = answerFrame(code, {uint8_t(s.freqPullUp ? 1 : 0)});
-        break;
-    case cmd::CheckPassword: {
-        const bool ok = std::equal(s.password.begin(), s.password.end(), d);
-        s.unlocked = ok;
-        status(ok ? 0 : kRefused);
-        if (!ok)
-            r.note = "wrong password";
-        break;
-    }
-    case cmd::WriteAddress:
-        if (d[0] == kBroadcastAddress) {
-            status(kRefused);
-            r.note = "refused: 255 is the broadcast address";
-        } else {
-            // The answer still carries the old address.
-            status(0);
-            s.address = d[0];
-        }
-        break;
-    case cmd::WritePortSpeed: {
-        const int speed = speedFromCode(d[0]);
-        if (!speed) {
-            status(kRefused);
-            r.note = "refused: unknown speed code";
-        } else {
-            // Answered at the old speed; the line pacing uses the speed the
-            // request came in at, so switching here is "right after the answer".
-            status(5);
-            s.speed = speed;
-        }
-        break;
-    }
-    case cmd::WriteOutputMode:
-        if (d[0] > 2) {
-            status(kRefused);
-            r.note = "refused: unknown output mode";
-        } else {
-            s.outputMode = d[0];
-            status(0);
-        }
-        break;
-    case cmd::WriteOutputInterval:
-        s.outputInterval = d[0];
-        status(0);
-        break;
-    case cmd::WriteFilterFreqMax:
-        s.filterSeconds = d[0];
-        s.freqOutMax = (d[1] << 8) | d[2];
-        status(0);
-        break;
-    case cmd::WriteFreqPullUp:
-        s.freqPullUp = d[0] != 0;
-        status(0);
-        break;
-    case cmd::ReadCalibFreqs:
-        r.answer = answerFrame(code, {hi3(s.fullFreq), mid(s.fullFreq), lo(s.fullFreq), hi3(s.emptyFreq),
-                                      mid(s.emptyFreq), lo(s.emptyFreq)});
-        break;
-    case cmd::ReadCalibState:
-        r.answer = answerFrame(code, {uint8_t(s.calibState), uint8_t(s.tarirCount), 0, 0, 0, 0, 0, uint8_t(s.calibError)});
-        break;
-    case cmd::Calibrate: {
-        const int action = d[0];
-        int err = 0;
-        if (action == 3) {
-            s.calibState = 0;
-        } else if (action == 1 || action == 2) {
-            const bool empty = action == 1;
-            const uint32_t raw = rawFreqAt(now);
-            err = s.calibForceError ? s.calibForceError : (!s.stable ? 1 : calibrationError(empty, raw));
-            if (!err) {
-                if (empty) {
-                    s.emptyFreq = raw;
-                    s.calibState |= 1;
-                } else {
-                    s.fullFreq = raw;
-                    s.calibState |= 2;
-                }
-            }
-        } else {
-            err = kCalibOtherError;
-        }
-        s.calibError = err;
-        r.answer = answerFrame(code, {uint8_t(err ? kRefused : 0), uint8_t(s.calibState), uint8_t(err)});
-        if (err)
-            r.note = QString("calibration refused, error %1").arg(err);
-        break;
-    }
-    case cmd::WriteCalibFreq: {
-        const int which = d[0];
-        const uint32_t freq = uint32_t(d[1]) | uint32_t(d[2]) << 8 | uint32_t(d[3]) << 16 | uint32_t(d[4]) << 24;
-        int err = 0;
-        if ((which != 1 && which != 2) || freq > 0xFFFFFF)
-            err = kCalibOtherError;
-        else
-            err = calibrationError(which == 1, freq);
-        if (!err) {
-            if (which == 1) {
-                s.emptyFreq = freq;
-                s.calibState |= 1;
-            } else {
-                s.fullFreq = freq;
-                s.calibState |= 2;
-            }
-        }
-        s.calibError = err;
-        r.answer = answerFrame(code, {uint8_t(err ? kRefused : 0), uint8_t(s.calibState), uint8_t(err)});
-        if (err)
-            r.note = QString("calibration frequency refused, error %1").arg(err);
-        break;
-    }
-    case cmd::ReadTarirLines: {
-        const int start = d[0];
-        if (start > kTarirLines - 4) {
-            r.note = "ignored: tarir start line above 124";
-            break;
-        }
-        std::vector<uint8_t> data;
-        for (int i = start; i < start + 4; ++i) {
-            const TarirLine &l = s.tarir[size_t(i)];
-            data.insert(data.end(), {lo(l.volume), mid(l.volume), lo(l.value), mid(l.value)});
-        }
-        r.answer = answerFrame(code, data);
-        break;
-    }
-    case cmd::WriteTarirLines: {
-        const int start = d[0];
-        if (start > kTarirLines - 4) {
-            status(kRefused);
-            r.note = "refused: tarir start line above 124";
-            break;
-        }
-        for (int i = 0; i < 4; ++i) {
-            const uint8_t *p = d + 1 + 4 * i;
-            s.tarir[size_t(start + i)] = TarirLine{uint16_t(p[0] | p[1] << 8), uint16_t(p[2] | p[3] << 8)};
-        }
-        status(0);
-        break;
-    }
-    case cmd::WriteTarirCount:
-        if (d[0] < 1 || d[0] > kTarirLines) {
-            status(kRefused);
-            r.note = "refused: tarir count outside 1..128";
-        } else {
-            s.tarirCount = d[0];
-            status(0);
-        }
-        break;
-    case cmd::ClearTarirTable:
-        s.tarir.fill(TarirLine{});
-        s.tarirCount = 0;
-        status(0);
-        break;
-    case cmd::WriteUseTarirTable:
-        s.useTarirTable = d[0] != 0;
-        status(0);
-        break;
-    case cmd::ReadJournalInfo: {
-        const uint32_t wt = workTimeAt(now);
-        r.answer = answerFrame(code, {mid(uint32_t(s.powerOnCount)), lo(uint32_t(s.powerOnCount)),
-                                      mid(uint32_t(s.changeCount)), lo(uint32_t(s.changeCount)), lo(wt), mid(wt), hi3(wt)});
-        break;
-    }
-    case cmd::ReadJournalRecord: {
-        const JournalSlot &j = s.journal[d[0]];
-        r.answer = answerFrame(code, std::vector<uint8_t>(j.begin(), j.end()));
-        break;
-    }
-    case cmd::JournalStamp: {
-        // Date/time, PC id, kind and the kind's data bytes; the rest of the
-        // 16-byte slot is zero.
-        JournalSlot slot;
-        slot.fill(0x00);
-        const size_t n = f.size() - 4;
-        std::copy(d, d + std::min<size_t>(n, 16), slot.begin());
-        s.journal[size_t(s.journalNext)] = slot;
-        s.journalNext = (s.journalNext + 1) % 256;
-        s.changeCount = (s.changeCount + 1) & 0xFFFF;
-        status(0);
-        break;
-    }
-    case cmd::ChangePassword:
-        std::copy(d, d + 4, s.password.begin());
-        status(0);
-        break;
-    case cmd::ResetPasswordByMaster:
-        if (std::equal(s.masterPassword.begin(), s.masterPassword.end(), d)) {
-            s.password = s.factoryPassword;
-            status(0);
-        } else {
-            status(kRefused);
-            r.note = "wrong master password";
-        }
-        break;
-    case cmd::Reboot:
-        if (std::equal(s.rebootCode.begin(), s.rebootCode.end(), d)) {
-            s.powerOnCount = (s.powerOnCount + 1) & 0xFFFF;
-            status(0);
-        } else {
-            status(kRefused);
-            r.note = "wrong restart code";
-        }
-        break;
-    case cmd::FactoryReset: {
-        // Answered at the old speed; the new speed holds from the next request.
-        QString err;
-        if (!applyTo(s, s.factory, now, &err, false)) {
-            status(kRefused);
-            r.note = "factory settings invalid: " + err;
-        } else {
-            status(0);
-        }
-        break;
-    }
-    case cmd::WriteDacParams: {
-        const int vdd = d[0] | d[1] << 8;
-        const int vmin = d[2] | d[3] << 8;
-        const int vmax = d[4] | d[5] << 8;
-        if (vdd < 4500 || vdd > 5500 || vmin >= vmax || vmax >= vdd || vmax - vmin < 1000) {
-            status(kRefused);
-            r.note = "refused: analog output values out of range";
-        } else {
-            s.dacVdd = vdd;
-            s.dacVMin = vmin;
-            s.dacVMax = vmax;
-            status(0);
-        }
-        break;
-    }
-    case cmd::WriteSerialNumber:
-        s.serialNumber = uint32_t(d[0]) << 24 | uint32_t(d[1]) << 16 | uint32_t(d[2]) << 8 | d[3];
-        r.answer = answerFrame(code, {5, 0, 0});
-        break;
-    case cmd::ReadAvgDelta:
-        r.answer = answerFrame(code, {lo(uint32_t(s.avgDelta)), mid(uint32_t(s.avgDelta))});
-        break;
-    case cmd::WriteAvgDelta:
-        s.avgDelta = d[0] | d[1] << 8;
-        status(0);
-        break;
-    case cmd::BootStart:
-        s.bootMode = true;
-        s.image.clear();
-        s.blocksReceived = 0;
-        status(0);
-        break;
-    case cmd::BootWriteBlock: {
-        if (!s.bootMode) {
-            status(kNotInBootMode);
-            r.note = "refused: not in boot mode";
-            break;
-        }
-        const int block = d[0] | d[1] << 8;
-        if (block != s.blocksReceived) {
-            status(kRefused);
-            r.note = QString("refused: block %1, expected %2").arg(block).arg(s.blocksReceived);
-        } else if (s.blocksReceived >= s.maxBlocks) {
-            status(kBadArgument);
-            r.note = "refused: image too large";
-        } else {
-            s.image.insert(s.image.end(), d + 2, d + 2 + kBlockSize);
-            ++s.blocksReceived;
-            status(0);
-        }
-        break;
-    }
-    case cmd::BootFinish:
-        if (!s.bootMode) {
-            status(kNotInBootMode);
-            r.note = "refused: not in boot mode";
-        } else if (d[0] != 0) {
-            status(kBadArgument);
-            r.note = "refused: finish data byte is not 0";
-        } else if (s.blocksReceived == 0) {
-            status(kRefused);
-            r.note = "refused: no block received";
-        } else {
-            // The new firmware starts: boot mode ends and the sensor powers up again.
-            s.bootMode = false;
-            ++s.updatesCompleted;
-            s.powerOnCount = (s.powerOnCount + 1) & 0xFFFF;
-            if (s.firmwareAfterUpdate)
-                s.firmware = *s.firmwareAfterUpdate;
-            if (!s.imageFile.isEmpty()) {
-                QFile out(s.imageFile);
-                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                    || out.write(reinterpret_cast<const char *>(s.image.data()), qint64(s.image.size()))
-                        != qint64(s.image.size()))
-                    r.note = "could not write the image file " + s.imageFile;
-            }
-            status(0);
-        }
-        break;
-    default:
-        r.note = "ignored: unknown command";
-        break;
-    }
+    r.note = "ignored: unknown command";
     return r;
 }
 

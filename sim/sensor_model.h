@@ -1,6 +1,10 @@
 // One simulated fuel level sensor: its whole state and its side of every
 // command. The model knows nothing about the line; the bus hands it request
-// frames that are addressed to it and arrived at its speed.
+// frames that are addressed to it and arrived at its speed. The state, its
+// JSON form and the checks every request passes are in sensor_model.cpp;
+// the commands themselves, by group, in sensor_live.cpp,
+// sensor_calibration.cpp, sensor_table.cpp, sensor_journal.cpp,
+// sensor_service.cpp and sensor_bootloader.cpp.
 #pragma once
 
 #include "fault.h"
@@ -147,10 +151,37 @@ public:
     void addFault(const Fault &f);
 
 private:
+    // A request that passed the boot mode, fault and password checks, as
+    // the command groups see it.
+    struct Request {
+        uint8_t code;
+        const uint8_t *data; // request data: after the command code, before the CRC
+        size_t dataSize;
+        double now;
+    };
+
     std::vector<uint8_t> answerFrame(uint8_t code, const std::vector<uint8_t> &data) const;
+    // A status answer: one data byte.
+    std::vector<uint8_t> statusFrame(uint8_t code, uint8_t status) const;
     std::vector<uint8_t> refusal(uint8_t code, uint8_t status) const;
+    // Hands the request to the command group that knows its code.
     SensorReply execute(const std::vector<uint8_t> &frame, double now);
+
+    // The command groups. Each carries out the commands of its group into
+    // `r` and returns false, touching nothing, for any other code. A new
+    // command goes into the group of its kind; a new group also goes into
+    // the list in execute().
+    bool executeLive(const Request &q, SensorReply &r);        // sensor_live.cpp: readings, identity, parameters
+    bool executeCalibration(const Request &q, SensorReply &r); // sensor_calibration.cpp
+    bool executeTable(const Request &q, SensorReply &r);       // sensor_table.cpp: the tarir table
+    bool executeJournal(const Request &q, SensorReply &r);     // sensor_journal.cpp
+    bool executeService(const Request &q, SensorReply &r);     // sensor_service.cpp: passwords, resets, DAC, serial
+    bool executeBootloader(const Request &q, SensorReply &r);  // sensor_bootloader.cpp
+
+    // Error code (0: none) for setting one calibration point; sensor_calibration.cpp.
     int calibrationError(bool settingEmpty, uint32_t freq) const;
+    // Applies the `factory` settings over the current ones (factory reset).
+    bool applyFactorySettings(double now, QString *error);
 
     SensorState m_state;
 };
