@@ -8,15 +8,12 @@
 //   exchange_bench [--count N] [--latency MS]
 #include "UDUTCmd.h"
 #include "URS232.h"
+#include "sim_process.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -98,31 +95,6 @@ Figures figures(QList<double> v)
     return {v[v.size() / 2], v[int(v.size() * 9 / 10)], v.back()};
 }
 
-struct Sim {
-    QProcess proc;
-    QTemporaryDir dir;
-    QString path;
-    bool start(qint32 baud, int latencyMs)
-    {
-        QJsonObject sensor{{"address", 1}, {"speed", baud}};
-        QJsonObject cfg{{"latency_ms", latencyMs}, {"sensors", QJsonArray{sensor}}};
-        const QString file = dir.filePath("bus.json");
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly)) return false;
-        f.write(QJsonDocument(cfg).toJson());
-        f.close();
-        proc.start(QStringLiteral(FLS_SIM_PATH), {"--config", file, "--quiet"});
-        if (!proc.waitForReadyRead(5000)) return false;
-        path = QString::fromUtf8(proc.readLine()).trimmed();
-        return !path.isEmpty();
-    }
-    ~Sim()
-    {
-        proc.terminate();
-        proc.waitForFinished(3000);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -153,15 +125,18 @@ int main(int argc, char **argv)
                .arg("gap med/max ms", 15);
 
     for (qint32 baud : {19200, 115200}) {
-        Sim sim;
-        if (!sim.start(baud, latency)) {
+        QJsonObject bus = simBus({QJsonObject{{"address", 1}, {"speed", baud}}});
+        bus.insert("latency_ms", latency);
+        SimProcess sim(bus);
+        sim.setRecording(false);  // no frame log between a request and its answer
+        if (!sim.start()) {
             out << "cannot start the simulator\n";
             return 1;
         }
         for (bool fixed : {false, true}) {
             TRS232::Instance().SetFixedPauses(fixed);
-            if (OpenPort(sim.path, baud) != 0) {
-                out << "cannot open " << sim.path << "\n";
+            if (OpenPort(sim.pty(), baud) != 0) {
+                out << "cannot open " << sim.pty() << "\n";
                 return 1;
             }
             for (int kind = 0; kind < 2; ++kind) {

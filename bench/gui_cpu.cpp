@@ -12,6 +12,8 @@
 // is reported as a share of one core, with the number of polls the simulator answered.
 //
 // The platform is that of the environment (QT_QPA_PLATFORM, default offscreen).
+#include "sim_process.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -62,34 +64,6 @@ qint64 cpuNs(qint64 pid)
         sum += f.readAll().split(' ').value(0).toLongLong();
     }
     return sum;
-}
-
-bool waitForLine(QProcess &p, const QByteArray &prefix, int timeoutMs, QByteArray *line = nullptr)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        while (p.canReadLine()) {
-            const QByteArray l = p.readLine().trimmed();
-            if (l.startsWith(prefix)) {
-                if (line) *line = l;
-                return true;
-            }
-        }
-        p.waitForReadyRead(50);
-        if (p.state() == QProcess::NotRunning && !p.canReadLine()) return false;
-    }
-    return false;
-}
-
-void stopProcess(QProcess &p)
-{
-    if (p.state() == QProcess::NotRunning) return;
-    p.terminate();
-    if (!p.waitForFinished(3000)) {
-        p.kill();
-        p.waitForFinished(3000);
-    }
 }
 
 QProcessEnvironment guiEnvironment(const QString &runtimeDir)
@@ -147,18 +121,16 @@ int main(int argc, char *argv[])
                 wall[wall.size() / 2], wall.front(), wall.back(), starts, inner[inner.size() / 2]);
 
     // ---- CPU while polling
-    QProcess sim;
-    sim.start(QStringLiteral(FLS_SIM_PATH),
-              {QStringLiteral("--config"), QStringLiteral(FLS_DEMO_BUS), QStringLiteral("--exit-on-eof")});
-    QByteArray pty;
-    if (!sim.waitForStarted(5000) || !waitForLine(sim, "/", 5000, &pty)) {
+    SimProcess sim;
+    sim.setConfigFile(QStringLiteral(FLS_DEMO_BUS));
+    sim.setRecording(false);
+    if (!sim.start()) {
         std::fprintf(stderr, "gui_cpu: the simulator did not start\n");
         return 1;
     }
     auto frames = [&sim]() -> long {
-        sim.write("frames\n");
-        QByteArray l;
-        return waitForLine(sim, "ok", 3000, &l) ? l.mid(3).toLong() : -1;
+        const QString l = sim.command(QStringLiteral("frames"));
+        return l.startsWith(QLatin1String("ok")) ? l.mid(3).toLong() : -1;
     };
 
     const QString dir = tmp.path() + QStringLiteral("/poll");
@@ -166,13 +138,12 @@ int main(int argc, char *argv[])
     QProcess gui;
     gui.setProcessEnvironment(env);
     gui.setWorkingDirectory(dir);
-    gui.start(QStringLiteral(FLS_CONFIGURATOR_PATH), {QStringLiteral("--connect"), QString::fromLocal8Bit(pty)});
+    gui.start(QStringLiteral(FLS_CONFIGURATOR_PATH), {QStringLiteral("--connect"), sim.pty()});
     QByteArray connected;
     if (!waitForLine(gui, "connected", 30000, &connected) || connected != "connected") {
         std::fprintf(stderr, "gui_cpu: no sensor connected (%s)\n", connected.constData());
         stopProcess(gui);
-        sim.closeWriteChannel();
-        stopProcess(sim);
+        sim.stop();
         return 1;
     }
     QThread::msleep(2000);  // past the connection's own exchanges
@@ -190,8 +161,7 @@ int main(int argc, char *argv[])
     const long fb = frames();
     const double elapsed = t.elapsed() / 1000.0;
     stopProcess(gui);
-    sim.closeWriteChannel();
-    stopProcess(sim);
+    sim.stop();
     if (!a.ok || !b.ok) {
         std::fprintf(stderr, "gui_cpu: cannot read /proc/%lld/stat\n", static_cast<long long>(pid));
         return 1;

@@ -1,46 +1,19 @@
-// What the configurator's interface tests share: the simulator as a separate process
-// on a pseudo-terminal, a private working folder (Form.ini lives there), the program's
-// forms, and a user's way to connect a sensor through "Выбор датчика".
+// What the configurator's interface tests share: the simulator (from the test support
+// library) on a pseudo-terminal, a private working folder (Form.ini lives there), the
+// program's forms, and a user's way to connect a sensor through "Выбор датчика".
 #pragma once
 
-#include <QByteArray>
+#include "sim_process.h"
+
 #include <QJsonObject>
-#include <QList>
-#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
 
 class FlatPanel;
-
-// fls-sim with a bus configuration, its frame log and its control channel.
-class SimProcess {
-public:
-    ~SimProcess();
-    // Writes the bus to dir/bus.json, starts the simulator, reads the terminal path.
-    bool start(const QJsonObject &bus, const QString &dir);
-    void stop();
-    QString pty() const { return pty_; }
-
-    // One control-channel command; the answer line ("ok ...", "error: ...").
-    QString command(const QString &line);
-    // The whole bus state.
-    QJsonObject dump();
-    // A field of the sensor at `address`, e.g. "filter_seconds".
-    QJsonValue sensorField(int address, const QString &field);
-
-    // Requests the simulator took (frames addressed to a sensor at its speed), in order.
-    QList<QByteArray> requests() const;
-    // Command bytes of the requests after the first `from`, without the live-data and
-    // raw-frequency polls.
-    QList<quint8> commandsSince(int from) const;
-
-private:
-    QProcess proc_;
-    QString pty_;
-    QString frameLog_;
-};
+class QWidget;
 
 // The default bus: sensor 1 at 19200 (password "0000", serial number 1234, its level
 // rising over 20 s) and sensor 3 at 57600 (password "4321", level 2063).

@@ -109,8 +109,8 @@ private slots:
         sensor.insert(QStringLiteral("master_password"), QStringLiteral("4321"));
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        if (!fault.isEmpty()) QCOMPARE(sim.control(QStringLiteral("fault 1 ") + fault), QStringLiteral("ok"));
-        if (!args.contains(QStringLiteral("--port"))) args = QStringList{"--port", sim.port()} + args;
+        if (!fault.isEmpty()) QCOMPARE(sim.command(QStringLiteral("fault 1 ") + fault), QStringLiteral("ok"));
+        if (!args.contains(QStringLiteral("--port"))) args = QStringList{"--port", sim.pty()} + args;
 
         const CliRun r = runCli(args, env);
         QVERIFY(!r.crashed);
@@ -121,7 +121,7 @@ private slots:
             QVERIFY(!r.err.trimmed().isEmpty());
         }
         if (!stderrHas.isEmpty()) QVERIFY2(r.err.contains(stderrHas), qPrintable(r.err));
-        const QList<SimFrame> req = sim.requests();
+        const QList<SimFrame> req = sim.received();
         if (requests >= 0) QCOMPARE(req.size(), requests);
         if (!password.isEmpty()) QCOMPARE(req.value(0).bytes.mid(3, 4), password);
     }
@@ -157,7 +157,7 @@ private slots:
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
 
-        const CliRun r = runCli(QStringList{"--port", sim.port(), "--address", "3", "--json"} + args);
+        const CliRun r = runCli(QStringList{"--port", sim.pty(), "--address", "3", "--json"} + args);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QList<QJsonObject> lines = jsonLines(r.out);
         QCOMPARE(lines.size(), 1);
@@ -190,7 +190,7 @@ private slots:
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
 
-        const CliRun r = runCli(QStringList{"--port", sim.port(), "--baud", "38400"} + args, {kPwd});
+        const CliRun r = runCli(QStringList{"--port", sim.pty(), "--baud", "38400"} + args, {kPwd});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QList<QByteArray> journal = journalRecords(dumpedSensor(sim.stop()));
         QCOMPARE(journal.size(), 1);
@@ -202,21 +202,21 @@ private slots:
     {
         SimProcess sim(simBus({simSensor(3, 57600), simSensor(7, 9600), simSensor(1, 57600), simSensor(2, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        const CliRun r = runCli({"--port", sim.port(), "--json", "search", "--range", "1", "7"});
+        const CliRun r = runCli({"--port", sim.pty(), "--json", "search", "--range", "1", "7"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(found(r.out), (QList<QPair<int, int>>{{7, 9600}, {2, 19200}, {1, 57600}, {3, 57600}}));
-        QCOMPARE(sim.requests().size(), 35);
+        QCOMPARE(sim.received().size(), 35);
     }
 
     void searchByBroadcastProbesEachSpeedOnce()
     {
         SimProcess sim(simBus({simSensor(4, 115200), simSensor(7, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        const CliRun r = runCli({"--port", sim.port(), "--json", "search"});
+        const CliRun r = runCli({"--port", sim.pty(), "--json", "search"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(found(r.out), (QList<QPair<int, int>>{{7, 19200}, {4, 115200}}));
         QList<int> speeds;
-        for (const SimFrame &f : sim.requests()) {
+        for (const SimFrame &f : sim.received()) {
             QCOMPARE(int(quint8(f.bytes.at(1))), 255);
             speeds << f.speed;
         }
@@ -229,11 +229,11 @@ private slots:
         for (int a = 1; a <= 9; ++a) sensors.append(simSensor(a, 9600));
         SimProcess sim(simBus(sensors));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        const CliRun r = runCli({"--port", sim.port(), "--json", "search", "--range", "1", "9"});
+        const CliRun r = runCli({"--port", sim.pty(), "--json", "search", "--range", "1", "9"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(found(r.out).size(), 8);
         QCOMPARE(found(r.out).last(), qMakePair(8, 9600));
-        QCOMPARE(sim.requests().size(), 8);
+        QCOMPARE(sim.received().size(), 8);
     }
 
     void watchEndsCleanlyOnSigint()
@@ -243,7 +243,7 @@ private slots:
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         QProcess p;
-        p.start(cliPath(), {"--port", sim.port(), "live", "--watch"});
+        p.start(cliPath(), {"--port", sim.pty(), "live", "--watch"});
         QVERIFY(p.waitForStarted());
         QByteArray out;
         while (out.count('\n') < 2 && p.waitForReadyRead(5000)) out += p.readAllStandardOutput();

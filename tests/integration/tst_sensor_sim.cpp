@@ -45,7 +45,7 @@ private slots:
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         {
-            SensorLink link(sim.port(), 19200, 1);
+            SensorLink link(sim.pty(), 19200, 1);
             QVERIFY(link.opened());
             QVERIFY(link.dut.ReadSettings());
             QVERIFY(link.dut.WritePortSpeed(38400));
@@ -54,7 +54,7 @@ private slots:
             QVERIFY(link.dut.ReadSettings());
             QVERIFY(link.host.errors.isEmpty());
         }
-        const QList<SimFrame> req = sim.requests();
+        const QList<SimFrame> req = sim.received();
         QCOMPARE(commandsOf(req), (QList<quint8>{0x93, kCheckPassword, 0xB1, kStamp, 0x93}));
         QCOMPARE(req[2].speed, 19200);
         QCOMPARE(req[3].speed, 38400);
@@ -92,7 +92,7 @@ private slots:
         SimProcess sim(simBus({simSensor(1, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         {
-            SensorLink link(sim.port(), 19200, 1);
+            SensorLink link(sim.pty(), 19200, 1);
             QVERIFY(link.opened());
             bool ok = false;
             switch (op) {
@@ -103,7 +103,7 @@ private slots:
             }
             QVERIFY2(ok, qPrintable(link.host.errors.join('\n')));
         }
-        const QList<SimFrame> req = sim.requests();
+        const QList<SimFrame> req = sim.received();
         QCOMPARE(commandsOf(req), (QList<quint8>{kCheckPassword, command, kStamp}));
         QCOMPARE(int(quint8(req[2].bytes.at(1))), stampAddress);
 
@@ -119,7 +119,7 @@ private slots:
         SimProcess sim(simBus({simSensor(1, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         {
-            SensorLink link(sim.port(), 19200, 1);
+            SensorLink link(sim.pty(), 19200, 1);
             QVERIFY(link.opened());
             link.host.password = QStringLiteral("9999");
             QVERIFY(!link.dut.WriteFreqPullUp(true));
@@ -127,7 +127,7 @@ private slots:
             QCOMPARE(link.host.errors, QStringList{msg_dutcmd_pwd_err()});
             QCOMPARE(link.host.wrongMarks, 1);
         }
-        const QList<SimFrame> req = sim.requests();
+        const QList<SimFrame> req = sim.received();
         QCOMPARE(commandsOf(req), QList<quint8>{kCheckPassword});
         QCOMPARE(req[0].bytes.mid(3, 4), QByteArray("9999"));
         const QJsonObject dumped = dumpedSensor(sim.stop());
@@ -166,8 +166,8 @@ private slots:
         QFETCH(QString, message);
         SimProcess sim(simBus({simSensor(1, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        QCOMPARE(sim.control(QStringLiteral("fault 1 ") + fault + QStringLiteral(" 1")), QStringLiteral("ok"));
-        SensorLink link(sim.port(), 19200, 1);
+        QCOMPARE(sim.command(QStringLiteral("fault 1 ") + fault + QStringLiteral(" 1")), QStringLiteral("ok"));
+        SensorLink link(sim.pty(), 19200, 1);
         QVERIFY(link.opened());
         TDUT &d = link.dut;
         d.SerialNumber = 777;

@@ -1,0 +1,98 @@
+// The simulator fls-sim as a child process, for the integration tests, the interface
+// tests and the benchmarks: a bus configuration written to a private folder, the
+// terminal path it prints, its control channel, its frame log and its state dump.
+// Qt Core only; links no code of src/.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// Reads lines of p's standard output until one starts with `prefix` (an empty prefix
+// takes the next line); the lines before it are dropped. False when the process ends
+// or the time runs out first. The line is stored without its line end.
+bool waitForLine(QProcess &p, const QByteArray &prefix, int timeoutMs, QByteArray *line = nullptr);
+// SIGTERM, and SIGKILL if the process has not ended after graceMs.
+void stopProcess(QProcess &p, int graceMs = 5000);
+
+// One sensor of a bus configuration; further fields may be inserted by the caller.
+QJsonObject simSensor(int address, int speed, const QString &password = QStringLiteral("1234"));
+QJsonObject simBus(const QJsonArray &sensors);
+
+// The sensor of a dumped state, by its index in the configuration.
+QJsonObject dumpedSensor(const QJsonObject &dump, int index = 0);
+// The journal records a dumped sensor holds, oldest first (16 bytes each, as the
+// sensor returns them: date, time, PC identifier, kind, data).
+QList<QByteArray> journalRecords(const QJsonObject &sensor);
+
+// One line of the simulator's frame log.
+struct SimFrame {
+    bool request = false;  // RX at the simulator: a request from the PC
+    int speed = 0;         // line speed the simulator saw
+    QByteArray bytes;
+    QString note;
+};
+
+class SimProcess {
+public:
+    // `bus` is written to bus.json in the private folder when the simulator starts.
+    explicit SimProcess(const QJsonObject &bus = {});
+    ~SimProcess();
+    SimProcess(const SimProcess &) = delete;
+    SimProcess &operator=(const SimProcess &) = delete;
+
+    // Settings for start(). The bus to serve.
+    void setBus(const QJsonObject &bus) { bus_ = bus; }
+    // Serve an existing configuration file instead of the bus.
+    void setConfigFile(const QString &file) { configFile_ = file; }
+    // Also make the symbolic link `path` to the terminal.
+    void setLink(const QString &path) { link_ = path; }
+    // Keep the frame log and the state dump at exit (default); the benchmarks turn
+    // them off so that the simulator does nothing on the line but serve.
+    void setRecording(bool on) { recording_ = on; }
+
+    // Starts fls-sim and reads the terminal path from its first stdout line. The
+    // simulator also ends when this process does (its stdin closes).
+    bool start();
+    // Why start() failed.
+    QString error() const { return error_; }
+    QString pty() const { return pty_; }
+
+    // One control-channel command; the answer line ("ok ...", "error: ...").
+    QString command(const QString &line);
+    // The whole bus state, through the control channel.
+    QJsonObject dump();
+    // A field of the sensor at `address`, e.g. "filter_seconds".
+    QJsonValue sensorField(int address, const QString &field);
+
+    // The frame log so far.
+    QList<SimFrame> frames() const;
+    // Every frame that reached the simulator (RX lines), ignored ones included.
+    QList<SimFrame> received() const;
+    // Requests the simulator took (frames addressed to a sensor at its speed), in order.
+    QList<QByteArray> requests() const;
+    // Command bytes of the requests after the first `from`, without the live-data and
+    // raw-frequency polls.
+    QList<quint8> commandsSince(int from) const;
+    // Waits until the frame log holds at least n answers (TX lines); false on time-out.
+    bool waitForAnswers(int n, int timeoutMs = 3000) const;
+
+    // Stops the simulator with SIGTERM and returns the state it dumped at exit
+    // (empty without recording).
+    QJsonObject stop();
+
+private:
+    QTemporaryDir dir_;
+    QProcess proc_;
+    QJsonObject bus_;
+    QString configFile_;
+    QString link_;
+    bool recording_ = true;
+    QString pty_;
+    QString error_;
+};
