@@ -14,9 +14,9 @@ void CliHost::BeginOperation()
 
 void CliHost::StatMsg(int kind, const QString &text)
 {
-    if (kind == 1)
+    if (kind == skError)
         errors_.append(text);
-    else if (kind == 0)
+    else if (kind == skSuccess)
         success_ = text;
 }
 

@@ -12,9 +12,9 @@ public:
     // Forgets the messages of the previous operation.
     void BeginOperation();
 
-    // Messages of kind 1 reported since BeginOperation, oldest first.
+    // Error messages (skError) reported since BeginOperation, oldest first.
     const QStringList &Errors() const { return errors_; }
-    // The last kind 0 message since BeginOperation; empty when there was none.
+    // The last success message (skSuccess) since BeginOperation; empty when there was none.
     QString LastSuccess() const { return success_; }
 
     QString LevelText, FreqText, TempText;

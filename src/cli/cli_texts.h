@@ -1,6 +1,8 @@
 // Texts of the command-line tool that the sensor object does not already provide.
 // Translatable in the context "cli", like the named texts of uresstr.
 #pragma once
+#include "uresstr.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -18,11 +20,6 @@ FLS_CLI_TEXT(cli_pwd_mismatch,     QT_TRANSLATE_NOOP("cli", "Пароли не �
 FLS_CLI_TEXT(cli_pwd_missing,      QT_TRANSLATE_NOOP("cli", "Пароль не задан: укажите его в переменной окружения %1 или запустите программу в терминале"))
 FLS_CLI_TEXT(cli_dac_rules,        QT_TRANSLATE_NOOP("cli", "Ошибка параметра (параметров): нужно 4500 <= VDD <= 5500, VMIN < VMAX < VDD, VMAX - VMIN >= 1000 (мВ)"))
 FLS_CLI_TEXT(cli_delta_range,      QT_TRANSLATE_NOOP("cli", "Дельта вне диапазона [100 .. 10 000]"))
-FLS_CLI_TEXT(cli_calib_unstable,   QT_TRANSLATE_NOOP("cli", "Ошибка калибровки. Нестабильный уровень в баке."))
-FLS_CLI_TEXT(cli_calib_invert,     QT_TRANSLATE_NOOP("cli", "Ошибка калибровки. \"Обратная\" калибровка."))
-FLS_CLI_TEXT(cli_calib_small,      QT_TRANSLATE_NOOP("cli", "Разность уровней пустого и полного бака слишком мала."))
-FLS_CLI_TEXT(cli_calib_err,        QT_TRANSLATE_NOOP("cli", "Ошибка калибровки. Неизвестная ошибка."))
-FLS_CLI_TEXT(cli_calib_manual_err, QT_TRANSLATE_NOOP("cli", "Ошибка ручной калибровки!"))
 FLS_CLI_TEXT(cli_default_err,      QT_TRANSLATE_NOOP("cli", "Ошибка сброса настроек!"))
 FLS_CLI_TEXT(cli_delta_err,        QT_TRANSLATE_NOOP("cli", "Ошибка записи дельты"))
 
@@ -71,8 +68,6 @@ FLS_CLI_TEXT(cli_lb_poweron,       QT_TRANSLATE_NOOP("cli", "Включений:
 FLS_CLI_TEXT(cli_lb_changes,       QT_TRANSLATE_NOOP("cli", "Изменений настроек: "))
 FLS_CLI_TEXT(cli_lb_worktime,      QT_TRANSLATE_NOOP("cli", "Наработка, ч: "))
 FLS_CLI_TEXT(cli_lb_record,        QT_TRANSLATE_NOOP("cli", "Запись %1: "))
-FLS_CLI_TEXT(cli_record_empty,     QT_TRANSLATE_NOOP("cli", "пусто"))
-FLS_CLI_TEXT(cli_record_line,      QT_TRANSLATE_NOOP("cli", "%1, ПК %2, вид %3, данные %4"))
 FLS_CLI_TEXT(cli_lb_delta,         QT_TRANSLATE_NOOP("cli", "Текущая дельта: "))
 
 #undef FLS_CLI_TEXT
@@ -83,9 +78,9 @@ inline QString cli_calib_error_text(quint8 code)
     switch (code) {
     case 0: return cli_no();
     case 1:
-    case 13: return cli_calib_unstable();
-    case 2: return cli_calib_invert();
-    case 3: return cli_calib_small();
-    default: return cli_calib_err();
+    case 13: return msg_calib_err_unstable();
+    case 2: return msg_calib_err_invert();
+    case 3: return msg_calib_err_small();
+    default: return msg_calib_err_unknown();
     }
 }

@@ -6,6 +6,7 @@
 
 #include "UDUTCmd.h"
 #include "URS232.h"
+#include "journal_record.h"
 #include "uresstr.h"
 
 #include <QElapsedTimer>
@@ -16,8 +17,6 @@ namespace {
 
 QString nineDigits(quint32 sn) { return QStringLiteral("%1").arg(sn, 9, 10, QLatin1Char('0')); }
 
-QString hexByte(quint8 b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
-
 QString outModeName(int mode)
 {
     switch (mode) {
@@ -25,20 +24,6 @@ QString outModeName(int mode)
     case 1: return msg_mf_cboutputmode2();
     case 2: return msg_mf_cboutputmode3();
     default: return QStringLiteral("?");
-    }
-}
-
-// Data bytes that follow the kind byte of a journal change record.
-int recordDataBytes(quint8 kind)
-{
-    switch (kind) {
-    case chAddress:
-    case chPullUp:
-    case chUseTarir: return 1;
-    case chParams:
-    case chDac:
-    case chCalibFreq: return 5;
-    default: return 0;
     }
 }
 
@@ -247,45 +232,10 @@ CommandRun prepareJournalRecord(const QStringList &args)
     const quint8 index = quint8(parseNumber(args[0], QStringLiteral("INDEX"), 0, 255));
     return [index](CliContext &c) {
         if (!runRead(c, [index] { return DUT->ReadJournalRecord(index); })) return c.fail(msg_dutcmd_data_err());
-        // The record: date and time, PC identifier, change record kind and its data.
-        const quint8 *r = RxBuf + 3;
-        QString raw;
-        for (int i = 0; i < 16; ++i) raw += hexByte(r[i]);
-        QJsonObject o{{QStringLiteral("index"), index}, {QStringLiteral("raw"), raw}};
-        const bool empty = r[2] == 255;  // a day of 255 marks a slot without a record
-        o.insert(QStringLiteral("empty"), empty);
-        if (empty) {
-            c.result(QStringLiteral("journal-record"), o, {cli_lb_record().arg(index) + cli_record_empty()});
-            return int(exitOk);
-        }
-        const QString date = QStringLiteral("%1.%2.%3")
-                                 .arg(r[2], 2, 10, QLatin1Char('0'))
-                                 .arg(r[1], 2, 10, QLatin1Char('0'))
-                                 .arg(2000 + r[0]);
-        const QString time = QStringLiteral("%1:%2:%3")
-                                 .arg(r[3], 2, 10, QLatin1Char('0'))
-                                 .arg(r[4], 2, 10, QLatin1Char('0'))
-                                 .arg(r[5], 2, 10, QLatin1Char('0'));
-        const QString pc = hexByte(r[6]) + hexByte(r[7]) + hexByte(r[8]) + hexByte(r[9]);
-        const quint8 kind = r[10];
-        const int n = recordDataBytes(kind);
-        QJsonArray data;
-        QStringList dataHex;
-        for (int i = 0; i < n; ++i) {
-            data.append(r[11 + i]);
-            dataHex << hexByte(r[11 + i]);
-        }
-        o.insert(QStringLiteral("date"), QStringLiteral("%1-%2-%3")
-                                             .arg(2000 + r[0])
-                                             .arg(r[1], 2, 10, QLatin1Char('0'))
-                                             .arg(r[2], 2, 10, QLatin1Char('0')));
-        o.insert(QStringLiteral("time"), time);
-        o.insert(QStringLiteral("pc_id"), pc);
-        o.insert(QStringLiteral("kind"), kind);
-        o.insert(QStringLiteral("data"), data);
-        c.result(QStringLiteral("journal-record"), o,
-                 {cli_lb_record().arg(index)
-                  + cli_record_line().arg(date + QLatin1Char(' ') + time, pc).arg(kind).arg(dataHex.join(' '))});
+        const TJournalRecord record = DecodeJournalRecord(RxBuf + 3);
+        QJsonObject o = JournalRecordFields(record);
+        o.insert(QStringLiteral("index"), index);
+        c.result(QStringLiteral("journal-record"), o, {cli_lb_record().arg(index) + JournalRecordText(record)});
         return int(exitOk);
     };
 }

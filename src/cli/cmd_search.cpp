@@ -1,22 +1,20 @@
 // The search for sensors on the port: by one broadcast probe or over a range of
 // addresses, at each of the five speeds. The speed loop is the outer one, so the
 // results come grouped by speed, slowest first, and within a speed by address.
+// The loop itself is the one the configurator's device search runs (src/core).
 #include "cli_command.h"
 #include "cli_host.h"
-#include "cli_texts.h"
 #include "uresstr.h"
 
 #include "UDUTCmd.h"
 #include "URS232.h"
+#include "device_search.h"
 
 namespace {
 
-constexpr int kMaxResults = 8;
-constexpr int kBroadcast = 255;
-
 CommandRun prepareSearch(const QStringList &args)
 {
-    int first = kBroadcast, last = kBroadcast;
+    int first = kBroadcastAddress, last = kBroadcastAddress;
     if (!args.isEmpty()) {
         if (args.size() != 3 || args[0] != QLatin1String("--range"))
             throw UsageError(QStringLiteral("search takes no arguments or --range FIRST LAST"));
@@ -25,32 +23,33 @@ CommandRun prepareSearch(const QStringList &args)
         if (first > last) throw UsageError(msg_devsel_wrong_range(), false);
     }
     return [first, last](CliContext &c) {
-        int found = 0;
-        for (const qint32 baud : BaudRates) {
-            if (ConfigPort(baud) != 0) {
-                PrintErr(msg_mfsc_porterr());
-                return int(exitFailed);
-            }
+        // The port is already open: the search runs on it as it is, each result
+        // printed as soon as it answers.
+        TSearchHooks hooks;
+        hooks.Speed = [](qint32 baud) {
+            if (ConfigPort(baud) != 0) return false;
             DUT->Baud = baud;
-            for (int addr = first; addr <= last && found < kMaxResults && !Interrupted(); ++addr) {
-                DUT->Address = quint8(addr);
-                c.host.BeginOperation();
-                // The settings read is the probe; the answer names the sensor's address.
-                if (!DUT->ReadSettings()) continue;
-                const int answered = RxBuf[1];
-                ++found;
-                c.result(QStringLiteral("search"),
-                         {{QStringLiteral("index"), found},
-                          {QStringLiteral("port"), c.opt.port},
-                          {QStringLiteral("address"), answered},
-                          {QStringLiteral("baud"), baud}},
-                         {QStringLiteral("%1. %2 : %3 : %4").arg(found).arg(c.opt.port).arg(answered).arg(baud)});
-            }
-            if (found >= kMaxResults || Interrupted()) break;
+            return true;
+        };
+        hooks.Probe = [&c] { c.host.BeginOperation(); };
+        hooks.Aborted = [] { return Interrupted(); };
+        hooks.Found = [&c](int slot, const TSearchResult &r) {
+            c.result(QStringLiteral("search"),
+                     {{QStringLiteral("index"), slot + 1},
+                      {QStringLiteral("port"), c.opt.port},
+                      {QStringLiteral("address"), int(r.Addr)},
+                      {QStringLiteral("baud"), r.Baud}},
+                     {SearchResultText(slot + 1, c.opt.port, r.Addr, r.Baud)});
+        };
+        std::vector<TSearchResult> found;
+        const SearchOutcome outcome = SearchOnOpenPort(*DUT, first, last, hooks, &found);
+        if (outcome == SearchOutcome::PortFailed) {
+            PrintErr(msg_mfsc_porterr());
+            return int(exitFailed);
         }
-        if (Interrupted()) PrintErr(msg_devsel_search_abort());
-        if (found == 0) {
-            if (!Interrupted()) PrintErr(msg_devsel_not_found());
+        if (outcome == SearchOutcome::Aborted) PrintErr(msg_devsel_search_abort());
+        if (found.empty()) {
+            if (outcome != SearchOutcome::Aborted) PrintErr(msg_devsel_not_found());
             return int(exitFailed);
         }
         return int(exitOk);

@@ -200,8 +200,8 @@ CommandRun prepareSetCalibFreq(const QStringList &args)
         c.host.BeginOperation();
         if (!DUT->WriteCalibFreq(which, hz)) {
             if (c.host.Errors().isEmpty() && DUT->CalibError != 0)
-                return c.fail(cli_calib_manual_err() + QLatin1Char(' ') + cli_calib_error_text(DUT->CalibError));
-            return c.fail(cli_calib_manual_err());
+                return c.fail(msg_calib_manual_err() + QLatin1Char(' ') + cli_calib_error_text(DUT->CalibError));
+            return c.fail(msg_calib_manual_err());
         }
         c.result(QStringLiteral("set-calib-freq"), {{QStringLiteral("point"), what}, {QStringLiteral("freq"), qint64(hz)}},
                  {cli_calibfreq_ok()});

@@ -9,6 +9,7 @@
 
 #include "UDUTCmd.h"
 #include "URS232.h"
+#include "fls_settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -146,6 +147,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("fls-cli"));
+    // The settings file "fls.ini": the restart code the reboot command sends.
+    FlsSettings::load();
 
     GlobalOptions opt;
     CommandRun run;

@@ -1,3 +1,4 @@
+// The search loop shared by the configurator's device search and fls-cli's search.
 #include "device_search.h"
 
 #include "UDUTCmd.h"
@@ -5,13 +6,30 @@
 
 int SearchProgressMax(int first, int last) { return (last - first) * int(BaudRates.size()) + int(BaudRates.size()); }
 
+QString SearchResultText(int number, const QString &portName, quint8 addr, qint32 baud)
+{
+    return QStringLiteral("%1. %2 : %3 : %4").arg(number).arg(portName).arg(addr).arg(baud);
+}
+
 QString SearchResultCaption(int number, const QString &portName, quint8 addr, qint32 baud)
 {
-    return QStringLiteral(" %1. %2 : %3 : %4 ").arg(number).arg(portName).arg(addr).arg(baud);
+    return QLatin1Char(' ') + SearchResultText(number, portName, addr, baud) + QLatin1Char(' ');
 }
 
 SearchOutcome RunDeviceSearch(TDUT &dut, const QString &portName, int first, int last, const TSearchHooks &hooks,
                               std::vector<TSearchResult> *results)
+{
+    ClosePort();
+    if (OpenPort(portName, BaudRates[0]) != 0) {
+        ClosePort();
+        if (results) results->clear();
+        return SearchOutcome::PortFailed;
+    }
+    return SearchOnOpenPort(dut, first, last, hooks, results);
+}
+
+SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHooks &hooks,
+                               std::vector<TSearchResult> *results)
 {
     std::vector<TSearchResult> found;
     auto aborted = [&] { return hooks.Aborted && hooks.Aborted(); };
@@ -20,13 +38,13 @@ SearchOutcome RunDeviceSearch(TDUT &dut, const QString &portName, int first, int
         return o;
     };
 
-    ClosePort();
-    if (OpenPort(portName, BaudRates[0]) != 0) {
-        ClosePort();
-        return finish(SearchOutcome::PortFailed);
-    }
+    if (aborted()) return finish(SearchOutcome::Aborted);
     for (qint32 baud : BaudRates) {
-        ConfigPort(baud);
+        if (hooks.Speed) {
+            if (!hooks.Speed(baud)) return finish(SearchOutcome::PortFailed);
+        } else {
+            ConfigPort(baud);
+        }
         for (int a = first; a <= last; ++a) {
             if (hooks.Probe) hooks.Probe();
             dut.Address = quint8(a);

@@ -1,5 +1,6 @@
 // Finding sensors on one port: a broadcast probe, or every address of a range, at
 // each of the five speeds. The probe is the settings read, which is silent on failure.
+// Serves the configurator's device search and the search command of fls-cli.
 #pragma once
 
 #include <QString>
@@ -21,20 +22,31 @@ struct TSearchResult {
 // One progress step per probe: five speeds times the number of addresses.
 int SearchProgressMax(int first, int last);
 
-// The caption of a result line: " 1. COM3 : 7 : 19200 " (framed by blanks).
+// The text of a result: "1. COM3 : 7 : 19200".
+QString SearchResultText(int number, const QString &portName, quint8 addr, qint32 baud);
+// The caption of a result line: the text framed by blanks, " 1. COM3 : 7 : 19200 ".
 QString SearchResultCaption(int number, const QString &portName, quint8 addr, qint32 baud);
 
 struct TSearchHooks {
     std::function<void()> Probe;                                // before each probe
     std::function<void(int slot, const TSearchResult &)> Found;  // a new result
-    std::function<bool()> Aborted;                              // asked between probes
+    std::function<bool()> Aborted;  // asked before the first probe and after each probe
+    // Switches the line to the next speed before its probes; false ends the search
+    // with PortFailed, the port left as it is. Unset: ConfigPort(baud), its result
+    // not looked at (a probe on a failed line simply finds nothing).
+    std::function<bool(qint32 baud)> Speed;
 };
 
 enum class SearchOutcome { Finished, Aborted, PortFailed };
 
-// Closes the port, opens portName at 9600, then probes first..last at every speed
-// (speeds outer, addresses inner) with dut. Stops after kMaxSearchResults results or
-// when Aborted() turns true after a probe. The port stays open at the last speed
-// tried; on PortFailed it is closed. dut.Address is left at the last probed address.
+// Closes the port, opens portName at 9600, then searches as SearchOnOpenPort does.
+// On a port that does not open the outcome is PortFailed and the port is closed.
 SearchOutcome RunDeviceSearch(TDUT &dut, const QString &portName, int first, int last, const TSearchHooks &hooks,
                               std::vector<TSearchResult> *results);
+
+// Probes first..last at every speed (speeds outer, addresses inner) with dut on the
+// port as it is open now. Stops after kMaxSearchResults results, when Aborted()
+// turns true, or when Speed() fails. The port stays open at the last speed tried.
+// dut.Address is left at the last probed address.
+SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHooks &hooks,
+                               std::vector<TSearchResult> *results);

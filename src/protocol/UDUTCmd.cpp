@@ -4,7 +4,6 @@
 #include "uresstr.h"
 
 #include <QFile>
-#include <QSettings>
 
 quint8 TxBuf[256];
 quint8 RxBuf[256];
@@ -70,18 +69,9 @@ quint32 be24(int at) { return (quint32(RxBuf[at]) << 16) | (quint32(RxBuf[at + 1
 
 QByteArray &rebootCode()
 {
-    static QByteArray code = [] {
-        // The restart code the sensor firmware requires; a setting, not a constant of
-        // the code: FLS_REBOOT_CODE (hex, e.g. "525354") or "fls.ini" [Sensor] RebootCode.
-        QByteArray hex = qgetenv("FLS_REBOOT_CODE");
-        if (hex.isEmpty() && QFile::exists(QStringLiteral("fls.ini"))) {
-            QSettings ini(QStringLiteral("fls.ini"), QSettings::IniFormat);
-            hex = ini.value(QStringLiteral("Sensor/RebootCode")).toString().toLatin1();
-        }
-        QByteArray bytes = QByteArray::fromHex(hex.replace(' ', ""));
-        if (bytes.size() != 3) bytes = QByteArray("\x52\x53\x54", 3);
-        return bytes;
-    }();
+    // The restart code the sensor firmware requires. It is a setting, not a constant
+    // of the code: the program's settings hand it in through SetRebootCodeSetting.
+    static QByteArray code("\x52\x53\x54", 3);
     return code;
 }
 
@@ -154,7 +144,7 @@ quint32 TDUT::GetPcId()
     return PcId;
 }
 
-void TDUT::Msg(int kind, const QString &text)
+void TDUT::Msg(TStatKind kind, const QString &text)
 {
     if (Host) Host->StatMsg(kind, text);
 }
@@ -182,7 +172,7 @@ qint16 TDUT::Exchange(quint8 DataLen, int AnswerLen, bool Secret)
 bool TDUT::Transact(quint8 DataLen, int AnswerLen, const QString &errText)
 {
     if (Exchange(DataLen, AnswerLen) == AnswerLen) return true;
-    Msg(1, errText);
+    Msg(skError, errText);
     return false;
 }
 
@@ -201,7 +191,7 @@ bool TDUT::Authorize(bool markBox)
     const int r = CheckPassword(Host ? Host->PasswordText() : QString());
     if (r == pwdAccepted) return true;
     if (markBox && Host) Host->MarkPassword(PwdMark::Wrong);
-    Msg(1, msg_dutcmd_pwd_err());
+    Msg(skError, msg_dutcmd_pwd_err());
     return false;
 }
 
@@ -257,7 +247,7 @@ bool TDUT::ReadLiveData()
     TxBuf[2] = cmdReadLiveData;
     const qint16 r = Exchange(1, 9);
     if (r != 9) {
-        Msg(1, r == exNoAnswer ? msg_dutcmd_not_ack() : msg_dutcmd_data_err());
+        Msg(skError, r == exNoAnswer ? msg_dutcmd_not_ack() : msg_dutcmd_data_err());
         return false;
     }
     Temperature = qint8(RxBuf[3]);
@@ -454,7 +444,7 @@ bool TDUT::WriteCalibFreq(int Which, quint32 Freq)
 bool TDUT::ReadTarirLines(quint8 Start)
 {
     if (Start > 124) {
-        Msg(1, msg_dutcmd_wrong_line());
+        Msg(skError, msg_dutcmd_wrong_line());
         return false;
     }
     TxBuf[2] = cmdReadTarirLines;
@@ -470,7 +460,7 @@ bool TDUT::ReadTarirLines(quint8 Start)
 bool TDUT::WriteTarirLines(quint8 Start)
 {
     if (Start > 124) {
-        Msg(1, msg_dutcmd_wrong_line());
+        Msg(skError, msg_dutcmd_wrong_line());
         return false;
     }
     TxBuf[2] = cmdWriteTarirLines;
@@ -489,7 +479,7 @@ bool TDUT::WriteTarirLines(quint8 Start)
 bool TDUT::WriteTarirCount(quint8 Count)
 {
     if (Count == 0 || Count > 128) {
-        Msg(1, msg_dutcmd_tbl_fail());
+        Msg(skError, msg_dutcmd_tbl_fail());
         return false;
     }
     if (!ProtectedWrite({cmdWriteTarirCount, Count}, 5)) return false;
@@ -541,18 +531,18 @@ bool TDUT::ReadJournalRecord(quint8 Index)
 bool TDUT::ChangePassword(const QString &NewPwd)
 {
     if (NewPwd.toUtf8().size() != 4) {
-        Msg(1, msg_dutcmd_pwd_4());
+        Msg(skError, msg_dutcmd_pwd_4());
         return false;
     }
     if (!Authorize()) return false;
     TxBuf[2] = cmdChangePassword;
     PutPassword(NewPwd);
     if (Exchange(5, 5, true) != 5) {
-        Msg(1, msg_dutcmd_data_err());
+        Msg(skError, msg_dutcmd_data_err());
         return false;
     }
     if (RxBuf[3] != kStatusOk) return false;
-    Msg(0, msg_dutcmd_pwd_save());
+    Msg(skSuccess, msg_dutcmd_pwd_save());
     TxBuf[13] = chPassword;
     StampChange(1);
     return true;
@@ -561,17 +551,17 @@ bool TDUT::ChangePassword(const QString &NewPwd)
 bool TDUT::ResetPasswordByMaster(const QString &MasterPwd)
 {
     if (MasterPwd.toUtf8().size() != 4) {
-        Msg(1, msg_dutcmd_pwd_4());
+        Msg(skError, msg_dutcmd_pwd_4());
         return false;
     }
     TxBuf[2] = cmdResetPasswordByMaster;
     PutPassword(MasterPwd);
     if (Exchange(5, 5, true) != 5) {
-        Msg(1, msg_dutcmd_data_err());
+        Msg(skError, msg_dutcmd_data_err());
         return false;
     }
     if (RxBuf[3] != kStatusOk) {
-        Msg(1, msg_dutcmd_master_err());
+        Msg(skError, msg_dutcmd_master_err());
         return false;
     }
     TxBuf[13] = chPasswordByMaster;
@@ -586,7 +576,7 @@ bool TDUT::Reboot()
     for (int i = 0; i < 3; ++i) TxBuf[3 + i] = quint8(code[i]);
     if (!Transact(4, 5)) return false;
     if (RxBuf[3] != kStatusOk) {
-        Msg(1, msg_dutcmd_rstcode_err());
+        Msg(skError, msg_dutcmd_rstcode_err());
         return false;
     }
     return true;
@@ -635,7 +625,7 @@ bool TDUT::WriteSerialNumber(quint32 SN)
     TxBuf[6] = quint8(SN);
     if (!Transact(5, 7)) return false;
     if (RxBuf[3] != kStatusOk5) {
-        Msg(1, msg_dutcmd_answ_err());
+        Msg(skError, msg_dutcmd_answ_err());
         return false;
     }
     SerialNumber = SN;

@@ -51,12 +51,20 @@ struct TParamsSnapshot {
     int FreqOutMax = 0;
 };
 
+// Kinds of a status-line message. The values are what StatMsg has always taken: a
+// kind outside these three keeps the icon that is shown.
+enum TStatKind : int {
+    skSuccess = 0,  // green tick; stays until the next message
+    skError = 1,    // red cross; the page title returns after three exchange-timer ticks
+    skInfo = 2,     // neutral; stays until the next message
+};
+
 // What the sensor object needs of the interface: the main window, the command-line
 // tool and the tests each provide one. No widget crosses into the protocol.
 class IDutHost {
 public:
     virtual ~IDutHost() = default;
-    // Status line: kind 0 success, 1 error, 2 neutral.
+    // Status line: one of TStatKind.
     virtual void StatMsg(int kind, const QString &text) = 0;
     // The settings password as typed in the password box.
     virtual QString PasswordText() = 0;
@@ -191,7 +199,7 @@ public:
     static std::function<QDateTime()> Now;
 
 private:
-    void Msg(int kind, const QString &text);
+    void Msg(TStatKind kind, const QString &text);
     // The password check every protected write makes first.
     bool Authorize(bool markBox = true);
     // Exchange that expects AnswerLen; reports errText and returns false otherwise.
@@ -207,6 +215,8 @@ private:
 // The main sensor object, created at start with address 255.
 extern TDUT *DUT;
 
-// The fixed three-byte code the sensor requires before it restarts.
+// The fixed three-byte code the sensor requires before it restarts: 52 53 54 until
+// the program's settings (src/core, FlsSettings) hand in another. A code that is not
+// three bytes long is ignored.
 QByteArray RebootCodeSetting();
 void SetRebootCodeSetting(const QByteArray &code);

@@ -17,6 +17,17 @@ FLS_RESSTR(msg_dutcmd_master_err,  QT_TRANSLATE_NOOP("uresstr", "Неверны�
 FLS_RESSTR(msg_dutcmd_rstcode_err, QT_TRANSLATE_NOOP("uresstr", "Неверные коды для перезагрузки"))
 FLS_RESSTR(msg_dutcmd_answ_err,    QT_TRANSLATE_NOOP("uresstr", "Неожиданный ответ"))
 
+// Calibration refusals: the reasons of the sensor's calibration error code
+FLS_RESSTR(msg_calib_err_unstable, QT_TRANSLATE_NOOP("uresstr", "Ошибка калибровки. Нестабильный уровень в баке."))
+FLS_RESSTR(msg_calib_err_invert,   QT_TRANSLATE_NOOP("uresstr", "Ошибка калибровки. \"Обратная\" калибровка."))
+FLS_RESSTR(msg_calib_err_small,    QT_TRANSLATE_NOOP("uresstr", "Разность уровней пустого и полного бака слишком мала."))
+FLS_RESSTR(msg_calib_err_unknown,  QT_TRANSLATE_NOOP("uresstr", "Ошибка калибровки. Неизвестная ошибка."))
+FLS_RESSTR(msg_calib_manual_err,   QT_TRANSLATE_NOOP("uresstr", "Ошибка ручной калибровки!"))
+
+// Journal records
+FLS_RESSTR(msg_journal_rec_empty,  QT_TRANSLATE_NOOP("uresstr", "пусто"))
+FLS_RESSTR(msg_journal_rec_line,   QT_TRANSLATE_NOOP("uresstr", "%1, ПК %2, вид %3, данные %4"))
+
 // Main window: page titles on the status line, menu captions
 FLS_RESSTR(msg_stat_mngeneral,     QT_TRANSLATE_NOOP("uresstr", "Информация и основные настройки датчика"))
 FLS_RESSTR(msg_stat_mncalib,       QT_TRANSLATE_NOOP("uresstr", "Калибровка датчика по полному/пустому баку"))

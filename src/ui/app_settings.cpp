@@ -1,16 +1,9 @@
 #include "app_settings.h"
 
 #include <QDesktopServices>
-#include <QSettings>
 
 namespace AppSettings {
 namespace {
-
-QString &settingsPath()
-{
-    static QString path = QStringLiteral("fls.ini");
-    return path;
-}
 
 WebOpener &webOpener()
 {
@@ -22,35 +15,22 @@ WebOpener &webOpener()
 
 MakerInfo defaultMaker()
 {
-    return MakerInfo{
-        QStringLiteral("ООО «Палмир Системс»"),
-        QStringLiteral("г. Энск, ул. Приборная, д. 1"),
-        QStringLiteral("+7 (800) 000-00-00"),
-        QStringLiteral("https://palmir.example"),
-    };
+    return FlsSettings().maker();
 }
 
 MakerInfo maker()
 {
-    MakerInfo m = defaultMaker();
-    QSettings ini(settingsFile(), QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Maker"));
-    m.name = ini.value(QStringLiteral("Name"), m.name).toString();
-    m.address = ini.value(QStringLiteral("Address"), m.address).toString();
-    m.phone = ini.value(QStringLiteral("Phone"), m.phone).toString();
-    m.web = ini.value(QStringLiteral("Web"), m.web).toString();
-    ini.endGroup();
-    return m;
+    return FlsSettings::current().maker();
 }
 
 QString settingsFile()
 {
-    return settingsPath();
+    return FlsSettings::file();
 }
 
 void setSettingsFile(const QString &path)
 {
-    settingsPath() = path;
+    FlsSettings::setFile(path);
 }
 
 QString appName()

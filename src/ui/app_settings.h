@@ -3,9 +3,12 @@
 // in the about box and opened by the logo, the program's name and version
 // text, and the way a web address is opened.
 //
-// The maker's details come from the optional INI file "fls.ini" in the
-// working folder, section "Maker", keys "Name", "Address", "Phone", "Web";
-// a missing file or key falls back to the built-in defaults.
+// The maker's details and the settings file are those of FlsSettings (src/core):
+// the optional INI file "fls.ini" in the working folder, section "Maker", keys
+// "Name", "Address", "Phone", "Web"; a missing file or key falls back to the
+// built-in defaults.
+
+#include "fls_settings.h"
 
 #include <QString>
 #include <QUrl>
@@ -13,20 +16,15 @@
 
 namespace AppSettings {
 
-struct MakerInfo
-{
-    QString name;
-    QString address;
-    QString phone;
-    QString web;
-};
+using MakerInfo = FlsSettings::MakerInfo;
 
 // Built-in values of the "Maker" section.
 MakerInfo defaultMaker();
 // The "Maker" section of the settings file over the defaults.
 MakerInfo maker();
 
-// The settings file ("fls.ini" in the working folder unless changed).
+// The settings file ("fls.ini" in the working folder unless changed); changing it
+// reads the new file at once.
 QString settingsFile();
 void setSettingsFile(const QString &path);
 

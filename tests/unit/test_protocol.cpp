@@ -22,8 +22,11 @@ QByteArray answer(quint8 addr, quint8 cmd, const QByteArray &data)
 
 const QByteArray kOk = QByteArray(1, '\0');
 
+// A status message as the host received it: kind (TStatKind) and text.
+using Msg = QPair<int, QString>;
+
 struct TestHost : IDutHost {
-    QList<QPair<int, QString>> msgs;
+    QList<Msg> msgs;
     QString password = QStringLiteral("1234");
     PwdMark mark = PwdMark::Default;
     QStringList live;
@@ -133,7 +136,7 @@ private slots:
         TxBuf[2] = 0x06;
         QCOMPARE(dut.Exchange(1, 9), qint16(-1));
         QVERIFY(!dut.ReadLiveData());
-        QCOMPARE(host.msgs.last(), qMakePair(1, msg_dutcmd_data_err()));
+        QCOMPARE(host.msgs.last(), Msg(skError, msg_dutcmd_data_err()));
     }
 
     void exchangeLeavesTxBufBeyondItsFrame()
@@ -254,7 +257,7 @@ private slots:
         QCOMPARE(int(dut.LevelN), 777);
         QCOMPARE(int(dut.Temperature), 5);
         QCOMPARE(host.msgs.size(), 1);
-        QCOMPARE(host.msgs[0], qMakePair(1, message));
+        QCOMPARE(host.msgs[0], Msg(skError, message));
     }
 
     void settingsProbeIsSilent()
@@ -349,7 +352,7 @@ private slots:
         }
         QCOMPARE(dut.DacVdd, quint16(5000));
         QCOMPARE(int(dut.CalibState), 0);
-        QCOMPARE(host.msgs.last(), qMakePair(0, msg_dutcmd_pwd_save()));
+        QCOMPARE(host.msgs.last(), Msg(skSuccess, msg_dutcmd_pwd_save()));
     }
 
     void addressStampGoesToTheNewAddress()
@@ -387,7 +390,7 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(sent().size(), 1);
         QCOMPARE(host.mark, marks ? PwdMark::Wrong : PwdMark::Default);
-        QCOMPARE(host.msgs, (QList<QPair<int, QString>>{{1, msg_dutcmd_pwd_err()}}));
+        QCOMPARE(host.msgs, (QList<Msg>{{skError, msg_dutcmd_pwd_err()}}));
         QCOMPARE(dut.Address, quint8(1));
     }
 
@@ -440,7 +443,7 @@ private slots:
             if (c.message.isEmpty())
                 QVERIFY2(host.msgs.isEmpty(), c.name);
             else
-                QVERIFY2(host.msgs == (QList<QPair<int, QString>>{{1, c.message}}), c.name);
+                QVERIFY2(host.msgs == (QList<Msg>{{skError, c.message}}), c.name);
         }
         QCOMPARE(int(dut.OutInterval), 0);
         QCOMPARE(dut.Baud, 19200);

@@ -1,0 +1,87 @@
+// Decoding of the sensor's journal records for the command-line tool and the Journal page.
+#include "journal_record.h"
+
+#include "UDUTCmd.h"
+#include "uresstr.h"
+
+#include <QJsonArray>
+
+namespace {
+
+QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+int JournalRecordDataBytes(quint8 kind)
+{
+    switch (kind) {
+    case chAddress:
+    case chPullUp:
+    case chUseTarir: return 1;
+    case chParams:
+    case chDac:
+    case chCalibFreq: return 5;
+    default: return 0;
+    }
+}
+
+TJournalRecord DecodeJournalRecord(const quint8 *b)
+{
+    TJournalRecord r;
+    r.Raw = QByteArray(reinterpret_cast<const char *>(b), kJournalRecordSize);
+    r.Empty = b[2] == 255;
+    if (r.Empty) return r;
+    r.Year = 2000 + b[0];
+    r.Month = b[1];
+    r.Day = b[2];
+    r.Hour = b[3];
+    r.Minute = b[4];
+    r.Second = b[5];
+    r.PcId = (quint32(b[6]) << 24) | (quint32(b[7]) << 16) | (quint32(b[8]) << 8) | quint32(b[9]);
+    r.Kind = b[10];
+    r.Data = r.Raw.mid(11, JournalRecordDataBytes(r.Kind));
+    return r;
+}
+
+QString TJournalRecord::DateText() const
+{
+    return twoDigits(Day) + QLatin1Char('.') + twoDigits(Month) + QLatin1Char('.') + QString::number(Year);
+}
+
+QString TJournalRecord::IsoDate() const
+{
+    return QString::number(Year) + QLatin1Char('-') + twoDigits(Month) + QLatin1Char('-') + twoDigits(Day);
+}
+
+QString TJournalRecord::TimeText() const
+{
+    return twoDigits(Hour) + QLatin1Char(':') + twoDigits(Minute) + QLatin1Char(':') + twoDigits(Second);
+}
+
+QString TJournalRecord::PcIdText() const { return QStringLiteral("%1").arg(PcId, 8, 16, QLatin1Char('0')).toUpper(); }
+
+QString TJournalRecord::DataHex() const { return QString::fromLatin1(Data.toHex(' ').toUpper()); }
+
+QJsonObject JournalRecordFields(const TJournalRecord &r)
+{
+    QJsonObject o{{QStringLiteral("raw"), QString::fromLatin1(r.Raw.toHex().toUpper())},
+                  {QStringLiteral("empty"), r.Empty}};
+    if (r.Empty) return o;
+    QJsonArray data;
+    for (char b : r.Data) data.append(int(quint8(b)));
+    o.insert(QStringLiteral("date"), r.IsoDate());
+    o.insert(QStringLiteral("time"), r.TimeText());
+    o.insert(QStringLiteral("pc_id"), r.PcIdText());
+    o.insert(QStringLiteral("kind"), int(r.Kind));
+    o.insert(QStringLiteral("data"), data);
+    return o;
+}
+
+QString JournalRecordText(const TJournalRecord &r)
+{
+    if (r.Empty) return msg_journal_rec_empty();
+    return msg_journal_rec_line()
+        .arg(r.DateText() + QLatin1Char(' ') + r.TimeText(), r.PcIdText())
+        .arg(int(r.Kind))
+        .arg(r.DataHex());
+}

@@ -1,0 +1,45 @@
+// One record of the sensor's change journal, decoded: when it was made, by which PC,
+// the kind of change and the kind's data bytes. Serves fls-cli's journal-record
+// command and the configurator's Journal page; no widgets.
+//
+// The 16 bytes of a record: year - 2000, month, day, hour, minute, second, the PC
+// identifier (4 bytes, high byte first), the change kind, then up to five data bytes.
+// A day of 255 marks a slot that holds no record.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QtGlobal>
+
+constexpr int kJournalRecordSize = 16;
+
+struct TJournalRecord {
+    QByteArray Raw;      // the 16 bytes as the sensor sent them
+    bool Empty = true;   // a slot without a record; the fields below are then unset
+    int Year = 0;        // in full: 2000 + the stored byte
+    int Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+    quint32 PcId = 0;    // identifier of the PC that made the change
+    quint8 Kind = 0;     // change record kind: chAddress, chParams, ...
+    QByteArray Data;     // the kind's data bytes, JournalRecordDataBytes(Kind) of them
+
+    QString DateText() const;   // "15.03.2019"
+    QString IsoDate() const;    // "2019-03-15"
+    QString TimeText() const;   // "10:20:30"
+    QString PcIdText() const;   // "1A2B3C4D"
+    QString DataHex() const;    // "21 05 0A 07 D0"
+};
+
+// How many data bytes follow the kind byte of a change record (0 for a kind that carries none).
+int JournalRecordDataBytes(quint8 kind);
+
+// Decodes kJournalRecordSize bytes as read from the sensor.
+TJournalRecord DecodeJournalRecord(const quint8 *bytes);
+
+// The fields of a record for machine-readable output: "raw" (hex, no blanks) and
+// "empty"; a filled slot adds "date" (ISO), "time", "pc_id", "kind" and "data" (numbers).
+QJsonObject JournalRecordFields(const TJournalRecord &r);
+
+// The record in one line: "пусто", or
+// "15.03.2019 10:20:30, ПК 1A2B3C4D, вид 7, данные 21 05 0A 07 D0".
+QString JournalRecordText(const TJournalRecord &r);

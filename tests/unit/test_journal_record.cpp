@@ -1,0 +1,67 @@
+// Decoding of journal records: the data bytes each change kind carries, the empty
+// slot, and the line and fields fls-cli prints.
+#include "journal_record.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+class TestJournalRecord : public QObject {
+    Q_OBJECT
+private slots:
+    void decode_data()
+    {
+        QTest::addColumn<QByteArray>("record");  // the 16 bytes, hex
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("fields");  // JSON
+
+        QTest::newRow("empty slot") << QByteArray("FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF") << QStringLiteral("пусто")
+                                    << QByteArray(R"({"empty":true,"raw":"FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"})");
+        // Only the day marks a slot as empty; the other bytes do not matter.
+        QTest::newRow("day 255 with other bytes set")
+            << QByteArray("1303FF0A141E1A2B3C4D072105 0A07D0") << QStringLiteral("пусто")
+            << QByteArray(R"({"empty":true,"raw":"1303FF0A141E1A2B3C4D0721050A07D0"})");
+        QTest::newRow("kind 7: settings, five bytes")
+            << QByteArray("13030F0A141E1A2B3C4D0721050A07D0")
+            << QStringLiteral("15.03.2019 10:20:30, ПК 1A2B3C4D, вид 7, данные 21 05 0A 07 D0")
+            << QByteArray(R"({"empty":false,"raw":"13030F0A141E1A2B3C4D0721050A07D0","date":"2019-03-15",)"
+                          R"("time":"10:20:30","pc_id":"1A2B3C4D","kind":7,"data":[33,5,10,7,208]})");
+        QTest::newRow("kind 1: address, one byte; the rest is not data")
+            << QByteArray("13030F0A141E1A2B3C4D0105AABBCCDD")
+            << QStringLiteral("15.03.2019 10:20:30, ПК 1A2B3C4D, вид 1, данные 05")
+            << QByteArray(R"({"empty":false,"raw":"13030F0A141E1A2B3C4D0105AABBCCDD","date":"2019-03-15",)"
+                          R"("time":"10:20:30","pc_id":"1A2B3C4D","kind":1,"data":[5]})");
+        QTest::newRow("kind 15: calibration frequency, five bytes")
+            << QByteArray("180C1F173B3BFFFFFFFF0F00000174CC")
+            << QStringLiteral("31.12.2024 23:59:59, ПК FFFFFFFF, вид 15, данные 00 00 01 74 CC")
+            << QByteArray(R"({"empty":false,"raw":"180C1F173B3BFFFFFFFF0F00000174CC","date":"2024-12-31",)"
+                          R"("time":"23:59:59","pc_id":"FFFFFFFF","kind":15,"data":[0,0,1,116,204]})");
+        // Kinds without data, and one the program does not know: no data bytes.
+        QTest::newRow("kind 2: password, no data; small numbers padded")
+            << QByteArray("05010100000000000001020102030405")
+            << QStringLiteral("01.01.2005 00:00:00, ПК 00000001, вид 2, данные ")
+            << QByteArray(R"({"empty":false,"raw":"05010100000000000001020102030405","date":"2005-01-01",)"
+                          R"("time":"00:00:00","pc_id":"00000001","kind":2,"data":[]})");
+        QTest::newRow("unknown kind 99")
+            << QByteArray("13030F0A141E1A2B3C4D630102030405")
+            << QStringLiteral("15.03.2019 10:20:30, ПК 1A2B3C4D, вид 99, данные ")
+            << QByteArray(R"({"empty":false,"raw":"13030F0A141E1A2B3C4D630102030405","date":"2019-03-15",)"
+                          R"("time":"10:20:30","pc_id":"1A2B3C4D","kind":99,"data":[]})");
+    }
+    void decode()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, fields);
+        const QByteArray bytes = QByteArray::fromHex(record.replace(' ', ""));
+        QCOMPARE(bytes.size(), kJournalRecordSize);
+        const TJournalRecord r = DecodeJournalRecord(reinterpret_cast<const quint8 *>(bytes.constData()));
+        QCOMPARE(JournalRecordText(r), text);
+        QJsonParseError err{};
+        const QJsonObject expected = QJsonDocument::fromJson(fields, &err).object();
+        QVERIFY2(err.error == QJsonParseError::NoError, qPrintable(err.errorString()));
+        QCOMPARE(JournalRecordFields(r), expected);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestJournalRecord)
+#include "test_journal_record.moc"
