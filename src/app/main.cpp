@@ -4,12 +4,14 @@
 
 #include "URS232.h"
 #include "UDUTCmd.h"
+#include "fls_settings.h"
 
 #include "controls/MyChBox.h"
 #include "controls/style.h"
 #include "dialogs/UDevSel.h"
 #include "main/UMain.h"
 #include "main/app_forms.h"
+#include "main/pages/general_page.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,7 +61,7 @@ void AutoConnect(const QString &port)
         else
             FDevSel->reject();
     });
-    FMain->MBtnDevSelClick();
+    FMain->General()->MBtnDevSelClick();
     std::printf("%s\n", DUT->Connected ? "connected" : "not connected");
     std::fflush(stdout);
 }
@@ -84,6 +86,8 @@ int main(int argc, char *argv[])
                      qPrintable(cl.error));
         return 2;
     }
+    // The settings file: the maker's details, the password box's first text, the restart code.
+    FlsSettings::load();
     for (const QString &p : cl.ports) AddExtraComPort(p);
     if (!cl.connectPort.isEmpty()) AddExtraComPort(cl.connectPort);
 

@@ -14,6 +14,7 @@
 #include "controls/style.h"
 #include "dialogs/UDevSel.h"
 #include "main/UMain.h"
+#include "main/pages/general_page.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -197,8 +198,8 @@ private slots:
         QCOMPARE(DUT->Address, quint8(1));
         QCOMPARE(DUT->Baud, 19200);
         QCOMPARE(DUT->PortName, rig.sim.pty());
-        QCOMPARE(FMain->LbDUTAddrCur->text(), QStringLiteral("Текущий адрес: 1"));
-        QCOMPARE(FMain->LbSerNum->text(), QStringLiteral("S/n: 000001234"));
+        QCOMPARE(FMain->General()->LbDUTAddrCur->text(), QStringLiteral("Текущий адрес: 1"));
+        QCOMPARE(FMain->General()->LbSerNum->text(), QStringLiteral("S/n: 000001234"));
         QVERIFY(PollEnabled);
         QCOMPARE(FMain->NB1->currentIndex(), int(pgGeneral));
     }
@@ -212,7 +213,7 @@ private slots:
         rig.createForms();
         QVERIFY(rig.connectLine(kLineSensor3));
         QCOMPARE(DUT->Baud, 57600);
-        QCOMPARE(FMain->ComboComPortSpeed->currentText(), QStringLiteral("57600"));
+        QCOMPARE(FMain->General()->ComboComPortSpeed->currentText(), QStringLiteral("57600"));
 
         rig.withDeviceDialog([&] { QTest::mousePress(FDevSel->ImgFClose, Qt::LeftButton); });
         QVERIFY(!DUT->Connected);

@@ -9,6 +9,7 @@
 
 #include "controls/ActiveLabel.h"
 #include "controls/BCTrackbarUpdown.h"
+#include "controls/FlashProgressBar.h"
 #include "controls/Lamp.h"
 #include "controls/LevelBar.h"
 #include "controls/MyBCP.h"
@@ -18,6 +19,7 @@
 #include "dialogs/ULogs.h"
 #include "dialogs/UMyMsgDlg.h"
 #include "main/UMain.h"
+#include "main/pages/general_page.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -29,6 +31,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <stdexcept>
 
 namespace {
 
@@ -74,8 +78,8 @@ private slots:
         QCOMPARE(FMain->NB1->currentIndex(), int(pgGeneral));
         QCOMPARE(FMain->LbStatusBar->text(), kGeneralTitle);
         QCOMPARE(FMain->StatusIcon(), 4);
-        QCOMPARE(FMain->MBtnGeneral->color(), Style::clBtnSelected);
-        QCOMPARE(FMain->EdDUTPwd->echoMode(), QLineEdit::Password);
+        QCOMPARE(FMain->PageButton(pgGeneral)->color(), Style::clBtnSelected);
+        QCOMPARE(FMain->General()->EdDUTPwd->echoMode(), QLineEdit::Password);
 
         const QRect moved(37, 41, 1003, 707);
         FMain->setGeometry(moved);
@@ -108,8 +112,8 @@ private slots:
             if (clicked || !PortBusy || TxBuf[2] != 0x06) return;
             clicked = true;
             busyAtClick = PortBusy;
-            click(FMain->MBtnCalib);
-            click(FMain->MBtnLog);
+            click(FMain->PageButton(pgCalibro));
+            click(FMain->PageButton(pgLog));
         });
         sampler.start(2);
         QTRY_VERIFY_WITH_TIMEOUT(clicked, 5000);
@@ -121,9 +125,9 @@ private slots:
         QCOMPARE(entered, QList<int>{pgLog});
         QCOMPARE(NextAction, int(actNone));
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Журнал изменений параметров датчика"));
-        QCOMPARE(FMain->MBtnLog->color(), Style::clBtnSelected);
-        QCOMPARE(FMain->MBtnGeneral->color(), Style::clBtnNormal);
-        QCOMPARE(FMain->MBtnGeneral->clfocus(), Style::clBtnFocus);
+        QCOMPARE(FMain->PageButton(pgLog)->color(), Style::clBtnSelected);
+        QCOMPARE(FMain->PageButton(pgGeneral)->color(), Style::clBtnNormal);
+        QCOMPARE(FMain->PageButton(pgGeneral)->clfocus(), Style::clBtnFocus);
     }
 
     // An error message gives way to the page title after three exchange-timer ticks;
@@ -171,25 +175,25 @@ private slots:
         bool txLitAtSend = false;
         connect(&TRS232::Instance(), &TRS232::TxActivity, FMain, [&] { txLitAtSend = FMain->LedTX->isActive(); });
         QVERIFY(rig.connectLine(kLineSensor1));
-        QCOMPARE(FMain->LbSerNum->text(), QStringLiteral("S/n: 000001234"));
-        QCOMPARE(FMain->LbDUTAddrCur->text(), QStringLiteral("Текущий адрес: 1"));
-        QCOMPARE(FMain->ComboComPortSpeed->currentText(), QStringLiteral("19200"));
-        QCOMPARE(FMain->ComboOutMode->currentIndex(), 1);
-        QCOMPARE(FMain->BCTBAverageInterval->value(), 10);
+        QCOMPARE(FMain->General()->LbSerNum->text(), QStringLiteral("S/n: 000001234"));
+        QCOMPARE(FMain->General()->LbDUTAddrCur->text(), QStringLiteral("Текущий адрес: 1"));
+        QCOMPARE(FMain->General()->ComboComPortSpeed->currentText(), QStringLiteral("19200"));
+        QCOMPARE(FMain->General()->ComboOutMode->currentIndex(), 1);
+        QCOMPARE(FMain->General()->BCTBAverageInterval->value(), 10);
 
         // The rising level: three different readings in a row, each shown consistently.
         QStringList seen;
         for (int i = 0; i < 3; ++i) {
             QVERIFY(waitForPoll(rig.sim));
             const int p = LevelPercent(DUT->LevelN);
-            QCOMPARE(FMain->LbLevelN->text(), QStringLiteral("Уровень (N) : %1").arg(DUT->LevelN));
-            QCOMPARE(FMain->LbLevelProc->text(), QStringLiteral("%1%").arg(p));
-            QCOMPARE(int(FMain->Chart1->value()), p);
-            QCOMPARE(FMain->Chart1->barColor(), Style::clLevelStable);
-            QCOMPARE(fontColor(FMain->LbLevelProc), Style::clLevelStableText);
-            QCOMPARE(FMain->LbGnrlRawFreq->text(), QStringLiteral("%1 Гц").arg(DUT->RawFreq));
-            QVERIFY(FMain->LbTempT->text().startsWith(QStringLiteral("Температура : ")));
-            seen << FMain->LbLevelN->text();
+            QCOMPARE(FMain->General()->LbLevelN->text(), QStringLiteral("Уровень (N) : %1").arg(DUT->LevelN));
+            QCOMPARE(FMain->General()->LbLevelProc->text(), QStringLiteral("%1%").arg(p));
+            QCOMPARE(int(FMain->General()->Chart1->value()), p);
+            QCOMPARE(FMain->General()->Chart1->barColor(), Style::clLevelStable);
+            QCOMPARE(fontColor(FMain->General()->LbLevelProc), Style::clLevelStableText);
+            QCOMPARE(FMain->General()->LbGnrlRawFreq->text(), QStringLiteral("%1 Гц").arg(DUT->RawFreq));
+            QVERIFY(FMain->General()->LbTempT->text().startsWith(QStringLiteral("Температура : ")));
+            seen << FMain->General()->LbLevelN->text();
         }
         QCOMPARE(QSet<QString>(seen.begin(), seen.end()).size(), 3);
         QVERIFY(txLitAtSend);
@@ -207,9 +211,9 @@ private slots:
 
         QVERIFY(rig.sim.command("set 1 stable false").startsWith("ok"));
         QVERIFY(waitForPoll(rig.sim));
-        QCOMPARE(FMain->Chart1->barColor(), Style::clLevelUnstable);
-        QCOMPARE(fontColor(FMain->LbLevelProc), Style::clLevelUnstable);
-        QCOMPARE(fontColor(FMain->LbGnrlRawFreq), Style::clLevelUnstable);
+        QCOMPARE(FMain->General()->Chart1->barColor(), Style::clLevelUnstable);
+        QCOMPARE(fontColor(FMain->General()->LbLevelProc), Style::clLevelUnstable);
+        QCOMPARE(fontColor(FMain->General()->LbGnrlRawFreq), Style::clLevelUnstable);
 
         // The port goes away: an error every tick, and nothing is sent.
         QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
@@ -234,16 +238,16 @@ private slots:
         const QList<quint8> none;
 
         int mark = rig.sim.requests().size();
-        click(FMain->MBtnParamSave);
+        click(FMain->General()->MBtnParamSave);
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Параметры не изменились"));
         QCOMPARE(FMain->StatusIcon(), 4);
         QCOMPARE(rig.sim.commandsSince(mark), none);
 
         // Filter time and output mode: one combined filter/maximum write, then the mode.
-        FMain->BCTBAverageInterval->setValue(12);
-        FMain->ComboOutMode->setCurrentIndex(2);
+        FMain->General()->BCTBAverageInterval->setValue(12);
+        FMain->General()->ComboOutMode->setCurrentIndex(2);
         mark = rig.sim.requests().size();
-        click(FMain->MBtnParamSave);
+        click(FMain->General()->MBtnParamSave);
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Параметры сохранены"));
         QCOMPARE(FMain->StatusIcon(), 2);
         QCOMPARE(rig.sim.commandsSince(mark), (QList<quint8>{0xAA, 0x92, 0x9B, 0xAA, 0x17, 0x9B}));
@@ -254,12 +258,12 @@ private slots:
 
         // Speed and mode with the speed refused: the mode is not written, polling pauses.
         QVERIFY(rig.sim.command("fault 1 write_port_speed refuse 1 status=2").startsWith("ok"));
-        FMain->ComboComPortSpeed->setCurrentIndex(2);  // 38400
-        FMain->ComboOutMode->setCurrentIndex(0);
+        FMain->General()->ComboComPortSpeed->setCurrentIndex(2);  // 38400
+        FMain->General()->ComboOutMode->setCurrentIndex(0);
         QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
         mark = rig.sim.requests().size();
         FMain->StatMsg(2, QStringLiteral("—"));
-        click(FMain->MBtnParamSave);
+        click(FMain->General()->MBtnParamSave);
         QCOMPARE(rig.sim.commandsSince(mark), (QList<quint8>{0xAA, 0xB1}));
         QCOMPARE(rig.sim.sensorField(1, "speed").toInt(), 19200);
         QCOMPARE(rig.sim.sensorField(1, "output_mode").toInt(), 2);
@@ -278,37 +282,37 @@ private slots:
         QVERIFY(rig.connectLine(kLineSensor1));
         const QString red = Style::css(Style::clErrorMark);
 
-        FMain->EdDUTPwd->setText("1111");
+        FMain->General()->EdDUTPwd->setText("1111");
         QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
         int mark = rig.sim.requests().size();
-        click(FMain->MBtnPwdCheck);
+        click(FMain->General()->MBtnPwdCheck);
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Пароль неверный!"));
         QCOMPARE(FMain->StatusIcon(), 4);
-        QVERIFY(FMain->EdDUTPwd->styleSheet().contains(red));
+        QVERIFY(FMain->General()->EdDUTPwd->styleSheet().contains(red));
         QCOMPARE(rig.sim.commandsSince(mark), QList<quint8>{0xAA});
-        QTest::keyClick(FMain->EdDUTPwd, Qt::Key_End);
-        QCOMPARE(FMain->EdDUTPwd->styleSheet(), QString());
+        QTest::keyClick(FMain->General()->EdDUTPwd, Qt::Key_End);
+        QCOMPARE(FMain->General()->EdDUTPwd->styleSheet(), QString());
 
-        FMain->BCTBDUTAddr->setValue(9);
+        FMain->General()->BCTBDUTAddr->setValue(9);
         QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
         mark = rig.sim.requests().size();
-        click(FMain->MBtnNewAddr);
+        click(FMain->General()->MBtnNewAddr);
         QCOMPARE(rig.sim.commandsSince(mark), QList<quint8>{0xAA});
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Неверный пароль для изменения настроек"));
-        QVERIFY(FMain->EdDUTPwd->styleSheet().contains(red));
+        QVERIFY(FMain->General()->EdDUTPwd->styleSheet().contains(red));
         QCOMPARE(rig.sim.sensorField(1, "address").toInt(), 1);
 
-        FMain->EdDUTPwd->setText("0000");
-        click(FMain->MBtnPwdCheck);
+        FMain->General()->EdDUTPwd->setText("0000");
+        click(FMain->General()->MBtnPwdCheck);
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Пароль верный!"));
-        QVERIFY(FMain->EdDUTPwd->styleSheet().contains("204, 255, 204"));
+        QVERIFY(FMain->General()->EdDUTPwd->styleSheet().contains("204, 255, 204"));
 
         QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
         mark = rig.sim.requests().size();
-        click(FMain->MBtnNewAddr);
+        click(FMain->General()->MBtnNewAddr);
         QCOMPARE(rig.sim.commandsSince(mark), (QList<quint8>{0xAA, 0x80, 0x9B}));
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Адрес датчика изменен!"));
-        QCOMPARE(FMain->LbDUTAddrCur->text(), QStringLiteral("Текущий адрес: 9"));
+        QCOMPARE(FMain->General()->LbDUTAddrCur->text(), QStringLiteral("Текущий адрес: 9"));
         QCOMPARE(rig.sim.sensorField(9, "address").toInt(), 9);
         // Polling goes on at the new address.
         QVERIFY(waitForPoll(rig.sim));
@@ -316,7 +320,7 @@ private slots:
 
         // The same address again: nothing is sent.
         mark = rig.sim.requests().size();
-        click(FMain->MBtnNewAddr);
+        click(FMain->General()->MBtnNewAddr);
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Текущий адрес совпадает с новым!"));
         QCOMPARE(rig.sim.commandsSince(mark), QList<quint8>());
     }
@@ -367,6 +371,69 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(FMain->LbStatusBar->text(), QStringLiteral("Датчик находится в режиме загрузчика"),
                                   2500);
         QCOMPARE(rig.sim.requests().size(), sent);
+    }
+
+    // Every action code is run by the page that owns it, and each page button enters
+    // its own page: the registration of the pages is the whole wiring.
+    void pagesOwnTheirActions()
+    {
+        GuiRig rig;
+        rig.createForms();
+        const int entry[pgCount] = {actGeneral, actCalib, actTarir, actLog, actService, actConfig, actTarirLog};
+        for (int page = pgCount - 1; page >= 0; --page) {
+            QVERIFY(FMain->RunAction(entry[page]));
+            QCOMPARE(FMain->NB1->currentIndex(), page);
+            QCOMPARE(FMain->CurrentPageButton, FMain->PageButton(page));
+            QCOMPARE(FMain->LbStatusBar->text(), FMain->PageTitle(FMain->PageButton(page)));
+        }
+        QVERIFY(!FMain->RunAction(actNone));
+        QVERIFY(!FMain->RunAction(actCount));
+        // A page button ignores clicks while a long operation runs.
+        OperationRunning = true;
+        click(FMain->PageButton(pgLog));
+        QCOMPARE(FMain->NB1->currentIndex(), int(pgGeneral));
+        OperationRunning = false;
+    }
+
+    // A long operation shows and steps the progress bar and, on any way out, hides it
+    // and gives the page buttons back.
+    void longOperationCleansUp()
+    {
+        GuiRig rig;
+        rig.createForms();
+        FlashProgressBar *bar = FMain->BGRAFlashProgressBar1;
+        auto transfer = [&](int failAt) {
+            TLongOperation op(10);
+            for (int i = 0; i < 10; ++i) {
+                if (i == failAt) throw std::runtime_error("cut");
+                op.Step();
+                if (i == 2 && failAt < 0) return 3;
+            }
+            return 10;
+        };
+        QVERIFY(!bar->isVisible());
+        {
+            TLongOperation op(10);
+            QVERIFY(OperationRunning);
+            QVERIFY(bar->isVisible());
+            QCOMPARE(bar->maximum(), 10);
+            op.Step(4);
+            QCOMPARE(bar->value(), 4);
+        }
+        QVERIFY(!OperationRunning);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(transfer(-1), 3);  // early return
+        QVERIFY(!OperationRunning);
+        QVERIFY(!bar->isVisible());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, transfer(5));
+        QVERIFY(!OperationRunning);
+        QVERIFY(!bar->isVisible());
+        {
+            TLongOperation search(5, TLongOperation::KeepPages);
+            QVERIFY(!OperationRunning);
+            QVERIFY(bar->isVisible());
+        }
+        QVERIFY(!bar->isVisible());
     }
 };
 

@@ -1,14 +1,14 @@
 #include "controls/ActiveLabel.h"
 
+#include "controls/form_kit.h"
 #include "controls/image_list.h"
 
-#include <QMouseEvent>
 
-ActiveLabel::ActiveLabel(QWidget *parent) : QLabel(parent)
+ActiveLabel::ActiveLabel(QWidget *parent) : MousePlumbing(parent)
 {
 }
 
-ActiveLabel::ActiveLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+ActiveLabel::ActiveLabel(const QString &text, QWidget *parent) : MousePlumbing(text, parent)
 {
 }
 
@@ -42,53 +42,4 @@ void ActiveLabel::setBackgroundColor(const QColor &c)
     update();
 }
 
-void ActiveLabel::setTextColor(const QColor &c)
-{
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, c);
-    setPalette(pal);
-}
-
-void ActiveLabel::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        m_pressed = true;
-    emit mousePressed(e->button(), e->modifiers(), e->position().toPoint());
-    e->accept();
-}
-
-void ActiveLabel::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    mousePressEvent(e);
-}
-
-void ActiveLabel::mouseMoveEvent(QMouseEvent *e)
-{
-    emit mouseMoved(e->buttons(), e->modifiers(), e->position().toPoint());
-    e->accept();
-}
-
-void ActiveLabel::mouseReleaseEvent(QMouseEvent *e)
-{
-    const QPoint pos = e->position().toPoint();
-    emit mouseReleased(e->button(), e->modifiers(), pos);
-    e->accept();
-    if (e->button() == Qt::LeftButton) {
-        const bool wasPressed = m_pressed;
-        m_pressed = false;
-        if (wasPressed && rect().contains(pos))
-            emit clicked();
-    }
-}
-
-void ActiveLabel::enterEvent(QEnterEvent *e)
-{
-    QLabel::enterEvent(e);
-    emit mouseEntered();
-}
-
-void ActiveLabel::leaveEvent(QEvent *e)
-{
-    QLabel::leaveEvent(e);
-    emit mouseLeft();
-}
+void ActiveLabel::setTextColor(const QColor &c) { FormKit::SetLabelColor(this, c); }

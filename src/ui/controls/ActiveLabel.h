@@ -3,11 +3,13 @@
 // pictures (close, minimise, logo), clickable labels (web address) and drag
 // handles (window titles). It can show a picture of an image list by index.
 
+#include "controls/mouse_plumbing.h"
+
 #include <QLabel>
 
 class ImageList;
 
-class ActiveLabel : public QLabel
+class ActiveLabel : public MousePlumbing<QLabel, ActiveLabel>
 {
     Q_OBJECT
 
@@ -35,17 +37,13 @@ signals:
     void mouseEntered();
     void mouseLeft();
 
-protected:
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
-
 private:
+    friend class MousePlumbing<QLabel, ActiveLabel>;
+    void click() { emit clicked(); }
+    void mouseEnter() { emit mouseEntered(); }
+    void mouseLeave() { emit mouseLeft(); }
+
     const ImageList *m_images = nullptr;
     int m_imageIndex = -1;
     QColor m_background;
-    bool m_pressed = false;
 };

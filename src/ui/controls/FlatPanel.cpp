@@ -6,7 +6,7 @@
 #include <QPainter>
 
 FlatPanel::FlatPanel(QWidget *parent)
-    : QWidget(parent), m_color(Style::clForm), m_borderColor(Style::clForm)
+    : MousePlumbing(parent), m_color(Style::clForm), m_borderColor(Style::clForm)
 {
 }
 
@@ -94,49 +94,6 @@ void FlatPanel::paintEvent(QPaintEvent *)
         p.drawText(r.adjusted(m_textMargin, 0, -m_textMargin, 0), int(m_textAlignment) | Qt::TextSingleLine,
                    m_text);
     }
-}
-
-void FlatPanel::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        m_pressed = true;
-    emit mousePressed(e->button(), e->modifiers(), e->position().toPoint());
-    e->accept();
-}
-
-void FlatPanel::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    // A fast second click counts as a click of its own.
-    mousePressEvent(e);
-}
-
-void FlatPanel::mouseMoveEvent(QMouseEvent *e)
-{
-    emit mouseMoved(e->buttons(), e->modifiers(), e->position().toPoint());
-    e->accept();
-}
-
-void FlatPanel::mouseReleaseEvent(QMouseEvent *e)
-{
-    const QPoint pos = e->position().toPoint();
-    emit mouseReleased(e->button(), e->modifiers(), pos);
-    e->accept();
-    if (e->button() == Qt::LeftButton) {
-        const bool wasPressed = m_pressed;
-        m_pressed = false;
-        if (wasPressed && rect().contains(pos))
-            click();
-    }
-}
-
-void FlatPanel::enterEvent(QEnterEvent *)
-{
-    mouseEnter();
-}
-
-void FlatPanel::leaveEvent(QEvent *)
-{
-    mouseLeave();
 }
 
 void FlatPanel::click()

@@ -3,10 +3,12 @@
 // an optional painted text, and the mouse events forms hook into (title-bar
 // drags, border resizing, clickable result lines).
 
+#include "controls/mouse_plumbing.h"
+
 #include <QColor>
 #include <QWidget>
 
-class FlatPanel : public QWidget
+class FlatPanel : public MousePlumbing<QWidget, FlatPanel>
 {
     Q_OBJECT
     Q_PROPERTY(QColor color READ color WRITE setColor)
@@ -57,12 +59,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
 
     // A completed left click on the panel; emits clicked().
     virtual void click();
@@ -71,6 +67,7 @@ protected:
     virtual void mouseLeave();
 
 private:
+    friend class MousePlumbing<QWidget, FlatPanel>;
     QColor m_color;
     QColor m_borderColor;
     int m_borderWidth = 1;
@@ -79,5 +76,4 @@ private:
     Qt::Alignment m_textAlignment = Qt::AlignCenter;
     QColor m_textColor = Qt::black;
     int m_textMargin = 4;
-    bool m_pressed = false;
 };

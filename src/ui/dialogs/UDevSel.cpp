@@ -7,14 +7,14 @@
 
 #include "controls/ActiveLabel.h"
 #include "controls/BCTrackbarUpdown.h"
-#include "controls/FlashProgressBar.h"
 #include "controls/FlatPanel.h"
 #include "controls/MyBCP.h"
 #include "controls/MyChBox.h"
+#include "controls/form_kit.h"
 #include "controls/image_list.h"
 #include "controls/style.h"
-#include "main/UMain.h"
-#include "main/owner_drawn_list.h"
+#include "long_operation.h"
+#include "controls/owner_drawn_list.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,27 +23,13 @@
 
 TFDevSel *FDevSel = nullptr;
 
+using namespace FormKit;
+
 namespace {
 
 constexpr int kLeft = 14;
 constexpr int kRight = 236;
 constexpr int kLinePitch = 22;
-
-QLabel *makeLabel(const QString &text, const char *name, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(Style::font(15));
-    l->adjustSize();
-    return l;
-}
-
-void statMsg(int kind, const QString &text)
-{
-    if (FMain) FMain->StatMsg(kind, text);
-}
-
-FlashProgressBar *progressBar() { return FMain ? FMain->BGRAFlashProgressBar1 : nullptr; }
 
 }  // namespace
 
@@ -58,7 +44,7 @@ TFDevSel::TFDevSel(QWidget *parent)
     setTitle(tr("Поиск и выбор датчика"));
 
     const int top = titleBarBottom();
-    LbSerialSelect = makeLabel(tr("Настройка COM-порта"), "LbSerialSelect", this);
+    LbSerialSelect = MakeLabel(tr("Настройка COM-порта"), "LbSerialSelect", this);
     LbSerialSelect->move(kLeft, top + 8);
 
     ComboComPort = new QComboBox(this);
@@ -74,15 +60,12 @@ TFDevSel::TFDevSel(QWidget *parent)
     MBtnPortList->setToolTip(tr("Обновить список портов"));
     connect(MBtnPortList, &TMyBCP::clicked, this, &TFDevSel::MBtnPortListClick);
 
-    LbSearchMode = makeLabel(tr("Режим поиска:"), "LbSearchMode", this);
+    LbSearchMode = MakeLabel(tr("Режим поиска:"), "LbSearchMode", this);
     LbSearchMode->move(kLeft, top + 68);
 
     auto makeRadio = [this](const QString &caption, const char *name, int y) {
-        auto *c = new TMyChBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setImages(&Pictures::radioImages());
-        c->setCaption(caption);
-        c->setGeometry(kLeft, y, 206, 24);
+        TMyChBox *c = MakeRadioBox(caption, name, this, 206);
+        c->move(kLeft, y);
         return c;
     };
     ChBoxSearchBroadCast = makeRadio(msg_devsel_broadcast(), "ChBoxSearchBroadCast", top + 92);
@@ -100,16 +83,12 @@ TFDevSel::TFDevSel(QWidget *parent)
     });
 
     auto makeAddr = [this, top](const char *name, int value, int x) {
-        auto *u = new BCTrackbarUpdown(this);
-        u->setObjectName(QString::fromLatin1(name));
-        u->setRange(0, 254);
-        u->setSingleStep(1);
-        u->setValue(value);
+        BCTrackbarUpdown *u = MakeUpDown(name, 0, 254, value, this, 76);
         u->setGeometry(x, top + 152, 76, 26);
         return u;
     };
     BCTBStart = makeAddr("BCTBStart", 0, kLeft + 26);
-    LbRangeDash = makeLabel(QStringLiteral("–"), "LbRangeDash", this);
+    LbRangeDash = MakeLabel(QStringLiteral("–"), "LbRangeDash", this);
     LbRangeDash->move(kLeft + 26 + 76 + 8, top + 154);
     BCTBStop = makeAddr("BCTBStop", 5, kLeft + 26 + 76 + 8 + LbRangeDash->width() + 8);
     connect(BCTBStart, &QSpinBox::valueChanged, this, &TFDevSel::BCTBStartChange);
@@ -122,7 +101,7 @@ TFDevSel::TFDevSel(QWidget *parent)
     MBtnSearch->setGeometry(kLeft, height() - FrameWidth - 12 - 30, 110, 30);
     connect(MBtnSearch, &TMyBCP::clicked, this, &TFDevSel::MBtnSearchClick);
 
-    LbDiscovered = makeLabel(tr("Обнаруженные датчики"), "LbDiscovered", this);
+    LbDiscovered = MakeLabel(tr("Обнаруженные датчики"), "LbDiscovered", this);
     LbDiscovered->move(kRight, top + 8);
 
     QFont lineFont = Style::font(15);
@@ -238,52 +217,47 @@ void TFDevSel::SearchDevices()
         if (first > last) {
             BCTBStart->setBackgroundColor(Style::clErrorMark);
             BCTBStop->setBackgroundColor(Style::clErrorMark);
-            statMsg(1, msg_devsel_wrong_range());
+            StatusMessage(skError, msg_devsel_wrong_range());
             MBtnSearch->setCaption(msg_devsel_search());
             return;
         }
     }
     ClearResultLines();
-    statMsg(2, msg_devsel_searching());
+    StatusMessage(skInfo, msg_devsel_searching());
     SearchAbort = false;
     const QString portName = ComboComPort->currentText();
     FoundCount = 0;
 
-    FlashProgressBar *bar = progressBar();
-    if (bar) {
-        bar->setRange(0, SearchProgressMax(first, last));
-        bar->setValue(0);
-        bar->show();
-    }
+    SearchOutcome outcome;
+    {
+        // The search keeps the dialog modal; it does not lock the page buttons.
+        TLongOperation progress(SearchProgressMax(first, last), TLongOperation::KeepPages);
 
-    TSearchHooks hooks;
-    hooks.Probe = [bar] {
-        if (bar) bar->setValue(bar->value() + 1);
-    };
-    hooks.Found = [this, &portName](int slot, const TSearchResult &r) {
-        TSearchSlot &s = SearchResults[size_t(slot)];
-        s.Addr = r.Addr;
-        s.Baud = r.Baud;
-        s.Panel->setText(SearchResultCaption(slot + 1, portName, r.Addr, r.Baud));
-        s.Panel->show();
-        FoundCount = slot + 1;
-    };
-    hooks.Aborted = [this] { return SearchAbort; };
+        TSearchHooks hooks;
+        hooks.Probe = [&progress] { progress.Step(); };
+        hooks.Found = [this, &portName](int slot, const TSearchResult &r) {
+            TSearchSlot &s = SearchResults[size_t(slot)];
+            s.Addr = r.Addr;
+            s.Baud = r.Baud;
+            s.Panel->setText(SearchResultCaption(slot + 1, portName, r.Addr, r.Baud));
+            s.Panel->show();
+            FoundCount = slot + 1;
+        };
+        hooks.Aborted = [this] { return SearchAbort; };
+        outcome = RunDeviceSearch(*DUT, portName, first, last, hooks, nullptr);
+    }  // the progress bar is hidden here, on every way out
 
-    const SearchOutcome outcome = RunDeviceSearch(*DUT, portName, first, last, hooks, nullptr);
     if (outcome == SearchOutcome::PortFailed) {
-        if (bar) bar->hide();
-        statMsg(1, msg_devsel_port_fail());
+        StatusMessage(skError, msg_devsel_port_fail());
         MBtnSearch->setCaption(msg_devsel_search());
         return;
     }
 
-    if (bar) bar->hide();
     if (FoundCount == 0) {
         PRes[0]->setText(msg_devsel_not_found());
         PRes[0]->show();
     }
-    statMsg(0, SearchAbort ? msg_devsel_search_abort() : msg_devsel_search_finish());
+    StatusMessage(skSuccess, SearchAbort ? msg_devsel_search_abort() : msg_devsel_search_finish());
     MBtnSearch->setCaption(msg_devsel_search());
 }
 

@@ -2,6 +2,14 @@
 // close), the page menu, the status line, the TX/RX lamps and Form.ini.
 #include "main/UMain.h"
 
+#include "main/pages/calibration_page.h"
+#include "main/pages/general_page.h"
+#include "main/pages/journal_page.h"
+#include "main/pages/logging_page.h"
+#include "main/pages/service_page.h"
+#include "main/pages/tarir_page.h"
+#include "main/pages/technological_page.h"
+
 #include "URS232.h"
 #include "form_ini.h"
 #include "uresstr.h"
@@ -33,12 +41,9 @@
 #include <QTimer>
 
 TFMain *FMain = nullptr;
-TDUT *LogDut1 = nullptr;
-TDUT *LogDut2 = nullptr;
 
 bool PollEnabled = false;
 int NextAction = actNone;
-bool OperationRunning = false;
 
 namespace {
 
@@ -65,15 +70,10 @@ TFMain::TFMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     IniStor = std::make_unique<FormIni>();
 
     BuildShell();
-    BuildPageMenu();
     BuildStatusLine();
-    BuildGeneralPage();
-    Calibro = BuildEmptyPage(QStringLiteral("Calibro"));
-    Tarir = BuildEmptyPage(QStringLiteral("Tarir"));
-    Log = BuildEmptyPage(QStringLiteral("Log"));
-    Service = BuildEmptyPage(QStringLiteral("Service"));
-    Config = BuildEmptyPage(QStringLiteral("Config"));
-    TarirLog = BuildEmptyPage(QStringLiteral("TarirLog"));
+    RegisterPages();
+    BuildPageMenu();
+    SetStatusHost(this);
 
     // Timers.
     TimerExch = new QTimer(this);
@@ -110,6 +110,7 @@ TFMain::TFMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 
 TFMain::~TFMain()
 {
+    if (StatusHost() == this) SetStatusHost(nullptr);
     if (DUT && DUT->Host == this) DUT->Host = nullptr;
     for (TDUT *d : {LogDut1, LogDut2})
         if (d && d->Host == this) d->Host = nullptr;
@@ -205,48 +206,55 @@ void TFMain::BuildShell()
     PanBottom->setBorderColor(clPanLight);
 }
 
+void TFMain::RegisterPages()
+{
+    // The notebook's pages in menu order; each brings its button, title and actions.
+    general_ = new TGeneralPage(*this);
+    AddPage(general_);
+    AddPage(new TCalibrationPage(*this));
+    AddPage(new TTarirPage(*this));
+    AddPage(new TJournalPage(*this));
+    AddPage(new TServicePage(*this));
+    AddPage(new TTechnologicalPage(*this));
+    AddPage(new TLoggingPage(*this));
+}
+
+void TFMain::AddPage(TPage *page)
+{
+    const int index = page->Entry().Index;
+    Q_ASSERT(index == NB1->count() && !pages_[size_t(index)]);
+    pages_[size_t(index)] = page;
+    NB1->addWidget(page);
+    for (const TPage::TAction &a : page->Actions()) {
+        Q_ASSERT(a.Code > actNone && a.Code < actCount && !actions_[size_t(a.Code)]);
+        actions_[size_t(a.Code)] = a.Run;
+    }
+}
+
 void TFMain::BuildPageMenu()
 {
-    struct Entry {
-        TMyBCP **button;
-        const char *name;
-        QString caption;
-        int icon;
-        void (TFMain::*handler)();
-    };
-    const Entry entries[pgCount] = {
-        {&MBtnGeneral, "MBtnGeneral", msg_mm_general(), Pictures::PageGeneral, &TFMain::MBtnGeneralClick},
-        {&MBtnCalib, "MBtnCalib", msg_mm_calib(), Pictures::PageCalibration, &TFMain::MBtnCalibClick},
-        {&MBtnTarir, "MBtnTarir", msg_mm_taring(), Pictures::PageTarir, &TFMain::MBtnTarirClick},
-        {&MBtnLog, "MBtnLog", msg_mm_log(), Pictures::PageJournal, &TFMain::MBtnLogClick},
-        {&MBtnService, "MBtnService", msg_mm_service(), Pictures::PageService, &TFMain::MBtnServiceClick},
-        {&MBtnConfig, "MBtnConfig", QStringLiteral("Служебно"), Pictures::PageTechnological, &TFMain::MBtnConfigClick},
-        {&MBtnTarirLog, "MBtnTarirLog", QStringLiteral("Логирование"), Pictures::PageLogging,
-         &TFMain::MBtnTarirLogClick},
-    };
     // Captions are 19 px; a sans wider than Tahoma steps down until the longest fits.
     QFont menuFont = Style::menuButtonFont();
     for (int px = menuFont.pixelSize(); px > 14; --px) {
         menuFont.setPixelSize(px);
         const QFontMetrics fm(menuFont);
         int widest = 0;
-        for (const Entry &e : entries) widest = qMax(widest, fm.horizontalAdvance(e.caption));
+        for (const TPage *p : pages_) widest = qMax(widest, fm.horizontalAdvance(p->Caption()));
         if (widest <= kMenuButtonWidth - 40 - 4) break;
     }
     const int x = (kLeftWidth - kMenuButtonWidth) / 2;
     for (int i = 0; i < pgCount; ++i) {
-        const Entry &e = entries[i];
+        TPage *page = pages_[size_t(i)];
         auto *b = new TMyBCP(PanLeft);
-        b->setObjectName(QString::fromLatin1(e.name));
+        b->setObjectName(QString::fromLatin1(page->Entry().ButtonName));
         b->setGeometry(x, x + i * kMenuPitch, kMenuButtonWidth, kMenuButtonHeight);
         b->setCaptionFont(menuFont);
         b->setCaptionColor(Style::clBtnText);
         b->setCaptionLayout(Qt::AlignLeft | Qt::AlignVCenter, 40, 2);
-        b->setCaption(e.caption);
-        b->setPicture(Pictures::pageIcons().pixmap(e.icon), 8);
-        connect(b, &TMyBCP::clicked, this, e.handler);
-        *e.button = b;
-        pageButtons_[size_t(i)] = b;
+        b->setCaption(page->Caption());
+        b->setPicture(Pictures::pageIcons().pixmap(page->Entry().Icon), 8);
+        connect(b, &TMyBCP::clicked, page, &TPage::Enter);
+        page->button_ = b;
     }
 
     ImgLogo = new ActiveLabel(PanLeft);
@@ -295,15 +303,6 @@ void TFMain::BuildStatusLine()
         l->resize(24, 24);
         l->setToolTip(tr("Статус подключения к дисплею"));
     }
-}
-
-QWidget *TFMain::BuildEmptyPage(const QString &objectName)
-{
-    // The page's content comes with its own work; the notebook already has its place.
-    auto *page = new QWidget;
-    page->setObjectName(objectName);
-    NB1->addWidget(page);
-    return page;
 }
 
 // ---------------------------------------------------------------- geometry
@@ -378,8 +377,8 @@ void TFMain::FormShow()
         setGeometry(g);
     }
 
-    CurrentPageButton = MBtnGeneral;
-    MBtnGeneralClick();
+    CurrentPageButton = PageButton(pgGeneral);
+    general_->MBtnGeneralClick();
 
     const QDateTime longAgo = QDateTime::currentDateTime().addDays(-86400);
     LastTxTime = longAgo;
@@ -391,29 +390,14 @@ void TFMain::FormShow()
 
     PollEnabled = false;
 
-    ChBPwdHide->setChecked(true);
-    ChBPwdHideClick();
-    EdDUTPwd->setEchoMode(QLineEdit::Password);
-
+    // Each page resets what it shows (the password box masked, the journal's empty
+    // header, the tarir value boxes) and makes what it needs (the two log sensors).
+    for (TPage *page : pages_) page->FormShow();
     OperationRunning = false;
-    // The journal memo's empty header and the tarir page's value boxes are set here
-    // once those pages have their content.
 
     // "Lang" = "EN" asks for the English interface. The language switch that acts on it
     // comes with the translation work; until then the interface stays Russian.
     if (IniStor->lang() == QLatin1String("EN")) LbChangeLang->setText(QStringLiteral("EN"));
-
-    // The two sensor objects of the two-sensor log page.
-    if (!LogDut1) LogDut1 = new TDUT;
-    if (!LogDut2) LogDut2 = new TDUT;
-    const std::pair<TDUT *, quint8> logDuts[] = {{LogDut1, 3}, {LogDut2, 5}};
-    for (const auto &[d, addr] : logDuts) {
-        d->Connected = true;
-        d->Baud = 19200;
-        d->Address = addr;
-        d->PcId = DUT ? DUT->PcId : 0;
-        d->Host = this;
-    }
 }
 
 void TFMain::closeEvent(QCloseEvent *e)
@@ -427,7 +411,7 @@ void TFMain::closeEvent(QCloseEvent *e)
 void TFMain::FormClose()
 {
     IniStor->setSettings(QStringLiteral("2"));
-    // The data-log file of the technological page is closed here once that page exists.
+    for (TPage *page : pages_) page->FormClose();  // the data-log file among others
     const QRect g = isMinimized() ? normalGeometry() : geometry();
     IniStor->setGeometry(g);
 }
@@ -437,7 +421,8 @@ void TFMain::FormClose()
 void TFMain::MenuSelect(TMyBCP *button)
 {
     CurrentPageButton = button;
-    for (TMyBCP *b : pageButtons_) {
+    for (const TPage *p : pages_) {
+        TMyBCP *b = p->Button();
         b->setColors(Style::clBtnNormal);
         b->setClnormal(Style::clBtnNormal);
         b->setClfocus(Style::clBtnFocus);
@@ -447,24 +432,28 @@ void TFMain::MenuSelect(TMyBCP *button)
     button->setClfocus(Style::clBtnSelected);
 }
 
+TMyBCP *TFMain::PageButton(int pageIndex) const { return pages_[size_t(pageIndex)]->Button(); }
+
+TPage *TFMain::CurrentPage() const
+{
+    for (TPage *p : pages_)
+        if (p->Button() == CurrentPageButton) return p;
+    return nullptr;
+}
+
 QString TFMain::PageTitle(const TMyBCP *button) const
 {
-    if (button == MBtnGeneral) return msg_stat_mngeneral();
-    if (button == MBtnCalib) return msg_stat_mncalib();
-    if (button == MBtnTarir) return msg_stat_mntarir();
-    if (button == MBtnLog) return msg_stat_mnlog();
-    if (button == MBtnService) return msg_stat_mnservice();
-    if (button == MBtnConfig) return QStringLiteral("Технологические операции");
-    if (button == MBtnTarirLog) return QStringLiteral("Логирование тарировки двух ДУТ в файл");
+    for (const TPage *p : pages_)
+        if (p->Button() == button) return p->Title();
     return QString();
 }
 
-bool TFMain::EnterPage(TMyBCP *button, int pageIndex, int actionCode, const QString &title)
+bool TFMain::EnterPage(TPage *page)
 {
-    if (OperationRunning || Deferred(actionCode)) return false;
-    MenuSelect(button);
-    NB1->setCurrentIndex(pageIndex);
-    StatMsg(2, title);
+    if (OperationRunning || Deferred(page->Entry().EntryAction)) return false;
+    MenuSelect(page->Button());
+    NB1->setCurrentIndex(page->Entry().Index);
+    StatMsg(skInfo, page->Title());
     QCoreApplication::processEvents();
     return true;
 }
@@ -472,14 +461,14 @@ bool TFMain::EnterPage(TMyBCP *button, int pageIndex, int actionCode, const QStr
 void TFMain::StatMsg(int kind, const QString &text)
 {
     switch (kind) {
-    case 0:
+    case skSuccess:
         statusIcon_ = Pictures::StatusSuccess;
         break;
-    case 1:
+    case skError:
         statusIcon_ = Pictures::StatusError;
         StatusCountdown = 3;
         break;
-    case 2:
+    case skInfo:
         statusIcon_ = Pictures::StatusNeutral;
         break;
     default:
@@ -494,29 +483,27 @@ int TFMain::StatusIcon() const { return statusIcon_; }
 
 // ---------------------------------------------------------------- sensor host
 
-QString TFMain::PasswordText() { return EdDUTPwd->text(); }
-
-void TFMain::MarkPassword(PwdMark mark)
-{
-    switch (mark) {
-    case PwdMark::Right:
-        EdDUTPwd->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(204, 255, 204); }"));
-        break;
-    case PwdMark::Wrong:
-        EdDUTPwd->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }").arg(Style::css(Style::clErrorMark)));
-        break;
-    case PwdMark::Default:
-        EdDUTPwd->setStyleSheet(QString());
-        break;
-    }
-}
+QString TFMain::PasswordText() { return general_->PasswordText(); }
+void TFMain::MarkPassword(PwdMark mark) { general_->MarkPassword(mark); }
+TParamsSnapshot TFMain::ParamsSnapshot() { return general_->ParamsSnapshot(); }
 
 void TFMain::ShowLive(const QString &levelN, const QString &freqF, const QString &tempT)
 {
-    LbLevelN->setText(levelN);
-    LbFreqF->setText(freqF);
-    LbTempT->setText(tempT);
+    general_->ShowLive(levelN, freqF, tempT);
 }
+
+// ---------------------------------------------------------------- progress bar
+
+void TFMain::ShowProgress(int max)
+{
+    BGRAFlashProgressBar1->setRange(0, max);
+    BGRAFlashProgressBar1->setValue(0);
+    BGRAFlashProgressBar1->show();
+}
+
+void TFMain::SetProgress(int value) { BGRAFlashProgressBar1->setValue(value); }
+int TFMain::Progress() const { return BGRAFlashProgressBar1->value(); }
+void TFMain::HideProgress() { BGRAFlashProgressBar1->hide(); }
 
 // ---------------------------------------------------------------- lamps
 
@@ -652,11 +639,4 @@ void TFMain::ResizeStep(const QPoint &globalPos)
     }
     setGeometry(left, top, qMax(w, MinWidth), qMax(h, MinHeight));
     if (z == 7 || z == 8) QCoreApplication::processEvents();
-}
-
-bool TFMain::eventFilter(QObject *watched, QEvent *event)
-{
-    // A key press in the password box removes its green or red mark.
-    if (watched == EdDUTPwd && event->type() == QEvent::KeyPress) MarkPassword(PwdMark::Default);
-    return QWidget::eventFilter(watched, event);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // TFMain: the program's borderless main window. A page menu on the left, a self-drawn
-// title bar on top, the notebook of seven pages in the middle and the status line at
-// the bottom; the two timers that drive all traffic with the connected sensor.
+// title bar on top, the notebook of pages in the middle and the status line at the
+// bottom; the two timers that drive all traffic with the connected sensor.
 //
-// The window's handlers are split by page: UMain.cpp (shell, status line, frame,
-// lamps, Form.ini), main_timers.cpp (exchange timer, deferred actions), one
-// main_<page>.cpp per page.
+// The window is the shell only: UMain.cpp (frame, menu, status line, lamps, Form.ini)
+// and main_timers.cpp (exchange timer, deferred actions). Each page is a TPage of its
+// own under main/pages/, registered in RegisterPages; the window asks the shown page
+// for its poll step and runs each action code on the page that owns it.
 //
 // Waiting model: a serial call waits in a local event loop, so clicks and timer ticks
 // arrive while an exchange is in progress. Every handler that talks to the sensor
@@ -14,30 +15,27 @@
 // PollEnabled is set and switches itself off while it exchanges.
 
 #include "UDUTCmd.h"
+#include "long_operation.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class ActiveLabel;
-class BCTrackbarUpdown;
 class FlashProgressBar;
 class FlatPanel;
 class FormIni;
 class Lamp;
-class LevelBar;
-class QComboBox;
-class GroupPanel;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QStackedWidget;
 class QTimer;
+class TGeneralPage;
 class TMyBCP;
-class TMyChBox;
+class TPage;
 class WindowDragger;
 
 // Deferred action codes: each is stored by exactly one handler and runs it again.
@@ -75,8 +73,6 @@ enum TNextAction : int {
 extern bool PollEnabled;
 // The one pending deferred action (actNone: nothing pending).
 extern int NextAction;
-// Set while a long multi-exchange operation runs; page buttons ignore clicks then.
-extern bool OperationRunning;
 
 // Page indices of NB1.
 enum TPageIndex : int {
@@ -90,7 +86,7 @@ enum TPageIndex : int {
     pgCount = 7
 };
 
-class TFMain : public QWidget, public IDutHost {
+class TFMain : public QWidget, public IDutHost, public IStatusHost {
     Q_OBJECT
 
 public:
@@ -104,29 +100,43 @@ public:
     explicit TFMain(QWidget *parent = nullptr);
     ~TFMain() override;
 
-    // ---- IDutHost
-    // Status line: kind 0 success, 1 error (the page title returns after three
-    // exchange-timer ticks), 2 neutral; other kinds keep the icon.
+    // ---- status line (IStatusHost)
+    // Kind 0 success, 1 error (the page title returns after three exchange-timer
+    // ticks), 2 neutral; other kinds keep the icon.
     void StatMsg(int kind, const QString &text) override;
+    void ShowProgress(int max) override;
+    void SetProgress(int value) override;
+    int Progress() const override;
+    void HideProgress() override;
+
+    // ---- sensor host (IDutHost): the General page's password box and live labels
     QString PasswordText() override;
     void MarkPassword(PwdMark mark) override;
     void ShowLive(const QString &levelN, const QString &freqF, const QString &tempT) override;
     TParamsSnapshot ParamsSnapshot() override;
 
+    // ---- pages
+    TPage *Page(int pageIndex) const { return pages_[size_t(pageIndex)]; }
+    TGeneralPage *General() const { return general_; }
+    TMyBCP *PageButton(int pageIndex) const;
+    // The page shown (the page of CurrentPageButton).
+    TPage *CurrentPage() const;
+    // The status-line title of the page of a menu button.
+    QString PageTitle(const TMyBCP *button) const;
+
     // Marks one page button as selected and records it in CurrentPageButton.
     void MenuSelect(TMyBCP *button);
+    // The common page-entry sequence; false when the click was ignored (a long
+    // operation runs) or deferred (a serial call waits).
+    bool EnterPage(TPage *page);
+
     // Stores a deferred action (replacing any still pending) and starts TimerNextAct.
     void SetNextAction(int code);
     // The start of every handler that talks to the sensor: polling pauses, and while a
     // serial call still waits the action is stored to run again later (true: deferred).
     bool Deferred(int code);
-    // Runs the handler of an action code; false for codes without a handler yet.
+    // Runs the handler of an action code; false for codes no page owns.
     bool RunAction(int code);
-
-    // The status-line title of the page of a menu button (the error countdown restores
-    // it on every page but the two-sensor log page).
-    QString PageTitle(const TMyBCP *button) const;
-    TMyBCP *PageButton(int pageIndex) const { return pageButtons_[size_t(pageIndex)]; }
 
     // ---- frame
     FlatPanel *PanBorder;
@@ -135,14 +145,7 @@ public:
     FlatPanel *PanCLNT;
     FlatPanel *PanBottom;
 
-    // ---- page menu
-    TMyBCP *MBtnGeneral;
-    TMyBCP *MBtnCalib;
-    TMyBCP *MBtnTarir;
-    TMyBCP *MBtnLog;
-    TMyBCP *MBtnService;
-    TMyBCP *MBtnConfig;
-    TMyBCP *MBtnTarirLog;
+    // ---- page menu (the page buttons are made from the pages: PageButton)
     ActiveLabel *ImgLogo;
     QPushButton *BtnLogs;  // never visible; Ctrl+Shift+L runs its handler
 
@@ -155,13 +158,6 @@ public:
 
     // ---- notebook
     QStackedWidget *NB1;
-    QWidget *General;
-    QWidget *Calibro;
-    QWidget *Tarir;
-    QWidget *Log;
-    QWidget *Service;
-    QWidget *Config;
-    QWidget *TarirLog;
 
     // ---- status line
     ActiveLabel *ImgStatusBar;
@@ -175,45 +171,6 @@ public:
     QTimer *TimerExch;
     QTimer *TimerNextAct;
     QTimer *TXRXLEDTimer;
-
-    // ---- General page
-    QScrollArea *GeneralScroll;
-    TMyBCP *MBtnDevSel;
-    GroupPanel *GbData;
-    QLabel *LbLevelN;
-    QLabel *LbFreqF;
-    QLabel *LbTempT;
-    GroupPanel *GbPwd;
-    QLabel *LbDUTEnterPwd;
-    QLineEdit *EdDUTPwd;
-    TMyChBox *ChBPwdHide;
-    TMyBCP *MBtnPwdCheck;
-    GroupPanel *GbAddr;
-    QLabel *LbDUTAddrCur;
-    QLabel *LbDUTAddrNew;
-    BCTrackbarUpdown *BCTBDUTAddr;
-    TMyBCP *MBtnNewAddr;
-    GroupPanel *GbParams;
-    QLabel *LbPortSpeed;
-    QComboBox *ComboComPortSpeed;
-    QLabel *LbDefaultMode;
-    QComboBox *ComboOutMode;
-    QLabel *LbOutputInterval;
-    BCTrackbarUpdown *BCTBOutInterval;
-    QLabel *LbFilterSec;
-    BCTrackbarUpdown *BCTBAverageInterval;
-    QLabel *LbFreqOut;
-    QLabel *LbFreqOut30Hz;
-    BCTrackbarUpdown *BCTBOutFreqMax;
-    QLabel *LbFreqOutHz;
-    TMyChBox *ChBFreqPull;
-    QLabel *LbSerNum;
-    QLabel *LbFwVer;
-    TMyBCP *MBtnParamSave;
-    GroupPanel *GbLevel;
-    QLabel *LbGnrlRawFreq;
-    LevelBar *Chart1;
-    QLabel *LbLevelProc;
 
     // ---- unit state
     TMyBCP *CurrentPageButton = nullptr;
@@ -240,41 +197,20 @@ public slots:
     void TimerExchTimer();
     void TimerNextActTimer();
 
-    // page buttons
-    void MBtnGeneralClick();
-    void MBtnCalibClick();
-    void MBtnTarirClick();
-    void MBtnLogClick();
-    void MBtnServiceClick();
-    void MBtnConfigClick();
-    void MBtnTarirLogClick();
-
-    // General page
-    void MBtnDevSelClick();
-    void MBtnPwdCheckClick();
-    void MBtnNewAddrClick();
-    void MBtnParamSaveClick();
-    void ChBPwdHideClick();
-
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *e) override;
 
 private:
     void FormCreate();
     void BuildShell();
-    void BuildPageMenu();
     void BuildStatusLine();
-    void BuildGeneralPage();
-    QWidget *BuildEmptyPage(const QString &objectName);
+    // The one place where the pages are listed, in menu order.
+    void RegisterPages();
+    void AddPage(TPage *page);
+    void BuildPageMenu();
     void LayoutStatusLine();
-
-    // The common page-entry sequence; false when the click was ignored or deferred.
-    bool EnterPage(TMyBCP *button, int pageIndex, int actionCode, const QString &title);
-    // Level bar, percent and raw frequency of the General page from DUT.
-    void ShowGeneralLevel();
 
     // Border resize.
     void PanBorderMouseDown(Qt::MouseButton button, const QPoint &pos);
@@ -290,10 +226,11 @@ private:
     QElapsedTimer txClock_;
     QElapsedTimer rxClock_;
 
-    std::array<TMyBCP *, pgCount> pageButtons_{};
+    std::array<TPage *, pgCount> pages_{};
+    TGeneralPage *general_ = nullptr;
+    std::array<std::function<void()>, actCount> actions_{};
     std::unique_ptr<FormIni> IniStor;
     WindowDragger *dragger_ = nullptr;
-    bool shownOnce_ = false;
     int statusIcon_ = -1;
 
     // resize state
@@ -305,7 +242,3 @@ private:
 
 // The main window, created first at start-up.
 extern TFMain *FMain;
-// The two sensor objects of the two-sensor log page (addresses 3 and 5, 19200 baud),
-// made when the main window is first shown.
-extern TDUT *LogDut1;
-extern TDUT *LogDut2;

@@ -9,6 +9,7 @@
 #include "dialogs/UMyMsgDlg.h"
 #include "dialogs/borderless_dialog.h"
 #include "main/UMain.h"
+#include "main/pages/logging_page.h"
 
 #include <QObject>
 

@@ -3,14 +3,10 @@
 #include "main/UMain.h"
 
 #include "URS232.h"
-#include "level_percent.h"
 #include "uresstr.h"
 
-#include "controls/LevelBar.h"
-#include "controls/MyBCP.h"
-#include "controls/style.h"
+#include "main/pages/page.h"
 
-#include <QLabel>
 #include <QTimer>
 
 void TFMain::SetNextAction(int code)
@@ -42,96 +38,41 @@ void TFMain::TimerNextActTimer()
 
 bool TFMain::RunAction(int code)
 {
-    using Handler = void (TFMain::*)();
-    // One entry per code; an empty entry is an action whose page content (and handler)
-    // comes with the work on that page: calibration (12..14, 24, 25), tarir table
-    // (15..21, 23), technological page (22).
-    static const Handler table[actCount] = {
-        nullptr,                         // actNone
-        &TFMain::MBtnGeneralClick,       // actGeneral
-        &TFMain::MBtnCalibClick,         // actCalib
-        &TFMain::MBtnTarirClick,         // actTarir
-        &TFMain::MBtnLogClick,           // actLog
-        &TFMain::MBtnServiceClick,       // actService
-        &TFMain::MBtnConfigClick,        // actConfig
-        &TFMain::MBtnTarirLogClick,      // actTarirLog
-        &TFMain::MBtnPwdCheckClick,      // actPwdCheck
-        &TFMain::MBtnNewAddrClick,       // actNewAddr
-        &TFMain::MBtnParamSaveClick,     // actParamSave
-        &TFMain::MBtnDevSelClick,        // actDevSel
-        nullptr,                         // actCalibReset: MBtnCalibResetClick
-        nullptr,                         // actCalibEmpty: MBtnCalibEmptyClick
-        nullptr,                         // actCalibFull: MBtnCalibFullClick
-        nullptr,                         // actGetTarTbl: MBtnGetTarTblClick
-        nullptr,                         // actClearTarTblPC: MBtnClearTarTblPCClick
-        nullptr,                         // actClearTarTblDUT: MBtnClearTarTblDUTClick
-        nullptr,                         // actTarTblWrite: MBtnTarTblWriteClick
-        nullptr,                         // actTarirAdd: MBtnTarirAddClick
-        nullptr,                         // actTarirExport: MBtnTarirExportClick
-        nullptr,                         // actTarirImport: MBtnTarirImportClick
-        nullptr,                         // actNewSN: MBtnNewSNClick
-        nullptr,                         // actUseTarTbl: ChBoxUseTarTblCh
-        nullptr,                         // actManualCalibFull: LbCalibFullValueClick (full label)
-        nullptr,                         // actManualCalibEmpty: LbCalibFullValueClick (empty label)
-    };
-    if (code <= actNone || code >= actCount || !table[code]) return false;
-    (this->*table[code])();
+    // Each code belongs to the page that registered it (TPage::OwnAction).
+    if (code <= actNone || code >= actCount || !actions_[size_t(code)]) return false;
+    actions_[size_t(code)]();
     return true;
 }
 
 void TFMain::TimerExchTimer()
 {
+    TPage *page = CurrentPage();
     // 1. The page title returns three ticks after an error message.
     if (StatusCountdown > 0) {
         --StatusCountdown;
-        if (StatusCountdown == 0 && CurrentPageButton != MBtnTarirLog) StatMsg(2, PageTitle(CurrentPageButton));
+        if (StatusCountdown == 0 && page && page->Entry().RestoresTitle) StatMsg(skInfo, page->Title());
     }
     // 2. A sensor in bootloader mode is never polled.
     if (DUT->BootMode == 1) {
-        StatMsg(2, msg_mfsc_sensinbldr());
+        StatMsg(skInfo, msg_mfsc_sensinbldr());
         return;
     }
     // 3. No sensor selected.
     if (!DUT->Connected) return;
     // 4. The port went away after the connection.
     if (!PortOpen) {
-        StatMsg(1, msg_mfsc_porterr());
+        StatMsg(skError, msg_mfsc_porterr());
         return;
     }
     // 5. No tick starts while this one exchanges.
     TimerExch->stop();
-    // 6. The data log of the technological page writes its record here, on every page,
-    //    once that page exists.
+    // 6. What runs every second on every page, polling or not (the data log).
+    for (TPage *p : pages_) p->EveryTick();
     // 7. Handlers and pages without live data keep the line quiet.
-    if (!PollEnabled) {
-        TimerExch->start();
-        return;
+    if (PollEnabled && page) {
+        // 8..11. The shown page's own reading: live data and level (General), raw
+        //    frequency (Calibration, Tarir), the two log sensors (two-sensor log).
+        page->PollStep();
     }
-    if (CurrentPageButton == MBtnGeneral) {
-        // 8. Live readings and the level.
-        if (DUT->ReadLiveData() && DUT->ReadRawFreq()) ShowGeneralLevel();
-    }
-    // 9..11. The tarir, calibration and two-sensor log pages read here once they have
-    //    their content.
     TimerExch->start();
-}
-
-void TFMain::ShowGeneralLevel()
-{
-    const qint16 p = LevelPercent(DUT->LevelN);
-    const bool stable = DUT->FreqStable;
-    Chart1->clear();
-    Chart1->setBar(p, stable ? Style::clLevelStable : Style::clLevelUnstable);
-    const QColor text = stable ? Style::clLevelStableText : Style::clLevelUnstable;
-    auto paint = [&](QLabel *l, const QString &caption) {
-        // A new palette re-polishes the label under the style sheet: only on a change.
-        if (l->palette().color(QPalette::WindowText) != text) {
-            QPalette pal = l->palette();
-            pal.setColor(QPalette::WindowText, text);
-            l->setPalette(pal);
-        }
-        l->setText(caption);
-    };
-    paint(LbLevelProc, QString::number(p) + QLatin1Char('%'));
-    paint(LbGnrlRawFreq, QString::number(DUT->RawFreq) + msg_mfsc_hz());
 }

@@ -1,4 +1,4 @@
-#include "main/group_panel.h"
+#include "controls/group_panel.h"
 
 #include "controls/style.h"
 

@@ -1,101 +1,57 @@
-// General page: live readings and level, sensor selection, settings password,
+// The General page: live readings and level, sensor selection, settings password,
 // network address and the main parameters of the connected sensor.
-#include "main/UMain.h"
+#include "main/pages/general_page.h"
 
 #include "URS232.h"
+#include "level_percent.h"
 #include "uresstr.h"
 
 #include "controls/BCTrackbarUpdown.h"
 #include "controls/LevelBar.h"
 #include "controls/MyBCP.h"
 #include "controls/MyChBox.h"
+#include "controls/form_kit.h"
+#include "controls/group_panel.h"
 #include "controls/image_list.h"
+#include "controls/owner_drawn_list.h"
 #include "controls/style.h"
 #include "dialogs/UDevSel.h"
 #include "dialogs/UMyMsgDlg.h"
-#include "main/group_panel.h"
-#include "main/owner_drawn_list.h"
+#include "main/UMain.h"
+#include "main/pages/logging_page.h"
 #include "main/sensor_defaults.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
+using namespace FormKit;
 
-constexpr int kLabelPx = 15;
-
-QLabel *makeLabel(const QString &text, const char *name, QWidget *parent = nullptr)
+TGeneralPage::TGeneralPage(TFMain &main)
+    : TPage(main, {pgGeneral, "General", "MBtnGeneral", Pictures::PageGeneral, actGeneral, true})
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(Style::font(kLabelPx));
-    return l;
+    BuildContent();
+    OwnAction(actPwdCheck, [this] { MBtnPwdCheckClick(); });
+    OwnAction(actNewAddr, [this] { MBtnNewAddrClick(); });
+    OwnAction(actParamSave, [this] { MBtnParamSaveClick(); });
+    OwnAction(actDevSel, [this] { MBtnDevSelClick(); });
 }
 
-GroupPanel *makeGroup(const QString &title, const char *name, QWidget *parent)
+QString TGeneralPage::Caption() const { return msg_mm_general(); }
+QString TGeneralPage::Title() const { return msg_stat_mngeneral(); }
+
+void TGeneralPage::BuildContent()
 {
-    auto *g = new GroupPanel(title, parent);
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
-}
-
-TMyBCP *makeButton(const QString &caption, const char *name, int w, int h, QWidget *parent)
-{
-    auto *b = new TMyBCP(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaptionLayout(Qt::AlignCenter);
-    b->setCaption(caption);
-    b->setFixedSize(w, h);
-    return b;
-}
-
-TMyChBox *makeCheckBox(const QString &caption, const char *name, int w, QWidget *parent)
-{
-    auto *c = new TMyChBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setImages(&Pictures::checkBoxImages());
-    c->setCaption(caption);
-    c->setFixedSize(w, 24);
-    return c;
-}
-
-BCTrackbarUpdown *makeUpDown(const char *name, int min, int max, int value, int w, QWidget *parent)
-{
-    auto *u = new BCTrackbarUpdown(parent);
-    u->setObjectName(QString::fromLatin1(name));
-    u->setRange(min, max);
-    u->setSingleStep(1);
-    u->setValue(value);
-    u->setFixedWidth(w);
-    return u;
-}
-
-void setFontColor(QLabel *l, const QColor &c)
-{
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, c);
-    l->setPalette(pal);
-}
-
-}  // namespace
-
-void TFMain::BuildGeneralPage()
-{
-    General = new QWidget;
-    General->setObjectName(QStringLiteral("General"));
-    NB1->addWidget(General);
-
-    GeneralScroll = new QScrollArea(General);
+    GeneralScroll = new QScrollArea(this);
     GeneralScroll->setObjectName(QStringLiteral("GeneralScroll"));
     GeneralScroll->setFrameShape(QFrame::NoFrame);
     GeneralScroll->setWidgetResizable(true);
-    auto *pageLayout = new QVBoxLayout(General);
+    auto *pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(GeneralScroll);
 
@@ -110,13 +66,13 @@ void TFMain::BuildGeneralPage()
     GeneralScroll->setWidget(content);
 
     // Left column: selection, readings, password, address.
-    MBtnDevSel = makeButton(msg_mf_sensor_select(), "MBtnDevSel", 240, 36, content);
-    connect(MBtnDevSel, &TMyBCP::clicked, this, &TFMain::MBtnDevSelClick);
+    MBtnDevSel = MakeButton(msg_mf_sensor_select(), "MBtnDevSel", content, 240, 36);
+    connect(MBtnDevSel, &TMyBCP::clicked, this, &TGeneralPage::MBtnDevSelClick);
 
-    GbData = makeGroup(tr("Данные"), "GbData", content);
-    LbLevelN = makeLabel(msg_dutcmd_leveln(), "LbLevelN");
-    LbFreqF = makeLabel(msg_dutcmd_freqf(), "LbFreqF");
-    LbTempT = makeLabel(tr("Температура :"), "LbTempT");
+    GbData = MakeGroup(tr("Данные"), "GbData", content);
+    LbLevelN = MakeLabel(msg_dutcmd_leveln(), "LbLevelN");
+    LbFreqF = MakeLabel(msg_dutcmd_freqf(), "LbFreqF");
+    LbTempT = MakeLabel(tr("Температура :"), "LbTempT");
     {
         auto *v = new QVBoxLayout(GbData);
         v->setContentsMargins(0, 0, 0, 0);
@@ -126,8 +82,8 @@ void TFMain::BuildGeneralPage()
         v->addWidget(LbTempT);
     }
 
-    GbPwd = makeGroup(tr("Защита настроек"), "GbPwd", content);
-    LbDUTEnterPwd = makeLabel(tr("Введите пароль "), "LbDUTEnterPwd");
+    GbPwd = MakeGroup(tr("Защита настроек"), "GbPwd", content);
+    LbDUTEnterPwd = MakeLabel(tr("Введите пароль "), "LbDUTEnterPwd");
     EdDUTPwd = new QLineEdit(SensorDefaults::InitialPassword());
     EdDUTPwd->setObjectName(QStringLiteral("EdDUTPwd"));
     EdDUTPwd->setMaxLength(4);
@@ -135,10 +91,10 @@ void TFMain::BuildGeneralPage()
     EdDUTPwd->setFont(Style::font(kLabelPx));
     EdDUTPwd->setFixedWidth(64);
     EdDUTPwd->installEventFilter(this);
-    ChBPwdHide = makeCheckBox(msg_mf_pwd_hide(), "ChBPwdHide", 100, GbPwd);
-    connect(ChBPwdHide, &TMyChBox::clicked, this, &TFMain::ChBPwdHideClick);
-    MBtnPwdCheck = makeButton(msg_mf_pwd_check(), "MBtnPwdCheck", 110, 30, GbPwd);
-    connect(MBtnPwdCheck, &TMyBCP::clicked, this, &TFMain::MBtnPwdCheckClick);
+    ChBPwdHide = MakeCheckBox(msg_mf_pwd_hide(), "ChBPwdHide", GbPwd, 100);
+    connect(ChBPwdHide, &TMyChBox::clicked, this, &TGeneralPage::ChBPwdHideClick);
+    MBtnPwdCheck = MakeButton(msg_mf_pwd_check(), "MBtnPwdCheck", GbPwd, 110, 30);
+    connect(MBtnPwdCheck, &TMyBCP::clicked, this, &TGeneralPage::MBtnPwdCheckClick);
     {
         auto *v = new QVBoxLayout(GbPwd);
         v->setContentsMargins(0, 0, 0, 0);
@@ -155,12 +111,12 @@ void TFMain::BuildGeneralPage()
         v->addLayout(row2);
     }
 
-    GbAddr = makeGroup(tr("Адрес датчика"), "GbAddr", content);
-    LbDUTAddrCur = makeLabel(tr("Текущий адрес:"), "LbDUTAddrCur");
-    LbDUTAddrNew = makeLabel(tr("Новый адрес:"), "LbDUTAddrNew");
-    BCTBDUTAddr = makeUpDown("BCTBDUTAddr", 0, 254, 0, 80, GbAddr);
-    MBtnNewAddr = makeButton(msg_mf_new_addr_write(), "MBtnNewAddr", 110, 30, GbAddr);
-    connect(MBtnNewAddr, &TMyBCP::clicked, this, &TFMain::MBtnNewAddrClick);
+    GbAddr = MakeGroup(tr("Адрес датчика"), "GbAddr", content);
+    LbDUTAddrCur = MakeLabel(tr("Текущий адрес:"), "LbDUTAddrCur");
+    LbDUTAddrNew = MakeLabel(tr("Новый адрес:"), "LbDUTAddrNew");
+    BCTBDUTAddr = MakeUpDown("BCTBDUTAddr", 0, 254, 0, GbAddr, 80);
+    MBtnNewAddr = MakeButton(msg_mf_new_addr_write(), "MBtnNewAddr", GbAddr, 110, 30);
+    connect(MBtnNewAddr, &TMyBCP::clicked, this, &TGeneralPage::MBtnNewAddrClick);
     {
         auto *g = new QGridLayout(GbAddr);
         g->setContentsMargins(0, 0, 0, 0);
@@ -184,32 +140,32 @@ void TFMain::BuildGeneralPage()
     MBtnDevSel->setFixedWidth(250);
 
     // Middle column: the parameters.
-    GbParams = makeGroup(tr("Параметры"), "GbParams", content);
-    LbPortSpeed = makeLabel(tr("Скорость порта"), "LbPortSpeed");
+    GbParams = MakeGroup(tr("Параметры"), "GbParams", content);
+    LbPortSpeed = MakeLabel(tr("Скорость порта"), "LbPortSpeed");
     ComboComPortSpeed = new QComboBox;
     ComboComPortSpeed->setObjectName(QStringLiteral("ComboComPortSpeed"));
     MakeOwnerDrawnList(ComboComPortSpeed);
     for (qint32 b : BaudRates) ComboComPortSpeed->addItem(QString::number(b));
     ComboComPortSpeed->setCurrentIndex(4);
-    LbDefaultMode = makeLabel(tr("Режим по умолчанию"), "LbDefaultMode");
+    LbDefaultMode = MakeLabel(tr("Режим по умолчанию"), "LbDefaultMode");
     ComboOutMode = new QComboBox;
     ComboOutMode->setObjectName(QStringLiteral("ComboOutMode"));
     MakeOwnerDrawnList(ComboOutMode);
     ComboOutMode->addItems({msg_mf_cboutputmode1(), msg_mf_cboutputmode2(), msg_mf_cboutputmode3()});
     ComboOutMode->setCurrentIndex(0);
-    LbOutputInterval = makeLabel(tr("Интервал выдачи"), "LbOutputInterval");
-    BCTBOutInterval = makeUpDown("BCTBOutInterval", 0, 60, 2, 80, GbParams);
-    LbFilterSec = makeLabel(tr("Фильтрация, сек."), "LbFilterSec");
-    BCTBAverageInterval = makeUpDown("BCTBAverageInterval", 1, 60, 2, 80, GbParams);
-    LbFreqOut = makeLabel(tr("Частотный выход"), "LbFreqOut");
-    LbFreqOut30Hz = makeLabel(tr("30 Гц -"), "LbFreqOut30Hz");
-    BCTBOutFreqMax = makeUpDown("BCTBOutFreqMax", 500, 2047, 2000, 80, GbParams);
-    LbFreqOutHz = makeLabel(tr("Гц"), "LbFreqOutHz");
-    ChBFreqPull = makeCheckBox(msg_mf_pull_on_off(), "ChBFreqPull", 190, GbParams);
-    LbSerNum = makeLabel(QStringLiteral("S/n:"), "LbSerNum");
-    LbFwVer = makeLabel(QStringLiteral("Fw:"), "LbFwVer");
-    MBtnParamSave = makeButton(msg_mf_new_addr_write(), "MBtnParamSave", 110, 30, GbParams);
-    connect(MBtnParamSave, &TMyBCP::clicked, this, &TFMain::MBtnParamSaveClick);
+    LbOutputInterval = MakeLabel(tr("Интервал выдачи"), "LbOutputInterval");
+    BCTBOutInterval = MakeUpDown("BCTBOutInterval", 0, 60, 2, GbParams, 80);
+    LbFilterSec = MakeLabel(tr("Фильтрация, сек."), "LbFilterSec");
+    BCTBAverageInterval = MakeUpDown("BCTBAverageInterval", 1, 60, 2, GbParams, 80);
+    LbFreqOut = MakeLabel(tr("Частотный выход"), "LbFreqOut");
+    LbFreqOut30Hz = MakeLabel(tr("30 Гц -"), "LbFreqOut30Hz");
+    BCTBOutFreqMax = MakeUpDown("BCTBOutFreqMax", 500, 2047, 2000, GbParams, 80);
+    LbFreqOutHz = MakeLabel(tr("Гц"), "LbFreqOutHz");
+    ChBFreqPull = MakeCheckBox(msg_mf_pull_on_off(), "ChBFreqPull", GbParams, 190);
+    LbSerNum = MakeLabel(QStringLiteral("S/n:"), "LbSerNum");
+    LbFwVer = MakeLabel(QStringLiteral("Fw:"), "LbFwVer");
+    MBtnParamSave = MakeButton(msg_mf_new_addr_write(), "MBtnParamSave", GbParams, 110, 30);
+    connect(MBtnParamSave, &TMyBCP::clicked, this, &TGeneralPage::MBtnParamSaveClick);
     ComboComPortSpeed->setFixedWidth(110);
     ComboOutMode->setFixedWidth(200);
     {
@@ -246,13 +202,13 @@ void TFMain::BuildGeneralPage()
     colB->addStretch(1);
 
     // Right column: the level.
-    GbLevel = makeGroup(tr("Уровень"), "GbLevel", content);
-    LbGnrlRawFreq = makeLabel(QStringLiteral("0 Гц"), "LbGnrlRawFreq");
-    LbLevelProc = makeLabel(QStringLiteral("0%"), "LbLevelProc");
+    GbLevel = MakeGroup(tr("Уровень"), "GbLevel", content);
+    LbGnrlRawFreq = MakeLabel(QStringLiteral("0 Гц"), "LbGnrlRawFreq");
+    LbLevelProc = MakeLabel(QStringLiteral("0%"), "LbLevelProc");
     for (QLabel *l : {LbGnrlRawFreq, LbLevelProc}) {
         l->setFont(Style::font(kLabelPx, true));
         l->setAlignment(Qt::AlignCenter);
-        setFontColor(l, Style::clLevelStableText);
+        SetLabelColor(l, Style::clLevelStableText);
     }
     Chart1 = new LevelBar;
     Chart1->setObjectName(QStringLiteral("Chart1"));
@@ -278,9 +234,9 @@ void TFMain::BuildGeneralPage()
 
 // ---------------------------------------------------------------- handlers
 
-void TFMain::MBtnGeneralClick()
+void TGeneralPage::MBtnGeneralClick()
 {
-    if (!EnterPage(MBtnGeneral, pgGeneral, actGeneral, msg_stat_mngeneral())) return;
+    if (!EnterPage()) return;
     if (!DUT->Connected) return;
 
     if (DUT->OutMode >= 0 && DUT->OutMode <= 2) ComboOutMode->setCurrentIndex(DUT->OutMode);
@@ -298,23 +254,23 @@ void TFMain::MBtnGeneralClick()
     if (DUT->ReadFreqPullUp()) ChBFreqPull->setChecked(DUT->FreqPullUp);
 
     PollEnabled = true;
-    TimerExchTimer();
+    Main.TimerExchTimer();
 }
 
-void TFMain::MBtnPwdCheckClick()
+void TGeneralPage::MBtnPwdCheckClick()
 {
     if (Deferred(actPwdCheck)) return;
     if (!DUT->Connected) {
-        StatMsg(1, msg_mfsc_sens_no_connect());
+        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
         return;
     }
     switch (DUT->CheckPassword(EdDUTPwd->text())) {
     case pwdAccepted:
-        StatMsg(0, msg_mfsc_pwd_ok());
+        Main.StatMsg(skSuccess, msg_mfsc_pwd_ok());
         MarkPassword(PwdMark::Right);
         break;
     case pwdRefused:
-        StatMsg(2, msg_mfsc_pwd_err());
+        Main.StatMsg(skInfo, msg_mfsc_pwd_err());
         MarkPassword(PwdMark::Wrong);
         break;
     default:  // too short, too long, no valid answer: nothing shown
@@ -323,30 +279,30 @@ void TFMain::MBtnPwdCheckClick()
     PollEnabled = true;
 }
 
-void TFMain::MBtnNewAddrClick()
+void TGeneralPage::MBtnNewAddrClick()
 {
     if (Deferred(actNewAddr)) return;
     if (!DUT->Connected) {
-        StatMsg(1, msg_mfsc_sens_no_connect());
+        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
         return;
     }
     if (BCTBDUTAddr->value() == DUT->Address) {
-        StatMsg(2, msg_mfsc_sensaddr_equal());
+        Main.StatMsg(skInfo, msg_mfsc_sensaddr_equal());
         PollEnabled = true;  // nothing was sent: the readings go on
         return;
     }
     if (DUT->WriteAddress(quint8(BCTBDUTAddr->value()))) {
-        StatMsg(0, msg_mfsc_sens_newaddr_ok());
+        Main.StatMsg(skSuccess, msg_mfsc_sens_newaddr_ok());
         LbDUTAddrCur->setText(msg_mfsc_sens_curaddr() + QString::number(DUT->Address));
     }
     PollEnabled = true;
 }
 
-void TFMain::MBtnParamSaveClick()
+void TGeneralPage::MBtnParamSaveClick()
 {
     if (Deferred(actParamSave)) return;
     if (!DUT->Connected) {
-        StatMsg(1, msg_mfsc_sens_no_connect());
+        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
         return;
     }
     bool changed = false;
@@ -372,25 +328,25 @@ void TFMain::MBtnParamSaveClick()
     }
     if (ChBFreqPull->checked() != DUT->FreqPullUp) {
         if (!DUT->WriteFreqPullUp(ChBFreqPull->checked())) {
-            StatMsg(1, msg_mfsc_savesett_err());
+            Main.StatMsg(skError, msg_mfsc_savesett_err());
             return;
         }
         changed = true;
     }
     if (changed)
-        StatMsg(0, msg_mfsc_savesett_ok());
+        Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
     else
-        StatMsg(2, msg_mfsc_savesett_noch());
+        Main.StatMsg(skInfo, msg_mfsc_savesett_noch());
     PollEnabled = true;
 }
 
-void TFMain::ChBPwdHideClick()
+void TGeneralPage::ChBPwdHideClick()
 {
     // The box reports the click before it toggles: mask for the state being entered.
     EdDUTPwd->setEchoMode(ChBPwdHide->checked() ? QLineEdit::Normal : QLineEdit::Password);
 }
 
-TParamsSnapshot TFMain::ParamsSnapshot()
+TParamsSnapshot TGeneralPage::ParamsSnapshot() const
 {
     TParamsSnapshot p;
     p.OutModeIndex = ComboOutMode->currentIndex();
@@ -401,7 +357,7 @@ TParamsSnapshot TFMain::ParamsSnapshot()
     return p;
 }
 
-void TFMain::MBtnDevSelClick()
+void TGeneralPage::MBtnDevSelClick()
 {
     if (Deferred(actDevSel)) return;
     FDevSel->exec();
@@ -417,8 +373,64 @@ void TFMain::MBtnDevSelClick()
     if (DUT->ReadSettings() && DUT->BootMode == 1) {
         FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_bldr_mode(), msg_mfsc_bldr_mode_text(), 4, QString(),
                                 QStringLiteral("OK"));
-        MBtnServiceClick();
+        Main.Page(pgService)->Enter();
     } else {
         MBtnGeneralClick();
     }
+}
+
+void TGeneralPage::FormShow()
+{
+    ChBPwdHide->setChecked(true);
+    ChBPwdHideClick();
+    EdDUTPwd->setEchoMode(QLineEdit::Password);
+}
+
+void TGeneralPage::PollStep()
+{
+    if (DUT->ReadLiveData() && DUT->ReadRawFreq()) ShowGeneralLevel();
+}
+
+void TGeneralPage::ShowGeneralLevel()
+{
+    const qint16 p = LevelPercent(DUT->LevelN);
+    const bool stable = DUT->FreqStable;
+    Chart1->clear();
+    Chart1->setBar(p, stable ? Style::clLevelStable : Style::clLevelUnstable);
+    const QColor text = stable ? Style::clLevelStableText : Style::clLevelUnstable;
+    SetLabelColor(LbLevelProc, text);
+    LbLevelProc->setText(QString::number(p) + QLatin1Char('%'));
+    SetLabelColor(LbGnrlRawFreq, text);
+    LbGnrlRawFreq->setText(QString::number(DUT->RawFreq) + msg_mfsc_hz());
+}
+
+QString TGeneralPage::PasswordText() const { return EdDUTPwd->text(); }
+
+void TGeneralPage::MarkPassword(PwdMark mark)
+{
+    switch (mark) {
+    case PwdMark::Right:
+        EdDUTPwd->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(204, 255, 204); }"));
+        break;
+    case PwdMark::Wrong:
+        EdDUTPwd->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }").arg(Style::css(Style::clErrorMark)));
+        break;
+    case PwdMark::Default:
+        EdDUTPwd->setStyleSheet(QString());
+        break;
+    }
+}
+
+void TGeneralPage::ShowLive(const QString &levelN, const QString &freqF, const QString &tempT)
+{
+    LbLevelN->setText(levelN);
+    LbFreqF->setText(freqF);
+    LbTempT->setText(tempT);
+}
+
+bool TGeneralPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key press in the password box removes its green or red mark.
+    if (watched == EdDUTPwd && event->type() == QEvent::KeyPress) MarkPassword(PwdMark::Default);
+    return TPage::eventFilter(watched, event);
 }

@@ -1,4 +1,4 @@
-#include "main/owner_drawn_list.h"
+#include "controls/owner_drawn_list.h"
 
 #include "controls/style.h"
 

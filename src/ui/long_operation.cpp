@@ -1,0 +1,41 @@
+// The status host and the shape of long operations; see long_operation.h.
+#include "long_operation.h"
+
+bool OperationRunning = false;
+
+namespace {
+IStatusHost *g_host = nullptr;
+}
+
+IStatusHost *StatusHost() { return g_host; }
+void SetStatusHost(IStatusHost *host) { g_host = host; }
+
+void StatusMessage(int kind, const QString &text)
+{
+    if (g_host) g_host->StatMsg(kind, text);
+}
+
+TLongOperation::TLongOperation(int progressMax, Exclusive exclusive)
+    : locks_(exclusive == LockPages), wasRunning_(OperationRunning)
+{
+    if (locks_) OperationRunning = true;
+    if (g_host) g_host->ShowProgress(progressMax);
+}
+
+TLongOperation::~TLongOperation()
+{
+    if (g_host) g_host->HideProgress();
+    if (locks_) OperationRunning = wasRunning_;
+}
+
+void TLongOperation::Step(int n)
+{
+    if (g_host) g_host->SetProgress(g_host->Progress() + n);
+}
+
+void TLongOperation::SetPosition(int value)
+{
+    if (g_host) g_host->SetProgress(value);
+}
+
+int TLongOperation::Position() const { return g_host ? g_host->Progress() : 0; }

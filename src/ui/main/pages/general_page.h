@@ -1,0 +1,95 @@
+#pragma once
+// The General page: the live readings and the level of the connected sensor, the
+// way to the device search, the settings password, the network address and the main
+// parameters (speed, output mode and interval, filtering, frequency output, pull-up).
+//
+// It is also what the sensor object shows and asks of the interface: the password
+// box text and mark, the three live labels, and the values a parameters journal
+// record takes (the main window passes these on from its sensor host).
+
+#include "main/pages/page.h"
+
+#include "UDUTCmd.h"
+
+class BCTrackbarUpdown;
+class GroupPanel;
+class LevelBar;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class TMyBCP;
+class TMyChBox;
+
+class TGeneralPage : public TPage {
+    Q_OBJECT
+
+public:
+    explicit TGeneralPage(TFMain &main);
+
+    QString Caption() const override;
+    QString Title() const override;
+    void Enter() override { MBtnGeneralClick(); }
+    void PollStep() override;
+    void FormShow() override;
+
+    // What the sensor object asks of the interface.
+    QString PasswordText() const;
+    void MarkPassword(PwdMark mark);
+    void ShowLive(const QString &levelN, const QString &freqF, const QString &tempT);
+    TParamsSnapshot ParamsSnapshot() const;
+
+    QScrollArea *GeneralScroll;
+    TMyBCP *MBtnDevSel;
+    GroupPanel *GbData;
+    QLabel *LbLevelN;
+    QLabel *LbFreqF;
+    QLabel *LbTempT;
+    GroupPanel *GbPwd;
+    QLabel *LbDUTEnterPwd;
+    QLineEdit *EdDUTPwd;
+    TMyChBox *ChBPwdHide;
+    TMyBCP *MBtnPwdCheck;
+    GroupPanel *GbAddr;
+    QLabel *LbDUTAddrCur;
+    QLabel *LbDUTAddrNew;
+    BCTrackbarUpdown *BCTBDUTAddr;
+    TMyBCP *MBtnNewAddr;
+    GroupPanel *GbParams;
+    QLabel *LbPortSpeed;
+    QComboBox *ComboComPortSpeed;
+    QLabel *LbDefaultMode;
+    QComboBox *ComboOutMode;
+    QLabel *LbOutputInterval;
+    BCTrackbarUpdown *BCTBOutInterval;
+    QLabel *LbFilterSec;
+    BCTrackbarUpdown *BCTBAverageInterval;
+    QLabel *LbFreqOut;
+    QLabel *LbFreqOut30Hz;
+    BCTrackbarUpdown *BCTBOutFreqMax;
+    QLabel *LbFreqOutHz;
+    TMyChBox *ChBFreqPull;
+    QLabel *LbSerNum;
+    QLabel *LbFwVer;
+    TMyBCP *MBtnParamSave;
+    GroupPanel *GbLevel;
+    QLabel *LbGnrlRawFreq;
+    LevelBar *Chart1;
+    QLabel *LbLevelProc;
+
+public slots:
+    void MBtnGeneralClick();
+    void MBtnDevSelClick();
+    void MBtnPwdCheckClick();
+    void MBtnNewAddrClick();
+    void MBtnParamSaveClick();
+    void ChBPwdHideClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildContent();
+    // Level bar, percent and raw frequency from DUT.
+    void ShowGeneralLevel();
+};

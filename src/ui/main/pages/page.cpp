@@ -1,0 +1,20 @@
+// The page base: entry sequence, deferral and owned actions; see page.h.
+#include "main/pages/page.h"
+
+#include "main/UMain.h"
+
+#include <QStackedWidget>
+
+// Made inside the notebook, so that its controls take their looks under the window
+// they will live in.
+TPage::TPage(TFMain &main, const TMenuEntry &entry) : QWidget(main.NB1), Main(main), entry_(entry)
+{
+    setObjectName(QString::fromLatin1(entry.PageName));
+    OwnAction(entry.EntryAction, [this] { Enter(); });
+}
+
+bool TPage::EnterPage() { return Main.EnterPage(this); }
+
+bool TPage::Deferred(int code) { return Main.Deferred(code); }
+
+void TPage::OwnAction(int code, std::function<void()> run) { actions_.push_back({code, std::move(run)}); }

@@ -1,0 +1,77 @@
+#pragma once
+// TPage: one page of the main window's notebook. A page brings its menu entry (button
+// name, caption, icon), its status-line title, its content, the handler that enters
+// it (the page button's click, which is also its deferred action), the actions it
+// owns, and what the exchange timer does for it each second.
+//
+// Adding a page: derive from TPage in its own files under main/pages/, build the
+// content in the constructor, own the page's action codes with OwnAction, and add
+// one line to TFMain::RegisterPages. Every handler that talks to the sensor begins
+// with `if (Deferred(actXxx)) return;` and, on a page with live data, sets PollEnabled
+// again at its normal end.
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class TFMain;
+class TMyBCP;
+
+class TPage : public QWidget {
+    Q_OBJECT
+
+public:
+    struct TMenuEntry {
+        int Index;               // page index in the notebook (TPageIndex)
+        const char *PageName;    // object name of the page ("General")
+        const char *ButtonName;  // object name of its menu button ("MBtnGeneral")
+        int Icon;                // index in Pictures::pageIcons()
+        int EntryAction;         // the deferred action that enters it (actGeneral)
+        bool RestoresTitle;      // the error countdown writes the title back
+    };
+
+    TPage(TFMain &main, const TMenuEntry &entry);
+
+    const TMenuEntry &Entry() const { return entry_; }
+    TMyBCP *Button() const { return button_; }
+
+    // Menu caption and status-line title (texts of the current language).
+    virtual QString Caption() const = 0;
+    virtual QString Title() const = 0;
+
+    // The page button's handler: the common entry sequence, then the page's loading.
+    virtual void Enter() = 0;
+
+    // Exchange-timer step while this page is shown and polling is on.
+    virtual void PollStep() {}
+    // Exchange-timer step on every page, polling on or off (data logging).
+    virtual void EveryTick() {}
+    // The main window is shown for the first time / closes.
+    virtual void FormShow() {}
+    virtual void FormClose() {}
+
+    // The actions this page owns, with their handlers (the entry action included).
+    struct TAction {
+        int Code;
+        std::function<void()> Run;
+    };
+    const std::vector<TAction> &Actions() const { return actions_; }
+
+protected:
+    // The common page-entry sequence; false when the click was ignored (a long
+    // operation runs) or deferred (a serial call waits).
+    bool EnterPage();
+    // The deferral rule every sensor handler starts with (true: deferred, return).
+    bool Deferred(int code);
+    void OwnAction(int code, std::function<void()> run);
+
+    TFMain &Main;
+
+private:
+    friend class TFMain;
+    TMenuEntry entry_;
+    TMyBCP *button_ = nullptr;  // set by TFMain when it builds the menu
+    std::vector<TAction> actions_;
+};
