@@ -405,7 +405,17 @@ bool TRS232::WaitFor(const std::function<bool()> &done, int guardMs)
     return done();
 }
 
-quint8 TRS232::RunJob(const std::function<void(quint64)> &post, QByteArray *rx)
+namespace {
+
+// PortBusy for the length of a wait that lets events run.
+struct BusyScope {
+    BusyScope() { PortBusy = true; }
+    ~BusyScope() { PortBusy = false; }
+};
+
+}  // namespace
+
+quint8 TRS232::RunJob(const std::function<void(quint64)> &post, QByteArray *rx, bool settle)
 {
     if (PortBusy || !Worker) {
         AppendLog(QStringLiteral("rs232: запрос отклонен, порт занят другим обменом."));
@@ -417,6 +427,10 @@ quint8 TRS232::RunJob(const std::function<void(quint64)> &post, QByteArray *rx)
     post(job);
     WaitFor([&] { return doneJob_ == job || Gone(w) || w != Worker; },
             SerialTiming::kJobGuardMs);
+    // A receive lets pending events run once more before it returns; the port stays
+    // busy meanwhile, so a click or a timer tick that runs now defers itself instead
+    // of starting an exchange inside this one.
+    if (settle) QCoreApplication::processEvents();
     PortBusy = false;
     if (doneJob_ != job) return stError;
     if (rx) *rx = doneRx_;
@@ -426,6 +440,13 @@ quint8 TRS232::RunJob(const std::function<void(quint64)> &post, QByteArray *rx)
 quint8 TRS232::OpenPort(const QString &portName, qint32 baud)
 {
     if (PortOpen) return 0;
+    if (PortBusy) {
+        AppendLog(QStringLiteral("rs232: запрос отклонен, порт занят другим обменом."));
+        return 255;
+    }
+    // Busy while the port opens: events run during the wait, and a handler that runs
+    // then must defer itself rather than send on a port that is not ready.
+    BusyScope busy;
     PortState = stStarting;
     auto *w = new TVCOMThread(portName, baud, factory_, fixedPauses_);
     Worker = w;
@@ -444,6 +465,11 @@ void TRS232::ClosePort()
         AppendLog(QStringLiteral("Ошибка close232(). Поток не существует."));
         return;
     }
+    if (PortBusy) {
+        AppendLog(QStringLiteral("rs232: запрос отклонен, порт занят другим обменом."));
+        return;
+    }
+    BusyScope busy;  // as in OpenPort: no exchange may start while the port closes
     QPointer<TVCOMThread> w = Worker;
     w->AskTerminate();
     PortState = stStarting;
@@ -501,8 +527,7 @@ qint16 TRS232::ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen)
     PortState = stReceiving;
     QPointer<TVCOMThread> w = Worker;
     QByteArray rx;
-    const quint8 st = RunJob([&](quint64 job) { w->PostReceive(job, waitMs, expectedLen); }, &rx);
-    QCoreApplication::processEvents();
+    const quint8 st = RunJob([&](quint64 job) { w->PostReceive(job, waitMs, expectedLen); }, &rx, true);
     if (st != stIdle) return -1;
     const int n = std::min<int>(int(rx.size()), SerialTiming::kMaxAnswer);
     std::copy(rx.constBegin(), rx.constBegin() + n, data);

@@ -134,7 +134,8 @@ private:
     static bool Gone(const QPointer<TVCOMThread> &w);
     // Waits in a local event loop until done() holds, the worker ends, or guardMs passes.
     bool WaitFor(const std::function<bool()> &done, int guardMs);
-    quint8 RunJob(const std::function<void(quint64)> &post, QByteArray *rx);
+    // settle: let pending events run once more before the port is free again (receives).
+    quint8 RunJob(const std::function<void(quint64)> &post, QByteArray *rx, bool settle = false);
 
     SerialLineFactory factory_ = makeQSerialPortLine;
     bool fixedPauses_ = false;

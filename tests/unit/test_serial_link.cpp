@@ -117,6 +117,30 @@ private slots:
         QCOMPARE(rx.count(), 1);
     }
 
+    // Events that become due at the end of a wait (here: posted by the report that
+    // ends it) run while the port is still busy, for every call that waits: a handler
+    // that runs then must see PortBusy and defer itself instead of nesting an exchange.
+    void eventsAtTheEndOfAWaitSeeThePortBusy()
+    {
+        QList<bool> busySeen;
+        const auto c = connect(&TRS232::Instance(), &TRS232::StateReport, this, [&] {
+            QMetaObject::invokeMethod(this, [&] { busySeen << PortBusy; }, Qt::QueuedConnection);
+        });
+        QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(0));
+        wire->Add(hex("3E 01 06 19 10 02 88 13 14"));
+        const quint8 req[] = {0x31, 0x01, 0x06, 0x6C};
+        QCOMPARE(SendBytes(req, 4), quint8(0));
+        quint8 buf[256];
+        busySeen.clear();
+        QCOMPARE(ReceiveBytes(buf, 100, 9), qint16(9));
+        QVERIFY(!busySeen.isEmpty());
+        QVERIFY2(!busySeen.contains(false), "an event ran with the port free inside the receive");
+        QVERIFY(!PortBusy);
+        ClosePort();
+        disconnect(c);
+        QCoreApplication::processEvents();
+    }
+
     void secretBytesAreMasked()
     {
         QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(0));
