@@ -7,7 +7,10 @@
 #
 # Shots: devsel.png (search dialog with results), general.png (General page connected
 # and polling), about.png (about box), msgdlg.png (message dialog: the bootloader
-# notice of a sensor in bootloader mode).
+# notice of a sensor in bootloader mode), devsel-byid.png (a sensor found on a long
+# /dev/serial/by-id/ name, its full path as the tooltip) and devsel-115200.png (a
+# sensor at 115200 on a ttyUSB0 name). The last two use a second simulator whose
+# terminal is reached through links in /tmp/fls-dev that look like a USB adapter's names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -29,10 +32,10 @@ export XDG_RUNTIME_DIR=$WORK/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 PIDS=()
 cleanup() {
-  exec 3>&- 2>/dev/null || true
+  exec 3>&- 4>&- 2>/dev/null || true
   for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  rm -rf "$WORK"
+  rm -rf "$WORK" "${DEV_DIR:-}"
 }
 trap cleanup EXIT
 
@@ -53,8 +56,32 @@ for _ in $(seq 50); do [ -s "$WORK/sim.out" ] && break; sleep 0.1; done
 PTY=$(head -n1 "$WORK/sim.out")
 sim() { echo "$*" >&3; }
 
-# The configurator, first start (no Form.ini): centred at 920 x 590.
-(cd "$WORK" && exec "$APP" --port "$PTY" --report-shown >"$WORK/app.out" 2>"$WORK/app.err") &
+# The second simulator: one sensor at 115200, address 7, behind a ttyUSB0 name and a
+# stable by-id name as a USB adapter would have them.
+DEV_DIR=/tmp/fls-dev
+USB_PORT=$DEV_DIR/ttyUSB0
+BYID_PORT=$DEV_DIR/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0
+cat >"$WORK/bus-115200.json" <<'JSON'
+{"latency_ms": 3,
+ "sensors": [{"name": "tank 3", "address": 7, "speed": 115200, "password": "0000",
+              "serial_number": 210004301, "level": 3100, "temperature": 19}]}
+JSON
+mkfifo "$WORK/sim2.in"
+"$SIM" --config "$WORK/bus-115200.json" <"$WORK/sim2.in" >"$WORK/sim2.out" 2>"$WORK/sim2.err" &
+SIM2_PID=$!
+PIDS+=($SIM2_PID)
+exec 4>"$WORK/sim2.in"
+for _ in $(seq 50); do [ -s "$WORK/sim2.out" ] && break; sleep 0.1; done
+PTY2=$(head -n1 "$WORK/sim2.out")
+rm -rf "$DEV_DIR"
+mkdir -p "$(dirname "$BYID_PORT")"
+ln -s "$PTY2" "$USB_PORT"
+ln -s "$PTY2" "$BYID_PORT"
+
+# The configurator, first start (no Form.ini): centred at 920 x 590. The search
+# preselects the first --port, the demo bus.
+(cd "$WORK" && exec "$APP" --port "$PTY" --port "$USB_PORT" --port "$BYID_PORT" --report-shown \
+   >"$WORK/app.out" 2>"$WORK/app.err") &
 PIDS+=($!)
 for _ in $(seq 100); do grep -q '^shown' "$WORK/app.out" 2>/dev/null && break; sleep 0.1; done
 sleep 0.5
@@ -70,18 +97,24 @@ shot() { import -window root -crop "${MW}x${MH}+${MX}+${MY}" +repage "$OUT_DIR/$
 # Layout of the main window (see src/ui/main): page area from (188, 50), the sensor
 # selection button at its top left; the dialogs centred over the window.
 DEVSEL_X=$((188 + 10 + 125)) DEVSEL_Y=$((50 + 10 + 18))
-DLG_X=$(((MW - 458) / 2)) DLG_Y=$(((MH - 292) / 2))
-SEARCH_X=$((DLG_X + 14 + 55)) SEARCH_Y=$((DLG_Y + 292 - 5 - 12 - 15))
+DLG_W=640 DLG_H=292
+DLG_X=$(((MW - DLG_W) / 2)) DLG_Y=$(((MH - DLG_H) / 2))
+SEARCH_X=$((DLG_X + 14 + 55)) SEARCH_Y=$((DLG_Y + DLG_H - 5 - 12 - 15))
 line_y() { echo $((DLG_Y + 43 + 32 + $1 * 22 + 11)); }
-LINE_X=$((DLG_X + 236 + 60))
+LINE_X=$((DLG_X + 290 + 60))
 
 COMBO_X=$((DLG_X + 14 + 80)) COMBO_Y=$((DLG_Y + 43 + 32 + 13))
-# The simulator's terminal comes last in the port list (after the machine's own ports).
-pick_sim_port() { click $COMBO_X $COMBO_Y 0.5; xdotool key End; sleep 0.2; xdotool key Return; sleep 0.3; }
+# The given paths come last in the port list (after the machine's own ports), in
+# their order: the by-id name last, ttyUSB0 before it.
+pick_port_from_end() {
+  click $COMBO_X $COMBO_Y 0.5; xdotool key End; sleep 0.2
+  for _ in $(seq "$1"); do xdotool key Up; sleep 0.1; done
+  xdotool key Return; sleep 0.3
+}
 
-# 1. Search dialog with results (broadcast finds one sensor per speed).
+# 1. Search dialog with results (broadcast finds one sensor per speed) on the
+#    preselected demo bus.
 click $DEVSEL_X $DEVSEL_Y 1
-pick_sim_port
 click $SEARCH_X $SEARCH_Y 3
 xdotool mousemove $((MX + LINE_X)) $((MY + $(line_y 1))); sleep 0.3
 shot devsel.png
@@ -99,16 +132,53 @@ click $ABOUT_X $ABOUT_Y 1
 shot about.png
 xdotool key Escape; sleep 0.5
 
-# 4. Message dialog: the bootloader notice of a sensor in bootloader mode.
+# 4. A sensor at 115200 on long and short adapter names, the port list open beside the
+#    result; the dialog is closed with Esc, which leaves the demo sensor connected as it was.
+click $DEVSEL_X $DEVSEL_Y 1
+pick_port_from_end 0
+click $SEARCH_X $SEARCH_Y 2
+click $COMBO_X $COMBO_Y 0.5
+xdotool mousemove $((MX + LINE_X)) $((MY + $(line_y 0))); sleep 0.3
+shot devsel-byid.png
+xdotool key Escape; sleep 0.3
+pick_port_from_end 1
+click $SEARCH_X $SEARCH_Y 2
+xdotool mousemove $((MX + LINE_X)) $((MY + $(line_y 0))); sleep 0.3
+shot devsel-115200.png
+xdotool key Escape; sleep 1.5
+
+# 5. Message dialog: the bootloader notice of a sensor in bootloader mode (the demo
+#    bus is preselected again: it was selected last).
 sim "set 1 boot_mode true" ; sleep 0.3
 click $DEVSEL_X $DEVSEL_Y 1
-pick_sim_port
 click $SEARCH_X $SEARCH_Y 3
 click $LINE_X "$(line_y 1)" 1.5
 shot msgdlg.png
 MSG_X=$(((MW - 400) / 2 + 400 - 16 - 55)) MSG_Y=$(((MH - 170) / 2 + 170 - 12 - 15))
 click $MSG_X $MSG_Y 0.5
 sim "set 1 boot_mode false"
+
+# 6. The adapter is unplugged while the 115200 sensor on ttyUSB0 is polled: "Ошибка
+#    порта", the readings greyed; plugged in again (the same name comes back), polling
+#    goes on by itself.
+click 98 73 1   # "Общие": the search button is on the General page
+click $DEVSEL_X $DEVSEL_Y 1
+pick_port_from_end 1
+click $SEARCH_X $SEARCH_Y 2
+click $LINE_X "$(line_y 0)" 1.5
+xdotool mousemove $((MX + 600)) $((MY + 560)); sleep 2.5   # the General page polls
+exec 4>&-
+kill "$SIM2_PID"; sleep 0.3; rm -f "$USB_PORT" "$BYID_PORT"
+sleep 2.5
+shot unplugged.png
+mkfifo "$WORK/sim3.in"
+"$SIM" --config "$WORK/bus-115200.json" <"$WORK/sim3.in" >"$WORK/sim3.out" 2>"$WORK/sim3.err" &
+PIDS+=($!)
+exec 4>"$WORK/sim3.in"
+for _ in $(seq 50); do [ -s "$WORK/sim3.out" ] && break; sleep 0.1; done
+ln -s "$(head -n1 "$WORK/sim3.out")" "$USB_PORT"
+sleep 2.5
+shot replugged.png
 
 # Close the program with its close image.
 click $((MW - 8 - 9 - 12)) $((8 + 21)) 1

@@ -2,7 +2,8 @@
 // The program's command line. The configurator itself needs no options; these serve
 // virtual and bridged ports, and unattended runs (benchmarks, screenshots).
 //
-//   --port PATH       add PATH to the port list of the device search (repeatable)
+//   --port PATH       add PATH to the port list of the device search (repeatable); the
+//                     first is the port the search preselects
 //   --connect PATH    after start, search PATH by broadcast and select the first sensor
 //                     found, as a user would in "Выбор датчика"; prints "connected" or
 //                     "not connected" on stdout

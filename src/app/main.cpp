@@ -95,6 +95,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     CreateForms();
+    // The device search preselects the first port given on the command line.
+    if (!cl.ports.isEmpty()) FDevSel->SetPreferredPort(cl.ports.first());
     QObject::connect(FMain, &TFMain::closed, &app, &QApplication::quit, Qt::QueuedConnection);
 
     std::unique_ptr<ShownReporter> reporter;

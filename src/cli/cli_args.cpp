@@ -1,4 +1,5 @@
-// Argument checks shared by the subcommands, and the interruption of long commands.
+// The command line (global options, the command and its arguments), the argument
+// checks shared by the subcommands, and the interruption of long commands.
 #include "cli_command.h"
 
 #include "UDUTCmd.h"
@@ -43,6 +44,69 @@ void expectArgs(const QStringList &args, int n, const QString &command)
 {
     if (args.size() != n)
         throw UsageError(QStringLiteral("%1 takes %2 argument(s), %3 given").arg(command).arg(n).arg(args.size()));
+}
+
+// ---------------------------------------------------------------- the command line
+
+namespace {
+
+QString takeValue(const QStringList &args, int &i, const QString &name)
+{
+    const QString a = args[i];
+    if (a.startsWith(name + QLatin1Char('='))) return a.mid(name.size() + 1);
+    if (i + 1 >= args.size()) throw UsageError(QStringLiteral("%1 needs a value").arg(name));
+    return args[++i];
+}
+
+bool matchesOption(const QString &a, const QString &name)
+{
+    return a == name || a.startsWith(name + QLatin1Char('='));
+}
+
+// Takes the global options wherever they stand; the rest is the command and its arguments.
+QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help)
+{
+    QStringList rest;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            help = true;
+        } else if (matchesOption(a, QStringLiteral("--port"))) {
+            opt.port = takeValue(args, i, QStringLiteral("--port"));
+            if (opt.port.isEmpty()) throw UsageError(QStringLiteral("--port needs a path"));
+        } else if (matchesOption(a, QStringLiteral("--baud"))) {
+            opt.baud = parseBaud(takeValue(args, i, QStringLiteral("--baud")));
+        } else if (matchesOption(a, QStringLiteral("--address"))) {
+            opt.address = int(parseNumber(takeValue(args, i, QStringLiteral("--address")), QStringLiteral("--address"), 0, 255));
+        } else if (a == QLatin1String("--json")) {
+            opt.json = true;
+        } else if (a == QLatin1String("--log")) {
+            opt.log = true;
+        } else {
+            rest << a;
+        }
+    }
+    return rest;
+}
+
+}  // namespace
+
+void ParseCommandLine(const QStringList &args, CommandLine &cl)
+{
+    const QStringList rest = parseGlobals(args, cl.opt, cl.help);
+
+    // The table after the options: a command may check its arguments against them.
+    addReadCommands(cl.table);
+    addWriteCommands(cl.table, cl.opt);
+    addSearchCommands(cl.table);
+    if (cl.help) return;
+
+    if (rest.isEmpty()) throw UsageError(QStringLiteral("no command given"));
+    for (const CommandDef &d : cl.table)
+        if (d.name == rest.first()) cl.def = &d;
+    if (!cl.def) throw UsageError(QStringLiteral("unknown command '%1'").arg(rest.first()));
+    if (cl.opt.port.isEmpty()) throw UsageError(QStringLiteral("--port PATH is required"));
+    cl.run = cl.def->prepare(rest.mid(1));
 }
 
 // ---------------------------------------------------------------- interruption

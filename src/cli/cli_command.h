@@ -86,6 +86,24 @@ bool parseOnOff(const QString &text, const QString &what);
 // Exactly n positional arguments.
 void expectArgs(const QStringList &args, int n, const QString &command);
 
+// The command line as it stands before any secret is read or the port opened: the
+// global options, the command table made for them, and the command with its job.
+// Not copyable: `def` points into the table, and the jobs may keep the options.
+struct CommandLine {
+    GlobalOptions opt;
+    std::vector<CommandDef> table;
+    bool help = false;                // -h or --help: the command is not looked at
+    const CommandDef *def = nullptr;  // the command given
+    CommandRun run;                   // its job, the arguments checked
+
+    CommandLine() = default;
+    CommandLine(const CommandLine &) = delete;
+    CommandLine &operator=(const CommandLine &) = delete;
+};
+// Parses the arguments after the program name into cl. The global options may stand
+// anywhere. Throws UsageError; reads no secret and opens no port.
+void ParseCommandLine(const QStringList &args, CommandLine &cl);
+
 // SIGINT and SIGTERM set a flag instead of killing the tool, so that the port is
 // closed properly; long-running commands (live --watch, search) stop on it.
 void InstallInterruptHandlers();

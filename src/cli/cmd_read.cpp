@@ -80,21 +80,23 @@ CommandRun prepareLive(const QStringList &args)
     }
     if (!watch) return [](CliContext &c) { return readLive(c, false) ? exitOk : exitFailed; };
     return [](CliContext &c) {
-        // One reading a second, on a fixed schedule, until SIGINT or SIGTERM.
+        // One reading a second, on a fixed schedule, until SIGINT or SIGTERM. The run
+        // succeeded when its last reading did (so not when none did).
         QElapsedTimer clock;
         clock.start();
         qint64 next = 0;
+        bool lastOk = false;
         while (!Interrupted()) {
             if (!PortOpen) {
                 PrintErr(msg_mfsc_porterr());
                 return int(exitFailed);
             }
-            readLive(c, true);
+            lastOk = readLive(c, true);
             next += 1000;
             if (next < clock.elapsed()) next = clock.elapsed();
             InterruptibleWait(int(next - clock.elapsed()));
         }
-        return int(exitOk);
+        return int(lastOk ? exitOk : exitFailed);
     };
 }
 
@@ -253,7 +255,9 @@ int avgDelta(CliContext &c)
 void addReadCommands(std::vector<CommandDef> &table)
 {
     table.push_back({QStringLiteral("live"), QStringLiteral("[--watch]"),
-                     QStringLiteral("level N, frequency F and temperature; --watch: once a second until Ctrl+C"), 0,
+                     QStringLiteral("level N, frequency F and temperature; --watch: once a second until Ctrl+C, "
+                                    "exit 1 if the last reading failed"),
+                     0,
                      prepareLive});
     table.push_back(simple(QStringLiteral("settings"), QStringLiteral("output mode, interval, filtering, frequency maximum, boot mode"), settings));
     table.push_back(simple(QStringLiteral("raw-freq"), QStringLiteral("raw measuring frequency and its stability"), rawFreq));

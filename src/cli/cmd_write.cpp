@@ -12,6 +12,12 @@ namespace {
 
 QString nineDigits(quint32 sn) { return QStringLiteral("%1").arg(sn, 9, 10, QLatin1Char('0')); }
 
+// The ranges of the configurator's General page: output interval, filtering time in
+// seconds, and the upper end of the frequency output (which starts at 30 Hz).
+constexpr quint64 kIntervalMin = 0, kIntervalMax = 60;
+constexpr quint64 kFilterMin = 1, kFilterMax = 60;
+constexpr quint64 kFreqMaxMin = 500, kFreqMaxMax = 2047;
+
 // Runs one operation of the sensor object; on failure prints what it reported, or
 // the fallback when it failed silently (a refusing status).
 template <typename Op>
@@ -129,7 +135,7 @@ CommandRun prepareSetOutputMode(const QStringList &args)
 CommandRun prepareSetInterval(const QStringList &args)
 {
     expectArgs(args, 1, QStringLiteral("set-interval"));
-    const quint8 v = quint8(parseNumber(args[0], QStringLiteral("N"), 0, 60));
+    const quint8 v = quint8(parseNumber(args[0], QStringLiteral("N"), kIntervalMin, kIntervalMax));
     return paramsWrite(QStringLiteral("set-interval"), [v] { return DUT->WriteOutputInterval(v); },
                        {{QStringLiteral("out_interval"), v}});
 }
@@ -137,8 +143,8 @@ CommandRun prepareSetInterval(const QStringList &args)
 CommandRun prepareSetFilter(const QStringList &args)
 {
     expectArgs(args, 2, QStringLiteral("set-filter"));
-    const quint8 sec = quint8(parseNumber(args[0], QStringLiteral("SECONDS"), 0, 60));
-    const quint16 max = quint16(parseNumber(args[1], QStringLiteral("FREQMAX"), 0, 2047));
+    const quint8 sec = quint8(parseNumber(args[0], QStringLiteral("SECONDS"), kFilterMin, kFilterMax));
+    const quint16 max = quint16(parseNumber(args[1], QStringLiteral("FREQMAX"), kFreqMaxMin, kFreqMaxMax));
     return paramsWrite(QStringLiteral("set-filter"), [sec, max] { return DUT->WriteFilterAndFreqMax(sec, max, 0); },
                        {{QStringLiteral("filter_sec"), sec}, {QStringLiteral("freq_out_max"), max}});
 }
@@ -316,10 +322,16 @@ void addWriteCommands(std::vector<CommandDef> &table, const GlobalOptions &opt)
                         QStringLiteral("new port speed of the sensor; the port follows"), pwd, prepareSetSpeed));
     table.push_back(def(QStringLiteral("set-output-mode"), QStringLiteral("0|1|2"),
                         QStringLiteral("default output: 0 none, 1 binary, 2 character"), pwd, prepareSetOutputMode));
-    table.push_back(def(QStringLiteral("set-interval"), QStringLiteral("N"), QStringLiteral("output interval 0..60"),
-                        pwd, prepareSetInterval));
+    table.push_back(def(QStringLiteral("set-interval"), QStringLiteral("N"),
+                        QStringLiteral("output interval %1..%2").arg(kIntervalMin).arg(kIntervalMax), pwd,
+                        prepareSetInterval));
     table.push_back(def(QStringLiteral("set-filter"), QStringLiteral("SECONDS FREQMAX"),
-                        QStringLiteral("filtering time 0..60 s and frequency output maximum 0..2047 Hz"), pwd,
+                        QStringLiteral("filtering time %1..%2 s and frequency output maximum %3..%4 Hz")
+                            .arg(kFilterMin)
+                            .arg(kFilterMax)
+                            .arg(kFreqMaxMin)
+                            .arg(kFreqMaxMax),
+                        pwd,
                         prepareSetFilter));
     table.push_back(def(QStringLiteral("set-pullup"), QStringLiteral("on|off"),
                         QStringLiteral("pull-up of the frequency output"), pwd, prepareSetPullup));

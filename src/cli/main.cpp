@@ -9,6 +9,7 @@
 
 #include "UDUTCmd.h"
 #include "URS232.h"
+#include "device_search.h"
 #include "fls_settings.h"
 
 #include <QCoreApplication>
@@ -46,45 +47,6 @@ void printHelp(const std::vector<CommandDef> &table)
         << QStringLiteral("Exit status: 0 the sensor answered and accepted; 1 no answer, a bad answer, a refusal")
         << QStringLiteral("or a port that cannot be opened (message on stderr); 2 usage error, nothing sent.");
     for (const QString &l : out) PrintOut(l);
-}
-
-QString takeValue(const QStringList &args, int &i, const QString &name)
-{
-    const QString a = args[i];
-    if (a.startsWith(name + QLatin1Char('='))) return a.mid(name.size() + 1);
-    if (i + 1 >= args.size()) throw UsageError(QStringLiteral("%1 needs a value").arg(name));
-    return args[++i];
-}
-
-bool matchesOption(const QString &a, const QString &name)
-{
-    return a == name || a.startsWith(name + QLatin1Char('='));
-}
-
-// Takes the global options wherever they stand; the rest is the command and its arguments.
-QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help)
-{
-    QStringList rest;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            help = true;
-        } else if (matchesOption(a, QStringLiteral("--port"))) {
-            opt.port = takeValue(args, i, QStringLiteral("--port"));
-            if (opt.port.isEmpty()) throw UsageError(QStringLiteral("--port needs a path"));
-        } else if (matchesOption(a, QStringLiteral("--baud"))) {
-            opt.baud = parseBaud(takeValue(args, i, QStringLiteral("--baud")));
-        } else if (matchesOption(a, QStringLiteral("--address"))) {
-            opt.address = int(parseNumber(takeValue(args, i, QStringLiteral("--address")), QStringLiteral("--address"), 0, 255));
-        } else if (a == QLatin1String("--json")) {
-            opt.json = true;
-        } else if (a == QLatin1String("--log")) {
-            opt.log = true;
-        } else {
-            rest << a;
-        }
-    }
-    return rest;
 }
 
 QString checkedPassword(const char *env, const QString &prompt, const QString &confirm = QString())
@@ -150,31 +112,16 @@ int main(int argc, char **argv)
     // The settings file "fls.ini": the restart code the reboot command sends.
     FlsSettings::load();
 
-    GlobalOptions opt;
-    CommandRun run;
+    CommandLine cl;
+    const GlobalOptions &opt = cl.opt;
     Secrets secrets;
     try {
-        bool help = false;
-        const QStringList rest = parseGlobals(app.arguments().mid(1), opt, help);
-
-        std::vector<CommandDef> table;
-        addReadCommands(table);
-        addWriteCommands(table, opt);
-        addSearchCommands(table);
-
-        if (help) {
-            printHelp(table);
+        ParseCommandLine(app.arguments().mid(1), cl);
+        if (cl.help) {
+            printHelp(cl.table);
             return exitOk;
         }
-        if (rest.isEmpty()) throw UsageError(QStringLiteral("no command given"));
-        const CommandDef *def = nullptr;
-        for (const CommandDef &d : table)
-            if (d.name == rest.first()) def = &d;
-        if (!def) throw UsageError(QStringLiteral("unknown command '%1'").arg(rest.first()));
-        if (opt.port.isEmpty()) throw UsageError(QStringLiteral("--port PATH is required"));
-
-        run = def->prepare(rest.mid(1));
-        secrets = obtainSecrets(def->needs);
+        secrets = obtainSecrets(cl.def->needs);
     } catch (const UsageError &e) {
         PrintErr(QStringLiteral("fls-cli: ") + e.text);
         if (e.syntax) PrintErr(QString::fromLatin1(kUsageLine));
@@ -198,11 +145,11 @@ int main(int argc, char **argv)
 
     int code = exitFailed;
     if (OpenPort(opt.port, opt.baud) != 0) {
-        PrintErr(msg_devsel_port_fail() + QStringLiteral(": ") + opt.port);
+        PrintErr(PortOpenFailureText(opt.port, LastOpenError()));  // says why: no access, busy, missing
         drainEvents(50);
     } else {
         CliContext ctx{opt, host, secrets};
-        code = run(ctx);
+        code = cl.run(ctx);
         if (PortOpen) ClosePort();
         drainEvents(10);
     }

@@ -3,6 +3,7 @@
 
 #include "UDUTCmd.h"
 #include "URS232.h"
+#include "uresstr.h"
 
 int SearchProgressMax(int first, int last) { return (last - first) * int(BaudRates.size()) + int(BaudRates.size()); }
 
@@ -40,11 +41,7 @@ SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHook
 
     if (aborted()) return finish(SearchOutcome::Aborted);
     for (qint32 baud : BaudRates) {
-        if (hooks.Speed) {
-            if (!hooks.Speed(baud)) return finish(SearchOutcome::PortFailed);
-        } else {
-            ConfigPort(baud);
-        }
+        if (hooks.Speed ? !hooks.Speed(baud) : ConfigPort(baud) != 0) return finish(SearchOutcome::PortFailed);
         for (int a = first; a <= last; ++a) {
             if (hooks.Probe) hooks.Probe();
             dut.Address = quint8(a);
@@ -54,10 +51,32 @@ SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHook
                 if (hooks.Found) hooks.Found(int(found.size()) - 1, r);
                 if (int(found.size()) >= kMaxSearchResults)
                     return finish(aborted() ? SearchOutcome::Aborted : SearchOutcome::Finished);
+            } else if (!PortOpen) {
+                return finish(SearchOutcome::PortFailed);
             }
             if (aborted()) break;
         }
         if (aborted()) break;
     }
     return finish(aborted() ? SearchOutcome::Aborted : SearchOutcome::Finished);
+}
+
+QString PortOpenFailureText(const QString &portName, const TPortOpenFailure &why)
+{
+    switch (why.Kind) {
+    case PortOpenError::NoAccess:
+        return msg_port_no_access().arg(portName, why.Group.isEmpty() ? QStringLiteral("dialout") : why.Group);
+    case PortOpenError::Busy:
+        if (why.Pid <= 0) return msg_port_busy().arg(portName);
+        if (why.Program.isEmpty()) return msg_port_busy_pid().arg(portName, QString::number(why.Pid));
+        return msg_port_busy_by().arg(portName, why.Program, QString::number(why.Pid));
+    case PortOpenError::NotFound:
+        return msg_port_not_found().arg(portName);
+    case PortOpenError::None:
+    case PortOpenError::Other:
+        break;
+    }
+    QString text = msg_devsel_port_fail() + QStringLiteral(": ") + portName;
+    if (!why.Text.isEmpty()) text += QStringLiteral(" (") + why.Text + QLatin1Char(')');
+    return text;
 }

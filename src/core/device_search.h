@@ -3,6 +3,8 @@
 // Serves the configurator's device search and the search command of fls-cli.
 #pragma once
 
+#include "serial_line.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -32,8 +34,8 @@ struct TSearchHooks {
     std::function<void(int slot, const TSearchResult &)> Found;  // a new result
     std::function<bool()> Aborted;  // asked before the first probe and after each probe
     // Switches the line to the next speed before its probes; false ends the search
-    // with PortFailed, the port left as it is. Unset: ConfigPort(baud), its result
-    // not looked at (a probe on a failed line simply finds nothing).
+    // with PortFailed, the port left as it is. Unset: ConfigPort(baud), and a speed
+    // change that fails ends the search with PortFailed.
     std::function<bool(qint32 baud)> Speed;
 };
 
@@ -46,7 +48,13 @@ SearchOutcome RunDeviceSearch(TDUT &dut, const QString &portName, int first, int
 
 // Probes first..last at every speed (speeds outer, addresses inner) with dut on the
 // port as it is open now. Stops after kMaxSearchResults results, when Aborted()
-// turns true, or when Speed() fails. The port stays open at the last speed tried.
+// turns true, or with PortFailed when Speed() fails or the port closes under a probe
+// (the worker gave it up: an adapter pulled out, a line error). Otherwise the port
+// stays open at the last speed tried.
 // dut.Address is left at the last probed address.
 SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHooks &hooks,
                                std::vector<TSearchResult> *results);
+
+// The status text for a port that did not open (LastOpenError), naming the port and
+// what fixes it: the group to join, the program holding it.
+QString PortOpenFailureText(const QString &portName, const TPortOpenFailure &why);

@@ -26,6 +26,8 @@ QString FormIni::settings() const { return value(QStringLiteral("Settings"), QSt
 QString FormIni::lang() const { return value(QStringLiteral("Lang"), QStringLiteral("RU")); }
 void FormIni::setSettings(const QString &v) { setValue(QStringLiteral("Settings"), v); }
 void FormIni::setLang(const QString &v) { setValue(QStringLiteral("Lang"), v); }
+QString FormIni::lastPort() const { return value(QStringLiteral("LastPort"), QString()); }
+void FormIni::setLastPort(const QString &v) { setValue(QStringLiteral("LastPort"), v); }
 
 QRect FormIni::geometry() const
 {

@@ -1,6 +1,7 @@
 // "Form.ini" in the working folder, section "MainForm": the main window's geometry
 // ("Left", "Top", "Width", "Height") and the stored values "Settings" (first-run
-// marker, "1" until the window has been closed once) and "Lang" ("RU" or "EN").
+// marker, "1" until the window has been closed once), "Lang" ("RU" or "EN") and
+// "LastPort" (the port of the sensor selected last, preselected in the device search).
 // Passwords are never stored here.
 #pragma once
 
@@ -17,6 +18,7 @@ public:
     // Stored values, with their defaults when the file or the key is missing.
     QString settings() const;  // "1"
     QString lang() const;      // "RU"
+    QString lastPort() const;  // empty
     bool firstRun() const { return settings() == QLatin1String("1"); }
 
     // The saved geometry; invalid when any of the four keys is missing.
@@ -24,6 +26,7 @@ public:
 
     void setSettings(const QString &value);
     void setLang(const QString &value);
+    void setLastPort(const QString &value);
     void setGeometry(const QRect &r);
 
 private:

@@ -154,11 +154,19 @@ qint16 TDUT::Exchange(quint8 DataLen, int AnswerLen, bool Secret)
     TxBuf[0] = kRequestStart;
     TxBuf[1] = Address;
     TxBuf[DataLen + 2] = Crc8(TxBuf, DataLen + 2);
+    // The CRC is masked with the data: computed over the password, it would narrow
+    // the password down to a few candidates.
     const int secretFrom = Secret ? 3 : -1;
-    const int secretLen = Secret ? DataLen - 1 : 0;
+    const int secretLen = Secret ? DataLen : 0;
     if (SendBytes(TxBuf, quint8(DataLen + 3), secretFrom, secretLen) != 0) return exNotSent;
 
-    const qint16 L = ReceiveBytes(RxBuf, kAnswerWaitMs, AnswerLen);
+    // The answer starts with the start byte, the address and the command echo; to the
+    // broadcast address the sensor answers with its own address.
+    const char head[] = {char(kAnswerStart), char(TxBuf[1]), char(TxBuf[2])};
+    TAnswerStart start;
+    start.Bytes = QByteArray(head, 3);
+    if (TxBuf[1] == 255) start.AnyAt = 1;
+    const qint16 L = ReceiveBytes(RxBuf, kAnswerWaitMs, AnswerLen, start);
     if (L < 0) return exNotSent;  // the line failed while collecting
     if (L == 0) return exNoAnswer;
     if (L < 4) return exFrameError;  // too short to be a frame
@@ -336,6 +344,8 @@ bool TDUT::WriteAddress(quint8 NewAddr)
 
 bool TDUT::WritePortSpeed(qint32 NewBaud)
 {
+    // Only the five speeds have a code: any other would leave the two ends apart.
+    if (BaudIndex(NewBaud) < 0) return false;
     if (!ProtectedWrite({cmdWritePortSpeed, SpeedCode(NewBaud)}, 5, kStatusOk5)) return false;
     Baud = NewBaud;
     ConfigPort(NewBaud);  // the stamp travels at the new speed

@@ -29,7 +29,8 @@ enum : qint16 {
 
 // The five speeds, in the order of the speed lists and of the device search.
 constexpr std::array<qint32, 5> BaudRates = {9600, 19200, 38400, 57600, 115200};
-// The speed code the sensor understands: the speed divided by 9600; anything else is 1.
+// The speed code the sensor understands: the speed divided by 9600; anything else is 1
+// (WritePortSpeed refuses such a speed before it sends anything).
 quint8 SpeedCode(qint32 baud);
 // Index of a speed in BaudRates, or -1.
 int BaudIndex(qint32 baud);
@@ -152,7 +153,8 @@ public:
 
     // One request and its answer. DataLen counts the command byte and its data.
     // AnswerLen: the whole answer length the command expects (lets the line finish
-    // as soon as it came); 0 when unknown. Secret: the data bytes are masked in the log.
+    // as soon as it came); 0 when unknown. Secret: the data bytes and the CRC are
+    // masked in the log.
     qint16 Exchange(quint8 DataLen, int AnswerLen = 0, bool Secret = false);
 
     // Journal stamp of a change record already placed at TxBuf[13..12+RecLen].
@@ -168,7 +170,7 @@ public:
     bool ReadFreqPullUp();
     int CheckPassword(const QString &Pwd);
     bool WriteAddress(quint8 NewAddr);
-    bool WritePortSpeed(qint32 NewBaud);
+    bool WritePortSpeed(qint32 NewBaud);  // false at once for a speed outside BaudRates
     bool WriteOutputMode(quint8 Mode);
     bool WriteOutputInterval(quint8 Value);
     bool WriteFilterAndFreqMax(quint8 NewFilterSec, quint16 NewFreqOutMax, quint8 Extra);

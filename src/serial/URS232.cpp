@@ -39,6 +39,14 @@ bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
 
 }  // namespace
 
+bool TAnswerStart::Matches(const QByteArray &head) const
+{
+    if (head.size() < Bytes.size()) return false;
+    for (int i = 0; i < Bytes.size(); ++i)
+        if (i != AnyAt && head[i] != Bytes[i]) return false;
+    return true;
+}
+
 // ---------------------------------------------------------------- worker thread
 
 TVCOMThread::TVCOMThread(const QString &portName, qint32 baud, SerialLineFactory factory, bool fixedPauses)
@@ -66,12 +74,13 @@ void TVCOMThread::PostSend(quint64 job, const QByteArray &data, const QString &s
     WakeEvent.wakeAll();
 }
 
-void TVCOMThread::PostReceive(quint64 job, quint16 waitMs, int expectedLen)
+void TVCOMThread::PostReceive(quint64 job, quint16 waitMs, int expectedLen, const TAnswerStart &start)
 {
     QMutexLocker lock(&mutex_);
     job_ = job;
     WaitMs = waitMs;
     expectedLen_ = expectedLen;
+    expectedStart_ = start;
     RequestSend = false;
     RequestReceive = true;
     wake_ = true;
@@ -120,11 +129,13 @@ void TVCOMThread::run()
     try {
         Serial = factory_ ? factory_() : nullptr;
         if (!Serial || !Serial->open(PortName)) {
+            emit OpenFailed(Serial ? Serial->openFailure() : TPortOpenFailure::Other(QString()));
             Log(stError, QStringLiteral("1 Ошибка инициализация порта ввода/вывода ") + PortName);
             Release();
             return;
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        emit OpenFailed(TPortOpenFailure::Other(QString::fromLocal8Bit(e.what())));
         Log(stError, QStringLiteral("2 Ошибка инициализация порта ввода/вывода ") + PortName);
         Release();
         return;
@@ -139,6 +150,7 @@ void TVCOMThread::run()
         configured = false;
     }
     if (!configured) {
+        emit OpenFailed(TPortOpenFailure::Other(Serial->errorString()));
         Log(stError, QStringLiteral("Ошибка подключения к ") + PortName);
         Release();
         return;
@@ -153,6 +165,7 @@ void TVCOMThread::run()
         QString shown;
         quint16 waitMs = 0;
         int expected = 0;
+        TAnswerStart start;
         qint32 baud = 0;
         {
             QMutexLocker lock(&mutex_);
@@ -169,10 +182,11 @@ void TVCOMThread::run()
             shown = txShown_;
             waitMs = WaitMs;
             expected = expectedLen_;
+            start = expectedStart_;
             baud = newBaud_;
         }
         if (doSend && !SendJob(job, tx, shown)) return;
-        if (doReceive && !ReceiveJob(job, waitMs, expected)) return;
+        if (doReceive && !ReceiveJob(job, waitMs, expected, start)) return;
         if (doConfig && !ConfigJob(job, baud)) return;
     }
 
@@ -215,15 +229,21 @@ bool TVCOMThread::SendJob(quint64 job, const QByteArray &data, const QString &sh
     return true;
 }
 
-bool TVCOMThread::ReceiveJob(quint64 job, quint16 waitMs, int expectedLen)
+bool TVCOMThread::ReceiveJob(quint64 job, quint16 waitMs, int expectedLen, const TAnswerStart &start)
 {
     using namespace SerialTiming;
     QByteArray rx;
     // After a late answer the known length says nothing about where this answer
     // ends: the silence rule decides, so that the late bytes and the answer fail
-    // their checks once together and the exchange after them is clean.
-    if (staleInput_) expectedLen = 0;
+    // their checks once together and the exchange after them is clean. The fixed
+    // timing always waits for the silence.
+    if (staleInput_ || fixedPauses_) expectedLen = 0;
     staleInput_ = false;
+    // Bytes that do not start as the expected answer does are what is left of a
+    // late answer, still arriving, with this answer behind it: the known length
+    // would cut between the two, so the silence rule takes over for them too.
+    QByteArray head;  // the first bytes, taken off the line to check the start
+    bool startOk = start.Bytes.isEmpty();
     try {
         int n = Serial->bytesWaiting();
         // Wait for the first byte.
@@ -247,14 +267,19 @@ bool TVCOMThread::ReceiveJob(quint64 job, quint16 waitMs, int expectedLen)
             QElapsedTimer collect;
             collect.start();
             for (;;) {
-                const bool complete = !fixedPauses_ && expectedLen > 0 && n >= expectedLen;
+                if (!startOk && expectedLen > 0 && n >= int(start.Bytes.size())) {
+                    head = Serial->read(int(start.Bytes.size()));
+                    startOk = start.Matches(head);
+                    if (!startOk) expectedLen = 0;
+                }
+                const bool complete = expectedLen > 0 && n >= expectedLen && startOk;
                 const qint64 quietUs = complete ? guardUs(Baud) : qint64(kSilenceMs) * 1000;
                 const qint64 leftUs = quietUs - (monotonicUs() - lastByteUs_);
                 if (leftUs <= 0) break;
                 const int leftCollect = kCollectLimitMs - int(collect.elapsed());
                 if (leftCollect <= 0) break;
                 int waitFor = int(std::min<qint64>((leftUs + 999) / 1000, leftCollect));
-                if (!fixedPauses_ && expectedLen > n) {
+                if (expectedLen > n) {
                     // The rest of a known answer cannot come sooner than its wire time:
                     // sleep through it instead of waking for every byte, then take all.
                     const qint64 dueUs = lastByteUs_ + qint64(expectedLen - n - 1) * charUs(Baud);
@@ -268,13 +293,13 @@ bool TVCOMThread::ReceiveJob(quint64 job, quint16 waitMs, int expectedLen)
                     Release();
                     return false;
                 }
-                const int m = Serial->bytesWaiting();
+                const int m = int(head.size()) + Serial->bytesWaiting();
                 if (m > n) {
                     n = m;
                     lastByteUs_ = monotonicUs();
                 }
             }
-            rx = Serial->read(std::min(n, kMaxAnswer));
+            rx = head + Serial->read(std::min(n, kMaxAnswer) - int(head.size()));
         }
         if (fixedPauses_) QThread::msleep(kFixedPostReceivePauseMs);
         if (!rx.isEmpty()) {
@@ -366,6 +391,9 @@ void TRS232::Adopt(TVCOMThread *w)
     connect(w, &TVCOMThread::Opened, this, [this, w] {
         if (w == Worker) PortOpen = true;
     });
+    connect(w, &TVCOMThread::OpenFailed, this, [this, w](const TPortOpenFailure &why) {
+        if (w == Worker) lastOpenError_ = why;
+    });
     connect(w, &TVCOMThread::Released, this, [this, w] {
         if (w == Worker) PortOpen = false;
         emit StateReport();
@@ -439,9 +467,11 @@ quint8 TRS232::RunJob(const std::function<void(quint64)> &post, QByteArray *rx, 
 
 quint8 TRS232::OpenPort(const QString &portName, qint32 baud)
 {
+    lastOpenError_ = {};
     if (PortOpen) return 0;
     if (PortBusy) {
         AppendLog(QStringLiteral("rs232: запрос отклонен, порт занят другим обменом."));
+        lastOpenError_.Kind = PortOpenError::Other;
         return 255;
     }
     // Busy while the port opens: events run during the wait, and a handler that runs
@@ -456,7 +486,9 @@ quint8 TRS232::OpenPort(const QString &portName, qint32 baud)
     QPointer<TVCOMThread> guard = w;
     WaitFor([&] { return PortState == stIdle || PortState == stError || Gone(guard); },
             SerialTiming::kOpenGuardMs);
-    return (PortState == stIdle && PortOpen) ? 0 : 255;
+    if (PortState == stIdle && PortOpen) return 0;
+    if (lastOpenError_.Kind == PortOpenError::None) lastOpenError_.Kind = PortOpenError::Other;
+    return 255;
 }
 
 void TRS232::ClosePort()
@@ -518,7 +550,7 @@ quint8 TRS232::SendBytes(const quint8 *data, quint8 count, int secretFrom, int s
     return st == stIdle ? 0 : 255;
 }
 
-qint16 TRS232::ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen)
+qint16 TRS232::ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen, const TAnswerStart &start)
 {
     if (!PortOpen) {
         AppendLog(QStringLiteral("rs232rd: ошибка, порт не открыт."));
@@ -527,7 +559,7 @@ qint16 TRS232::ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen)
     PortState = stReceiving;
     QPointer<TVCOMThread> w = Worker;
     QByteArray rx;
-    const quint8 st = RunJob([&](quint64 job) { w->PostReceive(job, waitMs, expectedLen); }, &rx, true);
+    const quint8 st = RunJob([&](quint64 job) { w->PostReceive(job, waitMs, expectedLen, start); }, &rx, true);
     if (st != stIdle) return -1;
     const int n = std::min<int>(int(rx.size()), SerialTiming::kMaxAnswer);
     std::copy(rx.constBegin(), rx.constBegin() + n, data);
@@ -541,7 +573,8 @@ quint8 SendBytes(const quint8 *data, quint8 count, int secretFrom, int secretLen
 {
     return TRS232::Instance().SendBytes(data, count, secretFrom, secretLen);
 }
-qint16 ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen)
+qint16 ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen, const TAnswerStart &start)
 {
-    return TRS232::Instance().ReceiveBytes(data, waitMs, expectedLen);
+    return TRS232::Instance().ReceiveBytes(data, waitMs, expectedLen, start);
 }
+TPortOpenFailure LastOpenError() { return TRS232::Instance().LastOpenError(); }

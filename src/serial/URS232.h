@@ -30,6 +30,15 @@ enum : quint8 {
     stError = 13,     // the worker releases the port and ends
 };
 
+// How an expected answer starts. A receive that knows the answer length ends early
+// only when the bytes received start with Bytes; the byte at AnyAt (if >= 0) may be
+// anything. An empty Bytes accepts any start.
+struct TAnswerStart {
+    QByteArray Bytes;
+    int AnyAt = -1;
+    bool Matches(const QByteArray &head) const;
+};
+
 // Unit globals; written on the interface thread only.
 extern bool PortOpen;
 extern bool PortBusy;
@@ -45,7 +54,7 @@ public:
 
     // Job posting (interface thread).
     void PostSend(quint64 job, const QByteArray &data, const QString &shown);
-    void PostReceive(quint64 job, quint16 waitMs, int expectedLen);
+    void PostReceive(quint64 job, quint16 waitMs, int expectedLen, const TAnswerStart &start);
     void PostConfig(quint64 job, qint32 baud);
     void AskTerminate();
 
@@ -57,6 +66,8 @@ signals:
     void ShowTx();
     void ShowRx();
     void Opened();
+    // The port did not open (or not configure); sent before the error's log line.
+    void OpenFailed(const TPortOpenFailure &why);
     void Released();
     void JobDone(quint64 job, quint8 status, const QByteArray &rx);
 
@@ -66,7 +77,7 @@ protected:
 private:
     void Log(quint8 status, const QString &text);
     bool SendJob(quint64 job, const QByteArray &data, const QString &shown);
-    bool ReceiveJob(quint64 job, quint16 waitMs, int expectedLen);
+    bool ReceiveJob(quint64 job, quint16 waitMs, int expectedLen, const TAnswerStart &start);
     bool ConfigJob(quint64 job, qint32 baud);
     void Release();
 
@@ -86,6 +97,7 @@ private:
     QString txShown_;
     quint16 WaitMs = 100;
     int expectedLen_ = 0;
+    TAnswerStart expectedStart_;
     qint32 newBaud_ = 0;
 
     qint64 lastByteUs_ = 0;  // monotonic time of the last byte received
@@ -112,13 +124,16 @@ public:
     void ClosePort();
     quint8 ConfigPort(qint32 baud);
     quint8 SendBytes(const quint8 *data, quint8 count, int secretFrom = -1, int secretLen = 0);
-    qint16 ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen = 0);
+    qint16 ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen = 0, const TAnswerStart &start = {});
 
     // Appends a line to the debug log with the current time.
     void AppendLog(const QString &text);
 
     // The time-stamped form of a log line: time, ".", milliseconds, a blank, the text.
     static QString FormatLogLine(const QTime &at, const QString &text);
+
+    // Why the last OpenPort failed; Kind None after an OpenPort that succeeded.
+    TPortOpenFailure LastOpenError() const { return lastOpenError_; }
 
 signals:
     void LogLine(const QString &line);  // a finished, time-stamped debug-log line
@@ -144,6 +159,7 @@ private:
     quint64 doneJob_ = 0;
     quint8 doneStatus_ = stIdle;
     QByteArray doneRx_;
+    TPortOpenFailure lastOpenError_;
 };
 
 // The five calls of the link, on the one link object.
@@ -153,10 +169,36 @@ quint8 ConfigPort(qint32 baud);
 // secretFrom/secretLen: bytes shown as "**" in the debug log (passwords).
 quint8 SendBytes(const quint8 *data, quint8 count, int secretFrom = -1, int secretLen = 0);
 // expectedLen > 0: the whole answer length the caller expects; the answer is then
-// complete as soon as that many bytes came and the line went quiet.
-qint16 ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen = 0);
+// complete as soon as that many bytes came, starting as start says, and the line
+// went quiet. Bytes that start otherwise (a late answer to an earlier request in
+// front of this one) are collected by the silence rule.
+qint16 ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen = 0, const TAnswerStart &start = {});
+// Why the last OpenPort failed (TRS232::LastOpenError).
+TPortOpenFailure LastOpenError();
 
-// The serial ports of the machine, then the extra paths the program was given.
+// One entry of the port list.
+struct TComPortInfo {
+    QString Path;          // what is opened: /dev/ttyUSB0, a /dev/serial/by-id/ name, a pseudo-terminal
+    QString Target;        // a link (a by-id name, a symlink given to the program): the device it names
+    QString Description;   // the adapter's own description, when the system knows it
+    QString Manufacturer;
+    QString SerialNumber;  // the adapter's serial number, when it has one
+};
+
+// Natural order of port names: digit runs compare as numbers, letters without case
+// ("ttyS2" before "ttyS10").
+bool NaturalLess(const QString &a, const QString &b);
+
+// The port list from its parts: the system's ports in natural order, each followed by
+// the links of byIdDir that name it (the stable /dev/serial/by-id/ names of USB
+// adapters, which carry their adapter's description), then the extra paths in their
+// order (a link among them names its device). No path appears twice.
+QList<TComPortInfo> ArrangeComPorts(QList<TComPortInfo> system, const QStringList &extra, const QString &byIdDir);
+
+// The serial ports of the machine with their by-id names, then the extra paths the
+// program was given.
+QList<TComPortInfo> ListComPortInfos();
+// The paths of ListComPortInfos.
 QStringList ListComPorts();
 void AddExtraComPort(const QString &path);
 void ClearExtraComPorts();

@@ -3,9 +3,36 @@
 // All calls are made from the worker thread only.
 #pragma once
 #include <QByteArray>
+#include <QSerialPort>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+
+// Why a port did not open, as far as the system tells.
+enum class PortOpenError {
+    None,      // it opened
+    NotFound,  // no such device
+    NoAccess,  // the device is there, but the user may not open it
+    Busy,      // another program holds it
+    Other,     // anything else; Text has the system's words
+};
+
+struct TPortOpenFailure {
+    PortOpenError Kind = PortOpenError::None;
+    QString Text;     // the system's own error text
+    QString Group;    // NoAccess: the group that owns the device (usually "dialout")
+    qint64 Pid = 0;   // Busy: the process that holds the port; 0 when not known
+    QString Program;  // Busy: that process's program name, when known
+
+    static TPortOpenFailure Other(const QString &text)
+    {
+        TPortOpenFailure f;
+        f.Kind = PortOpenError::Other;
+        f.Text = text;
+        return f;
+    }
+};
 
 class ISerialLine {
 public:
@@ -27,9 +54,22 @@ public:
     virtual QByteArray read(int max) = 0;
     virtual QString errorString() const = 0;
     virtual void close() = 0;
+    // After a failed open: why it failed.
+    virtual TPortOpenFailure openFailure() const { return TPortOpenFailure::Other(errorString()); }
 };
 
 using SerialLineFactory = std::function<std::unique_ptr<ISerialLine>()>;
 
 // The QSerialPort line.
 std::unique_ptr<ISerialLine> makeQSerialPortLine();
+
+// The folders where serial port lock files ("LCK..ttyUSB0") are looked for, in the
+// order QSerialPort itself tries them.
+QStringList SerialLockDirs();
+
+// Tells why opening `path` failed with QSerialPort's `error` and `text`: a missing
+// device; a device the user has no read/write access to (with the group that owns
+// it); a port held by another process, known from a live lock file in `lockDirs`
+// (for the path as given and for the device it names) or from /proc; else Other.
+TPortOpenFailure DiagnoseOpenFailure(const QString &path, QSerialPort::SerialPortError error, const QString &text,
+                                     const QStringList &lockDirs = SerialLockDirs());

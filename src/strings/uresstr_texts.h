@@ -43,6 +43,9 @@ FLS_RESSTR(msg_mm_service,         QT_TRANSLATE_NOOP("uresstr", "Сервис"))
 // Exchange timer
 FLS_RESSTR(msg_mfsc_sensinbldr,    QT_TRANSLATE_NOOP("uresstr", "Датчик находится в режиме загрузчика"))
 FLS_RESSTR(msg_mfsc_porterr,       QT_TRANSLATE_NOOP("uresstr", "Ошибка порта"))
+// The adapter came back after "Ошибка порта": the same sensor is polled again.
+FLS_RESSTR(msg_mfsc_port_restored, QT_TRANSLATE_NOOP("uresstr", "Порт снова доступен, опрос датчика продолжен"))
+FLS_RESSTR(msg_mfsc_no_sensor,     QT_TRANSLATE_NOOP("uresstr", "Датчик не подключен"))
 FLS_RESSTR(msg_mfsc_hz,            QT_TRANSLATE_NOOP("uresstr", " Гц"))
 
 // General page
@@ -78,6 +81,19 @@ FLS_RESSTR(msg_devsel_search_abort, QT_TRANSLATE_NOOP("uresstr", "Поиск д�
 FLS_RESSTR(msg_devsel_search_finish, QT_TRANSLATE_NOOP("uresstr", "Поиск датчиков завершен"))
 FLS_RESSTR(msg_devsel_broadcast,   QT_TRANSLATE_NOOP("uresstr", "Широковещательный"))
 FLS_RESSTR(msg_devsel_range,       QT_TRANSLATE_NOOP("uresstr", "По диапазону адресов"))
+// Why a port did not open, and what fixes it (%1 the port; %2 the group, the program or the PID)
+FLS_RESSTR(msg_port_no_access,     QT_TRANSLATE_NOOP("uresstr", "Нет доступа к порту %1: добавьте пользователя в группу %2 (sudo usermod -aG %2 $USER) и войдите заново"))
+FLS_RESSTR(msg_port_busy,          QT_TRANSLATE_NOOP("uresstr", "Порт занят: %1"))
+FLS_RESSTR(msg_port_busy_pid,      QT_TRANSLATE_NOOP("uresstr", "Порт занят: %1 (PID %2)"))
+FLS_RESSTR(msg_port_busy_by,       QT_TRANSLATE_NOOP("uresstr", "Порт занят: %1 (программа %2, PID %3)"))
+FLS_RESSTR(msg_port_not_found,     QT_TRANSLATE_NOOP("uresstr", "Порт не найден: %1"))
+// The port failed while the search ran (%1 the port)
+FLS_RESSTR(msg_devsel_port_lost,   QT_TRANSLATE_NOOP("uresstr", "Связь с портом %1 потеряна во время поиска"))
+// The sensor clicked in the results did not answer (%1 address, %2 port, %3 speed)
+FLS_RESSTR(msg_devsel_no_answer,   QT_TRANSLATE_NOOP("uresstr", "Датчик %1 не отвечает на порту %2 (%3 бод)"))
+// The port list: what a by-id name points to, the adapter's serial number
+FLS_RESSTR(msg_devsel_port_link,   QT_TRANSLATE_NOOP("uresstr", "ссылка на %1"))
+FLS_RESSTR(msg_devsel_port_serial, QT_TRANSLATE_NOOP("uresstr", "серийный номер %1"))
 
 // About box
 FLS_RESSTR(msg_appver,             QT_TRANSLATE_NOOP("uresstr", "Версия "))

@@ -1,5 +1,6 @@
 // The flat button, the check box and the picture lists, offscreen.
 
+#include "controls/FlatPanel.h"
 #include "controls/MyBCP.h"
 #include "controls/MyChBox.h"
 #include "controls/image_list.h"
@@ -99,7 +100,8 @@ private slots:
     void pointerAcrossSubControls();
     void bcpClick_data();
     void bcpClick();
-    void bcpIgnoresKeys();
+    void bcpKeysAndDoubleClick();
+    void panelAsButtonTakesKeys();
     void pictureLists_data();
     void pictureLists();
 };
@@ -319,17 +321,52 @@ void TestControls::bcpClick()
     QCOMPARE(presses, QList<QPoint>{pressAt}); // the sub-control's own coordinates
 }
 
-void TestControls::bcpIgnoresKeys()
+// A panel made a keyboard button (a result line) clicks on Space and Enter only;
+// a plain panel takes no focus.
+void TestControls::panelAsButtonTakesKeys()
+{
+    FlatPanel plain;
+    QCOMPARE(plain.focusPolicy(), Qt::NoFocus);
+    FlatPanel line;
+    line.setKeyboardClickable(true);
+    QCOMPARE(line.focusPolicy(), Qt::StrongFocus);
+    int clicked = 0;
+    connect(&line, &FlatPanel::clicked, [&] { ++clicked; });
+    for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A})
+        QTest::keyClick(&line, k);
+    QCOMPARE(clicked, 3);
+}
+
+// The button takes the focus; Space, Return and Enter press it, other keys and keys
+// an OnKeyDown handler swallows do not. A double click, on the panel or on its
+// caption, is one click.
+void TestControls::bcpKeysAndDoubleClick()
 {
     TMyBCP b;
+    b.setCaption(QStringLiteral("Поиск"));
+    b.setCaptionLayout(Qt::AlignCenter);
+    b.resize(110, 30);
+    QCOMPARE(b.focusPolicy(), Qt::StrongFocus);
     int clicked = 0;
-    int keys = 0;
+    bool swallow = false;
     connect(&b, &TMyBCP::clicked, [&] { ++clicked; });
-    connect(&b, &TMyBCP::OnKeyDown, [&](int &, Qt::KeyboardModifiers) { ++keys; });
-    for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+    connect(&b, &TMyBCP::OnKeyDown, [&](int &key, Qt::KeyboardModifiers) {
+        if (swallow) key = 0;
+    });
+    for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A, Qt::Key_Tab})
         QTest::keyClick(&b, k);
-    QCOMPARE(keys, 3);
-    QCOMPARE(clicked, 0);
+    QCOMPARE(clicked, 3);
+    swallow = true;
+    QTest::keyClick(&b, Qt::Key_Space);
+    QCOMPARE(clicked, 3);
+
+    for (QWidget *target : {static_cast<QWidget *>(&b), static_cast<QWidget *>(b.mlbl)}) {
+        clicked = 0;
+        const QPoint at = target == &b ? QPoint(3, 3) : target->rect().center();
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, at);  // press, release, double click, release
+        QCOMPARE(clicked, 1);
+    }
 }
 
 void TestControls::pictureLists_data()

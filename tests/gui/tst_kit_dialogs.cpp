@@ -91,7 +91,7 @@ void TestKitDialogs::cleanup()
 
 // ---- message dialog ------------------------------------------------------
 
-enum class Close { Apply, Cancel, CloseLeft, CloseRight, CloseMiddle, Escape };
+enum class Close { Apply, Cancel, CloseLeft, CloseRight, CloseMiddle, Escape, Enter, TabEnter };
 Q_DECLARE_METATYPE(Close)
 
 void TestKitDialogs::msgResult_data()
@@ -106,6 +106,10 @@ void TestKitDialogs::msgResult_data()
     QTest::newRow("close image, right button") << 6 << Close::CloseRight << 1;
     QTest::newRow("close image, no buttons shown") << 0 << Close::CloseMiddle << 1;
     QTest::newRow("escape: no control used") << 6 << Close::Escape << 0;
+    // Keyboard: Enter presses the default button, which is "cancel" in a question.
+    QTest::newRow("enter in a question cancels") << 6 << Close::Enter << 1;
+    QTest::newRow("enter with one button") << 4 << Close::Enter << 2;
+    QTest::newRow("tab to apply, then enter") << 6 << Close::TabEnter << 2;
 }
 
 void TestKitDialogs::msgResult()
@@ -130,6 +134,11 @@ void TestKitDialogs::msgResult()
             case Close::CloseRight: QTest::mouseClick(dlg.ImgFClose, Qt::RightButton); break;
             case Close::CloseMiddle: QTest::mouseClick(dlg.ImgFClose, Qt::MiddleButton); break;
             case Close::Escape: QTest::keyClick(&dlg, Qt::Key_Escape); break;
+            case Close::Enter: QTest::keyClick(dlg.focusWidget(), Qt::Key_Return); break;
+            case Close::TabEnter:
+                QTest::keyClick(dlg.focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(dlg.focusWidget(), Qt::Key_Enter);
+                break;
             }
         });
 

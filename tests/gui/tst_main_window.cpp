@@ -91,6 +91,33 @@ private slots:
 
         rig.createForms();
         QCOMPARE(FMain->geometry(), moved);
+
+        // A place no screen shows any more (a monitor was removed): the window comes
+        // back onto the primary screen, where its title bar can be grabbed.
+        FMain->move(-5000, 9000);
+        FMain->close();
+        rig.destroyForms();
+        rig.createForms();
+        QVERIFY2(desk.contains(FMain->geometry()), qPrintable(QStringLiteral("%1,%2").arg(FMain->x()).arg(FMain->y())));
+    }
+
+    // After a search that met a sensor in bootloader mode, nothing connected: the
+    // bootloader message is not repeated for a sensor that is not there.
+    void bootloaderMessageOnlyForTheConnectedSensor()
+    {
+        GuiRig rig;
+        rig.createForms();
+        FMain->TimerExch->stop();
+        DUT->BootMode = 1;
+        DUT->Connected = false;
+        FMain->StatMsg(skInfo, QStringLiteral("—"));
+        FMain->TimerExchTimer();
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("—"));
+        DUT->Connected = true;
+        FMain->TimerExchTimer();
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Датчик находится в режиме загрузчика"));
+        DUT->Connected = false;
+        DUT->BootMode = 0;
     }
 
     // A page button pressed twice while a read waits: only the second page is entered,
@@ -215,15 +242,29 @@ private slots:
         QCOMPARE(fontColor(FMain->General()->LbLevelProc), Style::clLevelUnstable);
         QCOMPARE(fontColor(FMain->General()->LbGnrlRawFreq), Style::clLevelUnstable);
 
-        // The port goes away: an error every tick, and nothing is sent.
+        // The port closes while its device is still there: it is opened again within a
+        // tick, the recovery is reported, and the same sensor is polled on.
         QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
         ClosePort();
-        const int sent = rig.sim.requests().size();
-        QTRY_COMPARE_WITH_TIMEOUT(FMain->LbStatusBar->text(), QStringLiteral("Ошибка порта"), 2500);
+        QTRY_COMPARE_WITH_TIMEOUT(FMain->LbStatusBar->text(),
+                                  QStringLiteral("Порт снова доступен, опрос датчика продолжен"), 2500);
+        QCOMPARE(FMain->StatusIcon(), 2);
+        QVERIFY(waitForPoll(rig.sim));
+        QVERIFY(PortOpen);
+
+        // The adapter goes away with its device (the simulator ends, and its terminal
+        // with it): an error every tick, and the readings are shown greyed, not live.
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
+        rig.sim.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(FMain->LbStatusBar->text(), QStringLiteral("Ошибка порта"), 3000);
         QCOMPARE(FMain->StatusIcon(), 3);
+        QVERIFY(!PortOpen);
+        for (const QLabel *l : {FMain->General()->LbLevelN, FMain->General()->LbLevelProc})
+            QCOMPARE(fontColor(l), Style::clStale);
+        QCOMPARE(FMain->General()->Chart1->barColor(), Style::clStale);
         QTest::qWait(1200);
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Ошибка порта"));
-        QCOMPARE(rig.sim.requests().size(), sent);
+        QVERIFY(!PortOpen);
     }
 
     // "Записать" writes only what differs from the sensor, in the fixed order, each
@@ -268,7 +309,7 @@ private slots:
         QCOMPARE(rig.sim.sensorField(1, "speed").toInt(), 19200);
         QCOMPARE(rig.sim.sensorField(1, "output_mode").toInt(), 2);
         QCOMPARE(DUT->Baud, 19200);
-        QVERIFY(!PollEnabled);
+        QVERIFY(PollEnabled);  // the readings stay live after a refusal
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("—"));  // no summary after a refusal
     }
 
@@ -290,8 +331,13 @@ private slots:
         QCOMPARE(FMain->StatusIcon(), 4);
         QVERIFY(FMain->General()->EdDUTPwd->styleSheet().contains(red));
         QCOMPARE(rig.sim.commandsSince(mark), QList<quint8>{0xAA});
-        QTest::keyClick(FMain->General()->EdDUTPwd, Qt::Key_End);
+        // Keys that change nothing keep the mark; typing clears it.
+        for (Qt::Key k : {Qt::Key_End, Qt::Key_Shift, Qt::Key_Left})
+            QTest::keyClick(FMain->General()->EdDUTPwd, k);
+        QVERIFY(FMain->General()->EdDUTPwd->styleSheet().contains(red));
+        QTest::keyClick(FMain->General()->EdDUTPwd, Qt::Key_Backspace);
         QCOMPARE(FMain->General()->EdDUTPwd->styleSheet(), QString());
+        QTest::keyClicks(FMain->General()->EdDUTPwd, QStringLiteral("1"));
 
         FMain->General()->BCTBDUTAddr->setValue(9);
         QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
@@ -303,7 +349,7 @@ private slots:
         QCOMPARE(rig.sim.sensorField(1, "address").toInt(), 1);
 
         FMain->General()->EdDUTPwd->setText("0000");
-        click(FMain->General()->MBtnPwdCheck);
+        QTest::keyClick(FMain->General()->EdDUTPwd, Qt::Key_Return);  // Enter checks, as the button does
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Пароль верный!"));
         QVERIFY(FMain->General()->EdDUTPwd->styleSheet().contains("204, 255, 204"));
 

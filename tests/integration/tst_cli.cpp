@@ -63,6 +63,15 @@ private slots:
                                                    << QStringLiteral("12345") << 0 << QByteArray();
         QTest::newRow("address out of range") << QStringList{"set-address", "255"} << pwd << QString() << 2
                                               << QString() << 0 << QByteArray();
+        // The ranges of the General page.
+        QTest::newRow("interval above 60") << QStringList{"set-interval", "61"} << pwd << QString() << 2
+                                           << QStringLiteral("0..60") << 0 << QByteArray();
+        QTest::newRow("filter time 0") << QStringList{"set-filter", "0", "1200"} << pwd << QString() << 2
+                                       << QStringLiteral("1..60") << 0 << QByteArray();
+        QTest::newRow("frequency maximum below 500") << QStringList{"set-filter", "10", "499"} << pwd << QString()
+                                                     << 2 << QStringLiteral("500..2047") << 0 << QByteArray();
+        QTest::newRow("frequency maximum above 2047") << QStringList{"set-filter", "10", "2048"} << pwd << QString()
+                                                      << 2 << QStringLiteral("500..2047") << 0 << QByteArray();
         QTest::newRow("missing argument") << QStringList{"tarir-lines"} << pwd << QString() << 2 << QString() << 0
                                           << QByteArray();
         QTest::newRow("line past the table") << QStringList{"tarir-lines", "125"} << pwd << QString() << 2
@@ -255,6 +264,44 @@ private slots:
         out += p.readAllStandardOutput();
         for (const QByteArray &line : out.split('\n'))
             if (!line.isEmpty()) QVERIFY2(line.contains("Уровень (N) : 528"), line.constData());
+    }
+
+    // Stopped by SIGINT, a watch whose last reading failed ends with exit 1: when no
+    // sensor answers at all, and when the sensor stops answering after good readings.
+    void watchEndsWithExit1WhenItsLastReadingFailed_data()
+    {
+        QTest::addColumn<int>("address");
+        QTest::addColumn<int>("goodLines");
+        QTest::newRow("nobody answers") << 5 << 0;
+        QTest::newRow("answers stop") << 1 << 2;
+    }
+
+    void watchEndsWithExit1WhenItsLastReadingFailed()
+    {
+        QFETCH(int, address);
+        QFETCH(int, goodLines);
+        SimProcess sim(simBus({simSensor(1, 19200)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QProcess p;
+        p.start(cliPath(), {"--port", sim.pty(), "--address", QString::number(address), "live", "--watch"});
+        QVERIFY(p.waitForStarted());
+        QByteArray out, err;
+        const auto lines = [&](QByteArray &buf, QProcess::ProcessChannel ch) {
+            p.setReadChannel(ch);
+            buf += p.readAll();
+            return buf.count('\n');
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lines(out, QProcess::StandardOutput) >= goodLines, 10000);
+        if (goodLines) QCOMPARE(sim.command(QStringLiteral("fault 1 live_data none")), QStringLiteral("ok"));
+        QTRY_VERIFY_WITH_TIMEOUT(lines(err, QProcess::StandardError) >= 2, 10000);
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        lines(out, QProcess::StandardOutput);
+        lines(err, QProcess::StandardError);
+        QCOMPARE(out.count('\n'), goodLines);
+        QVERIFY2(err.contains(msg_dutcmd_not_ack().toUtf8()), err.constData());
     }
 };
 

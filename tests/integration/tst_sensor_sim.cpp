@@ -135,6 +135,26 @@ private slots:
         QVERIFY(journalRecords(dumped).isEmpty());
     }
 
+    // A late answer that comes in while the next request waits for its own, a few
+    // milliseconds ahead of it: the two arrive as one and fail that exchange, and the
+    // exchange after them is clean.
+    void lateAnswerSpoilsOnlyTheExchangeItLandsIn()
+    {
+        SimProcess sim(simBus({simSensor(1, 19200)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        // Later than the 120 ms the version read waits, sooner than the next one does.
+        QCOMPARE(sim.command(QStringLiteral("fault 1 read_firmware_version late 1 delay=200")), QStringLiteral("ok"));
+        SensorLink link(sim.pty(), 19200, 1);
+        QVERIFY(link.opened());
+        TDUT &d = link.dut;
+        QVERIFY(!d.ReadFirmwareVersion());
+        QVERIFY(!d.ReadSettings());
+        QVERIFY2(d.ReadRawFreq(), qPrintable(link.host.errors.join('\n')));
+        QVERIFY(d.ReadSettings());
+        QCOMPARE(link.host.errors, QStringList{msg_dutcmd_data_err()});  // the settings read is silent
+        QCOMPARE(commandsOf(sim.received()), (QList<quint8>{0x94, 0x93, 0x6E, 0x93}));
+    }
+
     // One spoiled answer: the operation fails with its message and the cached
     // fields keep their values. A read repeated on the clean line then succeeds,
     // which shows that the fault, and nothing else, made it fail.

@@ -30,8 +30,9 @@ public:
         w_->written_.append(data);
         if (!w_->script_.isEmpty()) {
             const FakeAnswer a = w_->script_.takeFirst();
-            w_->pending_ += a.bytes;
-            w_->pendingAtMs_ = nowMs() + a.delayMs;
+            const qint64 at = nowMs() + a.delayMs;
+            if (!a.bytes.isEmpty()) w_->pending_.append({at, a.bytes});
+            if (!a.then.isEmpty()) w_->pending_.append({at + a.thenMs, a.then});
         }
         return true;
     }
@@ -53,7 +54,7 @@ public:
             const qint64 now = nowMs();
             if (now >= deadline) return WaitResult::Timeout;
             qint64 until = deadline;
-            if (!w_->pending_.isEmpty() && w_->pendingAtMs_ < until) until = w_->pendingAtMs_;
+            for (const auto &p : w_->pending_) until = std::min(until, p.first);
             w_->arrived_.wait(&w_->m_, quint64(std::max<qint64>(1, until - now)));
         }
     }
@@ -70,9 +71,14 @@ public:
 private:
     void arrive()
     {
-        if (!w_->pending_.isEmpty() && nowMs() >= w_->pendingAtMs_) {
-            w_->queue_ += w_->pending_;
-            w_->pending_.clear();
+        const qint64 now = nowMs();
+        for (auto it = w_->pending_.begin(); it != w_->pending_.end();) {
+            if (now < it->first) {
+                ++it;
+                continue;
+            }
+            w_->queue_ += it->second;
+            it = w_->pending_.erase(it);
         }
     }
     FakeWire *w_;
@@ -84,10 +90,12 @@ void FakeWire::Script(const QList<FakeAnswer> &answers)
     script_ = answers;
 }
 
-void FakeWire::Add(const QByteArray &bytes, int delayMs)
+void FakeWire::Add(const QByteArray &bytes, int delayMs) { Add(FakeAnswer{bytes, delayMs}); }
+
+void FakeWire::Add(const FakeAnswer &answer)
 {
     QMutexLocker l(&m_);
-    script_.append({bytes, delayMs});
+    script_.append(answer);
 }
 
 void FakeWire::Inject(const QByteArray &bytes)

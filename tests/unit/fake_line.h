@@ -13,6 +13,8 @@
 struct FakeAnswer {
     QByteArray bytes;  // empty: the sensor stays silent
     int delayMs = 1;
+    QByteArray then;   // more bytes that arrive thenMs after the first ones
+    int thenMs = 0;
 };
 
 class FakeWire {
@@ -20,6 +22,7 @@ public:
     // What the next requests get, in order; a request with no script left gets silence.
     void Script(const QList<FakeAnswer> &answers);
     void Add(const QByteArray &bytes, int delayMs = 1);
+    void Add(const FakeAnswer &answer);
     // Puts bytes on the line now, as if they came late from an earlier answer.
     void Inject(const QByteArray &bytes);
     QList<QByteArray> Written() const;
@@ -43,8 +46,7 @@ private:
     QWaitCondition arrived_;
     QList<FakeAnswer> script_;
     QList<QByteArray> written_;
-    QByteArray pending_;     // bytes that will arrive
-    qint64 pendingAtMs_ = 0; // when they arrive
+    QList<QPair<qint64, QByteArray>> pending_;  // bytes that will arrive, and when
     QByteArray queue_;       // bytes arrived and not read
     int opens_ = 0;
     bool hang_ = false;

@@ -272,6 +272,31 @@ private slots:
         QCOMPARE(int(RxBuf[1]), 7);
     }
 
+    // The password check, the password change and the master reset show neither the
+    // password nor the CRC computed over it; the frames on the wire are whole.
+    void passwordFramesAreMaskedInTheLog()
+    {
+        QStringList sends;
+        const auto c = connect(&TRS232::Instance(), &TRS232::LogLine, this, [&](const QString &l) {
+            if (l.contains(QStringLiteral("Send("))) sends << l.mid(l.indexOf(QStringLiteral("Send(")));
+        });
+        for (quint8 cmd : {0xAA, 0xAA, 0xAB, 0x9B, 0xAC, 0x9B}) wire->Add(answer(1, cmd, kOk));
+        QCOMPARE(dut.CheckPassword(QStringLiteral("1234")), int(pwdAccepted));
+        QVERIFY(dut.ChangePassword(QStringLiteral("9876")));
+        QVERIFY(dut.ResetPasswordByMaster(QStringLiteral("4321")));
+        disconnect(c);
+        const QString masked = QStringLiteral(" ** ** ** ** **");
+        QCOMPARE(sends.size(), 6);
+        QCOMPARE(sends[0], QStringLiteral("Send(8): 31 01 AA") + masked);
+        QCOMPARE(sends[1], QStringLiteral("Send(8): 31 01 AA") + masked);
+        QCOMPARE(sends[2], QStringLiteral("Send(8): 31 01 AB") + masked);
+        QCOMPARE(sends[4], QStringLiteral("Send(8): 31 01 AC") + masked);
+        for (int stamp : {3, 5}) QVERIFY2(!sends[stamp].contains(QLatin1Char('*')), qPrintable(sends[stamp]));
+        const QByteArray master = sent().value(4);
+        QCOMPARE(master.left(7), QByteArray("\x31\x01\xAC" "4321"));
+        QCOMPARE(quint8(master.at(7)), Crc8(reinterpret_cast<const quint8 *>(master.constData()), 7));
+    }
+
     void checkPasswordResults_data()
     {
         QTest::addColumn<QString>("pwd");
@@ -423,6 +448,8 @@ private slots:
              [&] { return dut.WriteDacParams(5000, 4500, 3600); }, 1, QString()},
             {"speed status 0 is a refusal", {answer(1, 0xAA, kOk), answer(1, 0xB1, kOk)},
              [&] { return dut.WritePortSpeed(57600); }, 2, QString()},
+            // A speed without a code of its own: the two ends would part.
+            {"speed not one of the five", {}, [&] { return dut.WritePortSpeed(14400); }, 0, QString()},
             {"serial status 0", {answer(1, 0xAF, hex("00 00 00"))}, [&] { return dut.WriteSerialNumber(5); }, 1,
              msg_dutcmd_answ_err()},
             {"master refused", {answer(1, 0xAC, hex("01"))}, [&] { return dut.ResetPasswordByMaster(QStringLiteral("4321")); },
@@ -447,6 +474,7 @@ private slots:
         }
         QCOMPARE(int(dut.OutInterval), 0);
         QCOMPARE(dut.Baud, 19200);
+        QCOMPARE(wire->configured, QList<qint32>{19200});  // the port was never switched
     }
 
     void calibrationErrorIsKeptOnRefusal()
@@ -457,17 +485,6 @@ private slots:
         QCOMPARE(int(dut.CalibError), 1);
         QCOMPARE(int(dut.CalibState), 0);
         QCOMPARE(sent().size(), 2);
-    }
-
-    void oddSpeedSendsCode1AndSwitchesThePort()
-    {
-        wire->Add(answer(1, 0xAA, kOk));
-        wire->Add(answer(1, 0xB1, hex("05")));
-        wire->Add(answer(1, 0x9B, kOk));
-        QVERIFY(dut.WritePortSpeed(14400));
-        QCOMPARE(sent().value(1).at(3), char(1));
-        QCOMPARE(dut.Baud, 14400);
-        QCOMPARE(wire->configured.last(), 14400);
     }
 
     void factoryResetReturnsTo19200()

@@ -169,6 +169,39 @@ private slots:
         QCOMPARE(ReceiveBytes(buf, 100, 9), qint16(9));
     }
 
+    // A known answer length ends a receive early only for bytes that start as the
+    // answer does. Here the first bytes arrive at once and an answer follows 15 ms
+    // later: past the guard after a complete answer, within the 20 ms silence.
+    void knownLengthEndsOnlyTheExpectedAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<int>("anyAt");
+        QTest::addColumn<int>("taken");
+        const QByteArray live = hex("3E 01 06 19 10 02 88 13 14");
+        const QByteArray liveStart = hex("3E 01 06");
+        QTest::newRow("the expected answer") << live << liveStart << -1 << 9;
+        QTest::newRow("late answer to another command")
+            << hex("3E 01 94 6F 26 01 02 2C 01 33") << liveStart << -1 << 19;
+        QTest::newRow("answer of another address") << hex("3E 02 06 19 10 02 88 13 E5") << liveStart << -1 << 18;
+        QTest::newRow("not a frame") << hex("00 FF 12 34 56 78 9A BC DE") << liveStart << -1 << 18;
+        QTest::newRow("broadcast takes any address") << hex("3E 07 06 19 10 02 88 13 00") << hex("3E FF 06") << 1 << 9;
+    }
+    void knownLengthEndsOnlyTheExpectedAnswer()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, start);
+        QFETCH(int, anyAt);
+        QFETCH(int, taken);
+        QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(0));
+        wire->Add(FakeAnswer{first, 1, hex("3E 01 06 19 10 02 88 13 14"), 15});
+        const quint8 req[] = {0x31, 0x01, 0x06, 0x6C};
+        QCOMPARE(SendBytes(req, 4), quint8(0));
+        quint8 buf[256];
+        QCOMPARE(ReceiveBytes(buf, 100, 9, TAnswerStart{start, anyAt}), qint16(taken));
+        QCOMPARE(QByteArray(reinterpret_cast<char *>(buf), first.size()), first);
+    }
+
     void atMost255BytesAreTaken()
     {
         QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 115200), quint8(0));

@@ -42,6 +42,7 @@ private:
     void click() { emit clicked(); }
     void mouseEnter() { emit mouseEntered(); }
     void mouseLeave() { emit mouseLeft(); }
+    bool doubleClickPresses() const { return true; }
 
     const ImageList *m_images = nullptr;
     int m_imageIndex = -1;

@@ -134,6 +134,8 @@ bool FlatControl::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *me = static_cast<QMouseEvent *>(event);
+        if (event->type() == QEvent::MouseButtonDblClick && !doubleClickPresses())
+            return true;
         if (me->button() == Qt::LeftButton)
             m_childPressed = child;
         subControlPressed(child, me);

@@ -2,6 +2,7 @@
 
 #include "controls/style.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -94,6 +95,40 @@ void FlatPanel::paintEvent(QPaintEvent *)
         p.drawText(r.adjusted(m_textMargin, 0, -m_textMargin, 0), int(m_textAlignment) | Qt::TextSingleLine,
                    m_text);
     }
+    if (m_keyboardClickable && hasFocus()) {
+        QPen pen(m_textColor, 1, Qt::DotLine);
+        p.setPen(pen);
+        p.drawRect(r.adjusted(1, 1, -2, -2));
+    }
+}
+
+void FlatPanel::setKeyboardClickable(bool on)
+{
+    m_keyboardClickable = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void FlatPanel::keyPressEvent(QKeyEvent *e)
+{
+    const int k = e->key();
+    if (m_keyboardClickable && (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter)) {
+        e->accept();
+        click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void FlatPanel::focusInEvent(QFocusEvent *e)
+{
+    QWidget::focusInEvent(e);
+    if (m_keyboardClickable) update();
+}
+
+void FlatPanel::focusOutEvent(QFocusEvent *e)
+{
+    QWidget::focusOutEvent(e);
+    if (m_keyboardClickable) update();
 }
 
 void FlatPanel::click()

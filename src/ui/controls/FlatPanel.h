@@ -46,6 +46,10 @@ public:
     // Left/right inset of the painted text, in pixels.
     void setTextMargin(int m);
 
+    // A panel that acts as a button (a result line): Tab reaches it, Space, Enter and
+    // Return click it, and a dotted frame shows the focus.
+    void setKeyboardClickable(bool on);
+
 signals:
     // Left button pressed and released over the panel.
     void clicked();
@@ -59,12 +63,18 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
 
     // A completed left click on the panel; emits clicked().
     virtual void click();
     // Pointer entered / left the panel; emit mouseEntered() / mouseLeft().
     virtual void mouseEnter();
     virtual void mouseLeave();
+    // Whether the second press of a double click is a press (and so a click) of its
+    // own; buttons say no.
+    virtual bool doubleClickPresses() const { return true; }
 
 private:
     friend class MousePlumbing<QWidget, FlatPanel>;
@@ -76,4 +86,5 @@ private:
     Qt::Alignment m_textAlignment = Qt::AlignCenter;
     QColor m_textColor = Qt::black;
     int m_textMargin = 4;
+    bool m_keyboardClickable = false;
 };

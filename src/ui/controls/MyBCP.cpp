@@ -16,6 +16,15 @@ TMyBCP::TMyBCP(QWidget *parent) : FlatControl(parent)
     setCaption(QStringLiteral("Mn1"));
     mimg->setGeometry(0, 0, 24, 24);
     resize(110, 30);
+    setTabStop(true);
+}
+
+bool TMyBCP::keyDown(int key)
+{
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    click();
+    return true;
 }
 
 void TMyBCP::subControlPressed(QWidget *, QMouseEvent *e)

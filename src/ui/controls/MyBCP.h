@@ -3,8 +3,9 @@
 // (`mlbl`) and an optional picture (`mimg`) that darkens while the pointer is
 // over it or it has the focus. A click anywhere on it, caption and picture
 // included, emits clicked(); a press on the caption or the picture is
-// reported by mousePressed() with that sub-control's coordinates. Keys never
-// click it.
+// reported by mousePressed() with that sub-control's coordinates. It takes the
+// focus with Tab (and a click); Space, Enter and Return press it while it has the
+// focus. A double click is one click.
 
 #include "controls/FlatControl.h"
 
@@ -17,4 +18,6 @@ public:
 
 protected:
     void subControlPressed(QWidget *child, QMouseEvent *e) override;
+    bool keyDown(int key) override;
+    bool doubleClickPresses() const override { return false; }
 };

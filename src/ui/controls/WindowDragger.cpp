@@ -1,6 +1,7 @@
 #include "controls/WindowDragger.h"
 
 #include <QMouseEvent>
+#include <QWindow>
 
 WindowDragger::WindowDragger(QWidget *handle, QWidget *window)
     : QObject(handle), m_window(window)
@@ -28,6 +29,11 @@ bool WindowDragger::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton) {
+            // The window system moves the window where it can (Wayland has no move());
+            // otherwise the window follows the pointer here.
+            QWidget *w = target(watched);
+            if (w && w->windowHandle() && w->windowHandle()->startSystemMove())
+                break;
             m_dragging = true;
             m_start = me->position().toPoint();
         }

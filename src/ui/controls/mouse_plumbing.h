@@ -2,11 +2,13 @@
 // The mouse reporting that the program's clickable labels and panels share: every
 // press, move and release is passed on with its button, modifiers and position; a
 // left press and release inside the widget is a click; a fast second press counts as
-// a press of its own; entering and leaving are reported.
+// a press of its own, unless the widget says a double click is one click (buttons:
+// a double click on "Поиск" must not start a search and abort it at once); entering
+// and leaving are reported.
 //
 // Derived is the widget class (ActiveLabel, FlatPanel). It declares the signals
-// mousePressed, mouseMoved and mouseReleased and provides click(), mouseEnter()
-// and mouseLeave(), which this base calls.
+// mousePressed, mouseMoved and mouseReleased and provides click(), mouseEnter(),
+// mouseLeave() and doubleClickPresses(), which this base calls.
 
 #include <QMouseEvent>
 #include <QWidget>
@@ -26,7 +28,13 @@ protected:
         e->accept();
     }
 
-    void mouseDoubleClickEvent(QMouseEvent *e) override { mousePressEvent(e); }
+    void mouseDoubleClickEvent(QMouseEvent *e) override
+    {
+        if (self()->doubleClickPresses())
+            mousePressEvent(e);
+        else
+            e->accept();  // the first press and release were the click
+    }
 
     void mouseMoveEvent(QMouseEvent *e) override
     {

@@ -44,6 +44,8 @@ inline const QColor clErrorMark{255, 198, 198};   // refused value in an edit or
 inline const QColor clLevelStable{0, 200, 0};
 inline const QColor clLevelStableText{0, 170, 0};
 inline const QColor clLevelUnstable{255, 60, 60};
+// Readings that are no longer live (the port of the sensor was lost).
+inline const QColor clStale{160, 160, 160};
 
 // Lamps and progress.
 inline const QColor clLampOn{255, 32, 32};

@@ -3,6 +3,7 @@
 #include "UDUTCmd.h"
 #include "URS232.h"
 #include "device_search.h"
+#include "form_ini.h"
 #include "uresstr.h"
 
 #include "controls/ActiveLabel.h"
@@ -16,10 +17,16 @@
 #include "long_operation.h"
 #include "controls/owner_drawn_list.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QShowEvent>
+#include <QStylePainter>
 #include <QTimer>
+
+#include <algorithm>
 
 TFDevSel *FDevSel = nullptr;
 
@@ -27,9 +34,86 @@ using namespace FormKit;
 
 namespace {
 
+// Wide enough for a result line with a shortened by-id path beside the port box.
+constexpr int kWidth = 640;
+constexpr int kHeight = 292;
 constexpr int kLeft = 14;
-constexpr int kRight = 236;
+constexpr int kPortBoxWidth = 226;
+constexpr int kRight = 290;
 constexpr int kLinePitch = 22;
+constexpr int kPortPopupWidth = 560;
+
+// The port box's item data beside the path (Qt::DisplayRole): the adapter's details.
+constexpr int kDetailRole = Qt::UserRole + 1;
+
+// The closed port box shows its path shortened in the middle: the start
+// (/dev/serial/by-id/usb-...) and the end (...-if00-port0) both stay readable.
+class PortComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideMiddle, field.width() - 8);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
+};
+
+// The open port list: the path (shortened in the middle when long) and, in a grey
+// second column, what the system tells of the adapter.
+class PortItemDelegate : public OwnerDrawnListDelegate {
+public:
+    using OwnerDrawnListDelegate::OwnerDrawnListDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool selected = option.state & (QStyle::State_Selected | QStyle::State_MouseOver);
+        const QString detail = index.data(kDetailRole).toString();
+        const QFontMetrics fm(option.font);
+        const QString path = index.data(Qt::DisplayRole).toString();
+        const int room = option.rect.width() - 8;
+        // (A few pixels to spare: eliding measures a little differently from the advance.)
+        const int pathRoom = detail.isEmpty() ? room : std::min(fm.horizontalAdvance(path) + 4, room * 3 / 5);
+        DrawItem(painter, option.rect, fm.elidedText(path, Qt::ElideMiddle, pathRoom), selected, option.font);
+        if (detail.isEmpty()) return;
+        QFont small = option.font;
+        small.setPixelSize(std::max(option.font.pixelSize() - 2, 9));
+        const QRect r = option.rect.adjusted(pathRoom + 16, 1, -4, 0);
+        painter->save();
+        painter->setFont(small);
+        painter->setPen(selected ? QColor(235, 235, 235) : QColor(110, 110, 110));
+        painter->drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                          QFontMetrics(small).elidedText(detail, Qt::ElideRight, r.width()));
+        painter->restore();
+    }
+};
+
+// What the port list shows of an adapter beside its path: the device a link names,
+// the description, the serial number.
+QString portDetail(const TComPortInfo &p)
+{
+    QStringList parts;
+    if (!p.Target.isEmpty()) parts << QStringLiteral("→ ") + p.Target;
+    if (!p.Description.isEmpty()) parts << p.Description;
+    if (!p.SerialNumber.isEmpty()) parts << msg_devsel_port_serial().arg(p.SerialNumber);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString portToolTip(const TComPortInfo &p)
+{
+    QStringList lines{p.Path};
+    if (!p.Target.isEmpty()) lines << msg_devsel_port_link().arg(p.Target);
+    for (const QString &s : {p.Description, p.Manufacturer})
+        if (!s.isEmpty() && !lines.contains(s)) lines << s;
+    if (!p.SerialNumber.isEmpty()) lines << msg_devsel_port_serial().arg(p.SerialNumber);
+    return lines.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -39,23 +123,31 @@ TFDevSel::TFDevSel(QWidget *parent)
     setObjectName(QStringLiteral("FDevSel"));
     setModal(true);
     setBodyColor(Style::clDialogLight);
-    resize(458, 292);
-    setMinimumSize(458, 292);
+    resize(kWidth, kHeight);
+    setMinimumSize(kWidth, kHeight);
     setTitle(tr("Поиск и выбор датчика"));
 
     const int top = titleBarBottom();
     LbSerialSelect = MakeLabel(tr("Настройка COM-порта"), "LbSerialSelect", this);
     LbSerialSelect->move(kLeft, top + 8);
 
-    ComboComPort = new QComboBox(this);
+    ComboComPort = new PortComboBox(this);
     ComboComPort->setObjectName(QStringLiteral("ComboComPort"));
     MakeOwnerDrawnList(ComboComPort);
-    ComboComPort->setGeometry(kLeft, top + 32, 172, 26);
+    ComboComPort->setItemDelegate(new PortItemDelegate(ComboComPort));
+    // The list drops below the box, leaving the results beside it in view.
+    ComboComPort->setStyleSheet(ComboComPort->styleSheet() + QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    ComboComPort->view()->setMinimumWidth(kPortPopupWidth);
+    ComboComPort->setGeometry(kLeft, top + 32, kPortBoxWidth, 26);
+    // The closed box's tooltip: the whole path and the adapter's details.
+    connect(ComboComPort, &QComboBox::currentIndexChanged, this, [this](int i) {
+        ComboComPort->setToolTip(ComboComPort->itemData(i, Qt::ToolTipRole).toString());
+    });
 
     MBtnPortList = new TMyBCP(this);
     MBtnPortList->setObjectName(QStringLiteral("MBtnPortList"));
     MBtnPortList->setCaption(QString());
-    MBtnPortList->setGeometry(kLeft + 178, top + 32, 26, 26);
+    MBtnPortList->setGeometry(kLeft + kPortBoxWidth + 6, top + 32, 26, 26);
     MBtnPortList->setPicture(Pictures::toolIcons().pixmap(Pictures::ToolRefresh));
     MBtnPortList->setToolTip(tr("Обновить список портов"));
     connect(MBtnPortList, &TMyBCP::clicked, this, &TFDevSel::MBtnPortListClick);
@@ -118,6 +210,7 @@ TFDevSel::TFDevSel(QWidget *parent)
         p->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         p->setTextMargin(0);
         p->setCursor(Qt::PointingHandCursor);
+        p->setKeyboardClickable(true);  // Tab to a result, Enter or Space selects it
         connect(p, &FlatPanel::mouseEntered, p, [p] { p->setColor(Style::clScrollBar); });
         connect(p, &FlatPanel::mouseLeft, p, [p] { p->setColor(Style::clDialogLight); });
         connect(p, &FlatPanel::clicked, this, [this, i] { PRes0Click(i); });
@@ -145,12 +238,43 @@ void TFDevSel::ClearResultLines()
     for (TSearchSlot &s : SearchResults) {
         s.Panel->hide();
         s.Panel->setText(QString());
+        s.Panel->setToolTip(QString());
         s.Addr = 0;
         s.Baud = 0;
+        s.Port.clear();
     }
 }
 
+void TFDevSel::ShowResultLine(int slot)
+{
+    const TSearchSlot &s = SearchResults[size_t(slot)];
+    FlatPanel *p = s.Panel;
+    // A long path gives way in its middle, so that the address and the speed always show.
+    const QFontMetrics fm(p->font());
+    const int room = p->width() - 2;
+    QString caption = SearchResultCaption(slot + 1, s.Port, s.Addr, s.Baud);
+    if (fm.horizontalAdvance(caption) > room) {
+        const int portRoom = room - fm.horizontalAdvance(SearchResultCaption(slot + 1, QString(), s.Addr, s.Baud));
+        caption = SearchResultCaption(slot + 1, fm.elidedText(s.Port, Qt::ElideMiddle, std::max(portRoom, 0)),
+                                      s.Addr, s.Baud);
+    }
+    p->setText(caption);
+    p->setToolTip(SearchResultText(slot + 1, s.Port, s.Addr, s.Baud));
+    p->show();
+}
+
 bool TFDevSel::Searching() const { return MBtnSearch->caption() == msg_devsel_abort(); }
+
+void TFDevSel::SetPreferredPort(const QString &path) { preferredPort_ = path.trimmed(); }
+
+QString TFDevSel::SelectedPort() const { return ComboComPort->currentText(); }
+
+bool TFDevSel::RepeatedClick(QElapsedTimer &last)
+{
+    if (last.isValid() && last.elapsed() < QApplication::doubleClickInterval()) return true;
+    last.start();
+    return false;
+}
 
 void TFDevSel::showEvent(QShowEvent *e)
 {
@@ -160,22 +284,47 @@ void TFDevSel::showEvent(QShowEvent *e)
 
 void TFDevSel::FormShow()
 {
-    MBtnPortListClick();
+    previous_.Connected = DUT->Connected;
+    previous_.PortName = DUT->PortName;
+    previous_.Baud = DUT->Baud;
+    previous_.Address = DUT->Address;
+    portTouched_ = selecting_ = restorePending_ = acceptPending_ = false;
+    searchClick_.invalidate();
+    lineClick_.invalidate();
+    FillPortList(QString());
     for (TSearchSlot &s : SearchResults) s.Panel->hide();
     MBtnSearch->setCaption(msg_devsel_search());
     PendingSelect = 0;
 }
 
-void TFDevSel::MBtnPortListClick()
+void TFDevSel::MBtnPortListClick() { FillPortList(SelectedPort()); }
+
+void TFDevSel::FillPortList(const QString &keep)
 {
+    const QList<TComPortInfo> ports = ListComPortInfos();
     ComboComPort->clear();
-    ComboComPort->addItems(ListComPorts());
-    if (ComboComPort->count() > 0) {
-        ComboComPort->setCurrentIndex(0);
-        MBtnSearch->setEnabled(true);
-    } else {
-        MBtnSearch->setEnabled(false);
+    for (const TComPortInfo &p : ports) {
+        ComboComPort->addItem(p.Path);
+        const int i = ComboComPort->count() - 1;
+        ComboComPort->setItemData(i, portDetail(p), kDetailRole);
+        ComboComPort->setItemData(i, portToolTip(p), Qt::ToolTipRole);
     }
+    if (ComboComPort->count() == 0) {
+        ComboComPort->setToolTip(QString());
+        MBtnSearch->setEnabled(false);
+        return;
+    }
+    int index = 0;
+    for (const QString &wanted : {keep, preferredPort_, FormIni().lastPort()}) {
+        const int i = wanted.isEmpty() ? -1 : ComboComPort->findText(wanted);
+        if (i >= 0) {
+            index = i;
+            break;
+        }
+    }
+    ComboComPort->setCurrentIndex(index);
+    ComboComPort->setToolTip(ComboComPort->itemData(index, Qt::ToolTipRole).toString());
+    MBtnSearch->setEnabled(true);
 }
 
 void TFDevSel::ChBoxSearchBroadCastClick()
@@ -200,6 +349,9 @@ void TFDevSel::BCTBStopChange() { BCTBStartChange(); }
 
 void TFDevSel::MBtnSearchClick()
 {
+    if (selecting_ || acceptPending_) return;
+    // The second click of a double click would abort the search it started.
+    if (RepeatedClick(searchClick_)) return;
     if (MBtnSearch->caption() == msg_devsel_abort()) {
         SearchAbort = true;
     } else if (MBtnSearch->caption() == msg_devsel_search()) {
@@ -225,8 +377,9 @@ void TFDevSel::SearchDevices()
     ClearResultLines();
     StatusMessage(skInfo, msg_devsel_searching());
     SearchAbort = false;
-    const QString portName = ComboComPort->currentText();
+    const QString portName = SelectedPort();
     FoundCount = 0;
+    portTouched_ = true;
 
     SearchOutcome outcome;
     {
@@ -239,8 +392,8 @@ void TFDevSel::SearchDevices()
             TSearchSlot &s = SearchResults[size_t(slot)];
             s.Addr = r.Addr;
             s.Baud = r.Baud;
-            s.Panel->setText(SearchResultCaption(slot + 1, portName, r.Addr, r.Baud));
-            s.Panel->show();
+            s.Port = portName;
+            ShowResultLine(slot);
             FoundCount = slot + 1;
         };
         hooks.Aborted = [this] { return SearchAbort; };
@@ -248,21 +401,25 @@ void TFDevSel::SearchDevices()
     }  // the progress bar is hidden here, on every way out
 
     if (outcome == SearchOutcome::PortFailed) {
-        StatusMessage(skError, msg_devsel_port_fail());
-        MBtnSearch->setCaption(msg_devsel_search());
-        return;
+        // Either the port did not open, or it opened and failed under the search.
+        const TPortOpenFailure why = LastOpenError();
+        StatusMessage(skError, why.Kind == PortOpenError::None ? msg_devsel_port_lost().arg(portName)
+                                                               : PortOpenFailureText(portName, why));
+    } else {
+        if (FoundCount == 0) {
+            PRes[0]->setText(msg_devsel_not_found());
+            PRes[0]->show();
+        }
+        StatusMessage(skSuccess, SearchAbort ? msg_devsel_search_abort() : msg_devsel_search_finish());
     }
-
-    if (FoundCount == 0) {
-        PRes[0]->setText(msg_devsel_not_found());
-        PRes[0]->show();
-    }
-    StatusMessage(skSuccess, SearchAbort ? msg_devsel_search_abort() : msg_devsel_search_finish());
     MBtnSearch->setCaption(msg_devsel_search());
+    if (restorePending_) RestorePrevious();
 }
 
 void TFDevSel::PRes0Click(int slot)
 {
+    // The second click of a double click on a line is the same selection.
+    if (RepeatedClick(lineClick_)) return;
     if (Searching()) {
         SearchAbort = true;
         PendingSelect = slot + 1;
@@ -283,18 +440,60 @@ void TFDevSel::TmrNextActTimer()
 
 void TFDevSel::SelectResult(int slot)
 {
+    if (selecting_ || acceptPending_) return;
+    const TSearchSlot s = SearchResults[size_t(slot)];
+    if (s.Baud == 0) return;  // an empty line, or the "nothing found" line: nothing to connect
+    selecting_ = true;
+    portTouched_ = true;
     ClosePort();
     DUT->Connected = false;
-    const TSearchSlot &s = SearchResults[size_t(slot)];
-    if (s.Baud == 0) return;  // an empty line, or the "nothing found" line: nothing to connect
-    DUT->PortName = ComboComPort->currentText();
+    DUT->PortName = s.Port;
     DUT->Baud = s.Baud;
     DUT->Address = s.Addr;
-    if (OpenPort(DUT->PortName, DUT->Baud) != 0) return;
-    if (DUT->ReadSettings()) {
-        DUT->Connected = true;
-        accept();
+    bool answered = false;
+    if (OpenPort(DUT->PortName, DUT->Baud) != 0)
+        StatusMessage(skError, PortOpenFailureText(s.Port, LastOpenError()));
+    else if (!(answered = DUT->ReadSettings()))
+        StatusMessage(skError, msg_devsel_no_answer().arg(QString::number(s.Addr), s.Port, QString::number(s.Baud)));
+    selecting_ = false;
+    if (restorePending_) {
+        RestorePrevious();  // the dialog was closed meanwhile: no selection after all
+        return;
     }
+    if (!answered) return;  // the dialog stays open for another try
+
+    DUT->Connected = true;
+    preferredPort_ = s.Port;
+    FormIni().setLastPort(s.Port);
+    // The dialog stays for the rest of the double-click time, so that the second
+    // click of a double click on the line lands here and not on the window below.
+    const qint64 rest = lineClick_.isValid() ? QApplication::doubleClickInterval() - lineClick_.elapsed() : 0;
+    if (rest <= 0) {
+        accept();
+        return;
+    }
+    acceptPending_ = true;
+    QTimer::singleShot(int(rest), this, [this] {
+        acceptPending_ = false;
+        if (isVisible()) accept();
+    });
+}
+
+void TFDevSel::RestorePrevious()
+{
+    restorePending_ = false;
+    if (!portTouched_) return;  // the port and DUT are as they were when the dialog opened
+    portTouched_ = false;
+    if (PortOpen) ClosePort();
+    DUT->Connected = false;
+    if (!previous_.Connected) return;
+    DUT->PortName = previous_.PortName;
+    DUT->Baud = previous_.Baud;
+    DUT->Address = previous_.Address;
+    if (OpenPort(previous_.PortName, previous_.Baud) == 0)
+        DUT->Connected = true;
+    else
+        StatusMessage(skError, PortOpenFailureText(previous_.PortName, LastOpenError()));
 }
 
 void TFDevSel::closeImageMouseDown(Qt::MouseButton) { ImgFCloseMouseDown(); }
@@ -303,11 +502,17 @@ void TFDevSel::ImgFCloseMouseDown() { reject(); }
 
 void TFDevSel::reject()
 {
-    // However the dialog is closed without a selection, no sensor stays connected; a
-    // search still running stops after its current probe.
+    // A sensor was selected and the dialog is about to close with it connected.
+    if (acceptPending_) return;
+    // Closed without a selection: the sensor connected before keeps its connection
+    // (its port reopened if the search took it), once a running search or selection
+    // has ended; a search still running stops after its current probe.
     SearchAbort = true;
     TmrNextAct->stop();
     PendingSelect = 0;
-    DUT->Connected = false;
+    if (Searching() || selecting_)
+        restorePending_ = true;
+    else
+        RestorePrevious();
     BorderlessDialog::reject();
 }

@@ -6,9 +6,18 @@
 //
 // A click on a result line while the search runs asks the search to stop; the
 // selection then runs from TmrNextAct once the search has returned and the port is free.
+//
+// Each result line keeps the port it was found on (the box may show another port by
+// the time it is clicked); a long path is shortened in the middle so that address and
+// speed stay readable, the full line being its tooltip. A port that does not open, or
+// fails during the search, is reported with its reason. Closed without a selection,
+// the dialog gives the sensor connected before it back its port, speed and address.
+// A second click that follows within the double-click time (on "Поиск" or on a line)
+// is the same click again and is ignored.
 
 #include "dialogs/borderless_dialog.h"
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 #include <array>
@@ -31,6 +40,7 @@ public:
         FlatPanel *Panel = nullptr;
         quint8 Addr = 0;
         qint32 Baud = 0;
+        QString Port;  // the port the search found the sensor on
     };
 
     explicit TFDevSel(QWidget *parent = nullptr);
@@ -59,6 +69,12 @@ public:
     // True while a search runs (the search button reads "Прервать").
     bool Searching() const;
 
+    // The port preselected in the port box, ahead of the one remembered in Form.ini
+    // ("--port" of the command line; later the port of the last selection).
+    void SetPreferredPort(const QString &path);
+    // The path of the port chosen in the port box (the box may show it shortened).
+    QString SelectedPort() const;
+
 public slots:
     void FormShow();
     void MBtnPortListClick();
@@ -82,6 +98,28 @@ private:
     // Steps 2 onwards of a selection: reopen the port at the slot's speed and probe.
     void SelectResult(int slot);
     void ClearResultLines();
+    // Fills the port box and chooses its entry: `keep` if listed, else the preferred
+    // port, else the one in Form.ini, else the first.
+    void FillPortList(const QString &keep);
+    void ShowResultLine(int slot);
+    // Closed without a selection: the sensor connected before the dialog opened gets
+    // its port back at its speed and address; without one the port is closed.
+    void RestorePrevious();
+    // A click that repeats `last` within the double-click time; restarts `last` if not.
+    static bool RepeatedClick(QElapsedTimer &last);
+
+    QString preferredPort_;
+    struct {
+        bool Connected = false;
+        QString PortName;
+        qint32 Baud = 0;
+        quint8 Address = 0;
+    } previous_;               // DUT when the dialog was opened
+    bool portTouched_ = false;  // a search or a selection has closed and reopened the port
+    bool selecting_ = false;
+    bool restorePending_ = false;  // closed while a search or a selection ran
+    bool acceptPending_ = false;   // selected; the dialog closes once the double-click time is over
+    QElapsedTimer searchClick_, lineClick_;
 };
 
 extern TFDevSel *FDevSel;

@@ -6,6 +6,7 @@
 #include "controls/style.h"
 
 #include <QLabel>
+#include <QKeyEvent>
 #include <QShowEvent>
 
 TFMyMsgDlg *FMyMsgDlg = nullptr;
@@ -117,6 +118,29 @@ void TFMyMsgDlg::FormShow()
         BtnApply->show();
         BtnApply->setCaption(m_msg.OkCaption);
     }
+    if (TMyBCP *b = defaultButton()) b->setFocus(Qt::OtherFocusReason);
+}
+
+TMyBCP *TFMyMsgDlg::defaultButton() const
+{
+    const bool cancel = m_msg.Buttons & 2;
+    const bool apply = m_msg.Buttons & 4;
+    if (cancel) return BtnCancel;
+    return apply ? BtnApply : nullptr;
+}
+
+void TFMyMsgDlg::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        TMyBCP *b = defaultButton();
+        if (b == BtnApply)
+            BtnApplyClick();
+        else if (b == BtnCancel)
+            BtnCancelClick();
+        e->accept();
+        return;
+    }
+    BorderlessDialog::keyPressEvent(e);
 }
 
 void TFMyMsgDlg::fitText()

@@ -58,6 +58,8 @@ protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void closeImageMouseDown(Qt::MouseButton button) override;
+    // Enter and Return press the default button (Esc closes with MsgResult 0).
+    void keyPressEvent(QKeyEvent *e) override;
 
 private slots:
     void FormShow();
@@ -70,6 +72,10 @@ private:
     void FormCreate();
     void fitText();
     void placeButtons();
+
+    // The button Enter presses: the only one shown, or "cancel" when both are, so
+    // that a stray Enter never confirms a reset or a deletion.
+    TMyBCP *defaultButton() const;
 
     TMyMsg m_msg;
 };

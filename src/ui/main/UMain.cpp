@@ -39,6 +39,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QWindow>
 
 TFMain *FMain = nullptr;
 
@@ -100,7 +101,7 @@ TFMain::TFMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     // Geometry kept by Form.ini; the default size otherwise.
     const QRect saved = IniStor->geometry();
     if (!IniStor->firstRun() && saved.isValid())
-        setGeometry(saved.x(), saved.y(), qMax(saved.width(), MinWidth), qMax(saved.height(), MinHeight));
+        setGeometry(OnScreen(QRect(saved.x(), saved.y(), qMax(saved.width(), MinWidth), qMax(saved.height(), MinHeight))));
     else
         resize(DefaultWidth, DefaultHeight);
 
@@ -306,6 +307,26 @@ void TFMain::BuildStatusLine()
 }
 
 // ---------------------------------------------------------------- geometry
+
+QRect TFMain::OnScreen(const QRect &stored)
+{
+    // A stored place no screen shows any more (a monitor was removed or rearranged):
+    // the frameless window could not be dragged back, so it is brought onto the
+    // primary screen. Enough of the title bar to grab counts as shown.
+    const QRect titleBar(stored.x(), stored.y(), stored.width(), kBorder + kTopHeight);
+    for (const QScreen *s : QGuiApplication::screens()) {
+        const QRect seen = s->availableGeometry().intersected(titleBar);
+        if (seen.width() >= 100 && seen.height() >= kTopHeight / 2) return stored;
+    }
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary) return stored;
+    const QRect avail = primary->availableGeometry();
+    QRect g(stored.topLeft(), QSize(qMin(stored.width(), qMax(avail.width(), MinWidth)),
+                                    qMin(stored.height(), qMax(avail.height(), MinHeight))));
+    g.moveLeft(qBound(avail.left(), g.left(), qMax(avail.left(), avail.right() + 1 - g.width())));
+    g.moveTop(qBound(avail.top(), g.top(), qMax(avail.top(), avail.bottom() + 1 - g.height())));
+    return g;
+}
 
 void TFMain::resizeEvent(QResizeEvent *e)
 {
@@ -595,6 +616,17 @@ void TFMain::PanBorderMouseDown(Qt::MouseButton button, const QPoint &pos)
     if (button != Qt::LeftButton || resizing_) return;
     if (resizeZone_ == 0) PanBorderMouseMove(Qt::NoButton, pos);
     if (resizeZone_ == 0) return;
+    // The window system resizes where it can; the steps below are the fallback.
+    static const Qt::Edges edges[9] = {{},
+                                       Qt::TopEdge | Qt::LeftEdge,
+                                       Qt::TopEdge,
+                                       Qt::TopEdge | Qt::RightEdge,
+                                       Qt::RightEdge,
+                                       Qt::BottomEdge | Qt::RightEdge,
+                                       Qt::BottomEdge,
+                                       Qt::BottomEdge | Qt::LeftEdge,
+                                       Qt::LeftEdge};
+    if (windowHandle() && windowHandle()->startSystemResize(edges[resizeZone_])) return;
     resizing_ = true;
     resizeStartPos_ = QCursor::pos();
     resizeStartGeom_ = geometry();

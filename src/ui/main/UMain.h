@@ -138,6 +138,10 @@ public:
     // Runs the handler of an action code; false for codes no page owns.
     bool RunAction(int code);
 
+    // A sensor was selected (or kept) by the device search: the port to reopen should
+    // the adapter go away is remembered, with its stable /dev/serial/by-id/ name.
+    void SensorConnected();
+
     // ---- frame
     FlatPanel *PanBorder;
     FlatPanel *PanLeft;
@@ -211,6 +215,8 @@ private:
     void AddPage(TPage *page);
     void BuildPageMenu();
     void LayoutStatusLine();
+    // A stored window place, moved onto the primary screen if no screen shows it.
+    static QRect OnScreen(const QRect &stored);
 
     // Border resize.
     void PanBorderMouseDown(Qt::MouseButton button, const QPoint &pos);
@@ -218,6 +224,12 @@ private:
     void PanBorderMouseUp(Qt::MouseButton button);
     // Sets geometry of one resize step for the current zone.
     void ResizeStep(const QPoint &globalPos);
+
+    // Step 4 of the tick with the port gone: mark the readings stale once, then try
+    // quietly to open the same port again (true: open again, polling goes on).
+    bool ReopenLostPort();
+    bool portLost_ = false;
+    QString reconnectAlias_;  // /dev/serial/by-id/ name of DUT's port, if it has one
 
     void TxActivity();
     void RxActivity();

@@ -7,6 +7,8 @@
 
 #include "main/pages/page.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 void TFMain::SetNextAction(int code)
@@ -52,18 +54,23 @@ void TFMain::TimerExchTimer()
         --StatusCountdown;
         if (StatusCountdown == 0 && page && page->Entry().RestoresTitle) StatMsg(skInfo, page->Title());
     }
-    // 2. A sensor in bootloader mode is never polled.
-    if (DUT->BootMode == 1) {
+    // 2. A connected sensor in bootloader mode is never polled. (A search that met a
+    //    sensor in bootloader mode leaves BootMode set; with nothing connected the
+    //    message would stand for no sensor at all.)
+    if (DUT->Connected && DUT->BootMode == 1) {
         StatMsg(skInfo, msg_mfsc_sensinbldr());
         return;
     }
     // 3. No sensor selected.
     if (!DUT->Connected) return;
-    // 4. The port went away after the connection.
+    // 4. The port went away after the connection (an unplugged adapter): the readings
+    //    are shown as stale, and the same port is tried again every tick.
     if (!PortOpen) {
         StatMsg(skError, msg_mfsc_porterr());
-        return;
+        if (!ReopenLostPort()) return;
+        StatMsg(skSuccess, msg_mfsc_port_restored());
     }
+    portLost_ = false;
     // 5. No tick starts while this one exchanges.
     TimerExch->stop();
     // 6. What runs every second on every page, polling or not (the data log).
@@ -75,4 +82,40 @@ void TFMain::TimerExchTimer()
         page->PollStep();
     }
     TimerExch->start();
+}
+
+void TFMain::SensorConnected()
+{
+    portLost_ = false;
+    reconnectAlias_.clear();
+    // A USB adapter that comes back may get another /dev/ttyUSBn; its by-id name stays.
+    const QString target = QFileInfo(DUT->PortName).canonicalFilePath();
+    const QDir byId(QStringLiteral("/dev/serial/by-id"));
+    if (target.isEmpty() || !byId.exists()) return;
+    for (const QFileInfo &link : byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (link.isSymLink() && link.canonicalFilePath() == target) {
+            reconnectAlias_ = link.absoluteFilePath();
+            return;
+        }
+    }
+}
+
+bool TFMain::ReopenLostPort()
+{
+    if (!portLost_) {
+        portLost_ = true;
+        for (TPage *p : pages_) p->ShowStale();
+    }
+    if (PortBusy) return false;
+    // The port keeps its name while the same adapter is out; its by-id name may
+    // point to a new /dev/ttyUSBn once it is back.
+    QString path = DUT->PortName;
+    if (!QFileInfo::exists(path) && !reconnectAlias_.isEmpty() && QFileInfo::exists(reconnectAlias_))
+        path = reconnectAlias_;
+    if (!QFileInfo::exists(path)) return false;
+    TimerExch->stop();  // opening waits; no tick may start meanwhile
+    const bool open = OpenPort(path, DUT->Baud) == 0;
+    TimerExch->start();
+    if (open) DUT->PortName = path;
+    return open;
 }

@@ -90,9 +90,16 @@ void TGeneralPage::BuildContent()
     EdDUTPwd->setAlignment(Qt::AlignCenter);
     EdDUTPwd->setFont(Style::font(kLabelPx));
     EdDUTPwd->setFixedWidth(64);
-    EdDUTPwd->installEventFilter(this);
+    // Typing removes the green or red mark (Tab, Shift or the arrows do not); Enter
+    // checks the password as the button does.
+    connect(EdDUTPwd, &QLineEdit::textEdited, this, [this] { MarkPassword(PwdMark::Default); });
+    connect(EdDUTPwd, &QLineEdit::returnPressed, this, &TGeneralPage::MBtnPwdCheckClick);
     ChBPwdHide = MakeCheckBox(msg_mf_pwd_hide(), "ChBPwdHide", GbPwd, 100);
     connect(ChBPwdHide, &TMyChBox::clicked, this, &TGeneralPage::ChBPwdHideClick);
+    // Space or Enter on the box toggles it without a click: the mask follows the state.
+    connect(ChBPwdHide, &TMyChBox::OnCh, this, [this](bool hide) {
+        EdDUTPwd->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
+    });
     MBtnPwdCheck = MakeButton(msg_mf_pwd_check(), "MBtnPwdCheck", GbPwd, 110, 30);
     connect(MBtnPwdCheck, &TMyBCP::clicked, this, &TGeneralPage::MBtnPwdCheckClick);
     {
@@ -305,6 +312,7 @@ void TGeneralPage::MBtnParamSaveClick()
         Main.StatMsg(skError, msg_mfsc_sens_no_connect());
         return;
     }
+    const TResumePolling resume;  // a refused write leaves the readings live
     bool changed = false;
 
     // Fixed order; the first refused write ends the save (earlier writes stay in force).
@@ -337,7 +345,6 @@ void TGeneralPage::MBtnParamSaveClick()
         Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
     else
         Main.StatMsg(skInfo, msg_mfsc_savesett_noch());
-    PollEnabled = true;
 }
 
 void TGeneralPage::ChBPwdHideClick()
@@ -361,7 +368,14 @@ void TGeneralPage::MBtnDevSelClick()
 {
     if (Deferred(actDevSel)) return;
     FDevSel->exec();
-    if (!DUT->Connected) return;
+    if (!DUT->Connected) {
+        // Closed without a sensor (or the one before could not be reopened): nothing
+        // is shown as if it were live.
+        ClearReadings();
+        Main.StatMsg(skInfo, msg_mfsc_no_sensor());
+        return;
+    }
+    Main.SensorConnected();
 
     for (TDUT *d : {LogDut1, LogDut2})
         if (d) d->PortName = DUT->PortName;
@@ -388,7 +402,41 @@ void TGeneralPage::FormShow()
 
 void TGeneralPage::PollStep()
 {
-    if (DUT->ReadLiveData() && DUT->ReadRawFreq()) ShowGeneralLevel();
+    if (DUT->ReadLiveData() && DUT->ReadRawFreq()) {
+        if (stale_) {
+            stale_ = false;
+            SetReadingsColor(Style::clText);
+        }
+        ShowGeneralLevel();
+    }
+}
+
+void TGeneralPage::SetReadingsColor(const QColor &c)
+{
+    for (QLabel *l : {LbLevelN, LbFreqF, LbTempT}) SetLabelColor(l, c);
+}
+
+void TGeneralPage::ShowStale()
+{
+    stale_ = true;
+    SetReadingsColor(Style::clStale);
+    SetLabelColor(LbLevelProc, Style::clStale);
+    SetLabelColor(LbGnrlRawFreq, Style::clStale);
+    Chart1->setBar(Chart1->value(), Style::clStale);
+}
+
+void TGeneralPage::ClearReadings()
+{
+    stale_ = false;
+    SetReadingsColor(Style::clText);
+    ShowLive(msg_dutcmd_leveln(), msg_dutcmd_freqf(), tr("Температура :"));
+    Chart1->clear();
+    SetLabelColor(LbLevelProc, Style::clLevelStableText);
+    SetLabelColor(LbGnrlRawFreq, Style::clLevelStableText);
+    LbLevelProc->setText(QStringLiteral("0%"));
+    LbGnrlRawFreq->setText(QStringLiteral("0 Гц"));
+    LbSerNum->setText(QStringLiteral("S/n:"));
+    LbFwVer->setText(QStringLiteral("Fw:"));
 }
 
 void TGeneralPage::ShowGeneralLevel()
@@ -426,11 +474,4 @@ void TGeneralPage::ShowLive(const QString &levelN, const QString &freqF, const Q
     LbLevelN->setText(levelN);
     LbFreqF->setText(freqF);
     LbTempT->setText(tempT);
-}
-
-bool TGeneralPage::eventFilter(QObject *watched, QEvent *event)
-{
-    // A key press in the password box removes its green or red mark.
-    if (watched == EdDUTPwd && event->type() == QEvent::KeyPress) MarkPassword(PwdMark::Default);
-    return TPage::eventFilter(watched, event);
 }

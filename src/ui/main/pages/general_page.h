@@ -32,6 +32,10 @@ public:
     void Enter() override { MBtnGeneralClick(); }
     void PollStep() override;
     void FormShow() override;
+    // Greys the readings and the level until the next good poll.
+    void ShowStale() override;
+    // Nothing connected: the readings and the level are emptied.
+    void ClearReadings();
 
     // What the sensor object asks of the interface.
     QString PasswordText() const;
@@ -85,11 +89,10 @@ public slots:
     void MBtnParamSaveClick();
     void ChBPwdHideClick();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void BuildContent();
     // Level bar, percent and raw frequency from DUT.
     void ShowGeneralLevel();
+    void SetReadingsColor(const QColor &c);
+    bool stale_ = false;
 };

@@ -18,3 +18,8 @@ bool TPage::EnterPage() { return Main.EnterPage(this); }
 bool TPage::Deferred(int code) { return Main.Deferred(code); }
 
 void TPage::OwnAction(int code, std::function<void()> run) { actions_.push_back({code, std::move(run)}); }
+
+TResumePolling::~TResumePolling()
+{
+    if (DUT && DUT->Connected) PollEnabled = true;
+}

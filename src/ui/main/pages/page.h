@@ -19,6 +19,17 @@
 class TFMain;
 class TMyBCP;
 
+// Turns polling back on when a handler of a page with live data ends, however it
+// ends: a refused write must not freeze the live readings until the page is entered
+// again. Nothing is resumed without a connected sensor.
+class TResumePolling {
+public:
+    TResumePolling() = default;
+    ~TResumePolling();
+    TResumePolling(const TResumePolling &) = delete;
+    TResumePolling &operator=(const TResumePolling &) = delete;
+};
+
 class TPage : public QWidget {
     Q_OBJECT
 
@@ -48,6 +59,9 @@ public:
     virtual void PollStep() {}
     // Exchange-timer step on every page, polling on or off (data logging).
     virtual void EveryTick() {}
+    // The port of the connected sensor was lost: what the page shows of the sensor is
+    // no longer live. The page shows its readings as stale until its next good read.
+    virtual void ShowStale() {}
     // The main window is shown for the first time / closes.
     virtual void FormShow() {}
     virtual void FormClose() {}

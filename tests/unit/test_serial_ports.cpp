@@ -1,0 +1,170 @@
+// The serial ports as the device search offers them: the natural order of port names,
+// the stable /dev/serial/by-id/ names beside the device they name, the extra paths;
+// and why a port did not open (a missing device, another process holding it).
+#include "URS232.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+bool touch(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly);
+}
+
+}  // namespace
+
+class TestSerialPorts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void naturalOrder_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("numbers") << QStringList{"ttyS10", "ttyS2", "ttyS1"} << QStringList{"ttyS1", "ttyS2", "ttyS10"};
+        QTest::newRow("paths") << QStringList{"/dev/ttyUSB10", "/dev/ttyS3", "/dev/ttyUSB9", "/dev/ttyACM0"}
+                               << QStringList{"/dev/ttyACM0", "/dev/ttyS3", "/dev/ttyUSB9", "/dev/ttyUSB10"};
+        QTest::newRow("case") << QStringList{"COM10", "com2", "COM1"} << QStringList{"COM1", "com2", "COM10"};
+        QTest::newRow("leading zeros") << QStringList{"ttyS010", "ttyS9", "ttyS01"}
+                                       << QStringList{"ttyS01", "ttyS9", "ttyS010"};
+        QTest::newRow("several numbers") << QStringList{"usb-A10-port0", "usb-A2-port10", "usb-A2-port2"}
+                                         << QStringList{"usb-A2-port2", "usb-A2-port10", "usb-A10-port0"};
+        QTest::newRow("prefix") << QStringList{"ttyS1x", "ttyS1", "ttyS"} << QStringList{"ttyS", "ttyS1", "ttyS1x"};
+    }
+    void naturalOrder()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, sorted);
+        std::sort(names.begin(), names.end(), NaturalLess);
+        QCOMPARE(names, sorted);
+        // A strict order, so that sorting is well defined: names equal as numbers too.
+        for (const QString &a : sorted)
+            for (const QString &b : sorted) QVERIFY(!(NaturalLess(a, b) && NaturalLess(b, a)));
+        QVERIFY(NaturalLess("ttyS01", "ttyS1") != NaturalLess("ttyS1", "ttyS01"));
+    }
+
+    // The by-id links of a folder follow the port they name (relative and absolute
+    // links, two links to one port); links to nothing or to a port the system did not
+    // list are left out; an extra link gets its device's details; no path twice.
+    void byIdNamesBesideTheirPorts()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QDir root(tmp.path());
+        QVERIFY(root.mkpath("dev") && root.mkpath("serial/by-id"));
+        const QString dev = root.filePath("dev"), byId = root.filePath("serial/by-id");
+        for (const char *d : {"ttyUSB0", "ttyUSB1", "ttyS2", "ttyS10", "ttyACM5"}) QVERIFY(touch(dev + '/' + d));
+        const QString ftdi = byId + "/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+        const QString prolific = byId + "/usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0";
+        const QString ch340 = byId + "/usb-1a86_USB2.0-Ser_-if00-port0";
+        QVERIFY(QFile::link("../../dev/ttyUSB1", ftdi));
+        QVERIFY(QFile::link(dev + "/ttyUSB0", prolific));
+        QVERIFY(QFile::link("../../dev/ttyUSB0", ch340));
+        QVERIFY(QFile::link("../../dev/ttyUSB7", byId + "/usb-gone-if00-port0"));
+        QVERIFY(QFile::link("../../dev/ttyACM5", byId + "/usb-Arduino-if00"));
+        const QString bridge = root.filePath("ttyV0");
+        QVERIFY(QFile::link(dev + "/ttyUSB1", bridge));
+
+        TComPortInfo usb1;
+        usb1.Path = dev + "/ttyUSB1";
+        usb1.Description = "FT232R USB UART";
+        usb1.Manufacturer = "FTDI";
+        usb1.SerialNumber = "A50285BI";
+        TComPortInfo usb0;
+        usb0.Path = dev + "/ttyUSB0";
+        usb0.Description = "USB-Serial Controller";
+        TComPortInfo s10, s2;
+        s10.Path = dev + "/ttyS10";
+        s2.Path = dev + "/ttyS2";
+
+        const QList<TComPortInfo> out =
+            ArrangeComPorts({usb1, s10, usb0, s2}, {bridge, "/nonexistent/pts/7", ftdi, usb0.Path}, byId);
+
+        struct Want {
+            QString path, target, description, serial;
+        };
+        const QList<Want> want{
+            {s2.Path, {}, {}, {}},
+            {s10.Path, {}, {}, {}},
+            {usb0.Path, {}, usb0.Description, {}},
+            {ch340, usb0.Path, usb0.Description, {}},
+            {prolific, usb0.Path, usb0.Description, {}},
+            {usb1.Path, {}, usb1.Description, usb1.SerialNumber},
+            {ftdi, usb1.Path, usb1.Description, usb1.SerialNumber},
+            {bridge, QFileInfo(usb1.Path).canonicalFilePath(), usb1.Description, usb1.SerialNumber},
+            {"/nonexistent/pts/7", {}, {}, {}},
+        };
+        QCOMPARE(out.size(), want.size());
+        for (int i = 0; i < want.size(); ++i) {
+            QCOMPARE(out[i].Path, want[i].path);
+            QCOMPARE(out[i].Target, want[i].target);
+            QCOMPARE(out[i].Description, want[i].description);
+            QCOMPARE(out[i].SerialNumber, want[i].serial);
+        }
+        QCOMPARE(out[6].Manufacturer, QStringLiteral("FTDI"));
+    }
+
+    // Why a port did not open: the device is missing; another process holds it, named
+    // by a live lock file (found for the device behind a by-id link too) or seen in
+    // /proc; a lock file of a process that has ended does not count.
+    void openFailure()
+    {
+        QTemporaryDir tmp, locks;
+        QVERIFY(tmp.isValid() && locks.isValid());
+        const QString device = QFileInfo(tmp.filePath("ttyUSB0")).absoluteFilePath();
+        QVERIFY(touch(device));
+        const QString link = tmp.filePath("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+        QVERIFY(QFile::link(device, link));
+        const QString canonical = QFileInfo(device).canonicalFilePath();
+        const QString lockFile = locks.filePath("LCK.." + QString(canonical).replace('/', '_'));
+        const QString lockText = "Permission error while locking the device";
+
+        const TPortOpenFailure missing = DiagnoseOpenFailure(
+            tmp.filePath("ttyUSB9"), QSerialPort::DeviceNotFoundError, "No such file or directory", {locks.path()});
+        QCOMPARE(int(missing.Kind), int(PortOpenError::NotFound));
+        QCOMPARE(missing.Text, QStringLiteral("No such file or directory"));
+
+        auto writeLock = [&](qint64 pid, const QByteArray &program) {
+            QFile f(lockFile);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray::number(pid).rightJustified(10, ' ') + '\n' + program + "\nhost\n");
+        };
+
+        writeLock(QCoreApplication::applicationPid(), "minicom");
+        const TPortOpenFailure held = DiagnoseOpenFailure(link, QSerialPort::PermissionError, lockText, {locks.path()});
+        QCOMPARE(int(held.Kind), int(PortOpenError::Busy));
+        QCOMPARE(held.Pid, QCoreApplication::applicationPid());
+        QCOMPARE(held.Program, QStringLiteral("minicom"));
+
+        QProcess gone;
+        gone.start("true", {});
+        QVERIFY(gone.waitForStarted());
+        const qint64 deadPid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        writeLock(deadPid, "minicom");
+        const TPortOpenFailure stale = DiagnoseOpenFailure(link, QSerialPort::PermissionError, lockText, {locks.path()});
+        QCOMPARE(int(stale.Kind), int(PortOpenError::Other));
+        QCOMPARE(stale.Text, lockText);
+
+        QFile open(device);
+        QVERIFY(open.open(QIODevice::ReadWrite));
+        const TPortOpenFailure seen = DiagnoseOpenFailure(link, QSerialPort::PermissionError, lockText, {locks.path()});
+        QCOMPARE(int(seen.Kind), int(PortOpenError::Busy));
+        QCOMPARE(seen.Pid, QCoreApplication::applicationPid());
+        QFile comm("/proc/self/comm");
+        QVERIFY(comm.open(QIODevice::ReadOnly));
+        QCOMPARE(seen.Program, QString::fromLocal8Bit(comm.readAll()).trimmed());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSerialPorts)
+#include "test_serial_ports.moc"
