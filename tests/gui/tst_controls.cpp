@@ -329,7 +329,7 @@ void TestControls::panelAsButtonTakesKeys()
     QCOMPARE(plain.focusPolicy(), Qt::NoFocus);
     FlatPanel line;
     line.setKeyboardClickable(true);
-    QCOMPARE(line.focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(line.focusPolicy(), Qt::TabFocus);
     int clicked = 0;
     connect(&line, &FlatPanel::clicked, [&] { ++clicked; });
     for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A})
@@ -346,7 +346,7 @@ void TestControls::bcpKeysAndDoubleClick()
     b.setCaption(QStringLiteral("Поиск"));
     b.setCaptionLayout(Qt::AlignCenter);
     b.resize(110, 30);
-    QCOMPARE(b.focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(b.focusPolicy(), Qt::TabFocus);
     int clicked = 0;
     bool swallow = false;
     connect(&b, &TMyBCP::clicked, [&] { ++clicked; });

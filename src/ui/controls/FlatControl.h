@@ -74,6 +74,7 @@ protected:
 
     void mouseEnter() override;
     void mouseLeave() override;
+    QColor focusFrameColor() const override { return mlbl->palette().color(QPalette::WindowText); }
 
     // Switches between highlight and rest colours; subclasses add to it.
     virtual void highlight(bool on);

@@ -95,8 +95,9 @@ void FlatPanel::paintEvent(QPaintEvent *)
         p.drawText(r.adjusted(m_textMargin, 0, -m_textMargin, 0), int(m_textAlignment) | Qt::TextSingleLine,
                    m_text);
     }
-    if (m_keyboardClickable && hasFocus()) {
-        QPen pen(m_textColor, 1, Qt::DotLine);
+    // A control that has the keyboard focus shows it with a dotted frame.
+    if (focusPolicy() != Qt::NoFocus && hasFocus()) {
+        QPen pen(focusFrameColor(), 1, Qt::DotLine);
         p.setPen(pen);
         p.drawRect(r.adjusted(1, 1, -2, -2));
     }
@@ -105,7 +106,7 @@ void FlatPanel::paintEvent(QPaintEvent *)
 void FlatPanel::setKeyboardClickable(bool on)
 {
     m_keyboardClickable = on;
-    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void FlatPanel::keyPressEvent(QKeyEvent *e)
@@ -122,13 +123,13 @@ void FlatPanel::keyPressEvent(QKeyEvent *e)
 void FlatPanel::focusInEvent(QFocusEvent *e)
 {
     QWidget::focusInEvent(e);
-    if (m_keyboardClickable) update();
+    update();
 }
 
 void FlatPanel::focusOutEvent(QFocusEvent *e)
 {
     QWidget::focusOutEvent(e);
-    if (m_keyboardClickable) update();
+    update();
 }
 
 void FlatPanel::click()

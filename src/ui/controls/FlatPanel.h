@@ -75,6 +75,8 @@ protected:
     // Whether the second press of a double click is a press (and so a click) of its
     // own; buttons say no.
     virtual bool doubleClickPresses() const { return true; }
+    // Colour of the dotted focus frame: the text's.
+    virtual QColor focusFrameColor() const { return m_textColor; }
 
 private:
     friend class MousePlumbing<QWidget, FlatPanel>;

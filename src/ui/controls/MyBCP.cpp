@@ -16,7 +16,9 @@ TMyBCP::TMyBCP(QWidget *parent) : FlatControl(parent)
     setCaption(QStringLiteral("Mn1"));
     mimg->setGeometry(0, 0, 24, 24);
     resize(110, 30);
-    setTabStop(true);
+    // Tab reaches it; a mouse click does not take the focus (no focus frame left on a
+    // page button after a click).
+    setFocusPolicy(Qt::TabFocus);
 }
 
 bool TMyBCP::keyDown(int key)

@@ -4,7 +4,7 @@
 // over it or it has the focus. A click anywhere on it, caption and picture
 // included, emits clicked(); a press on the caption or the picture is
 // reported by mousePressed() with that sub-control's coordinates. It takes the
-// focus with Tab (and a click); Space, Enter and Return press it while it has the
+// focus with Tab (not with a click) and shows it with a dotted frame; Space, Enter and Return press it while it has the
 // focus. A double click is one click.
 
 #include "controls/FlatControl.h"
