@@ -1,17 +1,57 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test headless.
-# Exits non-zero on any failure.
+#
+#   ./test.sh [CTEST-ARGS]              every test, in BUILD_DIR (default build)
+#   ./test.sh --sanitize [CTEST-ARGS]   the unit, integration, simulator and fuzz-corpus
+#                                       tests again, built with AddressSanitizer and
+#                                       UndefinedBehaviorSanitizer and without the
+#                                       interface, in ASAN_BUILD_DIR (default build-asan)
+#
+# Exits non-zero on any failure; with --sanitize also on any sanitizer report, of the
+# tests or of the programs they start.
 set -euo pipefail
 cd "$(dirname "$0")"
 
+SANITIZE=0
+if [ "${1:-}" = "--sanitize" ]; then
+  SANITIZE=1
+  shift
+fi
+
 bash scripts/install-deps.sh
 
-BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CONFIG=()
+if [ "$SANITIZE" = 1 ]; then
+  BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
+  CONFIG=(-DFLS_SANITIZE=ON -DFLS_GUI=OFF)
+else
+  BUILD_DIR=${BUILD_DIR:-build}
+fi
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${CONFIG[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/fls-xdg.XXXXXX)}
 chmod 700 "$XDG_RUNTIME_DIR"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
+if [ "$SANITIZE" = 0 ]; then
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
+  exit
+fi
+
+# Reports go to files, so that those of fls-sim and fls-cli, whose output the tests
+# read, are seen too.
+SANITIZER_LOG_DIR=$(mktemp -d /tmp/fls-sanitizer.XXXXXX)
+export SANITIZER_LOG_DIR
+. scripts/sanitizer-env.sh
+status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@" || status=$?
+if [ -n "$(ls -A "$SANITIZER_LOG_DIR")" ]; then
+  echo "=== sanitizer reports ($SANITIZER_LOG_DIR) ==="
+  for f in "$SANITIZER_LOG_DIR"/*; do
+    echo "--- $f"
+    cat "$f"
+  done
+  status=1
+fi
+exit "$status"

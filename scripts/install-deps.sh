@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the demo need.
+# Installs every Debian package the build, the tests, the demo and the fuzzing
+# (clang with libFuzzer and the sanitizer runtimes) need.
 # Safe to run again: it only installs what is missing.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ PACKAGES=(
   qt6-l10n-tools qt6-translations-l10n qt6-svg-dev libqt6svg6 libgl1-mesa-dev
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick
+  clang libclang-rt-14-dev libfuzzer-14-dev
 )
 
 missing=()

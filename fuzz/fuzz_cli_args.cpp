@@ -1,0 +1,42 @@
+// Fuzz target "cli_args": fls-cli's command line (global options, the command table,
+// every command's own argument checks) as main() parses it before any secret is
+// read or any port opened.
+//
+// Input: the arguments after the program name, one per line (UTF-8, as the
+// arguments reach the program); an empty line is an empty argument.
+//
+// Checked: a command line is either refused with a UsageError that has a message,
+// or gives the help, or a command of the table with its job and valid global options
+// (a port, one of the five speeds, an address 0..255). Any other exception escapes
+// and is reported as a crash.
+#include "fuzz_support.h"
+
+#include "UDUTCmd.h"
+#include "cli_command.h"
+
+#include <QStringList>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    EnsureCoreApp();
+    QStringList args;
+    for (const QByteArray &word : FuzzBytes(data, size).split('\n')) args << QString::fromUtf8(word);
+    if (size == 0) args.clear();
+
+    CommandLine cl;
+    try {
+        ParseCommandLine(args, cl);
+    } catch (const UsageError &e) {
+        FUZZ_CHECK(!e.text.isEmpty());
+        return 0;
+    }
+    FUZZ_CHECK(!cl.table.empty());
+    if (cl.help) return 0;
+    FUZZ_CHECK(cl.def != nullptr);
+    FUZZ_CHECK(cl.def >= cl.table.data() && cl.def < cl.table.data() + cl.table.size());
+    FUZZ_CHECK(bool(cl.run));
+    FUZZ_CHECK(!cl.opt.port.isEmpty());
+    FUZZ_CHECK(BaudIndex(cl.opt.baud) >= 0);
+    FUZZ_CHECK(cl.opt.address >= 0 && cl.opt.address <= 255);
+    return 0;
+}
