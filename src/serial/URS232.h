@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -194,6 +195,11 @@ bool NaturalLess(const QString &a, const QString &b);
 // adapters, which carry their adapter's description), then the extra paths in their
 // order (a link among them names its device). No path appears twice.
 QList<TComPortInfo> ArrangeComPorts(QList<TComPortInfo> system, const QStringList &extra, const QString &byIdDir);
+
+// The links of byIdDir (/dev/serial/by-id/), by the device each names, in natural order.
+QMultiHash<QString, QString> ByIdLinks(const QString &byIdDir);
+// The first by-id link that names the same device as path; empty when none does.
+QString ByIdNameOf(const QString &path, const QString &byIdDir = QStringLiteral("/dev/serial/by-id"));
 
 // The serial ports of the machine with their by-id names, then the extra paths the
 // program was given.

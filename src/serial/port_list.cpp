@@ -71,12 +71,8 @@ void AddExtraComPort(const QString &path)
 
 void ClearExtraComPorts() { extraPorts().clear(); }
 
-QList<TComPortInfo> ArrangeComPorts(QList<TComPortInfo> system, const QStringList &extra, const QString &byIdDir)
+QMultiHash<QString, QString> ByIdLinks(const QString &byIdDir)
 {
-    std::sort(system.begin(), system.end(),
-              [](const TComPortInfo &a, const TComPortInfo &b) { return NaturalLess(a.Path, b.Path); });
-
-    // The by-id links, by the device they name.
     QMultiHash<QString, QString> linksOf;
     const QDir byId(byIdDir);
     QStringList links = byId.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
@@ -87,6 +83,20 @@ QList<TComPortInfo> ArrangeComPorts(QList<TComPortInfo> system, const QStringLis
         const QString device = fi.canonicalFilePath();  // empty for a link to nothing
         if (fi.isSymLink() && !device.isEmpty()) linksOf.insert(device, link);
     }
+    return linksOf;
+}
+
+QString ByIdNameOf(const QString &path, const QString &byIdDir)
+{
+    const QStringList links = ByIdLinks(byIdDir).values(deviceOf(path));
+    return links.isEmpty() ? QString() : links.first();
+}
+
+QList<TComPortInfo> ArrangeComPorts(QList<TComPortInfo> system, const QStringList &extra, const QString &byIdDir)
+{
+    std::sort(system.begin(), system.end(),
+              [](const TComPortInfo &a, const TComPortInfo &b) { return NaturalLess(a.Path, b.Path); });
+    const QMultiHash<QString, QString> linksOf = ByIdLinks(byIdDir);  // by the device they name
 
     QList<TComPortInfo> out;
     QSet<QString> seen;

@@ -111,6 +111,12 @@ private slots:
             QCOMPARE(out[i].SerialNumber, want[i].serial);
         }
         QCOMPARE(out[6].Manufacturer, QStringLiteral("FTDI"));
+
+        // The name a lost adapter is reopened by: the by-id link of its device, also
+        // when the port was opened through another link to it.
+        QCOMPARE(ByIdNameOf(dev + "/ttyUSB1", byId), ftdi);
+        QCOMPARE(ByIdNameOf(bridge, byId), ftdi);
+        QCOMPARE(ByIdNameOf(dev + "/ttyS2", byId), QString());
     }
 
     // Why a port did not open: the device is missing; another process holds it, named

@@ -7,7 +7,6 @@
 
 #include "main/pages/page.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -87,17 +86,8 @@ void TFMain::TimerExchTimer()
 void TFMain::SensorConnected()
 {
     portLost_ = false;
-    reconnectAlias_.clear();
     // A USB adapter that comes back may get another /dev/ttyUSBn; its by-id name stays.
-    const QString target = QFileInfo(DUT->PortName).canonicalFilePath();
-    const QDir byId(QStringLiteral("/dev/serial/by-id"));
-    if (target.isEmpty() || !byId.exists()) return;
-    for (const QFileInfo &link : byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-        if (link.isSymLink() && link.canonicalFilePath() == target) {
-            reconnectAlias_ = link.absoluteFilePath();
-            return;
-        }
-    }
+    reconnectAlias_ = ByIdNameOf(DUT->PortName);
 }
 
 bool TFMain::ReopenLostPort()
