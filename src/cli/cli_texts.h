@@ -1,6 +1,7 @@
 // Texts of the command-line tool that the sensor object does not already provide.
 // Translatable in the context "cli", like the named texts of uresstr.
 #pragma once
+#include "calibration_texts.h"
 #include "uresstr.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,9 @@ FLS_CLI_TEXT(cli_dac_rules,        QT_TRANSLATE_NOOP("cli", "Ошибка пар
 FLS_CLI_TEXT(cli_delta_range,      QT_TRANSLATE_NOOP("cli", "Дельта вне диапазона [100 .. 10 000]"))
 FLS_CLI_TEXT(cli_default_err,      QT_TRANSLATE_NOOP("cli", "Ошибка сброса настроек!"))
 FLS_CLI_TEXT(cli_delta_err,        QT_TRANSLATE_NOOP("cli", "Ошибка записи дельты"))
+FLS_CLI_TEXT(cli_file_unread,      QT_TRANSLATE_NOOP("cli", "Не удалось прочитать файл"))
+FLS_CLI_TEXT(cli_file_unwritten,   QT_TRANSLATE_NOOP("cli", "Не удалось записать файл"))
+FLS_CLI_TEXT(cli_file_not_regular, QT_TRANSLATE_NOOP("cli", "Это не обычный файл"))
 
 // Successes
 FLS_CLI_TEXT(cli_speed_ok,         QT_TRANSLATE_NOOP("cli", "Скорость порта изменена"))
@@ -69,6 +73,7 @@ FLS_CLI_TEXT(cli_lb_changes,       QT_TRANSLATE_NOOP("cli", "Изменений 
 FLS_CLI_TEXT(cli_lb_worktime,      QT_TRANSLATE_NOOP("cli", "Наработка, ч: "))
 FLS_CLI_TEXT(cli_lb_record,        QT_TRANSLATE_NOOP("cli", "Запись %1: "))
 FLS_CLI_TEXT(cli_lb_delta,         QT_TRANSLATE_NOOP("cli", "Текущая дельта: "))
+FLS_CLI_TEXT(cli_tarir_block,      QT_TRANSLATE_NOOP("cli", "блок %1/%2"))
 
 #undef FLS_CLI_TEXT
 
@@ -77,10 +82,6 @@ inline QString cli_calib_error_text(quint8 code)
 {
     switch (code) {
     case 0: return cli_no();
-    case 1:
-    case 13: return msg_calib_err_unstable();
-    case 2: return msg_calib_err_invert();
-    case 3: return msg_calib_err_small();
-    default: return msg_calib_err_unknown();
+    default: return CalibErrorText(code);
     }
 }
