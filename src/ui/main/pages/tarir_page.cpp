@@ -1,18 +1,493 @@
-// The Tarir page of the main window; its content comes with the work on the page (see tarir_page.h).
+// The Tarir page: the volume table's grid and curve, the live level while the tank is
+// filled, and the table's transfers to and from the sensor.
 #include "main/pages/tarir_page.h"
 
+#include "URS232.h"
+#include "level_percent.h"
+#include "tarir_transfer.h"
 #include "uresstr.h"
 
+#include "controls/BCTrackbarUpdown.h"
+#include "controls/MyBCP.h"
+#include "controls/MyChBox.h"
+#include "controls/chart_level_bar.h"
+#include "controls/form_kit.h"
+#include "controls/group_panel.h"
 #include "controls/image_list.h"
+#include "controls/style.h"
+#include "controls/tarir_curve.h"
+#include "controls/tarir_grid.h"
+#include "dialogs/UMyMsgDlg.h"
 #include "main/UMain.h"
 
-TTarirPage::TTarirPage(TFMain &main) : TPage(main, {pgTarir, "Tarir", "MBtnTarir", Pictures::PageTarir, actTarir, true}) {}
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace FormKit;
+
+TTarirPage::TTarirPage(TFMain &main) : TPage(main, {pgTarir, "Tarir", "MBtnTarir", Pictures::PageTarir, actTarir, true})
+{
+    BuildContent();
+    OwnAction(actTarirAdd, [this] { MBtnTarirAddClick(); });
+    OwnAction(actClearTarTblPC, [this] { MBtnClearTarTblPCClick(); });
+    OwnAction(actGetTarTbl, [this] { MBtnGetTarTblClick(); });
+    OwnAction(actTarTblWrite, [this] { MBtnTarTblWriteClick(); });
+    OwnAction(actClearTarTblDUT, [this] { MBtnClearTarTblDUTClick(); });
+    OwnAction(actUseTarTbl, [this] { ChBoxUseTarTblCh(); });
+}
 
 QString TTarirPage::Caption() const { return msg_mm_taring(); }
 QString TTarirPage::Title() const { return msg_stat_mntarir(); }
 
+void TTarirPage::BuildContent()
+{
+    TarirScroll = new QScrollArea(this);
+    TarirScroll->setObjectName(QStringLiteral("TarirScroll"));
+    TarirScroll->setFrameShape(QFrame::NoFrame);
+    TarirScroll->setWidgetResizable(true);
+    auto *pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(TarirScroll);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("TarirContent"));
+    content->setAutoFillBackground(true);
+    {
+        QPalette pal = content->palette();
+        pal.setColor(QPalette::Window, QColor(245, 245, 245));
+        content->setPalette(pal);
+    }
+    TarirScroll->setWidget(content);
+
+    // The grid.
+    BCPTarTbl = MakeGroup(tr("Тарировочная таблица"), "BCPTarTbl", content);
+    STGTarTbl = new TarirGrid(BCPTarTbl);
+    STGTarTbl->setObjectName(QStringLiteral("STGTarTbl"));
+    STGTarTbl->setMinimumHeight(150);
+    STGTarTbl->setFixedWidth(43 + 96 + 96 + 2 + STGTarTbl->verticalScrollBar()->sizeHint().width());
+    STGTarTbl->horizontalHeader()->setMinimumHeight(40);
+    STGTarTbl->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopMenuTarTbl = new QMenu(STGTarTbl);
+    PopMenuTarTbl->setObjectName(QStringLiteral("PopMenuTarTbl"));
+    AddStr = PopMenuTarTbl->addAction(tr("Вставить строку"));
+    AddStr->setObjectName(QStringLiteral("AddStr"));
+    DelStr = PopMenuTarTbl->addAction(tr("Удалить строку"));
+    DelStr->setObjectName(QStringLiteral("DelStr"));
+    connect(AddStr, &QAction::triggered, this, &TTarirPage::AddStrClick);
+    connect(DelStr, &QAction::triggered, this, &TTarirPage::DelStrClick);
+    connect(STGTarTbl, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        // The popup acts on the row under the pointer.
+        const QModelIndex at = STGTarTbl->indexAt(pos);
+        if (at.isValid()) STGTarTbl->setCurrentCell(at.row(), qMax(1, at.column()));
+        PopMenuTarTbl->popup(STGTarTbl->viewport()->mapToGlobal(pos));
+    });
+    connect(STGTarTbl, &TarirGrid::keyTyped, this, &TTarirPage::STGTarTblKeyPress);
+    connect(STGTarTbl, &TarirGrid::rowInserted, this, &TTarirPage::STGTarTblColRowInserted);
+    {
+        auto *v = new QVBoxLayout(BCPTarTbl);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(STGTarTbl, 1);
+    }
+
+    // Building the table on the screen.
+    BCPTarirBtn = MakeGroup(tr("Таблица на экране"), "BCPTarirBtn", content);
+    ChBoxTarirLevelN = MakeRadioBox(msg_dutcmd_leveln(), "ChBoxTarirLevelN", BCPTarirBtn, 185);
+    ChBoxTarirFreqF = MakeRadioBox(msg_dutcmd_freqf(), "ChBoxTarirFreqF", BCPTarirBtn, 185);
+    ChBoxTarirLevelN->setCaptionColor(QColor(0, 0, 255));
+    ChBoxTarirFreqF->setCaptionColor(QColor(0, 120, 0));
+    for (TMyChBox *box : {ChBoxTarirLevelN, ChBoxTarirFreqF}) box->setCaptionFont(Style::font(kLabelPx, true));
+    connect(ChBoxTarirLevelN, &TMyChBox::clicked, this, &TTarirPage::ChBoxTarirLevelNClick);
+    connect(ChBoxTarirFreqF, &TMyChBox::clicked, this, &TTarirPage::ChBoxTarirFreqFClick);
+    // Space on a marked box would unmark it: the pair always keeps one marked.
+    for (TMyChBox *box : {ChBoxTarirLevelN, ChBoxTarirFreqF}) {
+        connect(box, &TMyChBox::OnCh, this, [this, box](bool on) {
+            TMyChBox *other = box == ChBoxTarirLevelN ? ChBoxTarirFreqF : ChBoxTarirLevelN;
+            if (on)
+                other->setChecked(false);
+            else if (!other->checked())
+                box->setChecked(true);
+            UpdateCurveLive();
+        });
+    }
+    LbTarirStep = MakeLabel(tr("Шаг тарировки, л"), "LbTarirStep", nullptr, 13);
+    BCTBTarirStep = MakeUpDown("BCTBTarirStep", 0, 254, 5, BCPTarirBtn, 62);
+    MBtnTarirAdd = MakeButton(tr("Добавить строку"), "MBtnTarirAdd", BCPTarirBtn, 0, 34);
+    MBtnClearTarTblPC = MakeButton(tr("Очистить (конф.)"), "MBtnClearTarTblPC", BCPTarirBtn, 0, 34);
+    connect(MBtnTarirAdd, &TMyBCP::clicked, this, &TTarirPage::MBtnTarirAddClick);
+    connect(MBtnClearTarTblPC, &TMyBCP::clicked, this, &TTarirPage::MBtnClearTarTblPCClick);
+    {
+        auto *v = new QVBoxLayout(BCPTarirBtn);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(6);
+        v->addWidget(ChBoxTarirLevelN);
+        v->addWidget(ChBoxTarirFreqF);
+        auto *step = new QHBoxLayout;
+        step->addWidget(LbTarirStep);
+        step->addStretch(1);
+        step->addWidget(BCTBTarirStep);
+        v->addLayout(step);
+        v->addWidget(MBtnTarirAdd);
+        v->addWidget(MBtnClearTarTblPC);
+    }
+    BCPTarirBtn->setFixedWidth(205);
+
+    // The table in the sensor.
+    BCPTarirDut = MakeGroup(tr("Таблица в датчике"), "BCPTarirDut", content);
+    MBtnGetTarTbl = MakeButton(tr("Прочитать таблицу"), "MBtnGetTarTbl", BCPTarirDut, 0, 34);
+    MBtnTarTblWrite = MakeButton(tr("Записать таблицу"), "MBtnTarTblWrite", BCPTarirDut, 0, 34);
+    MBtnClearTarTblDUT = MakeButton(tr("Очистить (ДУТ)"), "MBtnClearTarTblDUT", BCPTarirDut, 0, 34);
+    connect(MBtnGetTarTbl, &TMyBCP::clicked, this, &TTarirPage::MBtnGetTarTblClick);
+    connect(MBtnTarTblWrite, &TMyBCP::clicked, this, &TTarirPage::MBtnTarTblWriteClick);
+    connect(MBtnClearTarTblDUT, &TMyBCP::clicked, this, &TTarirPage::MBtnClearTarTblDUTClick);
+    // The use of the table by the sensor: shown, since a table written into the sensor
+    // counts only once it is switched on.
+    BCPUseTarTbl = new QWidget(BCPTarirDut);
+    BCPUseTarTbl->setObjectName(QStringLiteral("BCPUseTarTbl"));
+    ChBoxUseTarTbl = MakeCheckBox(tr("Использовать тарировочную таблицу для расчета уровня топлива"), "ChBoxUseTarTbl",
+                                  BCPUseTarTbl, 185);
+    ChBoxUseTarTbl->setFixedHeight(58);
+    ChBoxUseTarTbl->setCaptionFont(Style::font(13));
+    ChBoxUseTarTbl->mlbl->setWordWrap(true);
+    ChBoxUseTarTbl->setCaptionLayout(Qt::AlignLeft | Qt::AlignVCenter, 24, 0);
+    ChBoxUseTarTbl->setToolTip(tr("Последнее значение, принятое датчиком"));
+    connect(ChBoxUseTarTbl, &TMyChBox::OnCh, this, &TTarirPage::ChBoxUseTarTblCh);
+    {
+        auto *h = new QHBoxLayout(BCPUseTarTbl);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(ChBoxUseTarTbl);
+    }
+
+    {
+        auto *v = new QVBoxLayout(BCPTarirDut);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(6);
+        v->addWidget(MBtnGetTarTbl);
+        v->addWidget(MBtnTarTblWrite);
+        v->addWidget(MBtnClearTarTblDUT);
+        v->addWidget(BCPUseTarTbl);
+    }
+    BCPTarirDut->setFixedWidth(205);
+
+    // The curve.
+    BCPTarirCurve = MakeGroup(tr("График таблицы"), "BCPTarirCurve", content);
+    ChartTarir = new TarirCurve(BCPTarirCurve);
+    ChartTarir->setObjectName(QStringLiteral("ChartTarir"));
+    ChartTarir->setMinimumSize(250, 150);
+    {
+        auto *v = new QVBoxLayout(BCPTarirCurve);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(ChartTarir, 1);
+    }
+    connect(STGTarTbl, &TarirGrid::contentChanged, this, [this] { ChartTarir->SetRows(STGTarTbl->Rows()); });
+
+    // The live level.
+    BCPLevelTarir = MakeGroup(tr("Уровень"), "BCPLevelTarir", content);
+    LbTarirRawFreq = MakeLabel(QStringLiteral("0 Гц"), "LbTarirRawFreq");
+    LbLevelProcTarir = MakeLabel(QStringLiteral("0%"), "LbLevelProcTarir");
+    for (QLabel *l : {LbTarirRawFreq, LbLevelProcTarir}) {
+        l->setFont(Style::font(kLabelPx, true));
+        l->setAlignment(Qt::AlignCenter);
+        SetLabelColor(l, Style::clLevelUnstable);
+    }
+    Chart2 = new ChartLevelBar(BCPLevelTarir);
+    Chart2->setObjectName(QStringLiteral("Chart2"));
+    Chart2->setMinimumSize(100, 110);
+    {
+        auto *v = new QVBoxLayout(BCPLevelTarir);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(6);
+        v->addWidget(LbTarirRawFreq);
+        v->addWidget(Chart2, 1);
+        v->addWidget(LbLevelProcTarir);
+    }
+    BCPLevelTarir->setFixedWidth(118);
+
+    // The grid on the left; beside it the two groups of commands, and below them the
+    // curve and the level: it fits the window of the first start.
+    auto *commands = new QHBoxLayout;
+    commands->setSpacing(10);
+    commands->addWidget(BCPTarirBtn, 0, Qt::AlignTop);
+    commands->addWidget(BCPTarirDut, 0, Qt::AlignTop);
+    commands->addStretch(1);
+    auto *pictures = new QHBoxLayout;
+    pictures->setSpacing(10);
+    pictures->addWidget(BCPTarirCurve, 1);
+    pictures->addWidget(BCPLevelTarir);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(10);
+    right->addLayout(commands);
+    right->addLayout(pictures, 1);
+
+    auto *columns = new QHBoxLayout(content);
+    columns->setContentsMargins(10, 10, 10, 10);
+    columns->setSpacing(10);
+    columns->addWidget(BCPTarTbl);
+    columns->addLayout(right, 1);
+
+    // As the form was designed: one row, volume 0 at level 30.
+    STGTarTbl->SetRows({{QStringLiteral("0"), QStringLiteral("30")}});
+}
+
+void TTarirPage::FormShow()
+{
+    ChBoxTarirLevelN->setChecked(true);
+    ChBoxTarirFreqF->setChecked(false);
+    ChBoxUseTarTbl->setChecked(DUT && DUT->UseTarirTable);
+}
+
+// ---------------------------------------------------------------- live level
+
 void TTarirPage::MBtnTarirClick()
 {
     if (!EnterPage()) return;
-    // The page's own loading follows the entry sequence here.
+    if (!DUT->Connected) return;
+    DUT->ReadCalibState();
+    DUT->ReadCalibFreqs();
+    if (Main.CurrentPage() == this && DUT->ReadRawFreq()) RenewTarirData(quint32(DUT->RawFreq));
+    ChBoxUseTarTbl->setChecked(DUT->UseTarirTable);
+    PollEnabled = true;
+}
+
+void TTarirPage::PollStep()
+{
+    if (DUT->ReadRawFreq()) RenewTarirData(quint32(DUT->RawFreq));
+}
+
+void TTarirPage::RenewTarirData(quint32 Raw)
+{
+    ring_.Push(Raw);
+    live_ = Tarir::LiveLevel(Raw, DUT->CalibState, quint32(DUT->EmptyFreq), quint32(DUT->FullFreq), DUT->FreqOutMax);
+    liveShown_ = true;
+    stale_ = false;
+    ChBoxTarirLevelN->setCaption(msg_dutcmd_leveln() + QString::number(live_.N));
+    ChBoxTarirFreqF->setCaption(msg_dutcmd_freqf() + QString::number(live_.F));
+    const qint16 p = LevelPercent(live_.N);
+    const bool stable = ring_.Stable();
+    Chart2->clear();
+    Chart2->setBar(p, stable ? Style::clLevelStable : Style::clLevelUnstable);
+    ShowLevelColors(stable ? Style::clLevelStable : Style::clLevelUnstable,
+                    stable ? Style::clLevelStableText : Style::clLevelUnstable);
+    LbLevelProcTarir->setText(QString::number(p) + QLatin1Char('%'));
+    LbTarirRawFreq->setText(QString::number(Raw) + msg_mfsc_hz());
+    UpdateCurveLive();
+}
+
+void TTarirPage::ShowLevelColors(const QColor &bar, const QColor &text)
+{
+    Q_UNUSED(bar);
+    SetLabelColor(LbLevelProcTarir, text);
+    SetLabelColor(LbTarirRawFreq, text);
+}
+
+void TTarirPage::ShowStale()
+{
+    stale_ = true;
+    ShowLevelColors(Style::clStale, Style::clStale);
+    if (Chart2->hasBar()) Chart2->setBar(Chart2->value(), Style::clStale);
+}
+
+void TTarirPage::UpdateCurveLive()
+{
+    if (!liveShown_) {
+        ChartTarir->SetLiveValue(std::nullopt);
+        return;
+    }
+    ChartTarir->SetLiveValue(ChBoxTarirFreqF->checked() ? live_.F : live_.N);
+}
+
+// ---------------------------------------------------------------- the table on the screen
+
+void TTarirPage::MarkCell(int dataRow, int col, const QString &message)
+{
+    STGTarTbl->SetErrCell(dataRow, col);
+    Main.StatMsg(skError, message);
+    STGTarTbl->setCurrentCell(dataRow - 1, col);
+    STGTarTbl->scrollToItem(STGTarTbl->item(dataRow - 1, col));
+    STGTarTbl->viewport()->update();
+}
+
+void TTarirPage::MBtnTarirAddClick()
+{
+    if (!DUT->Connected) {
+        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
+        return;
+    }
+    if (Deferred(actTarirAdd)) return;
+    const TResumePolling resume;
+    if (!DUT->FreqStable) {
+        Main.StatMsg(skError, msg_mfsc_level_notstab());
+        return;
+    }
+    const int n = STGTarTbl->DataRows();
+    if (n >= Tarir::kMaxRows) {
+        Main.StatMsg(skError, msg_mfsc_tartbl_memoryfull());
+        return;
+    }
+    quint16 last = 0;
+    // A volume that is not a value, or one the step would carry past 65535, cannot be
+    // continued.
+    if (n < 1 || Tarir::ParseCell(STGTarTbl->Cell(n, 1), &last) != Tarir::TCellFault::None
+        || quint32(last) + quint32(BCTBTarirStep->value()) > 0xFFFF) {
+        MarkCell(qMax(n, 1), 1, msg_mfsc_tartbl_errval());
+        return;
+    }
+    const quint16 value = ChBoxTarirFreqF->checked() ? live_.F : live_.N;
+    STGTarTbl->AppendRow(QString::number(last + BCTBTarirStep->value()), QString::number(value));
+    STGTarTbl->scrollToBottom();
+    Main.StatMsg(skSuccess, msg_mfsc_tartbl_lineaddok());
+}
+
+void TTarirPage::AddStrClick()
+{
+    if (STGTarTbl->DataRows() >= Tarir::kMaxRows) return;
+    const int row = qMax(0, STGTarTbl->currentRow());
+    STGTarTbl->InsertEmptyRow(row);
+    // The cursor on the new row, ready to type into.
+    STGTarTbl->setCurrentCell(row, qMax(1, STGTarTbl->currentColumn()));
+}
+
+void TTarirPage::DelStrClick()
+{
+    if (STGTarTbl->DataRows() < 2) return;
+    const int row = qMax(0, STGTarTbl->currentRow());
+    FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_tbl_delline(), msg_mfsc_tbl_delline_query() + QString::number(row + 1) + QLatin1Char('?'),
+                            6, msg_mfsc_calibrst_cancel(), msg_mfsc_tbl_delline_del());
+    if (FMyMsgDlg->MsgResult != 2) return;
+    STGTarTbl->removeRow(row);
+    STGTarTbl->Renumber();
+    STGTarTbl->ClearErrCell();
+    emit STGTarTbl->contentChanged();
+}
+
+void TTarirPage::STGTarTblColRowInserted(int dataRow) { STGTarTbl->SetCell(dataRow, 0, QString::number(dataRow)); }
+
+void TTarirPage::STGTarTblKeyPress() { STGTarTbl->ClearErrCell(); }
+
+void TTarirPage::ChBoxTarirLevelNClick()
+{
+    ChBoxTarirLevelN->setChecked(false);
+    ChBoxTarirFreqF->setChecked(false);
+}
+
+void TTarirPage::ChBoxTarirFreqFClick() { ChBoxTarirLevelNClick(); }
+
+void TTarirPage::MBtnClearTarTblPCClick()
+{
+    if (Deferred(actClearTarTblPC)) return;
+    const TResumePolling resume;
+    FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_tartbl_empty(), msg_mfsc_tartbl_emptyquerypc(), 6, msg_mfsc_calibrst_cancel(),
+                            msg_mfsc_tartbl_emptytbl());
+    if (FMyMsgDlg->MsgResult != 2) return;
+    STGTarTbl->ClearErrCell();
+    STGTarTbl->SetRows({Tarir::TRow{}});
+}
+
+// ---------------------------------------------------------------- transfers
+
+bool TTarirPage::TransferPrologue(int code)
+{
+    if (!DUT->Connected) {
+        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
+        return false;
+    }
+    if (OperationRunning) return false;
+    return !Deferred(code);
+}
+
+void TTarirPage::MBtnGetTarTblClick()
+{
+    if (!TransferPrologue(actGetTarTbl)) return;
+    const TResumePolling resume;
+    std::optional<TLongOperation> op;
+    OperationRunning = true;  // from the first exchange on; the progress bar follows the count
+    const auto done = qScopeGuard([] { OperationRunning = false; });
+    Tarir::TRows rows = STGTarTbl->Rows();
+    const Tarir::TReadResult r = Tarir::ReadTable(*DUT, rows, [&](int done, int total) {
+        if (done == 0) {
+            Main.StatMsg(skInfo, msg_mfsc_tar_table_loading());
+            op.emplace(total);
+        } else {
+            STGTarTbl->SetRows(rows);
+            op->Step();
+        }
+        QCoreApplication::processEvents();
+    });
+    op.reset();
+    OperationRunning = false;  // the dialog below is no part of the transfer
+    if (r == Tarir::TReadResult::NoTable) {
+        FMyMsgDlg->ShowMyMsgDlg(0, msg_mfsc_tar_table(), msg_mfsc_tar_table_notexist(), 4, QString(), QStringLiteral("ОК"));
+        return;
+    }
+    if (r == Tarir::TReadResult::Ok) {
+        STGTarTbl->ClearErrCell();
+        Main.StatMsg(skSuccess, msg_mfsc_tar_table_loadok());
+    }
+}
+
+void TTarirPage::MBtnTarTblWriteClick()
+{
+    if (!TransferPrologue(actTarTblWrite)) return;
+    const TResumePolling resume;
+    std::optional<TLongOperation> op;
+    OperationRunning = true;
+    const auto done = qScopeGuard([] { OperationRunning = false; });
+    STGTarTbl->ClearErrCell();
+    const Tarir::TRows rows = STGTarTbl->Rows();
+    const Tarir::TCheck check = Tarir::CheckRows(rows, &DUT->TarirTable);
+    switch (check.Kind) {
+    case Tarir::TCheck::Ok:
+        break;
+    case Tarir::TCheck::BadCount:
+        Main.StatMsg(skError, msg_dutcmd_tbl_fail());
+        return;
+    case Tarir::TCheck::Syntax:
+    case Tarir::TCheck::Order:
+        MarkCell(check.Row, check.Col, msg_mfsc_tar_table_errin());
+        return;
+    }
+    const Tarir::TWriteResult r = Tarir::WriteTable(*DUT, rows.size(), [&](int done, int total) {
+        if (done == 0) {
+            Main.StatMsg(skInfo, msg_mfsc_tar_table_writing());
+            op.emplace(total);
+            QCoreApplication::processEvents();
+        } else {
+            op->Step();
+        }
+    });
+    op.reset();
+    if (r == Tarir::TWriteResult::Ok) Main.StatMsg(skSuccess, msg_mfsc_tar_table_writeok());
+}
+
+void TTarirPage::MBtnClearTarTblDUTClick()
+{
+    if (!TransferPrologue(actClearTarTblDUT)) return;
+    const TResumePolling resume;
+    FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_tartbl_empty(), msg_mfsc_tartbl_emptyquery(), 6, msg_mfsc_calibrst_cancel(),
+                            msg_mfsc_tartbl_emptytbl());
+    if (FMyMsgDlg->MsgResult != 2) return;
+    if (DUT->ClearTarirTable()) Main.StatMsg(skSuccess, msg_mfsc_tartbl_emptyok());
+}
+
+void TTarirPage::ChBoxUseTarTblCh()
+{
+    if (Deferred(actUseTarTbl)) return;
+    if (!DUT->Connected) {
+        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
+        ChBoxUseTarTbl->setChecked(DUT->UseTarirTable);
+        return;
+    }
+    const TResumePolling resume;
+    if (DUT->WriteUseTarirTable(ChBoxUseTarTbl->checked()))
+        Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
+    else
+        ChBoxUseTarTbl->setChecked(DUT->UseTarirTable);
 }

@@ -1,8 +1,28 @@
 #pragma once
 // The Tarir page: the volume table of the tank (litres against the sensor value), built
-// from the live level while the tank is filled, and its transfer to and from the sensor.
+// from the live level while the tank is filled, typed by hand, drawn as a curve, and
+// moved to and from the sensor (read, write, clear, use of the table).
+//
+// The live level (N and F computed from the raw frequency, the stability of the last
+// five readings, the level bar) is refreshed by the exchange timer every second while
+// the page is shown. A row appended from the live level takes the N or F the captions
+// of the value selector show at that moment.
 
 #include "main/pages/page.h"
+
+#include "tarir_table.h"
+
+class BCTrackbarUpdown;
+class ChartLevelBar;
+class GroupPanel;
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class TMyBCP;
+class TMyChBox;
+class TarirCurve;
+class TarirGrid;
 
 class TTarirPage : public TPage {
     Q_OBJECT
@@ -13,7 +33,70 @@ public:
     QString Caption() const override;
     QString Title() const override;
     void Enter() override { MBtnTarirClick(); }
+    void PollStep() override;
+    void FormShow() override;
+    void ShowStale() override;
+
+    // The live level from a raw frequency: N and F into the selector's captions, the
+    // level bar and its labels, coloured by the stability of the last five readings.
+    void RenewTarirData(quint32 Raw);
+    // N and F as last shown.
+    Tarir::TLiveLevel LiveLevel() const { return live_; }
+
+    QScrollArea *TarirScroll;
+    GroupPanel *BCPTarTbl;
+    TarirGrid *STGTarTbl;
+    QMenu *PopMenuTarTbl;
+    QAction *AddStr;
+    QAction *DelStr;
+    GroupPanel *BCPTarirBtn;
+    TMyChBox *ChBoxTarirLevelN;
+    TMyChBox *ChBoxTarirFreqF;
+    QLabel *LbTarirStep;
+    BCTrackbarUpdown *BCTBTarirStep;
+    TMyBCP *MBtnTarirAdd;
+    TMyBCP *MBtnClearTarTblPC;
+    GroupPanel *BCPTarirDut;
+    TMyBCP *MBtnGetTarTbl;
+    TMyBCP *MBtnTarTblWrite;
+    TMyBCP *MBtnClearTarTblDUT;
+    QWidget *BCPUseTarTbl;
+    TMyChBox *ChBoxUseTarTbl;
+    GroupPanel *BCPTarirCurve;
+    TarirCurve *ChartTarir;
+    GroupPanel *BCPLevelTarir;
+    QLabel *LbTarirRawFreq;
+    ChartLevelBar *Chart2;
+    QLabel *LbLevelProcTarir;
 
 public slots:
     void MBtnTarirClick();
+    void MBtnTarirAddClick();
+    void MBtnClearTarTblPCClick();
+    void AddStrClick();
+    void DelStrClick();
+    void ChBoxTarirLevelNClick();
+    void ChBoxTarirFreqFClick();
+    void STGTarTblKeyPress();
+    void STGTarTblColRowInserted(int dataRow);
+    void MBtnGetTarTblClick();
+    void MBtnTarTblWriteClick();
+    void MBtnClearTarTblDUTClick();
+    void ChBoxUseTarTblCh();
+
+private:
+    void BuildContent();
+    // The common start of read, write and clear in the sensor: true when the command
+    // may go on (connected, no long operation, not deferred).
+    bool TransferPrologue(int code);
+    // Marks a cell, reports the message and puts the cursor there.
+    void MarkCell(int dataRow, int col, const QString &message);
+    // The curve's live marker follows the selected kind of value.
+    void UpdateCurveLive();
+    void ShowLevelColors(const QColor &bar, const QColor &text);
+
+    Tarir::TFreqRing ring_;
+    Tarir::TLiveLevel live_;
+    bool liveShown_ = false;  // RenewTarirData has run since the page was built
+    bool stale_ = false;
 };

@@ -1,0 +1,31 @@
+#pragma once
+// The level of the Tarir page as a chart: one bar of 0..100 % on a fixed axis, green
+// when the level is stable and red when not (the caller picks the colour). Drawn with
+// Qt Charts; same calls as LevelBar of the General page.
+
+#include <QChartView>
+#include <QColor>
+
+class QBarSeries;
+class QBarSet;
+
+class ChartLevelBar : public QChartView {
+    Q_OBJECT
+
+public:
+    explicit ChartLevelBar(QWidget *parent = nullptr);
+
+    // Shows one bar of `value` percent in `color`, replacing the bar shown before.
+    void setBar(double value, const QColor &color);
+    void clear();
+
+    bool hasBar() const;
+    double value() const;
+    QColor barColor() const;
+
+    QSize sizeHint() const override { return {110, 220}; }
+
+private:
+    QBarSeries *series_;
+    QBarSet *set_ = nullptr;
+};

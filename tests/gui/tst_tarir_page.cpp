@@ -1,0 +1,376 @@
+// The Tarir page against the simulator: the live level and rows appended from it while
+// the tank fills, editing the grid, the checks before a write, the write and the read
+// back, a transfer cut by a lost answer, and the curve beside the grid.
+#include "gui_rig.h"
+
+#include "URS232.h"
+#include "UDUTCmd.h"
+#include "level_percent.h"
+
+#include "controls/BCTrackbarUpdown.h"
+#include "controls/FlashProgressBar.h"
+#include "controls/MyBCP.h"
+#include "controls/image_list.h"
+#include "controls/MyChBox.h"
+#include "controls/chart_level_bar.h"
+#include "controls/style.h"
+#include "controls/tarir_curve.h"
+#include "controls/tarir_grid.h"
+#include "dialogs/UMyMsgDlg.h"
+#include "main/UMain.h"
+#include "main/pages/tarir_page.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+TTarirPage *page() { return static_cast<TTarirPage *>(FMain->Page(pgTarir)); }
+QString status() { return FMain->LbStatusBar->text(); }
+
+// Answers the next message dialog with its confirm button (or cancels it) and keeps
+// its text.
+class DialogAnswer {
+public:
+    explicit DialogAnswer(bool confirm) : confirm_(confirm)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (!FMyMsgDlg || !FMyMsgDlg->isVisible()) return;
+            timer_.stop();
+            text = FMyMsgDlg->LbText->text();
+            click(confirm_ ? FMyMsgDlg->BtnApply : FMyMsgDlg->BtnCancel);
+        });
+        timer_.start(20);
+    }
+    QString text;
+
+private:
+    bool confirm_;
+    QTimer timer_;
+};
+
+Tarir::TRows tableRows(int n, int volumeStep = 10)
+{
+    Tarir::TRows rows;
+    for (int i = 0; i < n; ++i) rows.push_back({QString::number(i * volumeStep), QString::number(30 + 400 * i)});
+    return rows;
+}
+
+// The requests of the given command since request number `from`.
+QList<QByteArray> requestsOf(SimProcess &sim, quint8 command, int from = 0)
+{
+    QList<QByteArray> out;
+    const QList<QByteArray> all = sim.requests();
+    for (int i = from; i < all.size(); ++i)
+        if (quint8(all[i][2]) == command) out << all[i];
+    return out;
+}
+
+bool enterTarir(GuiRig &rig)
+{
+    if (!rig.connectLine(kLineSensor1)) return false;
+    click(FMain->PageButton(pgTarir));
+    return QTest::qWaitFor([] { return FMain->NB1->currentIndex() == pgTarir && PollEnabled && !PortBusy; }, 3000);
+}
+
+} // namespace
+
+class TestTarirPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QCOMPARE(DUT, nullptr); }
+    void cleanup() { QVERIFY(!FMain); }
+
+    // The tank fills (the level script rises): each append takes the N the caption
+    // shows, the volume grows by the step, and the level bar and its labels follow.
+    void appendWhileTankFills()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        QVERIFY(enterTarir(rig));
+        TTarirPage *p = page();
+        QCOMPARE(p->STGTarTbl->Rows(), (Tarir::TRows{{"0", "30"}}));
+        QVERIFY(p->ChBoxTarirLevelN->checked());
+        p->BCTBTarirStep->setValue(7);
+
+        QList<int> values;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(QTest::qWaitFor([&] { return !values.isEmpty() ? int(p->LiveLevel().N) > values.last() : true; }, 5000));
+            const QString caption = p->ChBoxTarirLevelN->caption();
+            click(p->MBtnTarirAdd);
+            QCOMPARE(status(), QStringLiteral("Строка добавлена"));
+            const int n = p->STGTarTbl->DataRows();
+            QCOMPARE(n, i + 2);
+            QCOMPARE(p->STGTarTbl->Cell(n, 1), QString::number(7 * (i + 1)));
+            QCOMPARE(QStringLiteral("Уровень (N) : ") + p->STGTarTbl->Cell(n, 2), caption);
+            values << p->STGTarTbl->Cell(n, 2).toInt();
+        }
+        QVERIFY(values[0] < values[1] && values[1] < values[2]);
+        QCOMPARE(p->LbLevelProcTarir->text(), QString::number(LevelPercent(p->LiveLevel().N)) + QLatin1Char('%'));
+        QCOMPARE(p->ChartTarir->Points().size(), 4);
+        QVERIFY(p->LbTarirRawFreq->text().endsWith(QStringLiteral(" Гц")));
+
+        // Frequency selected: the row takes the F of its caption.
+        click(p->ChBoxTarirFreqF);
+        QVERIFY(p->ChBoxTarirFreqF->checked() && !p->ChBoxTarirLevelN->checked());
+        const QString caption = p->ChBoxTarirFreqF->caption();
+        click(p->MBtnTarirAdd);
+        QCOMPARE(QStringLiteral("Частота (F) : ") + p->STGTarTbl->Cell(p->STGTarTbl->DataRows(), 2), caption);
+
+        // An unstable level appends nothing.
+        QVERIFY(rig.sim.command("set 1 stable false").startsWith("ok"));
+        QVERIFY(QTest::qWaitFor([] { return !DUT->FreqStable && !PortBusy; }, 3000));
+        const int rows = p->STGTarTbl->DataRows();
+        click(p->MBtnTarirAdd);
+        QCOMPARE(status(), QStringLiteral("Уровень не стабилен: "));
+        QCOMPARE(p->STGTarTbl->DataRows(), rows);
+        // Polling goes on after the refusal.
+        QVERIFY(QTest::qWaitFor([] { return PollEnabled; }, 1000));
+    }
+
+    // Five equal raw frequencies make the level stable (green); the ring then follows a jump.
+    void stabilityColours()
+    {
+        GuiRig rig;
+        QJsonObject bus = defaultBus();
+        QJsonArray sensors = bus["sensors"].toArray();
+        QJsonObject s1 = sensors[0].toObject();
+        s1.remove("level_script");
+        s1["level"] = 2063;
+        sensors[0] = s1;
+        bus["sensors"] = sensors;
+        QVERIFY(rig.startSim(bus));
+        rig.createForms();
+        QVERIFY(enterTarir(rig));
+        TTarirPage *p = page();
+        QTRY_COMPARE_WITH_TIMEOUT(p->Chart2->barColor(), Style::clLevelStable, 8000);
+        QCOMPARE(p->LbLevelProcTarir->palette().color(QPalette::WindowText), Style::clLevelStableText);
+        QCOMPARE(p->LbLevelProcTarir->text(), QString::number(LevelPercent(p->LiveLevel().N)) + QLatin1Char('%'));
+        QCOMPARE(p->ChBoxTarirLevelN->caption(), QStringLiteral("Уровень (N) : %1").arg(p->LiveLevel().N));
+        QCOMPARE(p->LbTarirRawFreq->text(), QStringLiteral("%1 Гц").arg(DUT->RawFreq));
+        // Half the tank by level code is not half by frequency: N comes from the
+        // calibration frequencies, between the two ends.
+        QVERIFY(p->LiveLevel().N > 1500 && p->LiveLevel().N < 2500);
+        QVERIFY(rig.sim.command("set 1 level 3000").startsWith("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(p->Chart2->barColor(), Style::clLevelUnstable, 3000);
+    }
+
+    // Typing, the grid's own growth, insert and delete, and the erroneous-cell mark.
+    void gridEditing()
+    {
+        GuiRig rig;
+        rig.createForms();
+        click(FMain->PageButton(pgTarir));
+        TTarirPage *p = page();
+        TarirGrid *g = p->STGTarTbl;
+        g->SetRows({{"10", ""}});
+        // Only digits and backspace reach a cell, in the grid and in the cell editor.
+        g->setCurrentCell(0, 2);
+        QTest::keyClicks(g, "-a, ");
+        QVERIFY(!g->findChild<QLineEdit *>());
+        g->editItem(g->item(0, 2));
+        QLineEdit *edit = g->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        QTest::keyClicks(edit, "-4a,9 2");
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_2);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(g->Cell(1, 2), QStringLiteral("492"));
+
+        // Down on the last row grows the grid, numbered; not beyond 128 rows.
+        g->setCurrentCell(0, 1);
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(g->DataRows(), 2);
+        QCOMPARE(g->item(1, 0)->text(), QStringLiteral("2"));
+        g->SetRows(tableRows(128));
+        g->setCurrentCell(127, 1);
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(g->DataRows(), 128);
+        g->setCurrentCell(5, 1);
+        p->AddStrClick();
+        QCOMPARE(g->DataRows(), 128);
+
+        // Insert before row 3 of 5, then delete row 3 again: renumbered, content back.
+        g->SetRows(tableRows(5));
+        g->setCurrentCell(2, 1);
+        p->AddStrClick();
+        QCOMPARE(g->DataRows(), 6);
+        QCOMPARE(g->Cell(3, 1), QString());
+        QCOMPARE(g->item(5, 0)->text(), QStringLiteral("6"));
+        {
+            DialogAnswer yes(true);
+            p->DelStrClick();
+            QCOMPARE(yes.text, QStringLiteral("Удалить строку 3?"));
+        }
+        QCOMPARE(g->Rows(), tableRows(5));
+        QCOMPARE(g->item(4, 0)->text(), QStringLiteral("5"));
+        // The last row is never deleted, and nothing is asked.
+        g->SetRows(tableRows(1));
+        p->DelStrClick();
+        QVERIFY(!FMyMsgDlg->isVisible());
+        QCOMPARE(g->DataRows(), 1);
+
+        // Appending without a sensor says so and changes nothing.
+        click(p->MBtnTarirAdd);
+        QCOMPARE(status(), QStringLiteral("Нет связи с датчиком."));
+        QCOMPARE(g->DataRows(), 1);
+
+        // Clearing the screen table leaves one numbered empty row, after the question.
+        g->SetRows(tableRows(4));
+        {
+            DialogAnswer no(false);
+            click(p->MBtnClearTarTblPC);
+            QCOMPARE(no.text, QStringLiteral("Содержимое таблицы на экране будет очищено. Продолжить?"));
+        }
+        QCOMPARE(g->DataRows(), 4);
+        {
+            DialogAnswer yes(true);
+            click(p->MBtnClearTarTblPC);
+        }
+        QCOMPARE(g->Rows(), (Tarir::TRows{{"", ""}}));
+        QCOMPARE(g->item(0, 0)->text(), QStringLiteral("1"));
+    }
+
+    // Grids that must not reach the sensor: the cell is marked, made current, and no
+    // table frame is sent; a key press clears the mark.
+    void writeRefusesBadGrid_data()
+    {
+        QTest::addColumn<Tarir::TRows>("rows");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("message");
+        const QString errin = QStringLiteral("Тарировочная таблица содержит ошибки");
+        QTest::newRow("empty value") << Tarir::TRows{{"0", "30"}, {"10", "40"}, {"20", ""}} << 3 << 2 << errin;
+        QTest::newRow("volume repeats") << Tarir::TRows{{"0", "30"}, {"10", "40"}, {"10", "50"}} << 3 << 1 << errin;
+        QTest::newRow("value repeats") << Tarir::TRows{{"0", "30"}, {"10", "30"}, {"20", "40"}} << 2 << 2 << errin;
+        QTest::newRow("above 65535") << Tarir::TRows{{"0", "30"}, {"70000", "40"}} << 2 << 1 << errin;
+        QTest::newRow("129 rows") << tableRows(129, 5) << 0 << 0 << QStringLiteral("Неверное количество записей в таблице");
+    }
+    void writeRefusesBadGrid()
+    {
+        QFETCH(Tarir::TRows, rows);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QString, message);
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        QVERIFY(enterTarir(rig));
+        TTarirPage *p = page();
+        // 129 rows can only come from outside the grid's own paths.
+        p->STGTarTbl->setRowCount(0);
+        for (const Tarir::TRow &r : rows) {
+            p->STGTarTbl->setRowCount(p->STGTarTbl->rowCount() + 1);
+            p->STGTarTbl->SetCell(p->STGTarTbl->rowCount(), 1, r.Volume);
+            p->STGTarTbl->SetCell(p->STGTarTbl->rowCount(), 2, r.Value);
+        }
+        const int before = rig.sim.requests().size();
+        click(p->MBtnTarTblWrite);
+        QCOMPARE(status(), message);
+        QCOMPARE(p->STGTarTbl->ErrRow(), row);
+        QCOMPARE(p->STGTarTbl->ErrCol(), col);
+        if (row) QCOMPARE(p->STGTarTbl->currentIndex(), p->STGTarTbl->model()->index(row - 1, col));
+        QVERIFY(!OperationRunning);
+        QTest::qWait(300);
+        QVERIFY(requestsOf(rig.sim, 0x8C, before).isEmpty());
+        QVERIFY(requestsOf(rig.sim, 0x8F, before).isEmpty());
+        if (row) {
+            QTest::keyClick(p->STGTarTbl, Qt::Key_5);
+            QCOMPARE(p->STGTarTbl->ErrRow(), 0);
+        }
+    }
+
+    // Nine rows go as three blocks and the count; read back, they fill a cleared grid.
+    // The sensor's use of the table is switched on from the page.
+    void writeThenReadBack()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        QVERIFY(enterTarir(rig));
+        TTarirPage *p = page();
+        const Tarir::TRows nine = tableRows(9);
+        p->STGTarTbl->SetRows(nine);
+        const int before = rig.sim.requests().size();
+        click(p->MBtnTarTblWrite);
+        QCOMPARE(status(), QStringLiteral("Запись тарировочной таблицы - OK!"));
+        QVERIFY(!FMain->BGRAFlashProgressBar1->isVisible());
+        QVERIFY(!OperationRunning);
+        QList<int> starts;
+        for (const QByteArray &r : requestsOf(rig.sim, 0x8C, before)) starts << quint8(r[3]);
+        QCOMPARE(starts, (QList<int>{0, 4, 8}));
+        const QList<QByteArray> count = requestsOf(rig.sim, 0x8F, before);
+        QCOMPARE(count.size(), 1);
+        QCOMPARE(quint8(count[0][3]), quint8(9));
+        const QJsonObject tarir = rig.sim.sensorField(1, "tarir").toObject();
+        QCOMPARE(tarir["count"].toInt(), 9);
+        QCOMPARE(tarir["lines"].toArray()[8].toArray(), (QJsonArray{80, 30 + 3200}));
+
+        {
+            DialogAnswer yes(true);
+            click(p->MBtnClearTarTblPC);
+        }
+        const int beforeRead = rig.sim.requests().size();
+        click(p->MBtnGetTarTbl);
+        QCOMPARE(status(), QStringLiteral("Загрузка тарировочной таблицы - OK!"));
+        QCOMPARE(p->STGTarTbl->Rows(), nine);
+        QCOMPARE(requestsOf(rig.sim, 0x91, beforeRead).size(), 3);
+        QCOMPARE(p->ChartTarir->Points().size(), 9);
+
+        click(p->ChBoxUseTarTbl);
+        QTRY_COMPARE(status(), QStringLiteral("Параметры сохранены"));
+        QCOMPARE(rig.sim.sensorField(1, "use_tarir_table").toBool(), true);
+    }
+
+    // A block without an answer ends the write: no further block, no count, no
+    // success; the sensor keeps its committed table. A sensor without a table says so
+    // on a read, and the grid keeps its rows.
+    void cutTransferAndNoTable()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        QVERIFY(enterTarir(rig));
+        TTarirPage *p = page();
+        p->STGTarTbl->SetRows(tableRows(9));
+        QVERIFY(rig.sim.command("fault 1 0x8C none 1").startsWith("ok"));
+        const int before = rig.sim.requests().size();
+        click(p->MBtnTarTblWrite);
+        QTRY_VERIFY(!OperationRunning);
+        QCOMPARE(requestsOf(rig.sim, 0x8C, before).size(), 1);
+        QVERIFY(requestsOf(rig.sim, 0x8F, before).isEmpty());
+        QVERIFY(status() != QStringLiteral("Запись тарировочной таблицы - OK!"));
+        QCOMPARE(FMain->StatusIcon(), int(Pictures::StatusError));
+        QCOMPARE(rig.sim.sensorField(1, "tarir").toObject()["count"].toInt(), 0);
+        QCOMPARE(p->STGTarTbl->DataRows(), 9);
+
+        DialogAnswer ok(true);
+        click(p->MBtnGetTarTbl);
+        QTRY_COMPARE(ok.text, QStringLiteral("Тарировочная таблица в датчик не загружена."));
+        QCOMPARE(p->STGTarTbl->Rows(), tableRows(9));
+        QVERIFY(requestsOf(rig.sim, 0x91, before).isEmpty());
+    }
+
+    // The curve: a pair out of order is red, the live value marks the volume on it.
+    void curve()
+    {
+        TarirCurve c;
+        c.SetRows({{"0", "100"}, {"10", "200"}, {"20", "150"}, {"x", "300"}, {"30", "400"}});
+        QCOMPARE(c.Points().size(), 4);
+        QCOMPARE(c.BadPairs(), QList<int>{2});
+        c.SetLiveValue(150);
+        QVERIFY(c.LiveVolume().has_value());
+        QCOMPARE(*c.LiveVolume(), 5.0);
+        c.SetLiveValue(50);
+        QVERIFY(!c.LiveVolume().has_value());
+    }
+};
+
+QTEST_MAIN(TestTarirPage)
+#include "tst_tarir_page.moc"
