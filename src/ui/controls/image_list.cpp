@@ -148,4 +148,10 @@ const ImageList &toolIcons()
     return build(l, {24, 24}, {"tool_refresh", "tool_open_file"});
 }
 
+const ImageList &tankImages()
+{
+    static ImageList l;
+    return build(l, {104, 60}, {"tank_full", "tank_empty"});
+}
+
 } // namespace Pictures

@@ -85,4 +85,9 @@ const ImageList &pageIcons();
 enum ToolIcon { ToolRefresh = 0, ToolOpenFile = 1 };
 const ImageList &toolIcons();
 
+// 104 x 60 tank pictures of the Calibration page and the manual calibration dialog
+// (the dialog's list ImLiTanks).
+enum TankPicture { TankFull = 0, TankEmpty = 1 };
+const ImageList &tankImages();
+
 } // namespace Pictures

@@ -4,6 +4,7 @@
 #include "UDUTCmd.h"
 
 #include "dialogs/UAbout.h"
+#include "dialogs/UCalibFreqChange.h"
 #include "dialogs/UDevSel.h"
 #include "dialogs/ULogs.h"
 #include "dialogs/UMyMsgDlg.h"
@@ -28,10 +29,13 @@ void CreateForms()
     CreateFAbout(FMain);
     CreateFMyMsgDlg(FMain);
     FDevSel = new TFDevSel(FMain);
+    CreateFCalibFreqChange(FMain);
 }
 
 void DestroyForms()
 {
+    delete FCalibFreqChange;
+    FCalibFreqChange = nullptr;
     delete FDevSel;
     FDevSel = nullptr;
     delete FMyMsgDlg;

@@ -3,7 +3,7 @@
 // program and the interface tests, which start and stop the forms more than once.
 
 // Creates DUT (address 255, nothing connected) if it does not exist yet, then the
-// forms FMain, FLogs, FAbout, FMyMsgDlg and FDevSel, and connects the serial link's
+// forms FMain, FLogs, FAbout, FMyMsgDlg, FDevSel and FCalibFreqChange, and connects the serial link's
 // debug lines to FLogs. Call once the application object exists.
 void CreateForms();
 

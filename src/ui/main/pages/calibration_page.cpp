@@ -1,18 +1,326 @@
-// The Calibration page of the main window; its content comes with the work on the page (see calibration_page.h).
+// The Calibration page of the main window: both calibration points of the connected
+// sensor, their calibration, reset and manual frequencies, and the level's stability
+// (see calibration_page.h).
 #include "main/pages/calibration_page.h"
 
+#include "UDUTCmd.h"
+#include "calibration_texts.h"
 #include "uresstr.h"
 
+#include "controls/ActiveLabel.h"
+#include "controls/FlatPanel.h"
+#include "controls/MyBCP.h"
+#include "controls/WindowDragger.h"
+#include "controls/form_kit.h"
 #include "controls/image_list.h"
+#include "controls/style.h"
+#include "dialogs/UCalibFreqChange.h"
+#include "dialogs/UMyMsgDlg.h"
 #include "main/UMain.h"
 
-TCalibrationPage::TCalibrationPage(TFMain &main) : TPage(main, {pgCalibro, "Calibro", "MBtnCalib", Pictures::PageCalibration, actCalib, true}) {}
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace FormKit;
+
+namespace {
+
+// A calibrated point and a stable level; a point not calibrated and an unstable level.
+const QColor clCalibrated{200, 255, 200};
+const QColor clNotCalibrated{255, 200, 200};
+// Background of a frequency label under the pointer.
+const QColor clValueHover{192, 192, 192};
+
+// Bits of the sensor's calibration state.
+constexpr quint8 kEmptyBit = 0x01;
+constexpr quint8 kFullBit = 0x02;
+
+// Widths of the three panels of a point's row and its height.
+constexpr int kPanelWidth[3] = {290, 200, 160};
+constexpr int kRowHeight = 76;
+constexpr int kRowSpacing = 4;
+constexpr int kRowWidth = kPanelWidth[0] + kPanelWidth[1] + kPanelWidth[2] + 2 * kRowSpacing;
+
+FlatPanel *MakePanel(const QString &name, QWidget *parent, int w, int h)
+{
+    auto *p = new FlatPanel(parent);
+    p->setObjectName(name);
+    p->setColor(clNotCalibrated);
+    p->setBorderColor(Style::clScrollBar);
+    p->setFixedSize(w, h);
+    return p;
+}
+
+bool NotConnected(TFMain &main)
+{
+    if (DUT->Connected) return false;
+    main.StatMsg(skError, msg_mfsc_sens_no_connect());
+    return true;
+}
+
+}  // namespace
+
+void ShowCalibError()
+{
+    FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgError, msg_mfsc_sens_calib(), CalibErrorText(DUT->CalibError), 4, QString(),
+                            QStringLiteral("Ok"));
+}
+
+TCalibrationPage::TCalibrationPage(TFMain &main)
+    : TPage(main, {pgCalibro, "Calibro", "MBtnCalib", Pictures::PageCalibration, actCalib, true})
+{
+    BuildContent();
+    OwnAction(actCalibReset, [this] { MBtnCalibResetClick(); });
+    OwnAction(actCalibEmpty, [this] { MBtnCalibEmptyClick(); });
+    OwnAction(actCalibFull, [this] { MBtnCalibFullClick(); });
+    // A deferred click on a frequency is run again for the label that was clicked.
+    OwnAction(actManualCalibFull, [this] { LbCalibFullValueClick(LbCalibFullValue); });
+    OwnAction(actManualCalibEmpty, [this] { LbCalibFullValueClick(LbCalibEmptyValue); });
+}
 
 QString TCalibrationPage::Caption() const { return msg_mm_calib(); }
 QString TCalibrationPage::Title() const { return msg_stat_mncalib(); }
 
+void TCalibrationPage::BuildContent()
+{
+    QWidget *content = MakePageScroll(this, "CalibScroll", "CalibContent", &CalibScroll);
+
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(14, 10, 14, 10);
+    column->setSpacing(kRowSpacing);
+
+    LbCalTitle = MakeLabel(tr("Калибровка датчика"), "LbCalTitle", nullptr, 19);
+    LbCalTitle->setFont(Style::font(19, true));
+    SetLabelColor(LbCalTitle, Style::clTitleText);
+    new WindowDragger(LbCalTitle, &Main);
+    column->addWidget(LbCalTitle);
+
+    LbCalibText = MakeLabel(msg_calib_text(), "LbCalibText");
+    LbCalibText->setWordWrap(true);
+    LbCalibText->setFixedWidth(kRowWidth);
+    column->addWidget(LbCalibText);
+    column->addSpacing(10);
+
+    BuildPointRow(content, true, fullRow_);
+    connect(MBtnCalibFull, &TMyBCP::clicked, this, &TCalibrationPage::MBtnCalibFullClick);
+    BuildPointRow(content, false, emptyRow_);
+    connect(MBtnCalibEmpty, &TMyBCP::clicked, this, &TCalibrationPage::MBtnCalibEmptyClick);
+
+    for (const TPointRow *row : {&fullRow_, &emptyRow_}) {
+        auto *h = new QHBoxLayout;
+        h->setSpacing(kRowSpacing);
+        for (FlatPanel *p : {row->Panel1, row->Panel2, row->Panel3}) h->addWidget(p);
+        h->addStretch(1);
+        column->addLayout(h);
+    }
+
+    BCPCalibLevel = MakePanel(QStringLiteral("BCPCalibLevel"), content, kRowWidth, 40);
+    LbCalibStab = MakeLabel(tr("Уровень нестабилен"), "LbCalibStab");
+    LbCalibStab->setFont(Style::font(kLabelPx, true));
+    LbCalibStab->setAlignment(Qt::AlignCenter);
+    {
+        auto *h = new QHBoxLayout(BCPCalibLevel);
+        h->setContentsMargins(8, 0, 8, 0);
+        h->addWidget(LbCalibStab);
+    }
+    column->addSpacing(6);
+    column->addWidget(BCPCalibLevel);
+
+    MBtnCalibReset = MakeButton(msg_mfsc_calib_reset(), "MBtnCalibReset", content, 200, 34);
+    connect(MBtnCalibReset, &TMyBCP::clicked, this, &TCalibrationPage::MBtnCalibResetClick);
+    column->addSpacing(10);
+    column->addWidget(MBtnCalibReset);
+    column->addStretch(1);
+}
+
+void TCalibrationPage::BuildPointRow(QWidget *content, bool full, const TPointRow &row)
+{
+    const QString panel = QLatin1String(full ? "BCPCalibFull" : "BCPCalibEmpty");
+    FlatPanel *const panels[3] = {
+        row.Panel1 = MakePanel(panel + QLatin1Char('1'), content, kPanelWidth[0], kRowHeight),
+        row.Panel2 = MakePanel(panel + QLatin1Char('2'), content, kPanelWidth[1], kRowHeight),
+        row.Panel3 = MakePanel(panel + QLatin1Char('3'), content, kPanelWidth[2], kRowHeight),
+    };
+
+    row.Picture = new QLabel;
+    row.Picture->setObjectName(QLatin1String(full ? "Image2" : "Image1"));
+    row.Picture->setPixmap(Pictures::tankImages().pixmap(full ? Pictures::TankFull : Pictures::TankEmpty));
+    row.Picture->setFixedSize(104, 60);
+    row.Name = MakeLabel(full ? tr("Калибровка по полному баку") : tr("Калибровка по пустому баку"),
+                         full ? "LbCalibFull" : "LbCalibEmpty");
+    row.Name->setWordWrap(true);
+    {
+        auto *h = new QHBoxLayout(panels[0]);
+        h->setContentsMargins(8, 4, 8, 4);
+        h->setSpacing(10);
+        h->addWidget(row.Picture);
+        h->addWidget(row.Name, 1);
+    }
+
+    row.State = MakeLabel(msg_mfsc_notcalibrated(), full ? "LbCalibFullState" : "LbCalibEmptyState");
+    row.State->setFont(Style::font(kLabelPx, true));
+    row.Value = new ActiveLabel(msg_mfsc_nodata());
+    row.Value->setObjectName(QLatin1String(full ? "LbCalibFullValue" : "LbCalibEmptyValue"));
+    row.Value->setProperty("Tag", full ? 0 : 1);
+    QFont link = Style::font(kLabelPx);
+    link.setUnderline(true);
+    row.Value->setFont(link);
+    row.Value->setTextColor(Style::clLink);
+    row.Value->setCursor(Qt::PointingHandCursor);
+    row.Value->setToolTip(tr("Нажмите, чтобы вручную изменить частоту калибровки"));
+    ActiveLabel *value = row.Value;
+    connect(value, &ActiveLabel::clicked, this, [this, value] { LbCalibFullValueClick(value); });
+    connect(value, &ActiveLabel::mouseEntered, this, [this, value] { LbCalibFullValueMouseEnter(value); });
+    connect(value, &ActiveLabel::mouseLeft, this, [this, value] { LbCalibFullValueMouseLeave(value); });
+    {
+        auto *v = new QVBoxLayout(panels[1]);
+        v->setContentsMargins(10, 6, 10, 6);
+        v->setSpacing(4);
+        v->addWidget(row.State, 0, Qt::AlignLeft);
+        v->addWidget(row.Value, 0, Qt::AlignLeft);
+    }
+
+    // Made inside its panel: a button moved into another parent loses its caption colour.
+    row.Button = MakeButton(tr("Калибровать"), full ? "MBtnCalibFull" : "MBtnCalibEmpty", panels[2], 140, 34);
+    {
+        auto *h = new QHBoxLayout(panels[2]);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(row.Button, 0, Qt::AlignCenter);
+    }
+}
+
+// ---------------------------------------------------------------- showing the sensor
+
+void TCalibrationPage::ShowPoint(const TPointRow &row, bool calibrated, qint32 freq)
+{
+    for (FlatPanel *p : {row.Panel1, row.Panel2, row.Panel3}) p->setColor(calibrated ? clCalibrated : clNotCalibrated);
+    row.State->setText(calibrated ? msg_mfsc_calibrated() : msg_mfsc_notcalibrated());
+    row.Value->setText(calibrated ? QString::number(freq) + msg_mfsc_hz() : msg_mfsc_nodata());
+}
+
+void TCalibrationPage::ShowCalibLevel()
+{
+    const bool stable = DUT->FreqStable;
+    BCPCalibLevel->setColor(stable ? clCalibrated : clNotCalibrated);
+    LbCalibStab->setText((stable ? msg_mfsc_level_stab() : msg_mfsc_level_notstab()) + QString::number(DUT->RawFreq)
+                         + msg_mfsc_hz());
+    if (stale_) {
+        stale_ = false;
+        SetLabelColor(LbCalibStab, Style::clText);
+    }
+}
+
+void TCalibrationPage::PollStep()
+{
+    if (DUT->ReadRawFreq()) ShowCalibLevel();
+}
+
+void TCalibrationPage::ShowStale()
+{
+    stale_ = true;
+    SetLabelColor(LbCalibStab, Style::clStale);
+}
+
+// ---------------------------------------------------------------- handlers
+
 void TCalibrationPage::MBtnCalibClick()
 {
     if (!EnterPage()) return;
-    // The page's own loading follows the entry sequence here.
+    if (!DUT->Connected) return;
+    if (DUT->ReadCalibState()) {
+        DUT->ReadCalibFreqs();  // on failure the frequencies read before are shown
+        ShowPoint(emptyRow_, DUT->CalibState & kEmptyBit, DUT->EmptyFreq);
+        ShowPoint(fullRow_, DUT->CalibState & kFullBit, DUT->FullFreq);
+    }
+    if (DUT->ReadRawFreq()) ShowCalibLevel();
+    PollEnabled = true;
+}
+
+bool TCalibrationPage::Confirmed(const QString &title, const QString &text, const QString &confirm)
+{
+    FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgQuestion, title, text, 6, msg_mfsc_calibrst_cancel(), confirm);
+    return FMyMsgDlg->MsgResult == 2;
+}
+
+void TCalibrationPage::CalibratePoint(int action, quint8 stateBit, const QString &query, const QString &done)
+{
+    // Polling goes on however the handler ends, a declined question included.
+    const TResumePolling resume;
+    if ((DUT->CalibState & stateBit) && !Confirmed(msg_mfsc_calib(), query, msg_mfsc_calib_yes())) return;
+    if (DUT->Calibrate(action)) {
+        MBtnCalibClick();
+        Main.StatMsg(skSuccess, done);
+    } else {
+        ShowCalibError();
+    }
+}
+
+void TCalibrationPage::MBtnCalibEmptyClick()
+{
+    if (Deferred(actCalibEmpty)) return;
+    if (NotConnected(Main)) return;
+    CalibratePoint(calEmpty, kEmptyBit, msg_mfsc_calibempty_query(), msg_mfsc_calibempty_ok());
+}
+
+void TCalibrationPage::MBtnCalibFullClick()
+{
+    if (Deferred(actCalibFull)) return;
+    if (NotConnected(Main)) return;
+    CalibratePoint(calFull, kFullBit, msg_mfsc_calibfull_query(), msg_mfsc_calibfull_ok());
+}
+
+void TCalibrationPage::MBtnCalibResetClick()
+{
+    if (Deferred(actCalibReset)) return;
+    if (NotConnected(Main)) return;
+    const TResumePolling resume;
+    // A refused reset shows no error box.
+    if (Confirmed(msg_mfsc_calib_reset(), msg_mfsc_calib_rstquery(), msg_mfsc_calibrst_reset())
+        && DUT->Calibrate(calReset)) {
+        Main.StatMsg(skSuccess, msg_mfsc_calibrst_ok());
+        MBtnCalibClick();  // the page title replaces the message
+    }
+}
+
+void TCalibrationPage::LbCalibFullValueClick(QObject *Sender)
+{
+    const bool empty = Sender && Sender->property("Tag").toInt() == 1;
+    // The point is chosen before the deferral, so the dialog knows it in any case.
+    FCalibFreqChange->CalibPoint = empty ? 0 : 1;
+    if (Deferred(empty ? actManualCalibEmpty : actManualCalibFull)) return;
+    if (NotConnected(Main)) return;
+    const TResumePolling resume;
+    // Either frequency typed by hand once the full point is calibrated re-calibrates.
+    if ((DUT->CalibState & kFullBit) && !Confirmed(msg_mfsc_calib(), msg_calib_manual(), msg_mfsc_calib_yes()))
+        return;
+    FCalibFreqChange->exec();
+
+    // The refresh reads the sensor's calibration state, which carries an error code of
+    // its own: the reason of this write is kept for the error box.
+    const quint8 reason = DUT->CalibError;
+    MBtnCalibClick();
+    DUT->CalibError = reason;
+    switch (FCalibFreqChange->ChangeResult) {
+    case 1:
+        Main.StatMsg(skSuccess, QStringLiteral("Ручная калибровка - ОК!"));
+        break;
+    case 2:
+        Main.StatMsg(skError, msg_calib_manual_err());
+        ShowCalibError();
+        break;
+    default:  // nothing was sent
+        break;
+    }
+}
+
+void TCalibrationPage::LbCalibFullValueMouseEnter(QObject *Sender)
+{
+    if (auto *l = qobject_cast<ActiveLabel *>(Sender)) l->setBackgroundColor(clValueHover);
+}
+
+void TCalibrationPage::LbCalibFullValueMouseLeave(QObject *Sender)
+{
+    if (auto *l = qobject_cast<ActiveLabel *>(Sender)) l->setBackgroundColor(QColor());
 }

@@ -2,8 +2,21 @@
 // The Calibration page: calibration of the connected sensor on an empty and on a full
 // tank, its reset, the calibration frequencies typed by hand, and the stability of the
 // level watched every second.
+//
+// The page never works a calibration out itself: after every calibration, reset or
+// manual write it reloads what the sensor reports (state bits and both frequencies).
 
 #include "main/pages/page.h"
+
+class ActiveLabel;
+class FlatPanel;
+class QLabel;
+class QScrollArea;
+class TMyBCP;
+
+// The calibration error box: the reason the sensor gave for its last refusal
+// (DUT's CalibError), with one "Ok" button.
+void ShowCalibError();
 
 class TCalibrationPage : public TPage {
     Q_OBJECT
@@ -14,7 +27,76 @@ public:
     QString Caption() const override;
     QString Title() const override;
     void Enter() override { MBtnCalibClick(); }
+    // The raw frequency and the stability panel, every second.
+    void PollStep() override;
+    // Greys the stability text until the next good read.
+    void ShowStale() override;
+
+    QScrollArea *CalibScroll;
+    QLabel *LbCalTitle;
+    QLabel *LbCalibText;
+    // Full-tank row: picture and name, state and frequency, the button.
+    FlatPanel *BCPCalibFull1;
+    FlatPanel *BCPCalibFull2;
+    FlatPanel *BCPCalibFull3;
+    QLabel *Image2;
+    QLabel *LbCalibFull;
+    QLabel *LbCalibFullState;
+    ActiveLabel *LbCalibFullValue;  // property "Tag" 0
+    TMyBCP *MBtnCalibFull;
+    // Empty-tank row.
+    FlatPanel *BCPCalibEmpty1;
+    FlatPanel *BCPCalibEmpty2;
+    FlatPanel *BCPCalibEmpty3;
+    QLabel *Image1;
+    QLabel *LbCalibEmpty;
+    QLabel *LbCalibEmptyState;
+    ActiveLabel *LbCalibEmptyValue;  // property "Tag" 1
+    TMyBCP *MBtnCalibEmpty;
+    // Level stability.
+    FlatPanel *BCPCalibLevel;
+    QLabel *LbCalibStab;
+    TMyBCP *MBtnCalibReset;
 
 public slots:
     void MBtnCalibClick();
+    void MBtnCalibEmptyClick();
+    void MBtnCalibFullClick();
+    void MBtnCalibResetClick();
+    // Shared by both value labels; Sender is the label clicked (its "Tag" names the point).
+    void LbCalibFullValueClick(QObject *Sender);
+    void LbCalibFullValueMouseEnter(QObject *Sender);
+    void LbCalibFullValueMouseLeave(QObject *Sender);
+
+private:
+    // One calibration point's controls: the named members of its row.
+    struct TPointRow {
+        FlatPanel *&Panel1;
+        FlatPanel *&Panel2;
+        FlatPanel *&Panel3;
+        QLabel *&Picture;
+        QLabel *&Name;
+        QLabel *&State;
+        ActiveLabel *&Value;
+        TMyBCP *&Button;
+    };
+    void BuildContent();
+    // Makes one calibration point's row: its panels, its tank picture and name, its
+    // state and frequency label, its button.
+    void BuildPointRow(QWidget *content, bool full, const TPointRow &row);
+    // One point's row from the cached state: green with the frequency when its bit of
+    // CalibState is set, red with "нет данных" when not.
+    void ShowPoint(const TPointRow &row, bool calibrated, qint32 freq);
+    // The stability panel from DUT's RawFreq and FreqStable.
+    void ShowCalibLevel();
+    // Calibrates one point (calEmpty or calFull), asking first when it is calibrated.
+    void CalibratePoint(int action, quint8 stateBit, const QString &query, const QString &done);
+    // A question of the page: confirmed only by the confirm button.
+    static bool Confirmed(const QString &title, const QString &text, const QString &confirm);
+
+    const TPointRow fullRow_{BCPCalibFull1, BCPCalibFull2,    BCPCalibFull3,     Image2,
+                             LbCalibFull,   LbCalibFullState, LbCalibFullValue, MBtnCalibFull};
+    const TPointRow emptyRow_{BCPCalibEmpty1, BCPCalibEmpty2,    BCPCalibEmpty3,     Image1,
+                              LbCalibEmpty,   LbCalibEmptyState, LbCalibEmptyValue, MBtnCalibEmpty};
+    bool stale_ = false;
 };
