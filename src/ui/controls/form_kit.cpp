@@ -9,6 +9,8 @@
 #include "controls/style.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace FormKit {
 
@@ -61,6 +63,27 @@ TMyChBox *MakeCheckBox(const QString &caption, const char *name, QWidget *parent
 TMyChBox *MakeRadioBox(const QString &caption, const char *name, QWidget *parent, int w)
 {
     return makeBox(caption, name, parent, w, Pictures::radioImages());
+}
+
+QWidget *MakePageScroll(QWidget *page, const char *name, const char *contentName, QScrollArea **scroll)
+{
+    auto *area = new QScrollArea(page);
+    area->setObjectName(QString::fromLatin1(name));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(area);
+
+    auto *content = new QWidget;
+    content->setObjectName(QString::fromLatin1(contentName));
+    content->setAutoFillBackground(true);
+    QPalette pal = content->palette();
+    pal.setColor(QPalette::Window, Style::clDialogLight);
+    content->setPalette(pal);
+    area->setWidget(content);
+    if (scroll) *scroll = area;
+    return content;
 }
 
 BCTrackbarUpdown *MakeUpDown(const char *name, int min, int max, int value, QWidget *parent, int w)

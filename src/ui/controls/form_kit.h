@@ -12,6 +12,7 @@
 class BCTrackbarUpdown;
 class GroupPanel;
 class QLabel;
+class QScrollArea;
 class QWidget;
 class TMyBCP;
 class TMyChBox;
@@ -37,6 +38,10 @@ TMyChBox *MakeRadioBox(const QString &caption, const char *name, QWidget *parent
 
 // An up-down number field with step 1; w of 0 leaves the width free.
 BCTrackbarUpdown *MakeUpDown(const char *name, int min, int max, int value, QWidget *parent, int w = 0);
+
+// The scroll area that fills a page (object name `name`) and the light content widget
+// inside it (object name `contentName`), which the caller lays out.
+QWidget *MakePageScroll(QWidget *page, const char *name, const char *contentName, QScrollArea **scroll);
 
 // The text colour of a label. The palette is set only on a change: a new palette
 // re-polishes the label under the style sheet, which polling would pay every second.

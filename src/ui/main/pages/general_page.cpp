@@ -47,23 +47,7 @@ QString TGeneralPage::Title() const { return msg_stat_mngeneral(); }
 
 void TGeneralPage::BuildContent()
 {
-    GeneralScroll = new QScrollArea(this);
-    GeneralScroll->setObjectName(QStringLiteral("GeneralScroll"));
-    GeneralScroll->setFrameShape(QFrame::NoFrame);
-    GeneralScroll->setWidgetResizable(true);
-    auto *pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->addWidget(GeneralScroll);
-
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("GeneralContent"));
-    content->setAutoFillBackground(true);
-    {
-        QPalette pal = content->palette();
-        pal.setColor(QPalette::Window, QColor(245, 245, 245));
-        content->setPalette(pal);
-    }
-    GeneralScroll->setWidget(content);
+    QWidget *content = MakePageScroll(this, "GeneralScroll", "GeneralContent", &GeneralScroll);
 
     // Left column: selection, readings, password, address.
     MBtnDevSel = MakeButton(msg_mf_sensor_select(), "MBtnDevSel", content, 240, 36);

@@ -50,23 +50,7 @@ QString TTarirPage::Title() const { return msg_stat_mntarir(); }
 
 void TTarirPage::BuildContent()
 {
-    TarirScroll = new QScrollArea(this);
-    TarirScroll->setObjectName(QStringLiteral("TarirScroll"));
-    TarirScroll->setFrameShape(QFrame::NoFrame);
-    TarirScroll->setWidgetResizable(true);
-    auto *pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->addWidget(TarirScroll);
-
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("TarirContent"));
-    content->setAutoFillBackground(true);
-    {
-        QPalette pal = content->palette();
-        pal.setColor(QPalette::Window, QColor(245, 245, 245));
-        content->setPalette(pal);
-    }
-    TarirScroll->setWidget(content);
+    QWidget *content = MakePageScroll(this, "TarirScroll", "TarirContent", &TarirScroll);
 
     // The grid.
     BCPTarTbl = MakeGroup(tr("Тарировочная таблица"), "BCPTarTbl", content);
@@ -158,7 +142,8 @@ void TTarirPage::BuildContent()
     ChBoxUseTarTbl->setCaptionFont(Style::font(13));
     ChBoxUseTarTbl->mlbl->setWordWrap(true);
     ChBoxUseTarTbl->setCaptionLayout(Qt::AlignLeft | Qt::AlignVCenter, 24, 0);
-    ChBoxUseTarTbl->setToolTip(tr("Последнее значение, принятое датчиком"));
+    // The sensor does not report the switch: the box shows what was last written from here.
+    ChBoxUseTarTbl->setToolTip(tr("Датчик не сообщает этот признак: флажок показывает значение, последним записанное в датчик"));
     connect(ChBoxUseTarTbl, &TMyChBox::OnCh, this, &TTarirPage::ChBoxUseTarTblCh);
     {
         auto *h = new QHBoxLayout(BCPUseTarTbl);
