@@ -98,6 +98,7 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl)
     // The table after the options: a command may check its arguments against them.
     addReadCommands(cl.table);
     addWriteCommands(cl.table, cl.opt);
+    addTarirCommands(cl.table);
     addSearchCommands(cl.table);
     if (cl.help) return;
 

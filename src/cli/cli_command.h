@@ -74,9 +74,10 @@ struct CommandDef {
     std::function<CommandRun(const QStringList &args)> prepare;
 };
 
-// The three groups of subcommands.
+// The groups of subcommands.
 void addReadCommands(std::vector<CommandDef> &table);
 void addWriteCommands(std::vector<CommandDef> &table, const GlobalOptions &opt);
+void addTarirCommands(std::vector<CommandDef> &table);
 void addSearchCommands(std::vector<CommandDef> &table);
 
 // Argument helpers; each throws UsageError with a message naming the argument.

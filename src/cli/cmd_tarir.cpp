@@ -1,0 +1,199 @@
+// Subcommands that move the whole tarir table between a CSV file and the sensor:
+// tarir-read prints the sensor's table (or saves it), tarir-write sends a file's
+// table and commits its count. For production lines and service scripts; the
+// transfers themselves are the core's (Tarir::ReadTable, Tarir::WriteTable).
+#include "cli_command.h"
+#include "cli_host.h"
+#include "cli_texts.h"
+
+#include "UDUTCmd.h"
+#include "tarir_transfer.h"
+#include "uresstr.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// "block j/k" after the operation's text, as one line on stderr rewritten with '\r';
+// only when stderr is a terminal and the link's debug lines do not go there too.
+class BlockProgress {
+public:
+    BlockProgress(const CliContext &c, const QString &what) : on_(!c.opt.log && ::isatty(STDERR_FILENO)), what_(what) {}
+    ~BlockProgress() { end(); }
+    BlockProgress(const BlockProgress &) = delete;
+    BlockProgress &operator=(const BlockProgress &) = delete;
+
+    Tarir::TBlockStep step()
+    {
+        return [this](int done, int total) {
+            if (!on_) return;
+            const QString line = QLatin1Char('\r') + what_ + QLatin1Char(' ') + cli_tarir_block().arg(done).arg(total);
+            std::fputs(line.toUtf8().constData(), stderr);
+            std::fflush(stderr);
+            shown_ = true;
+        };
+    }
+    // Ends the progress line, so that what follows starts on a line of its own.
+    void end()
+    {
+        if (!shown_) return;
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+        shown_ = false;
+    }
+
+private:
+    bool on_;
+    QString what_;
+    bool shown_ = false;
+};
+
+QJsonValue cellJson(const QString &cell)
+{
+    bool ok = false;
+    const uint v = cell.toUInt(&ok);
+    return ok ? QJsonValue(int(v)) : QJsonValue();  // a row the sensor left out between used ones
+}
+
+// ---------------------------------------------------------------- tarir-read
+
+CommandRun prepareTarirRead(const QStringList &args)
+{
+    QString out;
+    bool haveOut = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--out") && !haveOut) {
+            if (i + 1 >= args.size()) throw UsageError(QStringLiteral("tarir-read: --out needs a file name"));
+            out = args[++i];
+        } else if (a.startsWith(QLatin1String("--out=")) && !haveOut) {
+            out = a.mid(6);
+        } else {
+            throw UsageError(QStringLiteral("tarir-read: unexpected argument '%1'").arg(a));
+        }
+        haveOut = true;
+        if (out.isEmpty()) throw UsageError(QStringLiteral("tarir-read: --out needs a file name"));
+    }
+    return [out](CliContext &c) {
+        // The file is opened before anything is sent: a place that cannot be written
+        // costs no transfer. It replaces the old file only when the whole table came.
+        std::unique_ptr<QSaveFile> file;
+        if (!out.isEmpty()) {
+            file = std::make_unique<QSaveFile>(out);
+            if (!file->open(QIODevice::WriteOnly)) {
+                PrintErr(QStringLiteral("%1: %2 (%3)").arg(cli_file_unwritten(), out, file->errorString()));
+                return int(exitFailed);
+            }
+        }
+
+        c.host.BeginOperation();
+        Tarir::TRows rows;
+        BlockProgress progress(c, msg_mfsc_tar_table_loading());
+        const Tarir::TReadResult r = Tarir::ReadTable(*DUT, rows, progress.step());
+        progress.end();
+        switch (r) {
+        case Tarir::TReadResult::Ok: break;
+        case Tarir::TReadResult::NoTable: PrintErr(msg_mfsc_tar_table_notexist()); return int(exitFailed);
+        default: return c.fail(msg_dutcmd_data_err());
+        }
+        // A count without a single used record is no table either.
+        if (rows.isEmpty()) {
+            PrintErr(msg_mfsc_tar_table_notexist());
+            return int(exitFailed);
+        }
+
+        const QByteArray csv = Tarir::WriteCsv(rows);
+        if (file) {
+            if (file->write(csv) != csv.size() || !file->commit()) {
+                PrintErr(QStringLiteral("%1: %2 (%3)").arg(cli_file_unwritten(), out, file->errorString()));
+                return int(exitFailed);
+            }
+        }
+        if (c.opt.json) {
+            QJsonArray list;
+            for (const Tarir::TRow &row : rows)
+                list.append(QJsonObject{{QStringLiteral("volume"), cellJson(row.Volume)},
+                                        {QStringLiteral("value"), cellJson(row.Value)}});
+            QJsonObject o{{QStringLiteral("count"), DUT->TarirCount}, {QStringLiteral("rows"), list}};
+            if (file) o.insert(QStringLiteral("file"), out);
+            c.result(QStringLiteral("tarir-read"), o, {});
+        } else if (file) {
+            c.result(QStringLiteral("tarir-read"), {}, {msg_mfsc_tar_table_loadok()});
+        } else {
+            std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
+            std::fflush(stdout);
+        }
+        return int(exitOk);
+    };
+}
+
+// ---------------------------------------------------------------- tarir-write
+
+// The table of a CSV file, checked; any fault of the file is a usage error (exit 2),
+// raised before the port is opened.
+Tarir::TCsv loadCsv(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) throw UsageError(path + QStringLiteral(": ") + cli_file_not_regular(), false);
+    if (info.exists() && info.size() > Tarir::kMaxCsvBytes)
+        throw UsageError(path + QStringLiteral(": ") + msg_tarcsv_too_big(), false);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw UsageError(QStringLiteral("%1: %2 (%3)").arg(cli_file_unread(), path, f.errorString()), false);
+    // Never more than the limit and a byte, should the file have grown meanwhile.
+    const QByteArray bytes = f.read(Tarir::kMaxCsvBytes + 1);
+    if (f.error() != QFileDevice::NoError)
+        throw UsageError(QStringLiteral("%1: %2 (%3)").arg(cli_file_unread(), path, f.errorString()), false);
+    Tarir::TCsv csv = Tarir::ReadCsv(bytes);
+    if (!csv.ok()) throw UsageError(path + QStringLiteral(": ") + csv.Error, false);
+    return csv;
+}
+
+CommandRun prepareTarirWrite(const QStringList &args)
+{
+    expectArgs(args, 1, QStringLiteral("tarir-write"));
+    const Tarir::TCsv csv = loadCsv(args[0]);
+    auto table = std::make_shared<Tarir::TTable>();
+    const Tarir::TCheck check = Tarir::CheckRows(csv.Rows, table.get());
+    if (!check.ok()) throw UsageError(args[0] + QStringLiteral(": ") + msg_mfsc_tar_table_errin(), false);
+    const int n = csv.Rows.size();
+    return [table, n](CliContext &c) {
+        c.host.BeginOperation();
+        DUT->TarirTable = *table;
+        BlockProgress progress(c, msg_mfsc_tar_table_writing());
+        const Tarir::TWriteResult r = Tarir::WriteTable(*DUT, n, progress.step());
+        progress.end();
+        // A block or the count refused by its status reports nothing of its own.
+        if (r != Tarir::TWriteResult::Ok) return c.fail(cli_refused());
+        c.result(QStringLiteral("tarir-write"), {{QStringLiteral("count"), n}}, {msg_mfsc_tar_table_writeok()});
+        return int(exitOk);
+    };
+}
+
+}  // namespace
+
+void addTarirCommands(std::vector<CommandDef> &table)
+{
+    CommandDef read;
+    read.name = QStringLiteral("tarir-read");
+    read.synopsis = QStringLiteral("[--out FILE.csv]");
+    read.summary = QStringLiteral("the sensor's tarir table as volume;value lines, or saved to FILE.csv");
+    read.prepare = prepareTarirRead;
+    table.push_back(read);
+
+    CommandDef write;
+    write.name = QStringLiteral("tarir-write");
+    write.synopsis = QStringLiteral("FILE.csv");
+    write.summary = QStringLiteral("write the table of FILE.csv (volume;value lines) and commit its count; "
+                                   "a faulty file is exit 2 and nothing is sent");
+    write.needs = needSettingsPassword;
+    write.prepare = prepareTarirWrite;
+    table.push_back(write);
+}

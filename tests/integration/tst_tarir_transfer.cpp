@@ -1,0 +1,360 @@
+// The tarir table transfers against the simulator, through the core routines on the
+// real serial layer and through fls-cli (tarir-read, tarir-write): which blocks go
+// on the wire and in what order, what the sensor holds afterwards, the refused count,
+// a block without an answer, a faulty file, and the CSV round trip.
+#include "sim_fixture.h"
+
+#include "tarir_transfer.h"
+#include "uresstr.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Pairs = QList<QPair<int, int>>;  // (volume, value) of each record
+
+const QString kPwd = QStringLiteral("FLS_PASSWORD=1234");
+const Pairs kFive{{0, 30}, {10, 40}, {20, 50}, {30, 60}, {40, 70}};
+
+Pairs nineRows()
+{
+    Pairs p;
+    for (int i = 0; i < 9; ++i) p << qMakePair(5 + 10 * i, 1000 + 7 * i);
+    return p;
+}
+
+// Sensor 1 at 19200 with password 1234 holding `lines` and reporting `count`.
+QJsonObject sensorWithTable(const Pairs &lines, int count)
+{
+    QJsonArray list;
+    for (const auto &l : lines) list.append(QJsonArray{l.first, l.second});
+    QJsonObject sensor = simSensor(1, 19200);
+    sensor.insert(QStringLiteral("tarir"), QJsonObject{{QStringLiteral("lines"), list}, {QStringLiteral("count"), count}});
+    return sensor;
+}
+
+// The requests the simulator took, as command code and, for the table commands,
+// their start line or count: "91 04".
+QStringList requestSummary(const SimProcess &sim)
+{
+    QStringList out;
+    for (const QByteArray &r : sim.requests()) {
+        const quint8 cmd = quint8(r.at(2));
+        QString s = QString::number(cmd, 16).toUpper();
+        if (cmd == 0x91 || cmd == 0x8C || cmd == 0x8F) s += QStringLiteral(" %1").arg(quint8(r.at(3)), 2, 16, QLatin1Char('0'));
+        out << s;
+    }
+    return out;
+}
+
+// The first n lines of a dumped sensor's table and its count.
+Pairs dumpedLines(const QJsonObject &sensor, int n)
+{
+    const QJsonArray lines = sensor.value(QStringLiteral("tarir")).toObject().value(QStringLiteral("lines")).toArray();
+    Pairs p;
+    for (int i = 0; i < n; ++i) {
+        const QJsonArray l = lines.at(i).toArray();
+        p << qMakePair(l.at(0).toInt(), l.at(1).toInt());
+    }
+    return p;
+}
+int dumpedCount(const QJsonObject &sensor)
+{
+    return sensor.value(QStringLiteral("tarir")).toObject().value(QStringLiteral("count")).toInt();
+}
+
+QByteArray csvOf(const Pairs &p)
+{
+    QByteArray out;
+    for (const auto &l : p) out += QByteArray::number(l.first) + ';' + QByteArray::number(l.second) + '\n';
+    return out;
+}
+
+Tarir::TRows rowsOf(const Pairs &p)
+{
+    Tarir::TRows rows;
+    for (const auto &l : p) rows.push_back({QString::number(l.first), QString::number(l.second)});
+    return rows;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestTarirTransfer : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A read asks for the count, then for every block that holds the records; the
+    // filler records after the last one are skipped. The same cases through the core
+    // routine and through fls-cli's two output forms.
+    void read_data()
+    {
+        QTest::addColumn<Pairs>("lines");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<QStringList>("requests");
+        struct Case {
+            const char *name;
+            Pairs lines;
+            int count;
+            QStringList requests;
+        };
+        const Case cases[] = {
+            {"5 records", kFive, 5, {"96", "91 00", "91 04"}},
+            {"0 records", {}, 0, {"96"}},
+            // The sensor counts records none of which is used: no table either.
+            {"a count without a used record", {}, 3, {"96", "91 00"}},
+        };
+        for (const Case &c : cases)
+            for (const char *via : {"core", "csv", "json"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(c.name, via)))
+                    << c.lines << c.count << QString::fromLatin1(via) << c.requests;
+    }
+
+    void read()
+    {
+        QFETCH(Pairs, lines);
+        QFETCH(int, count);
+        QFETCH(QString, via);
+        QFETCH(QStringList, requests);
+        SimProcess sim(simBus({sensorWithTable(lines, count)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+
+        if (via == QLatin1String("core")) {
+            SensorLink link(sim.pty(), 19200, 1);
+            QVERIFY(link.opened());
+            Tarir::TRows rows;
+            QList<int> steps;
+            const Tarir::TReadResult r = Tarir::ReadTable(link.dut, rows, [&](int done, int total) {
+                QCOMPARE(total, requests.size() - 1);
+                steps << done;
+            });
+            QCOMPARE(int(r), int(count == 0 ? Tarir::TReadResult::NoTable : Tarir::TReadResult::Ok));
+            QCOMPARE(rows, rowsOf(lines));
+            QCOMPARE(steps.value(steps.size() - 1), requests.size() - 1);  // the last step: every block done
+            QVERIFY(link.host.errors.isEmpty());
+        } else {
+            QStringList args{"--port", sim.pty(), "--address", "1", "tarir-read"};
+            if (via == QLatin1String("json")) args.prepend(QStringLiteral("--json"));
+            const CliRun r = runCli(args);
+            QVERIFY(!r.crashed);
+            if (lines.isEmpty()) {
+                QCOMPARE(r.exitCode, 1);
+                QCOMPARE(r.out, QString());
+                QCOMPARE(r.err.trimmed(), msg_mfsc_tar_table_notexist());
+            } else if (via == QLatin1String("csv")) {
+                QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+                QCOMPARE(r.out.toUtf8(), csvOf(lines));
+                QCOMPARE(r.err, QString());
+            } else {
+                QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+                const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+                QCOMPARE(o.value(QStringLiteral("command")).toString(), QStringLiteral("tarir-read"));
+                QCOMPARE(o.value(QStringLiteral("count")).toInt(), count);
+                Pairs got;
+                for (const QJsonValue &v : o.value(QStringLiteral("rows")).toArray())
+                    got << qMakePair(v[QStringLiteral("volume")].toInt(-1), v[QStringLiteral("value")].toInt(-1));
+                QCOMPARE(got, lines);
+            }
+        }
+        QCOMPARE(requestSummary(sim), requests);
+    }
+
+    // A write sends the blocks, then checks the password and commits the count, which
+    // leaves a kind 9 record in the sensor's journal. The sensor starts with a table
+    // of five records, which a failed write must leave counted.
+    void write_data()
+    {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<QString>("error");
+        struct Case {
+            const char *name;
+            const char *password;
+            const char *fault;
+            QStringList requests;
+            bool committed;
+            QString error;
+        };
+        const Case cases[] = {
+            {"9 rows", "1234", "", {"8C 00", "8C 04", "8C 08", "AA", "8F 09", "9B"}, true, {}},
+            {"wrong password", "9999", "", {"8C 00", "8C 04", "8C 08", "AA"}, false, msg_dutcmd_pwd_err()},
+            // The sensor took the block but its answer was lost: the transfer ends there.
+            {"block without answer", "1234", "write_tarir_lines none 1", {"8C 00"}, false, msg_dutcmd_data_err()},
+        };
+        for (const Case &c : cases)
+            for (const char *via : {"core", "cli"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(c.name, via)))
+                    << QString::fromLatin1(via) << QString::fromLatin1(c.password) << QString::fromLatin1(c.fault)
+                    << c.requests << c.committed << c.error;
+    }
+
+    void write()
+    {
+        QFETCH(QString, via);
+        QFETCH(QString, password);
+        QFETCH(QString, fault);
+        QFETCH(QStringList, requests);
+        QFETCH(bool, committed);
+        QFETCH(QString, error);
+        const Pairs nine = nineRows();
+        SimProcess sim(simBus({sensorWithTable(kFive, 5)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        if (!fault.isEmpty()) QCOMPARE(sim.command(QStringLiteral("fault 1 ") + fault), QStringLiteral("ok"));
+
+        if (via == QLatin1String("core")) {
+            SensorLink link(sim.pty(), 19200, 1);
+            QVERIFY(link.opened());
+            link.host.password = password;
+            Tarir::TTable table;
+            QVERIFY(Tarir::CheckRows(rowsOf(nine), &table).ok());
+            link.dut.TarirTable = table;
+            const Tarir::TWriteResult r = Tarir::WriteTable(link.dut, nine.size());
+            const Tarir::TWriteResult expected = committed                   ? Tarir::TWriteResult::Ok
+                                                 : requests.contains("AA") ? Tarir::TWriteResult::CountRefused
+                                                                             : Tarir::TWriteResult::BlockFailed;
+            QCOMPARE(int(r), int(expected));
+            QCOMPARE(link.host.errors, error.isEmpty() ? QStringList() : QStringList{error});
+        } else {
+            QTemporaryDir dir;
+            const QString file = dir.filePath(QStringLiteral("nine.csv"));
+            QVERIFY(writeFile(file, "Объем, л.;Знач. ДУТ\r\n" + csvOf(nine)));
+            const CliRun r = runCli({"--port", sim.pty(), "--address", "1", "tarir-write", file},
+                                    {QStringLiteral("FLS_PASSWORD=") + password});
+            QVERIFY(!r.crashed);
+            QVERIFY2(r.exitCode == (committed ? 0 : 1), qPrintable(r.err));
+            QCOMPARE(r.out.trimmed(), committed ? msg_mfsc_tar_table_writeok() : QString());
+            QCOMPARE(r.err.trimmed(), error);
+        }
+
+        QCOMPARE(requestSummary(sim), requests);
+        const QJsonObject state = dumpedSensor(sim.stop());
+        QCOMPARE(dumpedCount(state), committed ? 9 : 5);
+        const QList<QByteArray> journal = journalRecords(state);
+        QCOMPARE(journal.size(), committed ? 1 : 0);
+        if (committed) {
+            QCOMPARE(int(quint8(journal[0].at(10))), 9);
+            // The last block carries unused records after the ninth.
+            QCOMPARE(dumpedLines(state, 12), nine + Pairs(3, qMakePair(0xFFFF, 0xFFFF)));
+        }
+    }
+
+    // A file that does not hold a table ends with exit 2 before the port is opened:
+    // the message names the fault and nothing reaches the sensor.
+    void faultyFileSendsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");  // empty: no file at all
+        QTest::addColumn<QString>("stderrHas");
+        QTest::newRow("empty value on line 3") << QByteArray("0;30\n10;40\n20;\n") << QStringLiteral("Строка 3, столбец 2");
+        QTest::newRow("volume falls after a header")
+            << QByteArray("volume;value\n0;30\n10;40\n5;50\n") << QStringLiteral("Строка 4, столбец 1");
+        QTest::newRow("129 rows") << [] {
+            QByteArray b;
+            for (int i = 0; i < 129; ++i) b += QByteArray::number(i) + ';' + QByteArray::number(i + 30) + '\n';
+            return b;
+        }() << QStringLiteral("Строка 129") + QStringLiteral(": ") + msg_dutcmd_tbl_fail();
+        QTest::newRow("larger than a table file may be")
+            << QByteArray(int(Tarir::kMaxCsvBytes) + 1, '\n') << msg_tarcsv_too_big();
+        QTest::newRow("no such file") << QByteArray() << QStringLiteral("table.csv");
+    }
+
+    void faultyFileSendsNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, stderrHas);
+        SimProcess sim(simBus({sensorWithTable(kFive, 5)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("table.csv"));
+        if (!content.isEmpty()) QVERIFY(writeFile(file, content));
+
+        const CliRun r = runCli({"--port", sim.pty(), "--address", "1", "tarir-write", file}, {kPwd});
+        QVERIFY(!r.crashed);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains(stderrHas), qPrintable(r.err));
+        QCOMPARE(sim.received().size(), 0);
+    }
+
+    // tarir-read --out writes a file that tarir-write takes: the second sensor ends
+    // with the first one's table. An old file at the place is replaced.
+    void roundTrip()
+    {
+        const Pairs seven{{0, 30}, {50, 400}, {100, 800}, {150, 1300}, {200, 1900}, {250, 2600}, {300, 4095}};
+        SimProcess source(simBus({sensorWithTable(seven, 7)}));
+        SimProcess target(simBus({sensorWithTable(kFive, 5)}));
+        QVERIFY2(source.start(), qPrintable(source.error()));
+        QVERIFY2(target.start(), qPrintable(target.error()));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("tank.csv"));
+        QVERIFY(writeFile(file, "old\n"));
+
+        const CliRun read = runCli({"--port", source.pty(), "--address", "1", "tarir-read", "--out", file});
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        QCOMPARE(read.out.trimmed(), msg_mfsc_tar_table_loadok());
+        QCOMPARE(readFile(file), csvOf(seven));
+
+        const CliRun write = runCli({"--port", target.pty(), "--address", "1", "tarir-write", file}, {kPwd});
+        QVERIFY2(write.exitCode == 0, qPrintable(write.err));
+        const QJsonObject state = dumpedSensor(target.stop());
+        QCOMPARE(dumpedCount(state), 7);
+        QCOMPARE(dumpedLines(state, 7), seven);
+    }
+
+    // A read that does not come to its end, or a place that cannot be written,
+    // leaves what was at the place as it was; exit 1 with the reason.
+    void readOutFailures_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("folderMissing");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QString>("stderrHas");
+        QTest::newRow("a block without answer") << QStringLiteral("read_tarir_lines none 1") << false
+                                                     << QStringList{"96", "91 00"} << msg_dutcmd_data_err();
+        QTest::newRow("folder missing") << QString() << true << QStringList() << QStringLiteral("missing/tank.csv");
+    }
+
+    void readOutFailures()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, folderMissing);
+        QFETCH(QStringList, requests);
+        QFETCH(QString, stderrHas);
+        SimProcess sim(simBus({sensorWithTable(kFive, 5)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        if (!fault.isEmpty()) QCOMPARE(sim.command(QStringLiteral("fault 1 ") + fault), QStringLiteral("ok"));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(folderMissing ? QStringLiteral("missing/tank.csv") : QStringLiteral("tank.csv"));
+        if (!folderMissing) QVERIFY(writeFile(file, "old\n"));
+
+        const CliRun r = runCli({"--port", sim.pty(), "--address", "1", "tarir-read", "--out=" + file});
+        QVERIFY(!r.crashed);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains(stderrHas), qPrintable(r.err));
+        QCOMPARE(requestSummary(sim), requests);
+        QCOMPARE(readFile(file), folderMissing ? QByteArray() : QByteArray("old\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), folderMissing ? QStringList() : QStringList{"tank.csv"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTarirTransfer)
+#include "tst_tarir_transfer.moc"
