@@ -27,12 +27,16 @@ constexpr int kMaxAnswer = 255;
 
 // With a known answer length the answer is complete once that many bytes came and
 // the line then stayed silent for 3.5 character times (10 bits a character), at
-// least 2 ms. The same guard separates an answer from the next request.
+// least 0.75 ms. The same guard separates an answer from the next request. The floor
+// acts at 57600 and 115200 only: there 3.5 characters (0.61 and 0.30 ms) are short
+// against the scheduling jitter of a loaded machine, and 0.75 ms still keeps a whole
+// table transfer within 1.3 times its wire time at 115200 (bench/tarir_bench).
+constexpr int kMinGuardUs = 750;
 inline int guardUs(qint32 baud)
 {
-    if (baud <= 0) return 2000;
+    if (baud <= 0) return 2 * kMinGuardUs;
     const qint64 us = 35LL * 1000000LL / baud;
-    return us < 2000 ? 2000 : int(us);
+    return us < kMinGuardUs ? kMinGuardUs : int(us);
 }
 
 // One character on the line (10 bits) in microseconds.
