@@ -350,6 +350,16 @@ private slots:
         QCOMPARE(rig.sim.sensorField(1, "tarir").toObject()["count"].toInt(), 0);
         QCOMPARE(p->STGTarTbl->DataRows(), 9);
 
+        // A block the sensor refuses ends the write as well, and says so.
+        QVERIFY(rig.sim.command("fault 1 0x8C refuse 1").startsWith("ok"));
+        const int beforeRefused = rig.sim.requests().size();
+        click(p->MBtnTarTblWrite);
+        QTRY_VERIFY(!OperationRunning);
+        QCOMPARE(status(), QStringLiteral("Неожиданный ответ"));
+        QCOMPARE(FMain->StatusIcon(), int(Pictures::StatusError));
+        QCOMPARE(requestsOf(rig.sim, 0x8C, beforeRefused).size(), 1);
+        QVERIFY(requestsOf(rig.sim, 0x8F, beforeRefused).isEmpty());
+
         DialogAnswer ok(true);
         click(p->MBtnGetTarTbl);
         QTRY_COMPARE(ok.text, QStringLiteral("Тарировочная таблица в датчик не загружена."));

@@ -103,7 +103,7 @@ void TTarirPage::BuildContent()
         });
     }
     LbTarirStep = MakeLabel(tr("Шаг тарировки, л"), "LbTarirStep", nullptr, 13);
-    BCTBTarirStep = MakeUpDown("BCTBTarirStep", 0, 254, 5, BCPTarirBtn, 62);
+    BCTBTarirStep = MakeUpDown("BCTBTarirStep", 0, 254, 5, BCPTarirBtn, 56);
     MBtnTarirAdd = MakeButton(tr("Добавить строку"), "MBtnTarirAdd", BCPTarirBtn, 0, 34);
     MBtnClearTarTblPC = MakeButton(tr("Очистить (конф.)"), "MBtnClearTarTblPC", BCPTarirBtn, 0, 34);
     connect(MBtnTarirAdd, &TMyBCP::clicked, this, &TTarirPage::MBtnTarirAddClick);
@@ -449,7 +449,12 @@ void TTarirPage::MBtnTarTblWriteClick()
         }
     });
     op.reset();
-    if (r == Tarir::TWriteResult::Ok) Main.StatMsg(skSuccess, msg_mfsc_tar_table_writeok());
+    if (r == Tarir::TWriteResult::Ok)
+        Main.StatMsg(skSuccess, msg_mfsc_tar_table_writeok());
+    else if (Main.LbStatusBar->text() == msg_mfsc_tar_table_writing())
+        // A block or count the sensor answered with a refusal says nothing by itself:
+        // the transfer must not look as if it were still running.
+        Main.StatMsg(skError, msg_dutcmd_answ_err());
 }
 
 void TTarirPage::MBtnClearTarTblDUTClick()
