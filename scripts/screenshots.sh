@@ -6,7 +6,8 @@
 #   BUILD_DIR=build-gui scripts/screenshots.sh
 #
 # Shots: devsel.png (search dialog with results), general.png (General page connected
-# and polling), about.png (about box), msgdlg.png (message dialog: the bootloader
+# and polling), calib.png (Calibration page), tarir.png (Tarir page with the sensor's
+# table and its curve), about.png (about box), msgdlg.png (message dialog: the bootloader
 # notice of a sensor in bootloader mode), devsel-byid.png (a sensor found on a long
 # /dev/serial/by-id/ name, its full path as the tooltip) and devsel-115200.png (a
 # sensor at 115200 on a ttyUSB0 name). The last two use a second simulator whose
@@ -125,6 +126,16 @@ click $LINE_X "$(line_y 1)" 1.5
 click 383 274 0.5
 xdotool mousemove $((MX + 600)) $((MY + 560)); sleep 3
 shot general.png
+
+# 2a. The Calibration page of the filling tank (both points calibrated), then the Tarir
+#     page with the sensor's table read into the grid and drawn beside it; back to General.
+click 98 115 2.5
+shot calib.png
+click 98 157 1.5
+click 796 98 3
+xdotool mousemove $((MX + 600)) $((MY + 560)); sleep 2
+shot tarir.png
+click 98 73 1
 
 # 3. About box.
 ABOUT_X=$((MW - 8 - 9 - 24 - 30 - 30 + 12)) ABOUT_Y=$((8 + 21))
