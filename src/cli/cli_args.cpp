@@ -99,6 +99,8 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl)
     addReadCommands(cl.table);
     addWriteCommands(cl.table, cl.opt);
     addTarirCommands(cl.table);
+    addJournalCommands(cl.table);
+    addFirmwareCommands(cl.table);
     addSearchCommands(cl.table);
     if (cl.help) return;
 

@@ -78,6 +78,8 @@ struct CommandDef {
 void addReadCommands(std::vector<CommandDef> &table);
 void addWriteCommands(std::vector<CommandDef> &table, const GlobalOptions &opt);
 void addTarirCommands(std::vector<CommandDef> &table);
+void addJournalCommands(std::vector<CommandDef> &table);
+void addFirmwareCommands(std::vector<CommandDef> &table);
 void addSearchCommands(std::vector<CommandDef> &table);
 
 // Argument helpers; each throws UsageError with a message naming the argument.

@@ -155,3 +155,9 @@ FLS_RESSTR(msg_devsel_port_serial, QT_TRANSLATE_NOOP("uresstr", "серийны�
 
 // About box
 FLS_RESSTR(msg_appver,             QT_TRANSLATE_NOOP("uresstr", "Версия "))
+
+// The texts of the later pages, one file per page group.
+#include "uresstr_journal.h"
+#include "uresstr_service.h"
+#include "uresstr_firmware.h"
+#include "uresstr_logging.h"
