@@ -1,18 +1,147 @@
-// The Journal page of the main window; its content comes with the work on the page (see journal_page.h).
+// The Journal page of the main window: the counters on entry, the journal load with
+// its progress, and the text export (see journal_page.h). The decoding and the load
+// are the core's (journal_report.h).
 #include "main/pages/journal_page.h"
 
+#include "journal_report.h"
 #include "uresstr.h"
 
+#include "controls/MyBCP.h"
+#include "controls/form_kit.h"
 #include "controls/image_list.h"
+#include "dialogs/UMyMsgDlg.h"
 #include "main/UMain.h"
 
-TJournalPage::TJournalPage(TFMain &main) : TPage(main, {pgLog, "Log", "MBtnLog", Pictures::PageJournal, actLog, true}) {}
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace FormKit;
+
+TJournalPage::TJournalPage(TFMain &main) : TPage(main, {pgLog, "Log", "MBtnLog", Pictures::PageJournal, actLog, true})
+{
+    MemoLog = new QPlainTextEdit(this);
+    MemoLog->setObjectName(QStringLiteral("MemoLog"));
+    MemoLog->setReadOnly(true);
+    MemoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The columns of the report rely on a fixed pitch: Courier New where it exists,
+    // else the system's fixed font.
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(13);
+    MemoLog->setFont(font);
+    SetMemoLines(Journal::HeaderLines());
+
+    MBtnLogLoad = MakeButton(tr("Загрузить журнал"), "MBtnLogLoad", this, 180, 34);
+    MBtnLogSave = MakeButton(tr("Экспорт в файл"), "MBtnLogSave", this, 180, 34);
+    connect(MBtnLogLoad, &TMyBCP::clicked, this, &TJournalPage::MBtnLogLoadClick);
+    connect(MBtnLogSave, &TMyBCP::clicked, this, &TJournalPage::MBtnLogSaveClick);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addWidget(MBtnLogLoad);
+    buttons->addWidget(MBtnLogSave);
+    buttons->addStretch(1);
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(10, 10, 10, 10);
+    v->setSpacing(10);
+    v->addWidget(MemoLog, 1);
+    v->addLayout(buttons);
+}
 
 QString TJournalPage::Caption() const { return msg_mm_log(); }
 QString TJournalPage::Title() const { return msg_stat_mnlog(); }
 
+QStringList TJournalPage::MemoLines() const { return MemoLog->toPlainText().split(QLatin1Char('\n')); }
+
+void TJournalPage::SetMemoLines(const QStringList &lines) { MemoLog->setPlainText(lines.join(QLatin1Char('\n'))); }
+
+void TJournalPage::AppendMemoLine(const QString &line)
+{
+    // appendPlainText would start a paragraph of its own; the memo holds plain lines.
+    QTextCursor c(MemoLog->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(QLatin1Char('\n') + line);
+}
+
 void TJournalPage::MBtnLogClick()
 {
     if (!EnterPage()) return;
-    // The page's own loading follows the entry sequence here.
+    // Polling stays off while the journal page is shown (EnterPage cleared it); the
+    // link keeps the port busy for the length of the exchange.
+    if (DUT->Connected && DUT->ReadJournalInfo()) {
+        // Only the counter lines change; the records of the last load stay.
+        const QStringList counters = Journal::HeaderLines({DUT->PowerOnCount, DUT->ChangeCount, DUT->WorkTime})
+                                         .mid(Journal::kCounterLine, Journal::kCounterLines);
+        QStringList lines = MemoLines();
+        while (lines.size() < Journal::kCounterLine + Journal::kCounterLines) lines << QString();
+        for (int i = 0; i < Journal::kCounterLines; ++i) lines[Journal::kCounterLine + i] = counters[i];
+        SetMemoLines(lines);
+    }
+    QCoreApplication::processEvents();
+}
+
+void TJournalPage::MBtnLogLoadClick()
+{
+    if (!DUT->Connected) {
+        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
+        return;
+    }
+    if (OperationRunning) return;
+    if (RetryWhenPortBusy([this] { MBtnLogLoadClick(); })) return;
+    OperationRunning = true;
+    const auto done = qScopeGuard([] { OperationRunning = false; });
+    Main.StatMsg(skInfo, msg_mfsc_getting_log());
+
+    std::optional<TLongOperation> op;
+    Journal::TLoaded journal;
+    const Journal::TLoadResult r = Journal::Load(*DUT, journal, [&](int n, int total) {
+        if (n == 0) {
+            SetMemoLines(Journal::HeaderLines(journal.Counters));
+            if (total > 0) op.emplace(total);
+        } else {
+            AppendMemoLine(journal.Lines.last());
+            op->Step();
+        }
+        QCoreApplication::processEvents();
+    });
+    if (r == Journal::TLoadResult::Empty) {
+        FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_reading_log(), msg_mfsc_log_empty(), 4, QString(), QStringLiteral("ОК"));
+        return;
+    }
+    op.reset();
+    QCoreApplication::processEvents();
+    Main.StatMsg(skInfo, msg_mfsc_log_rdfin());
+}
+
+void TJournalPage::MBtnLogSaveClick()
+{
+    if (OperationRunning) return;
+    if (!SDLogSave) {
+        SDLogSave = new QFileDialog(this, tr("Сохранить журнал"), QString(), tr("Текстовые файлы (*.txt)"));
+        SDLogSave->setObjectName(QStringLiteral("SDLogSave"));
+        SDLogSave->setAcceptMode(QFileDialog::AcceptSave);
+        SDLogSave->setFileMode(QFileDialog::AnyFile);
+    }
+    if (SDLogSave->exec() != QDialog::Accepted || SDLogSave->selectedFiles().isEmpty()) return;
+    const QString path = SDLogSave->selectedFiles().constFirst();
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    const QByteArray text = Journal::ExportText(MemoLines());
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        Main.StatMsg(skError, msg_mfsc_log_save_err());
+        return;
+    }
+    Main.StatMsg(skSuccess, msg_mfsc_log_save_ok());
 }

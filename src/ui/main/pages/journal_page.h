@@ -1,8 +1,15 @@
 #pragma once
-// The Journal page: the sensor's own journal of settings changes, loaded, decoded and
-// saved as text.
+// The Journal page: the sensor's own journal of settings changes. Entering the page
+// refreshes the three counters; "Загрузить журнал" reads the counters and the records
+// (the ring-wrap rule of journal_report.h) into a fixed-pitch report in the memo, with
+// the progress bar; "Экспорт в файл" saves the memo as UTF-8 text with CR LF line ends.
 
 #include "main/pages/page.h"
+
+class GroupPanel;
+class QFileDialog;
+class QPlainTextEdit;
+class TMyBCP;
 
 class TJournalPage : public TPage {
     Q_OBJECT
@@ -14,6 +21,21 @@ public:
     QString Title() const override;
     void Enter() override { MBtnLogClick(); }
 
+    // The memo's lines, as the export writes them.
+    QStringList MemoLines() const;
+
+    QPlainTextEdit *MemoLog;
+    TMyBCP *MBtnLogLoad;
+    TMyBCP *MBtnLogSave;
+    // The save dialog, built on first use; tests answer it while it is shown.
+    QFileDialog *SDLogSave = nullptr;
+
 public slots:
     void MBtnLogClick();
+    void MBtnLogLoadClick();
+    void MBtnLogSaveClick();
+
+private:
+    void SetMemoLines(const QStringList &lines);
+    void AppendMemoLine(const QString &line);
 };

@@ -1,0 +1,154 @@
+// The Journal page against the simulator: the counters on entry, the load into the
+// fixed-pitch memo with its progress bar, the export file byte for byte, the empty
+// journal's dialog, and a load refused without a sensor.
+#include "gui_rig.h"
+
+#include "UDUTCmd.h"
+#include "journal_report.h"
+
+#include "controls/FlashProgressBar.h"
+#include "controls/MyBCP.h"
+#include "dialogs/UMyMsgDlg.h"
+#include "main/UMain.h"
+#include "main/pages/journal_page.h"
+
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+TJournalPage *page() { return static_cast<TJournalPage *>(FMain->Page(pgLog)); }
+QString status() { return FMain->LbStatusBar->text(); }
+
+// Answers the next message dialog with its confirm button and keeps its text.
+// Sensor 1 of the default bus with a journal of the given records (hex) and counters.
+QJsonObject busWithJournal(const QStringList &records, int changes)
+{
+    QJsonObject bus = defaultBus();
+    QJsonArray sensors = bus.value(QStringLiteral("sensors")).toArray();
+    QJsonObject one = sensors.at(0).toObject();
+    one.insert(QStringLiteral("journal"), QJsonObject{{QStringLiteral("records"), QJsonArray::fromStringList(records)},
+                                                     {QStringLiteral("change_count"), changes},
+                                                     {QStringLiteral("power_on_count"), 17},
+                                                     {QStringLiteral("work_time"), 245},
+                                                     {QStringLiteral("work_time_runs"), false}});
+    sensors[0] = one;
+    bus.insert(QStringLiteral("sensors"), sensors);
+    return bus;
+}
+
+const QStringList kCounters{QStringLiteral("    Общее время работы датчика: 1 дн. 0,5 ч."),
+                            QStringLiteral("    Количество включений датчика: 17")};
+
+bool enterJournal(GuiRig &rig)
+{
+    if (!rig.connectLine(kLineSensor1)) return false;
+    click(FMain->PageButton(pgLog));
+    return QTest::qWaitFor([] { return FMain->NB1->currentIndex() == pgLog && page()->MemoLines().value(4) == kCounters[1]; },
+                           3000);
+}
+
+int journalReads(const SimProcess &sim)
+{
+    int n = 0;
+    for (const QByteArray &r : sim.requests()) n += quint8(r.at(2)) == 0x9A;
+    return n;
+}
+
+} // namespace
+
+class TestJournalPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The time line's decimal separator follows the locale: Russian settings here.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void init() { QCOMPARE(DUT, nullptr); }
+    void cleanup() { QVERIFY(!FMain); }
+
+    // Entry shows the counters, the load writes the report with the progress bar
+    // shown, and the export writes the memo, UTF-8 with CR LF, under the chosen name.
+    void loadAndExport()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim(busWithJournal({"18030E0E05091A2B3C4D0105", "1803FFFFFFFFFFFFFFFF", "1803100A0B0C1A2B3C4D0721020507D0"}, 3)));
+        rig.createForms();
+        TJournalPage *p = page();
+        QVERIFY(QFontInfo(p->MemoLog->font()).fixedPitch());
+        QCOMPARE(p->MemoLines(), Journal::HeaderLines());
+        QVERIFY(enterJournal(rig));
+        QCOMPARE(p->MemoLines().mid(3, 3), kCounters + QStringList{QStringLiteral("    Количество изменений настроек датчика: 3")});
+        QCOMPARE(journalReads(rig.sim), 0);
+
+        int shownMax = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (FMain->BGRAFlashProgressBar1->isVisible()) shownMax = FMain->BGRAFlashProgressBar1->maximum();
+        });
+        watch.start(0);
+        click(p->MBtnLogLoad);
+        watch.stop();
+        QCOMPARE(shownMax, 3);
+        QVERIFY(!FMain->BGRAFlashProgressBar1->isVisible());
+        QVERIFY(!OperationRunning);
+        QCOMPARE(status(), QStringLiteral("Загрузка журнала завершена"));
+        const QStringList memo = p->MemoLines();
+        QCOMPARE(memo.size(), 12);
+        QCOMPARE(memo.mid(9), (QStringList{
+                                  QStringLiteral(" 1    14.03.2024 14:05:09  1A2B3C4D  Изменение адреса датчика, новый адрес: 5"),
+                                  QStringLiteral(" 2    Ошибочная запись"),
+                                  QStringLiteral(" 3    16.03.2024 10:11:12  1A2B3C4D  Изменение настроек датчика: 2,0,1,2,5,2000"),
+                              }));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("journal-export"));
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (!p->SDLogSave || !p->SDLogSave->isVisible()) return;
+            answer.stop();
+            p->SDLogSave->selectFile(path);
+            QMetaObject::invokeMethod(p->SDLogSave, "accept");  // the Save button
+        });
+        answer.start(20);
+        click(p->MBtnLogSave);
+        QCOMPARE(status(), QStringLiteral("Журнал сохранен"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes, Journal::ExportText(memo));
+        QVERIFY(bytes.startsWith("\r\n          Журнал изменения настроек датчика: \r\n"));
+        QVERIFY(bytes.endsWith(" 3    16.03.2024 10:11:12  1A2B3C4D  Изменение настроек датчика: 2,0,1,2,5,2000\r\n"));
+    }
+
+    // Without a sensor the load is refused with the message; a journal never written
+    // shows its counters and the dialog, and reads no record.
+    void emptyJournal()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim(busWithJournal({}, 0)));
+        rig.createForms();
+        TJournalPage *p = page();
+        click(p->MBtnLogLoad);
+        QCOMPARE(status(), QStringLiteral("Нет связи с датчиком."));
+        QCOMPARE(p->MemoLines(), Journal::HeaderLines());
+
+        QVERIFY(enterJournal(rig));
+        {
+            MessageAnswer ok;
+            click(p->MBtnLogLoad);
+            QCOMPARE(ok.text, QStringLiteral("Журнал пуст"));
+        }
+        QVERIFY(!OperationRunning);
+        QCOMPARE(p->MemoLines().size(), 9);
+        QCOMPARE(p->MemoLines().mid(3, 2), kCounters);
+        QCOMPARE(journalReads(rig.sim), 0);
+    }
+};
+
+QTEST_MAIN(TestJournalPage)
+#include "tst_journal_page.moc"

@@ -1,0 +1,190 @@
+// The journal load against the simulator: through the core routine on the real serial
+// layer (which slots go on the wire and in what order once the ring has wrapped, the
+// erroneous record, a record without an answer) and through fls-cli journal (the
+// report with the system's decimal separator, --json and --out).
+#include "sim_fixture.h"
+
+#include "journal_report.h"
+#include "uresstr.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kChanges = 300;  // the ring has wrapped: slots 45..255, then 0..44
+constexpr int kErrSlot = 50;   // read as record number 6
+
+// Slot i: 7 March 2024 14:05:09 by PC 000000ii, a type 1 record with new address
+// i mod 256; slot kErrSlot is marked erroneous.
+QByteArray slotBytes(int i)
+{
+    if (i == kErrSlot) return QByteArray(16, '\xFF');
+    QByteArray b = QByteArray::fromHex("1803070E0509000000");
+    b += char(i);
+    b += char(1);
+    b += char(i);
+    b += QByteArray(4, '\0');
+    return b;
+}
+
+QJsonObject wrappedSensor()
+{
+    QJsonArray records;
+    for (int i = 0; i < Journal::kRingSize; ++i) records.append(QString::fromLatin1(slotBytes(i).toHex()));
+    QJsonObject sensor = simSensor(1, 19200);
+    sensor.insert(QStringLiteral("journal"),
+                  QJsonObject{{QStringLiteral("records"), records},
+                              {QStringLiteral("change_count"), kChanges},
+                              {QStringLiteral("power_on_count"), 17},
+                              {QStringLiteral("work_time"), 245},
+                              {QStringLiteral("work_time_runs"), false}});
+    return sensor;
+}
+
+// The slot each journal-record request asked for, in order.
+QList<int> recordRequests(const SimProcess &sim)
+{
+    QList<int> out;
+    for (const QByteArray &r : sim.requests())
+        if (quint8(r.at(2)) == 0x9A) out << quint8(r.at(3));
+    return out;
+}
+
+QList<int> wrappedOrder()
+{
+    QList<int> l;
+    for (int i = 0; i < Journal::kRingSize; ++i) l << (45 + i) % Journal::kRingSize;
+    return l;
+}
+
+}  // namespace
+
+class TestJournal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadWraps()
+    {
+        SimProcess sim(simBus({wrappedSensor()}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        SensorLink link(sim.pty(), 19200, 1);
+        QVERIFY(link.opened());
+        Journal::TLoaded j;
+        QList<int> steps;
+        const Journal::TLoadResult r = Journal::Load(link.dut, j, [&](int done, int total) {
+            QCOMPARE(total, Journal::kRingSize);
+            QCOMPARE(j.Lines.size(), done);
+            steps << done;
+        });
+        QCOMPARE(int(r), int(Journal::TLoadResult::Ok));
+        QVERIFY(link.host.errors.isEmpty());
+        QCOMPARE(recordRequests(sim), wrappedOrder());
+        QCOMPARE(steps.size(), Journal::kRingSize + 1);
+        QCOMPARE(j.Counters.ChangeCount, quint16(kChanges));
+        QCOMPARE(j.Counters.PowerOnCount, quint16(17));
+        QCOMPARE(j.Lines.size(), Journal::kRingSize);
+        QCOMPARE(j.Lines.first(), QStringLiteral(" 1    07.03.2024 14:05:09  0000002D  Изменение адреса датчика, новый адрес: 45"));
+        QCOMPARE(j.Lines.at(5), QStringLiteral(" 6    Ошибочная запись"));
+        QCOMPARE(j.Lines.at(6), QStringLiteral(" 7    07.03.2024 14:05:09  00000033  Изменение адреса датчика, новый адрес: 51"));
+        QCOMPARE(j.Lines.last(), QStringLiteral(" 256  07.03.2024 14:05:09  0000002C  Изменение адреса датчика, новый адрес: 44"));
+    }
+
+    // A record without an answer ends the list: what came before it stays, nothing
+    // after it is asked for.
+    void recordFails()
+    {
+        SimProcess sim(simBus({wrappedSensor()}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        SensorLink link(sim.pty(), 19200, 1);
+        QVERIFY(link.opened());
+        Journal::TLoaded j;
+        QVERIFY(Journal::Load(link.dut, j, [&](int done, int) {
+                    if (done == 2) QCOMPARE(sim.command(QStringLiteral("fault 1 0x9A none 1")).left(2), QStringLiteral("ok"));
+                }) == Journal::TLoadResult::RecordFailed);
+        QCOMPARE(j.Lines.size(), 2);
+        QCOMPARE(recordRequests(sim), wrappedOrder().mid(0, 3));
+        QCOMPARE(link.host.errors, QStringList{msg_dutcmd_data_err()});
+    }
+
+    // fls-cli prints the page's report (the system's decimal separator in the time
+    // line), gives one object per record with --json, and saves the export with --out.
+    void cli()
+    {
+        SimProcess sim(simBus({wrappedSensor()}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        const QStringList ru{QStringLiteral("LC_ALL=ru_RU.UTF-8")};
+        const QStringList base{"--port", sim.pty(), "--address", "1", "journal"};
+
+        const CliRun text = runCli(base, ru);
+        QVERIFY2(text.exitCode == 0, qPrintable(text.err));
+        const QStringList lines = text.out.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 9 + Journal::kRingSize + 1);  // the last newline ends an empty piece
+        QCOMPARE(lines.at(3), QStringLiteral("    Общее время работы датчика: 1 дн. 0,5 ч."));
+        QCOMPARE(lines.at(4), QStringLiteral("    Количество включений датчика: 17"));
+        QCOMPARE(lines.at(5), QStringLiteral("    Количество изменений настроек датчика: 300"));
+        QCOMPARE(lines.at(9 + 5), QStringLiteral(" 6    Ошибочная запись"));
+        QCOMPARE(lines.at(9 + 255), QStringLiteral(" 256  07.03.2024 14:05:09  0000002C  Изменение адреса датчика, новый адрес: 44"));
+
+        const CliRun json = runCli(QStringList{"--json"} + base, ru);
+        QVERIFY2(json.exitCode == 0, qPrintable(json.err));
+        const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(o.value(QStringLiteral("change_count")).toInt(), kChanges);
+        const QJsonArray records = o.value(QStringLiteral("records")).toArray();
+        QCOMPARE(records.size(), Journal::kRingSize);
+        const QJsonObject first = records.at(0).toObject();
+        QCOMPARE(first.value(QStringLiteral("number")).toInt(), 1);
+        QCOMPARE(first.value(QStringLiteral("index")).toInt(), 45);
+        QCOMPARE(first.value(QStringLiteral("time")).toString(), QStringLiteral("2024-03-07T14:05:09"));
+        QCOMPARE(first.value(QStringLiteral("pc_id")).toString(), QStringLiteral("0000002D"));
+        QCOMPARE(first.value(QStringLiteral("type")).toInt(), 1);
+        QCOMPARE(first.value(QStringLiteral("params")).toArray(), (QJsonArray{45, 0, 0, 0, 0}));
+        QCOMPARE(first.value(QStringLiteral("text")).toString(), QStringLiteral("Изменение адреса датчика, новый адрес: 45"));
+        const QJsonObject bad = records.at(5).toObject();
+        QCOMPARE(bad.value(QStringLiteral("error")).toBool(), true);
+        QCOMPARE(bad.value(QStringLiteral("text")).toString(), QStringLiteral("Ошибочная запись"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("journal"));  // no extension is added
+        const CliRun saved = runCli(base + QStringList{"--out", path}, ru);
+        QVERIFY2(saved.exitCode == 0, qPrintable(saved.err));
+        QCOMPARE(saved.out.trimmed(), msg_mfsc_log_save_ok());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), text.out.toUtf8().replace("\n", "\r\n"));
+    }
+
+    // A journal that was never written: the header alone, exit 0; a silent sensor:
+    // exit 1 and no file replaced.
+    void cliEmptyAndSilent()
+    {
+        QJsonObject sensor = simSensor(1, 19200);
+        sensor.insert(QStringLiteral("journal"), QJsonObject{{QStringLiteral("change_count"), 0}});
+        SimProcess sim(simBus({sensor}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        const CliRun empty = runCli({"--port", sim.pty(), "--address", "1", "journal"});
+        QVERIFY2(empty.exitCode == 0, qPrintable(empty.err));
+        QCOMPARE(empty.out.count(QLatin1Char('\n')), 9);
+        QCOMPARE(recordRequests(sim), QList<int>{});
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.txt"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("kept");
+        }
+        const CliRun silent = runCli({"--port", sim.pty(), "--address", "9", "journal", "--out", path});
+        QCOMPARE(silent.exitCode, 1);
+        QCOMPARE(silent.out, QString());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("kept"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJournal)
+#include "tst_journal.moc"
