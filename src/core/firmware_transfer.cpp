@@ -1,0 +1,104 @@
+// The bootloader transfer (see firmware_transfer.h).
+#include "firmware_transfer.h"
+
+#include "UDUTCmd.h"
+#include "uresstr.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cstring>
+
+namespace Firmware {
+
+namespace {
+
+// The answer every bootloader command gets: start byte, address, echo, status 0, CRC.
+bool accepted(TDUT &dut, quint8 dataLen)
+{
+    return dut.Exchange(dataLen, kBldrAnswerLen) == kBldrAnswerLen && RxBuf[3] == 0;
+}
+
+void waitWithEvents(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+}  // namespace
+
+bool BldrStart(TDUT &dut)
+{
+    TxBuf[2] = cmdBldrStart;
+    return accepted(dut, 1);
+}
+
+bool BldrWriteBlock(TDUT &dut, quint16 block, const quint8 *bytes)
+{
+    TxBuf[2] = cmdBldrWriteBlock;
+    TxBuf[3] = quint8(block & 0xFF);
+    TxBuf[4] = quint8(block >> 8);
+    std::memcpy(TxBuf + 5, bytes, kBlockBytes);
+    return accepted(dut, 3 + kBlockBytes);
+}
+
+bool BldrFinish(TDUT &dut)
+{
+    TxBuf[2] = cmdBldrFinish;
+    TxBuf[3] = 0x00;
+    return accepted(dut, 2);
+}
+
+TOutcome Transfer(TDUT &dut, const TImage &file, const TStep &step, const TPause &pause)
+{
+    TOutcome o;
+    bool started = false;
+    while (!started && o.StartAttempts < kStartAttempts) {
+        ++o.StartAttempts;
+        started = BldrStart(dut);
+    }
+    if (!started) return o;  // StartFailed
+    if (pause)
+        pause(kStartPauseMs);
+    else
+        waitWithEvents(kStartPauseMs);
+
+    const int total = file.ImageBlocks();
+    if (step) step(0, total);
+    for (int b = 0; b < total; ++b) {
+        if (!BldrWriteBlock(dut, quint16(b), file.Block(b))) {
+            o.Result = TResult::BlockFailed;
+            o.FailedBlock = b + 1;
+            return o;
+        }
+        if (step) step(b + 1, total);
+    }
+    o.Result = BldrFinish(dut) ? TResult::Ok : TResult::FinishFailed;
+    return o;
+}
+
+QString ProgressText(int done, int total, const QLocale &locale)
+{
+    const double percent = total > 0 ? 100.0 * done / total : 0.0;
+    // Two decimals and nothing else of the locale: no group separator, no other digits.
+    const QString share = QString::number(percent, 'f', 2).replace(QLatin1Char('.'), locale.decimalPoint());
+    return msg_ffwupd_block_num() + QStringLiteral("%1/%2 : %3%").arg(done).arg(total).arg(share);
+}
+
+QString OutcomeText(const TOutcome &o)
+{
+    switch (o.Result) {
+    case TResult::Ok: return QString();
+    case TResult::StartFailed: return msg_ffwupd_bldr_fail();
+    case TResult::BlockFailed: return msg_ffwupd_block_err() + QString::number(o.FailedBlock);
+    case TResult::FinishFailed: return msg_ffwupd_finish_err();
+    }
+    return QString();
+}
+
+}  // namespace Firmware

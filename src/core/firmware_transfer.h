@@ -1,0 +1,58 @@
+// Sending a checked firmware file to the sensor's bootloader, for the firmware dialog,
+// fls-cli and the benchmark: the start (up to ten attempts, then a 250 ms pause), the
+// image blocks one by one, and the finish. The frames go to dut.Address through its
+// Exchange; each answer is accepted only as 5 bytes with status 0.
+#pragma once
+
+#include "firmware_image.h"
+
+#include <QLocale>
+
+#include <functional>
+
+class TDUT;
+
+namespace Firmware {
+
+enum : quint8 {
+    cmdBldrStart = 0x40,
+    cmdBldrWriteBlock = 0x41,
+    cmdBldrFinish = 0x42,
+};
+constexpr int kStartAttempts = 10;
+constexpr int kStartPauseMs = 250;
+constexpr int kBldrAnswerLen = 5;
+
+// One bootloader command each, one attempt; true when the sensor accepted it.
+bool BldrStart(TDUT &dut);
+bool BldrWriteBlock(TDUT &dut, quint16 block, const quint8 *bytes);
+bool BldrFinish(TDUT &dut);
+
+enum class TResult {
+    Ok,
+    StartFailed,   // no accepted answer in ten attempts: nothing else was sent
+    BlockFailed,   // FailedBlock (counted from 1) was not accepted; the rest was not sent
+    FinishFailed,  // every block went, the finish was not accepted
+};
+struct TOutcome {
+    TResult Result = TResult::StartFailed;
+    int StartAttempts = 0;  // start requests sent
+    int FailedBlock = 0;    // counted from 1, as the message names it; 0 when none failed
+    bool ok() const { return Result == TResult::Ok; }
+};
+
+// Called before the first block (done 0) and after each accepted block.
+using TStep = std::function<void(int done, int total)>;
+// The pause after the start; the default lets Qt events run while it waits.
+using TPause = std::function<void(int ms)>;
+
+TOutcome Transfer(TDUT &dut, const TImage &file, const TStep &step = {}, const TPause &pause = {});
+
+// "Обновление ПО: блок 5/637 : 0,78%": the blocks done of the total and their share
+// with two decimals and the decimal separator of `locale` (the system's by default).
+QString ProgressText(int done, int total, const QLocale &locale = QLocale::system());
+
+// The message of a failed transfer; empty for a success.
+QString OutcomeText(const TOutcome &o);
+
+}  // namespace Firmware
