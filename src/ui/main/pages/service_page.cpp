@@ -1,18 +1,226 @@
-// The Service page of the main window; its content comes with the work on the page (see service_page.h).
+// The Service page of the main window: the operations that change the sensor's access
+// and state (see service_page.h). Serves the engineer at the "Сервис" menu button.
 #include "main/pages/service_page.h"
 
+#include "URS232.h"
+#include "UDUTCmd.h"
 #include "uresstr.h"
 
+#include "controls/FlatPanel.h"
+#include "controls/MyBCP.h"
+#include "controls/form_kit.h"
 #include "controls/image_list.h"
+#include "controls/style.h"
+#include "dialogs/UMasterPwd.h"
+#include "dialogs/UFwUpd.h"
+#include "dialogs/UMyMsgDlg.h"
+#include "dialogs/UPwdChange.h"
 #include "main/UMain.h"
+#include "main/pages/general_page.h"
+#include "main/sensor_defaults.h"
 
-TServicePage::TServicePage(TFMain &main) : TPage(main, {pgService, "Service", "MBtnService", Pictures::PageService, actService, true}) {}
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+
+using namespace FormKit;
+
+namespace {
+constexpr int kRowWidth = 560;
+constexpr int kRowHeight = 48;
+constexpr int kLeft = 8;
+constexpr int kDacHeight = 152;
+constexpr int kDacFieldWidth = 80;
+}  // namespace
+
+TServicePage::TServicePage(TFMain &main) : TPage(main, {pgService, "Service", "MBtnService", Pictures::PageService, actService, true})
+{
+    BuildContent();
+}
 
 QString TServicePage::Caption() const { return msg_mm_service(); }
 QString TServicePage::Title() const { return msg_stat_mnservice(); }
 
+FlatPanel *TServicePage::MakeRow(QWidget *content, const char *name, int top, TMyBCP *button, const QString &text)
+{
+    auto *row = new FlatPanel(content);
+    row->setObjectName(QLatin1String(name));
+    row->setBorderColor(Style::clScrollBar);
+    row->setGeometry(kLeft, top, kRowWidth, kRowHeight);
+    button->setParent(row);
+    button->setGeometry(8, (kRowHeight - 32) / 2, 190, 32);
+    QLabel *desc = MakeLabel(text, "LbDescription", row, 16);
+    desc->setWordWrap(true);
+    desc->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    desc->setGeometry(210, 2, kRowWidth - 218, kRowHeight - 4);
+    return row;
+}
+
+QLineEdit *TServicePage::MakeDacField(const char *name, const QString &label, const QString &value, int top)
+{
+    MakeLabel(label, "LbDAC", BCPServiceDAC)->move(12, top + 3);
+    auto *ed = new QLineEdit(value, BCPServiceDAC);
+    ed->setObjectName(QLatin1String(name));
+    ed->setAlignment(Qt::AlignCenter);
+    ed->setMaxLength(4);
+    ed->setFont(Style::font(kLabelPx));
+    ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ed));
+    ed->setGeometry(kRowWidth - 12 - kDacFieldWidth, top, kDacFieldWidth, 24);
+    // Editing a refused field takes its own mark away.
+    connect(ed, &QLineEdit::textEdited, ed, [ed] { Style::setErrorMark(ed, false); });
+    return ed;
+}
+
+void TServicePage::BuildContent()
+{
+    QWidget *content = MakePageScroll(this, "ScrollBoxService", "ServiceContent", &ScrollBoxService);
+
+    MBtnPwdChange = MakeButton(msg_serv_pwd_change(), "MBtnPwdChange", content);
+    MBtnResetPwd = MakeButton(msg_serv_pwd_reset(), "MBtnResetPwd", content);
+    MBtnFwUpd = MakeButton(msg_serv_fw_update(), "MBtnFwUpd", content);
+    MBtnDefault = MakeButton(msg_serv_default(), "MBtnDefault", content);
+    MBtnRestartDUT = MakeButton(msg_serv_reboot(), "MBtnRestartDUT", content);
+    BCPServiceChangePwd = MakeRow(content, "BCPServiceChangePwd", 8, MBtnPwdChange,
+                                  tr("Изменить пароль для защиты настроек датчика"));
+    BCPServiceResetPwd = MakeRow(content, "BCPServiceResetPwd", 64, MBtnResetPwd,
+                                 tr("Сброс пароля пользователя с помощью мастер-пароля"));
+    BCPServiceFWUpd = MakeRow(content, "BCPServiceFWUpd", 120, MBtnFwUpd,
+                              tr("Обновление программного обеспечения датчика"));
+    BCPServiceDefault = MakeRow(content, "BCPServiceDefault", 176, MBtnDefault,
+                                tr("Сброс настроек датчика к заводским установкам"));
+    BCPServiceResetDUT = MakeRow(content, "BCPServiceResetDUT", 232, MBtnRestartDUT,
+                                 tr("Отправить в датчик команду на перезагрузку"));
+    connect(MBtnPwdChange, &TMyBCP::clicked, this, &TServicePage::MBtnPwdChangeClick);
+    connect(MBtnResetPwd, &TMyBCP::clicked, this, &TServicePage::MBtnResetPwdClick);
+    connect(MBtnFwUpd, &TMyBCP::clicked, this, &TServicePage::MBtnFwUpdClick);
+    connect(MBtnDefault, &TMyBCP::clicked, this, &TServicePage::MBtnDefaultClick);
+    connect(MBtnRestartDUT, &TMyBCP::clicked, this, &TServicePage::MBtnRestartDUTClick);
+
+    // The analog output group: the sensor has the output, so the group is shown.
+    BCPServiceDAC = new FlatPanel(content);
+    BCPServiceDAC->setObjectName(QStringLiteral("BCPServiceDAC"));
+    BCPServiceDAC->setBorderColor(Style::clScrollBar);
+    BCPServiceDAC->setGeometry(kLeft, 286, kRowWidth, kDacHeight);
+    LbDACTitle = MakeLabel(tr("Параметры аналогового выхода"), "LbDACTitle", BCPServiceDAC, 16);
+    LbDACTitle->setFont(Style::font(16, true));
+    LbDACTitle->adjustSize();
+    SetLabelColor(LbDACTitle, Style::clTitleText);
+    LbDACTitle->move(12, 6);
+    EdDAC_Vdd = MakeDacField("EdDAC_Vdd", tr("Напряжение питания АЦП (Vdd), мв"), QStringLiteral("5000"), 30);
+    EdDAC_VMin = MakeDacField("EdDAC_VMin", tr("Минимальное напряжение (VMin, пустой бак), мв"), QStringLiteral("500"), 58);
+    EdDAC_VMax = MakeDacField("EdDAC_VMax", tr("Максимальное напряжение (VMax, полный бак), мв"), QStringLiteral("4500"), 86);
+    MBtnDAC_Save = MakeButton(msg_mf_new_addr_write(), "MBtnDAC_Save", BCPServiceDAC, 144, 32);
+    // Below the fields, at the right edge of the group.
+    MBtnDAC_Save->move(kRowWidth - 12 - 144, kDacHeight - 6 - 32);
+    connect(MBtnDAC_Save, &TMyBCP::clicked, this, &TServicePage::MBtnDAC_SaveClick);
+    setTabOrder(EdDAC_Vdd, EdDAC_VMin);
+    setTabOrder(EdDAC_VMin, EdDAC_VMax);
+    setTabOrder(EdDAC_VMax, MBtnDAC_Save);
+
+    content->setMinimumSize(kLeft * 2 + kRowWidth, BCPServiceDAC->geometry().bottom() + 8);
+}
+
+void TServicePage::RefreshCaptions()
+{
+    MBtnPwdChange->setCaption(msg_serv_pwd_change());
+    MBtnResetPwd->setCaption(msg_serv_pwd_reset());
+    MBtnFwUpd->setCaption(msg_serv_fw_update());
+    MBtnDefault->setCaption(msg_serv_default());
+    MBtnRestartDUT->setCaption(msg_serv_reboot());
+    MBtnDAC_Save->setCaption(msg_mf_new_addr_write());
+}
+
+void TServicePage::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange) RefreshCaptions();
+    TPage::changeEvent(e);
+}
+
+bool TServicePage::NotConnected()
+{
+    if (DUT->Connected) return false;
+    Main.StatMsg(skError, msg_mfsc_noconnect());
+    return true;
+}
+
+// ---------------------------------------------------------------- handlers
+
 void TServicePage::MBtnServiceClick()
 {
-    if (!EnterPage()) return;
-    // The page's own loading follows the entry sequence here.
+    // The entry sequence leaves polling off: the page shows nothing live.
+    EnterPage();
+}
+
+void TServicePage::MBtnPwdChangeClick()
+{
+    if (NotConnected()) return;
+    // Later writes authenticate with the new password.
+    connect(FPwdChange, &TFPwdChange::PasswordChanged, Main.General()->EdDUTPwd, &QLineEdit::setText,
+            Qt::UniqueConnection);
+    FPwdChange->exec();
+}
+
+void TServicePage::MBtnResetPwdClick()
+{
+    if (NotConnected()) return;
+    connect(FMasterPwd, &TFMasterPwd::PasswordReset, this, &TServicePage::TakeFactoryPassword, Qt::UniqueConnection);
+    FMasterPwd->exec();
+}
+
+void TServicePage::TakeFactoryPassword()
+{
+    Main.General()->EdDUTPwd->setText(SensorDefaults::FactoryPassword());
+}
+
+void TServicePage::MBtnFwUpdClick()
+{
+    // The dialog checks its file and talks to the bootloader itself.
+    FFWUpd->exec();
+}
+
+void TServicePage::MBtnDefaultClick()
+{
+    // A click while an earlier exchange still waits is ignored.
+    if (PortBusy) return;
+    FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgWarning, msg_serv_default(), msg_serv_default_query(), 6,
+                            msg_mfsc_calibrst_cancel(), msg_masterpwd_reset());
+    if (FMyMsgDlg->MsgResult != 2) return;
+    if (DUT->ResetToDefaults())
+        Main.StatMsg(skSuccess, msg_serv_default_ok());
+    else
+        Main.StatMsg(skError, msg_serv_default_err());
+}
+
+void TServicePage::MBtnRestartDUTClick()
+{
+    if (NotConnected() || PortBusy) return;
+    if (DUT->Reboot()) Main.StatMsg(skSuccess, msg_mfsc_reboot_send());
+}
+
+void TServicePage::MBtnDAC_SaveClick()
+{
+    if (PortBusy) return;
+    quint16 value[3] = {};
+    QLineEdit *const fields[3] = {EdDAC_Vdd, EdDAC_VMax, EdDAC_VMin};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        value[i] = fields[i]->text().toUShort(&ok);
+        if (!ok) {
+            Style::setErrorMark(fields[i], true);
+            Main.StatMsg(skError, msg_dac_paramerr());
+            return;
+        }
+    }
+    const quint16 vdd = value[0], vmax = value[1], vmin = value[2];
+    if (vdd < 4500 || vdd > 5500 || vmin >= vmax || vmax >= vdd || vmax - vmin < 1000) {
+        for (QLineEdit *ed : fields) Style::setErrorMark(ed, true);
+        Main.StatMsg(skError, msg_dac_paramerr());
+        return;
+    }
+    if (DUT->WriteDacParams(vdd, vmax, vmin))
+        Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
+    else
+        Main.StatMsg(skError, msg_mfsc_savesett_err());
 }

@@ -1,8 +1,20 @@
 #pragma once
 // The Service page: password change and master reset, firmware update, factory reset,
 // restart and the analog output of the connected sensor.
+//
+// The page reads nothing from the sensor, and polling stays off while it is shown.
+// Each operation is one button; the results go to the status line. The analog output
+// group checks its three fields before anything is sent: a field that is not a number,
+// or values outside the sensor's rules, are painted light red, and a mark goes away
+// when that field is edited.
 
 #include "main/pages/page.h"
+
+class FlatPanel;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class TMyBCP;
 
 class TServicePage : public TPage {
     Q_OBJECT
@@ -14,6 +26,46 @@ public:
     QString Title() const override;
     void Enter() override { MBtnServiceClick(); }
 
+    QScrollArea *ScrollBoxService;
+    FlatPanel *BCPServiceChangePwd;
+    TMyBCP *MBtnPwdChange;
+    FlatPanel *BCPServiceResetPwd;
+    TMyBCP *MBtnResetPwd;
+    FlatPanel *BCPServiceFWUpd;
+    TMyBCP *MBtnFwUpd;
+    FlatPanel *BCPServiceDefault;
+    TMyBCP *MBtnDefault;
+    FlatPanel *BCPServiceResetDUT;
+    TMyBCP *MBtnRestartDUT;
+    // The analog output group.
+    FlatPanel *BCPServiceDAC;
+    QLabel *LbDACTitle;
+    QLineEdit *EdDAC_Vdd;
+    QLineEdit *EdDAC_VMin;
+    QLineEdit *EdDAC_VMax;
+    TMyBCP *MBtnDAC_Save;
+
 public slots:
     void MBtnServiceClick();
+    void MBtnPwdChangeClick();
+    void MBtnResetPwdClick();
+    void MBtnFwUpdClick();
+    void MBtnDefaultClick();
+    void MBtnRestartDUTClick();
+    void MBtnDAC_SaveClick();
+    // After a master reset the General page's password box holds the factory password.
+    void TakeFactoryPassword();
+
+protected:
+    void changeEvent(QEvent *e) override;
+
+private:
+    void BuildContent();
+    // One 560 x 48 row at `top`: the button on the left, its description on the right.
+    FlatPanel *MakeRow(QWidget *content, const char *name, int top, TMyBCP *button, const QString &text);
+    QLineEdit *MakeDacField(const char *name, const QString &label, const QString &value, int top);
+    // The button captions from the named texts of the current language.
+    void RefreshCaptions();
+    // Status kind 1 "Отсутствует подключение к датчику" without a connected sensor.
+    bool NotConnected();
 };
