@@ -2,26 +2,219 @@
 #include "main/pages/logging_page.h"
 
 #include "UDUTCmd.h"
+#include "level_percent.h"
+#include "log_lines.h"
+#include "uresstr.h"
 
+#include "controls/LevelBar.h"
+#include "controls/WindowDragger.h"
+#include "controls/form_kit.h"
+#include "controls/group_panel.h"
 #include "controls/image_list.h"
+#include "controls/style.h"
 #include "main/UMain.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace FormKit;
 
 TDUT *LogDut1 = nullptr;
 TDUT *LogDut2 = nullptr;
 
+namespace {
+
+const QColor clGrey{128, 128, 128};
+const QString kFileError = QStringLiteral("Ошибка записи в файл лога");
+
+QString TernLogPath() { return QDir::current().filePath(QLatin1String(LogLines::kTernLogFile)); }
+
+LogLines::TSensorIdentity IdentityOf(const TDUT &d) { return {d.SerialNumber, d.FullFreq, d.EmptyFreq}; }
+LogLines::TSensorReading ReadingOf(const TDUT &d)
+{
+    return {d.LevelN, d.FreqF, d.Temperature, d.RawFreq, d.FreqStable};
+}
+
+}  // namespace
+
+// What the two log sensors report to: the status line and the password box of the
+// main window, but not the General page's live labels, which belong to DUT.
+class TLoggingPage::TLogHost : public IDutHost {
+public:
+    explicit TLogHost(TFMain &main) : main_(main) {}
+    void StatMsg(int kind, const QString &text) override { main_.StatMsg(kind, text); }
+    QString PasswordText() override { return main_.PasswordText(); }
+    void MarkPassword(PwdMark mark) override { main_.MarkPassword(mark); }
+    void ShowLive(const QString &, const QString &, const QString &) override {}
+    TParamsSnapshot ParamsSnapshot() override { return main_.ParamsSnapshot(); }
+
+private:
+    TFMain &main_;
+};
+
 // The two-sensor log page writes no title back after an error message.
 TLoggingPage::TLoggingPage(TFMain &main)
-    : TPage(main, {pgTarirLog, "TarirLog", "MBtnTarirLog", Pictures::PageLogging, actTarirLog, false})
+    : TPage(main, {pgTarirLog, "TarirLog", "MBtnTarirLog", Pictures::PageLogging, actTarirLog, false}),
+      host_(std::make_unique<TLogHost>(main))
 {
+    BuildContent();
+}
+
+TLoggingPage::~TLoggingPage()
+{
+    // The sensor objects outlive the page; they report nowhere once it is gone.
+    for (TDUT *d : {LogDut1, LogDut2})
+        if (d && d->Host == host_.get()) d->Host = nullptr;
 }
 
 QString TLoggingPage::Caption() const { return QStringLiteral("Логирование"); }
 QString TLoggingPage::Title() const { return QStringLiteral("Логирование тарировки двух ДУТ в файл"); }
 
+void TLoggingPage::BuildContent()
+{
+    QWidget *content = MakePageScroll(this, "TarirLogScroll", "TarirLogContent", &TarirLogScroll);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(14, 10, 14, 10);
+    column->setSpacing(10);
+
+    LbTLTitle = MakeLabel(Title(), "LbTLTitle", nullptr, 19);
+    LbTLTitle->setFont(Style::font(19, true));
+    SetLabelColor(LbTLTitle, Style::clTitleText);
+    new WindowDragger(LbTLTitle, &Main);
+    column->addWidget(LbTLTitle);
+
+    // Five blanks between the name and the line settings.
+    PanelA = BuildPanel(content, QStringLiteral("A"), QStringLiteral("ДУТ-1     (19200, addr=3)"));
+    PanelB = BuildPanel(content, QStringLiteral("B"), QStringLiteral("ДУТ-2     (19200, addr=5)"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(PanelA.BCPTL);
+    row->addWidget(PanelB.BCPTL);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+}
+
+TLoggingPage::TSensorPanel TLoggingPage::BuildPanel(QWidget *content, const QString &suffix, const QString &title)
+{
+    TSensorPanel p;
+    const auto name = [&suffix](const char *base) { return (QLatin1String(base) + suffix).toLatin1(); };
+    p.BCPTL = MakeGroup(QString(), name("BCPTL").constData(), content);
+    p.BCPTL->setFixedWidth(330);
+    p.LbTLTitle = MakeLabel(title, name("LbTLTitle").constData());
+    p.LbTLTitle->setFont(Style::font(kLabelPx, true));
+    p.LbTLLevel = MakeLabel(QString(), name("LbTLLevel").constData());
+    p.LbTLFreq = MakeLabel(QString(), name("LbTLFreq").constData());
+    p.LbTLTemp = MakeLabel(QString(), name("LbTLTemp").constData());
+    p.LbTLRAWFreq = MakeLabel(QString(), name("LbTLRAWFreq").constData());
+    p.LbTLChartPerc = MakeLabel(QString(), name("LbTLChartPerc").constData());
+    p.LbTLChartPerc->setAlignment(Qt::AlignCenter);
+    p.ChartTL = new LevelBar;
+    p.ChartTL->setObjectName(QString::fromLatin1(name("ChartTL")));
+    p.ChartTL->setFixedSize(90, 180);
+    p.LbTLSN = MakeLabel(QStringLiteral("SN: ---------"), name("LbTLSN").constData());
+    p.LbTLFullFreq = MakeLabel(QStringLiteral("Full Freq: ----- Hz"), name("LbTLFullFreq").constData());
+    p.LbTLEptyFreq = MakeLabel(QStringLiteral("Empty Freq: ----- Hz"), name("LbTLEptyFreq").constData());
+    ResetPanel(p);
+
+    auto *g = new QGridLayout(p.BCPTL);
+    g->setHorizontalSpacing(10);
+    g->setVerticalSpacing(6);
+    g->addWidget(p.LbTLTitle, 0, 0, 1, 2);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    for (QLabel *l : {p.LbTLLevel, p.LbTLFreq, p.LbTLTemp, p.LbTLRAWFreq, p.LbTLSN, p.LbTLFullFreq, p.LbTLEptyFreq})
+        texts->addWidget(l);
+    texts->addStretch(1);
+    g->addLayout(texts, 1, 0);
+    auto *bar = new QVBoxLayout;
+    bar->addWidget(p.ChartTL, 0, Qt::AlignHCenter);
+    bar->addWidget(p.LbTLChartPerc);
+    g->addLayout(bar, 1, 1);
+    return p;
+}
+
+void TLoggingPage::ResetPanel(const TSensorPanel &p)
+{
+    p.LbTLLevel->setText(QStringLiteral("Уровень (N) :"));
+    p.LbTLFreq->setText(QStringLiteral("Частота (F) :"));
+    p.LbTLTemp->setText(QStringLiteral("Температура : ----"));
+    p.LbTLRAWFreq->setText(QStringLiteral("RAW Freq: ----- Hz"));
+    p.LbTLChartPerc->setText(QStringLiteral("0 %"));
+    SetLabelColor(p.LbTLRAWFreq, clGrey);
+    SetLabelColor(p.LbTLChartPerc, clGrey);
+    p.ChartTL->clear();
+}
+
+void TLoggingPage::ShowReading(const TSensorPanel &p, const TDUT &d)
+{
+    p.LbTLLevel->setText(msg_dutcmd_leveln() + QString::number(d.LevelN));
+    p.LbTLFreq->setText(msg_dutcmd_freqf() + QString::number(d.FreqF));
+    p.LbTLTemp->setText(msg_dutcmd_tempr() + QString::number(d.Temperature) + QStringLiteral("°С"));
+    const int percent = LevelPercent(d.LevelN);
+    const QColor bar = d.FreqStable ? Style::clLevelStable : Style::clLevelUnstable;
+    const QColor text = d.FreqStable ? Style::clLevelStableText : Style::clLevelUnstable;
+    p.ChartTL->setBar(percent, bar);
+    p.LbTLChartPerc->setText(QString::number(percent) + QLatin1Char('%'));
+    p.LbTLRAWFreq->setText(QStringLiteral("RAW Freq: ") + QString::number(d.RawFreq) + QStringLiteral(" Hz"));
+    SetLabelColor(p.LbTLChartPerc, text);
+    SetLabelColor(p.LbTLRAWFreq, text);
+}
+
 void TLoggingPage::MBtnTarirLogClick()
 {
     if (!EnterPage()) return;
-    // The page's own loading follows the entry sequence here.
+    // Without a sensor only the page and the status line change; no file is touched.
+    if (!DUT->Connected) return;
+
+    const std::pair<TDUT *, const TSensorPanel *> logs[] = {{LogDut1, &PanelA}, {LogDut2, &PanelB}};
+    for (const auto &[d, panel] : logs) {
+        d->SerialNumber = 0;
+        d->LevelN = 0;
+        d->FreqF = 0;
+        d->Temperature = 0;
+        d->RawFreq = 0;
+        d->FreqStable = false;
+        ResetPanel(*panel);
+    }
+    for (const auto &[d, panel] : logs) {
+        panel->LbTLSN->setText(d->ReadSerialNumber()
+                                   ? QStringLiteral("SN: %1").arg(d->SerialNumber, 9, 10, QLatin1Char('0'))
+                                   : QStringLiteral("SN: ---------"));
+    }
+    // A failed read keeps the frequencies read before (zero if never read).
+    for (const auto &[d, panel] : logs) {
+        const bool ok = d->ReadCalibFreqs();
+        panel->LbTLFullFreq->setText(ok ? QStringLiteral("Full Freq: %1 Hz").arg(d->FullFreq)
+                                        : QStringLiteral("Full Freq: ----- Hz"));
+        panel->LbTLEptyFreq->setText(ok ? QStringLiteral("Empty Freq: %1 Hz").arg(d->EmptyFreq)
+                                        : QStringLiteral("Empty Freq: ----- Hz"));
+    }
+    const QString header =
+        LogLines::TernHeaderLine(QDateTime::currentDateTime(), IdentityOf(*LogDut1), IdentityOf(*LogDut2));
+    if (!LogLines::TLogAppender::AppendLine(TernLogPath(), header)) {
+        Main.StatMsg(skError, kFileError);
+        return;  // polling stays off: the page is not logged
+    }
+    TarirLogToFile();
+    PollEnabled = true;
+}
+
+void TLoggingPage::TarirLogToFile()
+{
+    const std::pair<TDUT *, const TSensorPanel *> logs[] = {{LogDut1, &PanelA}, {LogDut2, &PanelB}};
+    // A sensor that does not answer keeps its panel, and its last values in the line.
+    for (const auto &[d, panel] : logs)
+        if (d->ReadLiveData() && d->ReadRawFreq()) ShowReading(*panel, *d);
+    const QString line =
+        LogLines::TernDataLine(QDateTime::currentDateTime(), ReadingOf(*LogDut1), ReadingOf(*LogDut2));
+    // The file is opened (or made) for each line and closed after it; a failed line is
+    // reported and the next tick tries again.
+    if (!LogLines::TLogAppender::AppendLine(TernLogPath(), line)) Main.StatMsg(skError, kFileError);
 }
 
 void TLoggingPage::FormShow()
@@ -34,6 +227,6 @@ void TLoggingPage::FormShow()
         d->Baud = 19200;
         d->Address = addr;
         d->PcId = DUT ? DUT->PcId : 0;
-        d->Host = &Main;
+        d->Host = host_.get();
     }
 }

@@ -1,10 +1,16 @@
 #pragma once
 // The two-sensor logging page: the readings of the two sensors at addresses 3 and 5
-// written to a text file every second while a tank is filled. It owns the two sensor
-// objects it polls.
+// written to "TernLOG.txt" in the working folder every second while a tank is filled,
+// and shown on two panels (level, frequency, temperature, raw frequency, level bar,
+// serial number and calibration frequencies). It owns the two sensor objects it polls.
 
 #include "main/pages/page.h"
 
+#include <memory>
+
+class LevelBar;
+class QLabel;
+class QScrollArea;
 class TDUT;
 
 class TLoggingPage : public TPage {
@@ -12,15 +18,51 @@ class TLoggingPage : public TPage {
 
 public:
     explicit TLoggingPage(TFMain &main);
+    ~TLoggingPage() override;
 
     QString Caption() const override;
     QString Title() const override;
     void Enter() override { MBtnTarirLogClick(); }
+    // One tick of the two-sensor log while the page is shown and polling is on.
+    void PollStep() override { TarirLogToFile(); }
     // Makes LogDut1 and LogDut2 when the main window is first shown.
     void FormShow() override;
 
+    // The controls of one sensor's panel (names end in A on the first, B on the second).
+    struct TSensorPanel {
+        QWidget *BCPTL = nullptr;
+        QLabel *LbTLTitle = nullptr;
+        QLabel *LbTLLevel = nullptr;
+        QLabel *LbTLFreq = nullptr;
+        QLabel *LbTLTemp = nullptr;
+        QLabel *LbTLRAWFreq = nullptr;
+        QLabel *LbTLChartPerc = nullptr;
+        LevelBar *ChartTL = nullptr;
+        QLabel *LbTLSN = nullptr;
+        QLabel *LbTLFullFreq = nullptr;
+        QLabel *LbTLEptyFreq = nullptr;
+    };
+
+    QScrollArea *TarirLogScroll;
+    QLabel *LbTLTitle;
+    TSensorPanel PanelA;  // LogDut1, address 3
+    TSensorPanel PanelB;  // LogDut2, address 5
+
 public slots:
     void MBtnTarirLogClick();
+
+private:
+    void BuildContent();
+    TSensorPanel BuildPanel(QWidget *content, const QString &suffix, const QString &title);
+    // The panel's live texts back to their dashes, grey, without a bar.
+    static void ResetPanel(const TSensorPanel &panel);
+    // The panel from a sensor's fresh live data and raw frequency.
+    static void ShowReading(const TSensorPanel &panel, const TDUT &dut);
+    // One tick: both panels, then one data line appended to "TernLOG.txt".
+    void TarirLogToFile();
+
+    class TLogHost;
+    std::unique_ptr<TLogHost> host_;
 };
 
 // The two sensor objects of the two-sensor log page (addresses 3 and 5, 19200 baud,

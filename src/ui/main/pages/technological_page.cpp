@@ -1,18 +1,309 @@
-// The technological page of the main window; its content comes with the work on the page (see technological_page.h).
+// The technological page of the main window: serial number, averaging delta,
+// calibration frequencies and the data log of the connected sensor (see
+// technological_page.h).
 #include "main/pages/technological_page.h"
 
+#include "URS232.h"
+#include "UDUTCmd.h"
 #include "uresstr.h"
 
+#include "controls/MyBCP.h"
+#include "controls/MyChBox.h"
+#include "controls/form_kit.h"
+#include "controls/group_panel.h"
 #include "controls/image_list.h"
+#include "controls/style.h"
+#include "dialogs/UMyMsgDlg.h"
 #include "main/UMain.h"
+#include "main/pages/general_page.h"
 
-TTechnologicalPage::TTechnologicalPage(TFMain &main) : TPage(main, {pgConfig, "Config", "MBtnConfig", Pictures::PageTechnological, actConfig, true}) {}
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace FormKit;
+
+namespace {
+
+constexpr int kPanelWidth = 216;
+constexpr int kTextPx = 16;
+
+const QString kNoLogFile = QStringLiteral("имя файла");
+
+// "Текущий S/N: " and the General page's "S/n: " show at least nine digits.
+QString SerialText(quint32 sn) { return QStringLiteral("%1").arg(sn, 9, 10, QLatin1Char('0')); }
+
+QLabel *PageLabel(const QString &text, const char *name) { return MakeLabel(text, name, nullptr, kTextPx); }
+
+QLineEdit *DigitsEdit(const QString &text, const char *name, int maxLength)
+{
+    auto *e = new QLineEdit(text);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(maxLength);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    e->setFont(Style::font(kTextPx));
+    return e;
+}
+
+GroupPanel *Panel(const QString &title, const char *name, QWidget *content)
+{
+    GroupPanel *p = MakeGroup(title, name, content);
+    p->setFixedWidth(kPanelWidth);
+    return p;
+}
+
+}  // namespace
+
+TTechnologicalPage::TTechnologicalPage(TFMain &main)
+    : TPage(main, {pgConfig, "Config", "MBtnConfig", Pictures::PageTechnological, actConfig, true})
+{
+    BuildContent();
+    OwnAction(actNewSN, [this] { MBtnNewSNClick(); });
+}
 
 QString TTechnologicalPage::Caption() const { return QStringLiteral("Служебно"); }
 QString TTechnologicalPage::Title() const { return QStringLiteral("Технологические операции"); }
 
+void TTechnologicalPage::BuildContent()
+{
+    QWidget *content = MakePageScroll(this, "ConfigScroll", "ConfigContent", &ConfigScroll);
+
+    // Serial number.
+    BCPSensAddr1 = Panel(QStringLiteral("Серийник датчика"), "BCPSensAddr1", content);
+    LbCurrSN = PageLabel(QStringLiteral("Текущий S/N: "), "LbCurrSN");
+    LbNewSN = PageLabel(QStringLiteral("Новый S/N:"), "LbNewSN");
+    MBtnSNMinus = MakeButton(QStringLiteral("−"), "MBtnSNMinus", BCPSensAddr1, 32, 32);
+    MBtnSNPlus = MakeButton(QStringLiteral("+"), "MBtnSNPlus", BCPSensAddr1, 32, 32);
+    EdNewSN = DigitsEdit(QStringLiteral("1"), "EdNewSN", 10);
+    EdNewSN->setAlignment(Qt::AlignCenter);
+    MBtnNewSN = MakeButton(QStringLiteral("Записать"), "MBtnNewSN", BCPSensAddr1, 110, 30);
+    connect(MBtnSNMinus, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnSNMinusClick);
+    connect(MBtnSNPlus, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnSNPlusClick);
+    connect(MBtnNewSN, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnNewSNClick);
+    connect(EdNewSN, &QLineEdit::textEdited, this, &TTechnologicalPage::EdNewSNKeyPress);
+    {
+        auto *v = new QVBoxLayout(BCPSensAddr1);
+        v->setSpacing(8);
+        v->addWidget(LbCurrSN);
+        v->addWidget(LbNewSN);
+        auto *h = new QHBoxLayout;
+        h->addWidget(MBtnSNMinus);
+        h->addWidget(EdNewSN, 1);
+        h->addWidget(MBtnSNPlus);
+        v->addLayout(h);
+        v->addWidget(MBtnNewSN, 0, Qt::AlignRight);
+    }
+
+    // Averaging delta.
+    BCPSensAddr4 = Panel(QStringLiteral("Дельта усреднения"), "BCPSensAddr4", content);
+    LbCurDeltaStab = PageLabel(QStringLiteral("Текущая дельта: "), "LbCurDeltaStab");
+    LbNewDeltaStab = PageLabel(QStringLiteral("Новая дельта (100-10000):"), "LbNewDeltaStab");
+    EdNewDeltaStab = DigitsEdit(QStringLiteral("1000"), "EdNewDeltaStab", 5);
+    MBtnNewDeltaStab = MakeButton(QStringLiteral("Записать"), "MBtnNewDeltaStab", BCPSensAddr4, 110, 30);
+    connect(MBtnNewDeltaStab, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnNewDeltaStabClick);
+    {
+        auto *v = new QVBoxLayout(BCPSensAddr4);
+        v->setSpacing(8);
+        for (QWidget *w : {static_cast<QWidget *>(LbCurDeltaStab), static_cast<QWidget *>(LbNewDeltaStab),
+                           static_cast<QWidget *>(EdNewDeltaStab)})
+            v->addWidget(w);
+        v->addWidget(MBtnNewDeltaStab, 0, Qt::AlignRight);
+    }
+
+    // Calibration frequencies.
+    BCPSensAddr3 = Panel(QStringLiteral("Частоты калибровки"), "BCPSensAddr3", content);
+    LbCalibFreqMin = PageLabel(QStringLiteral("Полный бак: ---"), "LbCalibFreqMin");
+    LbCalibFreqMax = PageLabel(QStringLiteral("Пустой бак: ---"), "LbCalibFreqMax");
+    {
+        auto *v = new QVBoxLayout(BCPSensAddr3);
+        v->setSpacing(8);
+        v->addWidget(LbCalibFreqMin);
+        v->addWidget(LbCalibFreqMax);
+    }
+
+    // Data log.
+    BCPSensAddr2 = Panel(QStringLiteral("Логировать данные"), "BCPSensAddr2", content);
+    EdLogFilePath = new QLineEdit(kNoLogFile);
+    EdLogFilePath->setObjectName(QStringLiteral("EdLogFilePath"));
+    EdLogFilePath->setReadOnly(true);
+    EdLogFilePath->setMaxLength(300);
+    EdLogFilePath->setFont(Style::font(kTextPx));
+    MBtnSNPlus1 = MakeButton(QString(), "MBtnSNPlus1", BCPSensAddr2, 32, 32);
+    MBtnSNPlus1->setPicture(Pictures::toolIcons().pixmap(Pictures::ToolOpenFile), 4);
+    MBtnSNPlus1->setToolTip(QStringLiteral("Выбрать файл лога"));
+    connect(MBtnSNPlus1, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnSNPlus1Click);
+    ChBoxLogging = MakeCheckBox(QStringLiteral("Включить логирование"), "ChBoxLogging", BCPSensAddr2, 190);
+    {
+        auto *v = new QVBoxLayout(BCPSensAddr2);
+        v->setSpacing(8);
+        auto *h = new QHBoxLayout;
+        h->addWidget(EdLogFilePath, 1);
+        h->addWidget(MBtnSNPlus1);
+        v->addLayout(h);
+        v->addWidget(ChBoxLogging);
+    }
+
+    for (GroupPanel *p : {BCPSensAddr1, BCPSensAddr2, BCPSensAddr3, BCPSensAddr4})
+        for (QLabel *l : p->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) l->setWordWrap(true);
+
+    auto *grid = new QGridLayout(content);
+    grid->setContentsMargins(14, 10, 14, 10);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(12);
+    grid->addWidget(BCPSensAddr1, 0, 0, Qt::AlignTop);
+    grid->addWidget(BCPSensAddr4, 0, 1, Qt::AlignTop);
+    grid->addWidget(BCPSensAddr3, 1, 0, Qt::AlignTop);
+    grid->addWidget(BCPSensAddr2, 2, 0, Qt::AlignTop);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(3, 1);
+}
+
+// ---------------------------------------------------------------- page entry
+
 void TTechnologicalPage::MBtnConfigClick()
 {
     if (!EnterPage()) return;
-    // The page's own loading follows the entry sequence here.
+    // Without a connection the labels keep what they show; polling stays off on this
+    // page until a serial number is written.
+    if (!DUT->Connected) return;
+    if (DUT->ReadSerialNumber()) LbCurrSN->setText(QStringLiteral("Текущий S/N: ") + SerialText(DUT->SerialNumber));
+    const bool freqs = DUT->ReadCalibFreqs();
+    LbCalibFreqMin->setText(freqs ? QStringLiteral("Полный бак: %1 Гц").arg(DUT->FullFreq)
+                                  : QStringLiteral("Полный бак: ---"));
+    LbCalibFreqMax->setText(freqs ? QStringLiteral("Пустой бак: %1 Гц").arg(DUT->EmptyFreq)
+                                  : QStringLiteral("Пустой бак: ---"));
+    LbCurDeltaStab->setText(DUT->ReadAvgDelta() ? QStringLiteral("Текущая дельта: %1").arg(DUT->AvgDelta)
+                                                : QStringLiteral("Текущая дельта: ---"));
 }
+
+// ---------------------------------------------------------------- serial number
+
+bool TTechnologicalPage::NewSN(qint32 &value)
+{
+    bool ok = false;
+    value = EdNewSN->text().toInt(&ok);
+    if (ok) return true;
+    Main.StatMsg(skError, QStringLiteral("Некорректный серийник"));
+    Style::setErrorMark(EdNewSN, true);
+    return false;
+}
+
+void TTechnologicalPage::MBtnNewSNClick()
+{
+    if (Deferred(actNewSN)) return;
+    if (!DUT->Connected) {
+        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
+        return;
+    }
+    qint32 sn = 0;
+    if (!NewSN(sn)) return;
+    const TResumePolling resume;  // after any write attempt
+    if (!DUT->WriteSerialNumber(quint32(sn))) return;
+    Main.StatMsg(skSuccess, QStringLiteral("Новый серийник сохранен!"));
+    const QString text = SerialText(quint32(sn));
+    LbCurrSN->setText(QStringLiteral("Текущий S/N: ") + text);
+    Main.General()->LbSerNum->setText(QStringLiteral("S/n: ") + text);
+}
+
+void TTechnologicalPage::StepSN(int step)
+{
+    qint32 typed = 0;
+    if (!NewSN(typed)) return;
+    quint32 sn = quint32(typed);
+    if (step < 0 && sn != 0) --sn;
+    if (step > 0 && sn != 0xFFFFFFFFu) ++sn;
+    EdNewSN->setText(QString::number(sn));
+}
+
+void TTechnologicalPage::MBtnSNMinusClick() { StepSN(-1); }
+void TTechnologicalPage::MBtnSNPlusClick() { StepSN(+1); }
+void TTechnologicalPage::EdNewSNKeyPress() { Style::setErrorMark(EdNewSN, false); }
+
+// ---------------------------------------------------------------- averaging delta
+
+void TTechnologicalPage::ShowPlainMessage(const QString &title, const QString &text)
+{
+    FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgError, title, text, 4, QString(), QStringLiteral("Ok"));
+}
+
+void TTechnologicalPage::MBtnNewDeltaStabClick()
+{
+    const QString title = QStringLiteral("Дельта усреднения");
+    bool ok = false;
+    const int delta = EdNewDeltaStab->text().toInt(&ok);
+    if (!ok) {
+        ShowPlainMessage(title, QStringLiteral("Ошибка преобразования дельты стабильности"));
+        return;
+    }
+    // The range is tested on the number as typed: 65636 is refused, not written as 100.
+    if (delta < kDeltaMin || delta > kDeltaMax) {
+        ShowPlainMessage(title, QStringLiteral("Дельта вне диапазона [100 .. 10 000]"));
+        return;
+    }
+    // This write has no action code of its own: while another exchange waits, the
+    // click is tried again shortly instead of putting its frame between that one's.
+    if (RetryWhenPortBusy([this] { MBtnNewDeltaStabClick(); })) return;
+    if (DUT->WriteAvgDelta(quint16(delta))) {
+        LbCurDeltaStab->setText(QStringLiteral("Текущая дельта: %1").arg(delta));
+        Main.StatMsg(skSuccess, QStringLiteral("Новая дельта записана"));
+    } else {
+        Main.StatMsg(skError, QStringLiteral("Ошибка записи дельты"));
+    }
+}
+
+// ---------------------------------------------------------------- data log
+
+void TTechnologicalPage::MBtnSNPlus1Click()
+{
+    if (!SaveDlgLog) {
+        SaveDlgLog = new QFileDialog(this, QStringLiteral("Файл лога"));
+        SaveDlgLog->setObjectName(QStringLiteral("SaveDlgLog"));
+        SaveDlgLog->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDlgLog->setNameFilter(QStringLiteral("Текстовые файлы (*.txt)"));
+        SaveDlgLog->setDefaultSuffix(QStringLiteral("txt"));
+        // The log is appended to, never overwritten: an existing file needs no question.
+        SaveDlgLog->setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+    }
+    if (SaveDlgLog->exec() != QDialog::Accepted || SaveDlgLog->selectedFiles().isEmpty()) return;
+    OpenDataLog(SaveDlgLog->selectedFiles().constFirst());
+}
+
+void TTechnologicalPage::OpenDataLog(const QString &fileName)
+{
+    // The file open before is closed first: a log goes to one file at a time, and a
+    // choice that fails leaves logging off rather than on a file the field no longer names.
+    if (DataLogFile.Open(fileName)) {
+        EdLogFilePath->setText(QFileInfo(fileName).absoluteFilePath());
+        return;
+    }
+    DataLogFile.Close();
+    EdLogFilePath->setText(kNoLogFile);
+    ChBoxLogging->setChecked(false);
+    ShowPlainMessage(QStringLiteral("Логировать данные"), msg_mfsc_logfile_err());
+}
+
+void TTechnologicalPage::EveryTick()
+{
+    if (DataLogFile.IsOpen() && ChBoxLogging->checked()) GetAndSaveLogData();
+}
+
+void TTechnologicalPage::GetAndSaveLogData()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    std::optional<qint32> raw;
+    if (DUT->ReadRawFreq()) raw = DUT->RawFreq;
+    std::optional<LogLines::TLiveValues> live;
+    if (DUT->ReadLiveData()) live = LogLines::TLiveValues{DUT->LevelN, DUT->FreqF};
+    // The whole line in one write: a line cut by the program's end is never half there.
+    // A write error has no message of its own.
+    DataLogFile.WriteLine(LogLines::DataLogLine(now, raw, live));
+}
+
+void TTechnologicalPage::FormClose() { DataLogFile.Close(); }

@@ -1,8 +1,20 @@
 #pragma once
-// The technological page: serial number and averaging delta of the sensor, and the data
-// log of its readings.
+// The technological page, for production and repair: the sensor's serial number and
+// averaging delta (read and written), its two calibration frequencies, and the data log
+// that appends the connected sensor's readings to a file of the operator's choice once
+// a second, whatever page is shown. Its texts are fixed Russian texts.
 
 #include "main/pages/page.h"
+
+#include "log_lines.h"
+
+class GroupPanel;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class TMyBCP;
+class TMyChBox;
 
 class TTechnologicalPage : public TPage {
     Q_OBJECT
@@ -13,7 +25,68 @@ public:
     QString Caption() const override;
     QString Title() const override;
     void Enter() override { MBtnConfigClick(); }
+    // One data-log line while a log file is open and the check box is ticked.
+    void EveryTick() override;
+    // The data-log file is closed with the main window.
+    void FormClose() override;
+
+    // The accepted averaging delta.
+    static constexpr int kDeltaMin = 100;
+    static constexpr int kDeltaMax = 10000;
+
+    // Whether a data-log file is open, and its name.
+    bool DataLogOpen() const { return DataLogFile.IsOpen(); }
+    QString DataLogFileName() const { return DataLogFile.FileName(); }
+
+    QScrollArea *ConfigScroll;
+    // Serial number
+    GroupPanel *BCPSensAddr1;
+    QLabel *LbCurrSN;
+    QLabel *LbNewSN;
+    TMyBCP *MBtnSNMinus;
+    QLineEdit *EdNewSN;
+    TMyBCP *MBtnSNPlus;
+    TMyBCP *MBtnNewSN;
+    // Averaging delta
+    GroupPanel *BCPSensAddr4;
+    QLabel *LbCurDeltaStab;
+    QLabel *LbNewDeltaStab;
+    QLineEdit *EdNewDeltaStab;
+    TMyBCP *MBtnNewDeltaStab;
+    // Calibration frequencies
+    GroupPanel *BCPSensAddr3;
+    QLabel *LbCalibFreqMin;
+    QLabel *LbCalibFreqMax;
+    // Data log
+    GroupPanel *BCPSensAddr2;
+    QLineEdit *EdLogFilePath;
+    TMyBCP *MBtnSNPlus1;
+    TMyChBox *ChBoxLogging;
+    // The file choice of the data log (made on first use).
+    QFileDialog *SaveDlgLog = nullptr;
 
 public slots:
     void MBtnConfigClick();
+    void MBtnNewSNClick();
+    void MBtnSNMinusClick();
+    void MBtnSNPlusClick();
+    void EdNewSNKeyPress();
+    void MBtnNewDeltaStabClick();
+    void MBtnSNPlus1Click();
+
+private:
+    void BuildContent();
+    // EdNewSN as a signed 32-bit number; on failure the status message and the light-red
+    // mark.
+    bool NewSN(qint32 &value);
+    // Steps EdNewSN by +1 or -1 as an unsigned 32-bit number, within 0..4294967295.
+    void StepSN(int step);
+    // Opens the chosen data-log file; on failure the message, and no log stays open.
+    void OpenDataLog(const QString &fileName);
+    // One line of the data log (GetAndSaveLogData).
+    void GetAndSaveLogData();
+    // A plain message box of the page.
+    static void ShowPlainMessage(const QString &title, const QString &text);
+
+    LogLines::TLogAppender DataLogFile;
 };

@@ -1,0 +1,89 @@
+// The lines of the two file logs the configurator writes while a tank is filled, and
+// the appender that writes them. Serves the Technological page (the data log of the
+// connected sensor), the Logging page ("TernLOG.txt" of the two sensors at addresses
+// 3 and 5) and anything else that wants the same files, such as fls-cli.
+//
+// Dates and times are the local date in the system's short date format and the time in
+// its long time format (without the time-zone name). Lines are handed out without
+// their end; the appender ends each with CR LF.
+#pragma once
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+namespace LogLines {
+
+// The file of the two-sensor log, in the program's working folder.
+inline constexpr char kTernLogFile[] = "TernLOG.txt";
+// What the data log writes for a value the sensor did not give.
+inline constexpr char kNoValue[] = "999999";
+// The end of every written line.
+inline constexpr char kLineEnd[] = "\r\n";
+
+QString DateText(const QDateTime &at, const QLocale &locale = QLocale::system());
+QString TimeText(const QDateTime &at, const QLocale &locale = QLocale::system());
+
+// What the header of "TernLOG.txt" records of one sensor.
+struct TSensorIdentity {
+    quint32 SerialNumber = 0;
+    qint32 FullFreq = 0;
+    qint32 EmptyFreq = 0;
+};
+
+// What a data line of "TernLOG.txt" records of one sensor.
+struct TSensorReading {
+    quint16 LevelN = 0;
+    quint16 FreqF = 0;
+    qint8 Temperature = 0;
+    qint32 RawFreq = 0;
+    bool FreqStable = false;
+};
+
+// "========== LOG START at<date> <time> dut1.sn=... dut2.empty.freq=... =========="
+QString TernHeaderLine(const QDateTime &at, const TSensorIdentity &dut1, const TSensorIdentity &dut2,
+                       const QLocale &locale = QLocale::system());
+// date;time;N1;F1;T1;Raw1;stable1;N2;F2;T2;Raw2;stable2
+QString TernDataLine(const QDateTime &at, const TSensorReading &dut1, const TSensorReading &dut2,
+                     const QLocale &locale = QLocale::system());
+
+// The level code and output frequency of one live-data read.
+struct TLiveValues {
+    quint16 LevelN = 0;
+    quint16 FreqF = 0;
+};
+
+// date;time;raw;N;F of the connected sensor; a read that failed (no value) is written
+// as 999999 (N and F fail together).
+QString DataLogLine(const QDateTime &at, std::optional<qint32> rawFreq, std::optional<TLiveValues> live,
+                    const QLocale &locale = QLocale::system());
+
+// A log file kept open for appending. Opening never truncates: an existing file is
+// continued, a missing one is created. Every line is flushed to the system as it is
+// written, so a written line survives the program being killed.
+class TLogAppender {
+public:
+    TLogAppender() = default;
+    TLogAppender(const TLogAppender &) = delete;
+    TLogAppender &operator=(const TLogAppender &) = delete;
+
+    // Closes the file open before, then opens `fileName`; false when it cannot be
+    // opened for writing (nothing is open then).
+    bool Open(const QString &fileName);
+    void Close();
+    bool IsOpen() const { return file_.isOpen(); }
+    QString FileName() const { return file_.fileName(); }
+    // Writes the line with its end and flushes it; false on a write error.
+    bool WriteLine(const QString &line);
+
+    // Opens `fileName` for appending (creating it), writes one line and closes it.
+    static bool AppendLine(const QString &fileName, const QString &line);
+
+private:
+    QFile file_;
+};
+
+}  // namespace LogLines

@@ -1,0 +1,232 @@
+// The Technological page against the simulator: what the page shows of the sensor, the
+// serial number written and stepped, the averaging delta and its range, and the data
+// log: a line a second into the chosen file while another page is shown, another file
+// closing the first, and a file that cannot be opened leaving logging off.
+#include "gui_rig.h"
+
+#include "URS232.h"
+#include "UDUTCmd.h"
+
+#include "controls/MyBCP.h"
+#include "controls/MyChBox.h"
+#include "controls/style.h"
+#include "dialogs/UMyMsgDlg.h"
+#include "main/UMain.h"
+#include "main/pages/general_page.h"
+#include "main/pages/technological_page.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+TTechnologicalPage *page() { return static_cast<TTechnologicalPage *>(FMain->Page(pgConfig)); }
+QString status() { return FMain->LbStatusBar->text(); }
+
+bool enterConfig(GuiRig &rig)
+{
+    if (!rig.startSim()) return false;
+    rig.createForms();
+    if (!rig.connectLine(kLineSensor1)) return false;
+    click(FMain->PageButton(pgConfig));
+    return QTest::qWaitFor([] { return FMain->NB1->currentIndex() == pgConfig && !PortBusy; }, 3000);
+}
+
+// Answers the page's modal windows while it lives: a message box is recorded and closed
+// with its button; the log-file choice takes `fileName`.
+class ModalAnswers {
+public:
+    ModalAnswers()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (FMyMsgDlg->isVisible()) {
+                messages << FMyMsgDlg->LbText->text();
+                click(FMyMsgDlg->BtnApply);
+            } else if (page()->SaveDlgLog && page()->SaveDlgLog->isVisible()) {
+                // The name typed into the dialog's name field.
+                page()->SaveDlgLog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(fileName);
+                static_cast<QDialog *>(page()->SaveDlgLog)->accept();  // QFileDialog::accept, the user's "Save"
+            }
+        });
+        timer_.start(20);
+    }
+    QString fileName;
+    QStringList messages;
+
+private:
+    QTimer timer_;
+};
+
+QList<QByteArray> fileLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QList<QByteArray> lines = f.readAll().split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+bool waitForLines(const QString &path, int n) { return QTest::qWaitFor([&] { return fileLines(path).size() >= n; }, 6000); }
+
+} // namespace
+
+class TestTechnologicalPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QCOMPARE(DUT, nullptr); }
+    void cleanup() { QVERIFY(!FMain); }
+
+    // The page shows the sensor; a written serial number lands in the sensor and on both
+    // pages; the steppers keep to the unsigned range and the field to the signed one.
+    void serialNumber()
+    {
+        GuiRig rig;
+        QVERIFY(enterConfig(rig));
+        TTechnologicalPage *p = page();
+        QCOMPARE(p->LbCurrSN->text(), QStringLiteral("Текущий S/N: 000001234"));
+        QCOMPARE(p->LbCalibFreqMin->text(), QStringLiteral("Полный бак: 88128 Гц"));
+        QCOMPARE(p->LbCalibFreqMax->text(), QStringLiteral("Пустой бак: 95000 Гц"));
+        QCOMPARE(p->LbCurDeltaStab->text(), QStringLiteral("Текущая дельта: 1000"));
+
+        const struct { const char *typed; const char *shown; } writes[] = {
+            {"12345", "000012345"}, {"2147483647", "2147483647"}};
+        for (const auto &w : writes) {
+            p->EdNewSN->setText(QLatin1String(w.typed));
+            click(p->MBtnNewSN);
+            QCOMPARE(status(), QStringLiteral("Новый серийник сохранен!"));
+            QCOMPARE(p->LbCurrSN->text(), QStringLiteral("Текущий S/N: ") + QLatin1String(w.shown));
+            QCOMPARE(FMain->General()->LbSerNum->text(), QStringLiteral("S/n: ") + QLatin1String(w.shown));
+            QCOMPARE(rig.sim.sensorField(1, "serial_number").toVariant().toLongLong(), QByteArray(w.typed).toLongLong());
+            QVERIFY(PollEnabled);
+        }
+
+        // A number beyond the signed range is refused before anything is sent.
+        p->EdNewSN->setText(QStringLiteral("2147483648"));
+        click(p->MBtnNewSN);
+        QCOMPARE(status(), QStringLiteral("Некорректный серийник"));
+        QVERIFY(Style::hasErrorMark(p->EdNewSN));
+        QCOMPARE(rig.sim.sensorField(1, "serial_number").toVariant().toLongLong(), 2147483647LL);
+        QTest::keyClick(p->EdNewSN, Qt::Key_Backspace);
+        QVERIFY(!Style::hasErrorMark(p->EdNewSN));
+
+        const struct { const char *typed; TMyBCP *button; const char *result; bool refused; } steps[] = {
+            {"0", p->MBtnSNMinus, "0", false},
+            {"7", p->MBtnSNMinus, "6", false},
+            {"7", p->MBtnSNPlus, "8", false},
+            {"2147483647", p->MBtnSNPlus, "2147483648", false},
+            {"2147483648", p->MBtnSNPlus, "2147483648", true},
+            {"", p->MBtnSNMinus, "", true},
+        };
+        for (const auto &s : steps) {
+            FMain->StatMsg(skInfo, QString());
+            p->EdNewSN->setText(QLatin1String(s.typed));
+            Style::setErrorMark(p->EdNewSN, false);
+            click(s.button);
+            QCOMPARE(p->EdNewSN->text(), QLatin1String(s.result));
+            QCOMPARE(Style::hasErrorMark(p->EdNewSN), s.refused);
+            QCOMPARE(status(), s.refused ? QStringLiteral("Некорректный серийник") : QString());
+        }
+    }
+
+    // The delta is written within 100..10000 only, tested on the number as typed; the
+    // refusal names the same range.
+    void averagingDelta()
+    {
+        GuiRig rig;
+        QVERIFY(enterConfig(rig));
+        TTechnologicalPage *p = page();
+        const QString outOfRange = QStringLiteral("Дельта вне диапазона [100 .. 10 000]");
+        const struct { const char *typed; QString message; int stored; } cases[] = {
+            {"99", outOfRange, 1000},
+            {"10001", outOfRange, 1000},
+            {"65636", outOfRange, 1000},
+            {"", QStringLiteral("Ошибка преобразования дельты стабильности"), 1000},
+            {"100", QString(), 100},
+            {"10000", QString(), 10000},
+        };
+        for (const auto &c : cases) {
+            ModalAnswers answers;
+            p->EdNewDeltaStab->setText(QLatin1String(c.typed));
+            click(p->MBtnNewDeltaStab);
+            QCOMPARE(answers.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+            QCOMPARE(rig.sim.sensorField(1, "avg_delta").toInt(), c.stored);
+            if (c.message.isEmpty()) {
+                QCOMPARE(status(), QStringLiteral("Новая дельта записана"));
+                QCOMPARE(p->LbCurDeltaStab->text(), QStringLiteral("Текущая дельта: %1").arg(c.stored));
+            }
+        }
+    }
+
+    // A line a second into the chosen file, appended and on disk as soon as written,
+    // while another page is shown; a read that fails gives 999999; another file closes
+    // the first; a file that cannot be opened leaves logging off.
+    void dataLog()
+    {
+        GuiRig rig;
+        QVERIFY(enterConfig(rig));
+        TTechnologicalPage *p = page();
+        const QString a = rig.dir() + QStringLiteral("/a.txt");
+        const QString b = rig.dir() + QStringLiteral("/b.txt");
+        {
+            QFile f(a);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old\r\n");
+        }
+        ModalAnswers answers;
+        answers.fileName = a;
+        click(p->MBtnSNPlus1);
+        QVERIFY(p->DataLogOpen());
+        QCOMPARE(p->EdLogFilePath->text(), a);
+        // Nothing is written until the box is ticked.
+        QTest::qWait(1300);
+        QCOMPARE(fileLines(a).size(), 1);
+        click(p->ChBoxLogging);
+        click(FMain->PageButton(pgGeneral));
+
+        QVERIFY(waitForLines(a, 2));
+        QTest::qWait(3000);
+        const QList<QByteArray> lines = fileLines(a);
+        QCOMPARE(lines.first(), QByteArray("old\r"));
+        // About one line a second.
+        QVERIFY2(lines.size() >= 4 && lines.size() <= 6, QByteArray::number(lines.size()));
+        const QRegularExpression line(QStringLiteral("^[^;]+;\\d\\d?:\\d\\d:\\d\\d;\\d+;\\d+;\\d+\\r$"));
+        for (int i = 1; i < lines.size(); ++i) QVERIFY2(line.match(QString::fromUtf8(lines[i])).hasMatch(), lines[i]);
+
+        // The live data unanswered: raw frequency, then the placeholders.
+        QVERIFY(rig.sim.command("fault 1 live_data none").startsWith("ok"));
+        int n = fileLines(a).size();
+        QVERIFY(waitForLines(a, n + 2));
+        QVERIFY2(fileLines(a).last().endsWith(";999999;999999\r"), fileLines(a).last());
+        QVERIFY(!fileLines(a).last().contains(";999999;999999;999999"));
+        QVERIFY(rig.sim.command("clear-faults").startsWith("ok"));
+
+        // Another file: the first one stops growing.
+        answers.fileName = b;
+        click(p->MBtnSNPlus1);
+        QCOMPARE(p->EdLogFilePath->text(), b);
+        n = fileLines(a).size();
+        QVERIFY(waitForLines(b, 2));
+        QCOMPARE(fileLines(a).size(), n);
+
+        // A file that cannot be opened: the message, and no log is written any more.
+        answers.fileName = rig.dir() + QStringLiteral("/no-such-folder/c.txt");
+        click(p->MBtnSNPlus1);
+        QCOMPARE(answers.messages, QStringList{QStringLiteral("Ошибка доступа к файлу")});
+        QVERIFY(!p->DataLogOpen());
+        QVERIFY(!p->ChBoxLogging->checked());
+        QCOMPARE(p->EdLogFilePath->text(), QStringLiteral("имя файла"));
+        n = fileLines(b).size();
+        QTest::qWait(2200);
+        QCOMPARE(fileLines(b).size(), n);
+    }
+};
+
+QTEST_MAIN(TestTechnologicalPage)
+#include "tst_technological_page.moc"

@@ -1,0 +1,128 @@
+// The lines of the data log and of "TernLOG.txt", and the appender that writes them:
+// exact line formats under a fixed locale, and that a log file is only ever appended to.
+#include "log_lines.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace LogLines;
+
+using OptRaw = std::optional<qint32>;
+using OptLive = std::optional<TLiveValues>;
+Q_DECLARE_METATYPE(TSensorReading)
+Q_DECLARE_METATYPE(OptRaw)
+Q_DECLARE_METATYPE(OptLive)
+
+namespace {
+
+const QLocale ru(QLocale::Russian, QLocale::Russia);
+const QDateTime at(QDate(2024, 3, 5), QTime(9, 7, 3));
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+}  // namespace
+
+class TestLogLines : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dateAndTime()
+    {
+        QCOMPARE(DateText(at, ru), QStringLiteral("05.03.2024"));
+        // The long time format's zone name is left out.
+        QCOMPARE(TimeText(at, ru), QStringLiteral("09:07:03"));
+        QCOMPARE(TimeText(at, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("9:07:03 AM"));
+    }
+
+    void ternHeader()
+    {
+        QCOMPARE(TernHeaderLine(at, {1234, 88128, 95000}, {4294967295u, 0, 16777215}, ru),
+                 QStringLiteral("========== LOG START at05.03.2024 09:07:03 dut1.sn=1234 dut1.full.freq=88128 "
+                                "dut1.empty.freq=95000 dut2.sn=4294967295 dut2.full.freq=0 dut2.empty.freq=16777215 "
+                                "=========="));
+    }
+
+    void ternData_data()
+    {
+        QTest::addColumn<TSensorReading>("dut1");
+        QTest::addColumn<TSensorReading>("dut2");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("both answering") << TSensorReading{2063, 1007, 25, 91564, true}
+                                        << TSensorReading{4095, 2000, -40, 88128, false}
+                                        << "05.03.2024;09:07:03;2063;1007;25;91564;1;4095;2000;-40;88128;0";
+        QTest::newRow("second never read") << TSensorReading{30, 15, -128, 95000, false} << TSensorReading{}
+                                           << "05.03.2024;09:07:03;30;15;-128;95000;0;0;0;0;0;0";
+    }
+    void ternData()
+    {
+        QFETCH(TSensorReading, dut1);
+        QFETCH(TSensorReading, dut2);
+        QFETCH(QString, line);
+        QCOMPARE(TernDataLine(at, dut1, dut2, ru), line);
+    }
+
+    void dataLog_data()
+    {
+        QTest::addColumn<OptRaw>("raw");
+        QTest::addColumn<OptLive>("live");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("all read") << OptRaw(91564) << OptLive(TLiveValues{2063, 1007})
+                                  << "05.03.2024;09:07:03;91564;2063;1007";
+        QTest::newRow("live data failed") << OptRaw(0) << OptLive()
+                                          << "05.03.2024;09:07:03;0;999999;999999";
+        QTest::newRow("unplugged") << OptRaw() << OptLive()
+                                   << "05.03.2024;09:07:03;999999;999999;999999";
+    }
+    void dataLog()
+    {
+        QFETCH(OptRaw, raw);
+        QFETCH(OptLive, live);
+        QFETCH(QString, line);
+        QCOMPARE(DataLogLine(at, raw, live, ru), line);
+    }
+
+    // An existing file is continued, never truncated; each line is on disk once written,
+    // before the file is closed; another file closes the first.
+    void appenderAppends()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath("a.txt");
+        const QString b = dir.filePath("b.txt");
+        {
+            QFile f(a);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old\r\n");
+        }
+        TLogAppender log;
+        QVERIFY(log.Open(a));
+        QVERIFY(log.WriteLine("one"));
+        QCOMPARE(readAll(a), QByteArray("old\r\none\r\n"));
+        QVERIFY(log.Open(b));
+        QVERIFY(log.WriteLine("two"));
+        QCOMPARE(readAll(a), QByteArray("old\r\none\r\n"));
+        QCOMPARE(readAll(b), QByteArray("two\r\n"));
+
+        QVERIFY(TLogAppender::AppendLine(b, "three"));
+        QCOMPARE(readAll(b), QByteArray("two\r\nthree\r\n"));
+    }
+
+    void appenderRefuses()
+    {
+        QTemporaryDir dir;
+        TLogAppender log;
+        QVERIFY(log.Open(dir.filePath("ok.txt")));
+        // A folder, and a file in a folder that does not exist: nothing stays open.
+        QVERIFY(!log.Open(dir.path()));
+        QVERIFY(!log.IsOpen());
+        QVERIFY(!log.WriteLine("lost"));
+        QVERIFY(!TLogAppender::AppendLine(dir.filePath("missing/x.txt"), "x"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestLogLines)
+#include "test_log_lines.moc"
