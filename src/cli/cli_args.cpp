@@ -108,7 +108,7 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl)
     for (const CommandDef &d : cl.table)
         if (d.name == rest.first()) cl.def = &d;
     if (!cl.def) throw UsageError(QStringLiteral("unknown command '%1'").arg(rest.first()));
-    if (cl.opt.port.isEmpty()) throw UsageError(QStringLiteral("--port PATH is required"));
+    if (cl.opt.port.isEmpty() && !cl.def->offline) throw UsageError(QStringLiteral("--port PATH is required"));
     cl.run = cl.def->prepare(rest.mid(1));
 }
 

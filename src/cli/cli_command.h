@@ -72,6 +72,9 @@ struct CommandDef {
     unsigned needs = 0;
     // Checks the arguments (throws UsageError) and returns the job to run.
     std::function<CommandRun(const QStringList &args)> prepare;
+    // Works on files alone: no --port is needed, and none is opened. (Last, so that
+    // the tables' brace lists keep their meaning.)
+    bool offline = false;
 };
 
 // The groups of subcommands.

@@ -1,4 +1,142 @@
-// Subcommands of the firmware file: its check, and the update through the bootloader.
+// Subcommands of the firmware file: firmware-info shows what a .bin file holds and
+// whether it may be sent; firmware-update checks it before the port is opened and
+// sends it through the sensor's bootloader (Firmware::Transfer), for service benches
+// and production lines.
 #include "cli_command.h"
+#include "cli_host.h"
+#include "cli_output.h"
 
-void addFirmwareCommands(std::vector<CommandDef> &table) { (void)table; }
+#include "UDUTCmd.h"
+#include "firmware_image.h"
+#include "firmware_transfer.h"
+#include "uresstr.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+#define FLS_FW_TEXT(name, text) \
+    QString name() { return QCoreApplication::translate("cli", text); }
+FLS_FW_TEXT(cli_fw_file,        QT_TRANSLATE_NOOP("cli", "Файл: "))
+FLS_FW_TEXT(cli_fw_version,     QT_TRANSLATE_NOOP("cli", "Версия: "))
+FLS_FW_TEXT(cli_fw_date,        QT_TRANSLATE_NOOP("cli", "Дата сборки: "))
+FLS_FW_TEXT(cli_fw_blocks,      QT_TRANSLATE_NOOP("cli", "Блоков: %1, к отправке: %2"))
+FLS_FW_TEXT(cli_fw_crc_ok,      QT_TRANSLATE_NOOP("cli", "Контрольная сумма: верна (%1)"))
+FLS_FW_TEXT(cli_fw_crc_bad,     QT_TRANSLATE_NOOP("cli", "Контрольная сумма: неверна (в файле %1, вычислена %2)"))
+FLS_FW_TEXT(cli_fw_size,        QT_TRANSLATE_NOOP("cli", "%1 байт: нужно от 64 до 638 целых блоков по 64 байта"))
+#undef FLS_FW_TEXT
+
+QString hex16(quint16 v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0')); }
+
+QString isoDate(const Firmware::TTrailer &t)
+{
+    return QStringLiteral("%1-%2-%3").arg(t.Year(), 4, 10, QLatin1Char('0')).arg(t.Month(), 2, 10, QLatin1Char('0')).arg(t.Day(), 2, 10, QLatin1Char('0'));
+}
+QString versionOnly(const Firmware::TTrailer &t) { return QStringLiteral("%1.%2.%3").arg(t.Major).arg(t.Minor).arg(t.Build); }
+
+// The reason a file is refused: the dialog's message, and what it was about.
+QString refusal(const QString &path, const Firmware::TLoad &r)
+{
+    QString detail;
+    if (r.Error == Firmware::TLoadError::BadChecksum)
+        detail = cli_fw_crc_bad().arg(hex16(r.File.Trailer.Checksum), hex16(r.File.ComputedCrc));
+    else if (r.Error != Firmware::TLoadError::Unreadable)
+        detail = cli_fw_size().arg(r.Size);
+    return QStringLiteral("%1: %2").arg(path, Firmware::LoadErrorText(r.Error)) +
+           (detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail));
+}
+
+// ---------------------------------------------------------------- firmware-info
+
+CommandRun prepareInfo(const QStringList &args)
+{
+    expectArgs(args, 1, QStringLiteral("firmware-info"));
+    const QString path = args[0];
+    return [path](CliContext &c) {
+        const Firmware::TLoad r = Firmware::LoadImage(path);
+        const bool haveTrailer = r.ok() || r.Error == Firmware::TLoadError::BadChecksum;
+        if (!haveTrailer) {
+            PrintErr(refusal(path, r));
+            return int(exitFailed);
+        }
+        const Firmware::TTrailer &t = r.File.Trailer;
+        const int imageBlocks = int(r.Size / Firmware::kBlockBytes) - 1;
+        QJsonObject o{{QStringLiteral("file"), path},
+                      {QStringLiteral("version"), versionOnly(t)},
+                      {QStringLiteral("date"), isoDate(t)},
+                      {QStringLiteral("blocks"), imageBlocks + 1},
+                      {QStringLiteral("image_blocks"), imageBlocks},
+                      {QStringLiteral("checksum"), hex16(t.Checksum)},
+                      {QStringLiteral("checksum_ok"), r.ok()}};
+        const QStringList lines{cli_fw_file() + path,
+                                cli_fw_version() + versionOnly(t),
+                                cli_fw_date() + QStringLiteral("%1.%2.%3").arg(t.Day(), 2, 10, QLatin1Char('0')).arg(t.Month(), 2, 10, QLatin1Char('0')).arg(t.Year()),
+                                cli_fw_blocks().arg(imageBlocks + 1).arg(imageBlocks),
+                                r.ok() ? cli_fw_crc_ok().arg(hex16(t.Checksum))
+                                       : cli_fw_crc_bad().arg(hex16(t.Checksum), hex16(r.File.ComputedCrc))};
+        if (!r.ok()) {
+            if (c.opt.json) o.insert(QStringLiteral("ok"), false);
+            c.result(QStringLiteral("firmware-info"), o, lines);
+            PrintErr(path + QStringLiteral(": ") + msg_ffwupd_file_corrupt());
+            return int(exitFailed);
+        }
+        c.result(QStringLiteral("firmware-info"), o, lines);
+        return int(exitOk);
+    };
+}
+
+// ---------------------------------------------------------------- firmware-update
+
+CommandRun prepareUpdate(const QStringList &args)
+{
+    expectArgs(args, 1, QStringLiteral("firmware-update"));
+    const QString path = args[0];
+    // A file that cannot be sent is refused here: nothing is sent, the port stays shut.
+    auto load = std::make_shared<Firmware::TLoad>(Firmware::LoadImage(path));
+    if (!load->ok()) throw UsageError(refusal(path, *load), false);
+    return [load, path](CliContext &c) {
+        c.host.BeginOperation();
+        // "Обновление ПО: блок j/k : p%" on the progress line.
+        ProgressLine progress(c);
+        const Firmware::TOutcome o = Firmware::Transfer(
+            *DUT, load->File, [&progress](int done, int total) { progress.Show(Firmware::ProgressText(done, total)); });
+        progress.End();
+        if (!o.ok()) {
+            PrintErr(Firmware::OutcomeText(o));
+            return int(exitFailed);
+        }
+        const Firmware::TTrailer &t = load->File.Trailer;
+        c.result(QStringLiteral("firmware-update"),
+                 {{QStringLiteral("file"), path},
+                  {QStringLiteral("version"), versionOnly(t)},
+                  {QStringLiteral("date"), isoDate(t)},
+                  {QStringLiteral("image_blocks"), load->File.ImageBlocks()},
+                  {QStringLiteral("start_attempts"), o.StartAttempts}},
+                 {msg_ffwupd_fw_ok1()});
+        return int(exitOk);
+    };
+}
+
+}  // namespace
+
+void addFirmwareCommands(std::vector<CommandDef> &table)
+{
+    CommandDef info;
+    info.name = QStringLiteral("firmware-info");
+    info.synopsis = QStringLiteral("FILE.bin");
+    info.summary = QStringLiteral("version, build date, blocks and checksum verdict of a firmware file; "
+                                  "exit 0 only for a file that can be sent");
+    info.prepare = prepareInfo;
+    info.offline = true;
+    table.push_back(info);
+
+    CommandDef update;
+    update.name = QStringLiteral("firmware-update");
+    update.synopsis = QStringLiteral("FILE.bin");
+    update.summary = QStringLiteral("send a firmware file through the sensor's bootloader; a file that cannot be "
+                                    "sent is exit 2 and nothing is sent; exit 0 only after an accepted finish");
+    update.prepare = prepareUpdate;
+    table.push_back(update);
+}

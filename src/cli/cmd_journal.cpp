@@ -1,4 +1,95 @@
-// Subcommand that reads the sensor's whole journal of settings changes.
+// Subcommand that reads the sensor's whole journal of settings changes and prints it
+// as the Journal page shows it: `journal [--out FILE] [--json]`. For service scripts
+// that keep a sensor's history; the load and the report are the core's
+// (Journal::Load, journal_report.h).
 #include "cli_command.h"
+#include "cli_host.h"
+#include "cli_output.h"
+#include "cli_texts.h"
 
-void addJournalCommands(std::vector<CommandDef> &table) { (void)table; }
+#include "UDUTCmd.h"
+#include "journal_report.h"
+#include "uresstr.h"
+
+#include <QJsonArray>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace {
+
+// One record for machine-readable output: its number in the report, the ring slot,
+// and for a valid record the time, the PC, the type, the five parameter bytes and the
+// report's description.
+QJsonObject recordJson(int number, quint8 index, const TJournalRecord &r)
+{
+    QJsonObject o{{QStringLiteral("number"), number},
+                  {QStringLiteral("index"), int(index)},
+                  {QStringLiteral("error"), r.Empty}};
+    if (r.Empty) {
+        o.insert(QStringLiteral("text"), msg_mfsc_log_err_rec());
+        return o;
+    }
+    QJsonArray params;
+    for (int i = 11; i < kJournalRecordSize; ++i) params.append(int(quint8(r.Raw[i])));
+    o.insert(QStringLiteral("time"), r.IsoDate() + QLatin1Char('T') + r.TimeText());
+    o.insert(QStringLiteral("pc_id"), r.PcIdText());
+    o.insert(QStringLiteral("type"), int(r.Kind));
+    o.insert(QStringLiteral("params"), params);
+    o.insert(QStringLiteral("text"), Journal::Description(r));
+    return o;
+}
+
+CommandRun prepareJournal(const QStringList &args)
+{
+    const QString out = ParseOutOption(args, QStringLiteral("journal"));
+    return [out](CliContext &c) {
+        // Opened before anything is sent; the old file is replaced only by a whole journal.
+        std::unique_ptr<QSaveFile> file;
+        if (!out.isEmpty() && !(file = OpenOutFile(out))) return int(exitFailed);
+
+        c.host.BeginOperation();
+        Journal::TLoaded journal;
+        ProgressLine progress(c);
+        const Journal::TLoadResult r = Journal::Load(*DUT, journal, [&progress](int done, int total) {
+            if (total > 0) progress.Show(msg_mfsc_getting_log() + QStringLiteral(" %1/%2").arg(done).arg(total));
+        });
+        progress.End();
+        if (r == Journal::TLoadResult::InfoFailed || r == Journal::TLoadResult::RecordFailed)
+            return c.fail(msg_dutcmd_data_err());
+
+        const QStringList report = journal.Report();
+        if (file) {
+            if (!CommitOutFile(*file, Journal::ExportText(report))) return int(exitFailed);
+        }
+        if (c.opt.json) {
+            QJsonArray records;
+            for (int i = 0; i < journal.Records.size(); ++i)
+                records.append(recordJson(i + 1, Journal::IndexOf(journal.Plan, i), journal.Records[i]));
+            QJsonObject o{{QStringLiteral("power_on_count"), journal.Counters.PowerOnCount},
+                          {QStringLiteral("change_count"), journal.Counters.ChangeCount},
+                          {QStringLiteral("work_time"), journal.Counters.WorkTime},
+                          {QStringLiteral("records"), records}};
+            if (file) o.insert(QStringLiteral("file"), out);
+            c.result(QStringLiteral("journal"), o, {});
+        } else if (file) {
+            c.result(QStringLiteral("journal"), {}, {msg_mfsc_log_save_ok()});
+        } else {
+            c.result(QStringLiteral("journal"), {}, report);
+        }
+        return int(exitOk);
+    };
+}
+
+}  // namespace
+
+void addJournalCommands(std::vector<CommandDef> &table)
+{
+    CommandDef journal;
+    journal.name = QStringLiteral("journal");
+    journal.synopsis = QStringLiteral("[--out FILE]");
+    journal.summary = QStringLiteral("the whole journal of settings changes as a text report; --out: save it "
+                                     "(UTF-8, CR LF) instead of printing it");
+    journal.prepare = prepareJournal;
+    table.push_back(journal);
+}

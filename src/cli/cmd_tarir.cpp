@@ -4,6 +4,7 @@
 // transfers themselves are the core's (Tarir::ReadTable, Tarir::WriteTable).
 #include "cli_command.h"
 #include "cli_host.h"
+#include "cli_output.h"
 #include "cli_texts.h"
 
 #include "UDUTCmd.h"
@@ -13,47 +14,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QSaveFile>
 
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
-// "block j/k" after the operation's text, as one line on stderr rewritten with '\r';
-// only when stderr is a terminal and the link's debug lines do not go there too.
-class BlockProgress {
-public:
-    BlockProgress(const CliContext &c, const QString &what) : on_(!c.opt.log && ::isatty(STDERR_FILENO)), what_(what) {}
-    ~BlockProgress() { end(); }
-    BlockProgress(const BlockProgress &) = delete;
-    BlockProgress &operator=(const BlockProgress &) = delete;
-
-    Tarir::TBlockStep step()
-    {
-        return [this](int done, int total) {
-            if (!on_) return;
-            const QString line = QLatin1Char('\r') + what_ + QLatin1Char(' ') + cli_tarir_block().arg(done).arg(total);
-            std::fputs(line.toUtf8().constData(), stderr);
-            std::fflush(stderr);
-            shown_ = true;
-        };
-    }
-    // Ends the progress line, so that what follows starts on a line of its own.
-    void end()
-    {
-        if (!shown_) return;
-        std::fputc('\n', stderr);
-        std::fflush(stderr);
-        shown_ = false;
-    }
-
-private:
-    bool on_;
-    QString what_;
-    bool shown_ = false;
-};
+// The step of a transfer as "<operation> блок j/k" on the progress line.
+Tarir::TBlockStep blockStep(ProgressLine &line, const QString &what)
+{
+    return [&line, what](int done, int total) {
+        line.Show(what + QLatin1Char(' ') + cli_tarir_block().arg(done).arg(total));
+    };
+}
 
 QJsonValue cellJson(const QString &cell)
 {
@@ -66,38 +38,18 @@ QJsonValue cellJson(const QString &cell)
 
 CommandRun prepareTarirRead(const QStringList &args)
 {
-    QString out;
-    bool haveOut = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == QLatin1String("--out") && !haveOut) {
-            if (i + 1 >= args.size()) throw UsageError(QStringLiteral("tarir-read: --out needs a file name"));
-            out = args[++i];
-        } else if (a.startsWith(QLatin1String("--out=")) && !haveOut) {
-            out = a.mid(6);
-        } else {
-            throw UsageError(QStringLiteral("tarir-read: unexpected argument '%1'").arg(a));
-        }
-        haveOut = true;
-        if (out.isEmpty()) throw UsageError(QStringLiteral("tarir-read: --out needs a file name"));
-    }
+    const QString out = ParseOutOption(args, QStringLiteral("tarir-read"));
     return [out](CliContext &c) {
         // The file is opened before anything is sent: a place that cannot be written
         // costs no transfer. It replaces the old file only when the whole table came.
         std::unique_ptr<QSaveFile> file;
-        if (!out.isEmpty()) {
-            file = std::make_unique<QSaveFile>(out);
-            if (!file->open(QIODevice::WriteOnly)) {
-                PrintErr(QStringLiteral("%1: %2 (%3)").arg(cli_file_unwritten(), out, file->errorString()));
-                return int(exitFailed);
-            }
-        }
+        if (!out.isEmpty() && !(file = OpenOutFile(out))) return int(exitFailed);
 
         c.host.BeginOperation();
         Tarir::TRows rows;
-        BlockProgress progress(c, msg_mfsc_tar_table_loading());
-        const Tarir::TReadResult r = Tarir::ReadTable(*DUT, rows, progress.step());
-        progress.end();
+        ProgressLine progress(c);
+        const Tarir::TReadResult r = Tarir::ReadTable(*DUT, rows, blockStep(progress, msg_mfsc_tar_table_loading()));
+        progress.End();
         switch (r) {
         case Tarir::TReadResult::Ok: break;
         case Tarir::TReadResult::NoTable: PrintErr(msg_mfsc_tar_table_notexist()); return int(exitFailed);
@@ -111,10 +63,7 @@ CommandRun prepareTarirRead(const QStringList &args)
 
         const QByteArray csv = Tarir::WriteCsv(rows);
         if (file) {
-            if (file->write(csv) != csv.size() || !file->commit()) {
-                PrintErr(QStringLiteral("%1: %2 (%3)").arg(cli_file_unwritten(), out, file->errorString()));
-                return int(exitFailed);
-            }
+            if (!CommitOutFile(*file, csv)) return int(exitFailed);
         }
         if (c.opt.json) {
             QJsonArray list;
@@ -167,9 +116,9 @@ CommandRun prepareTarirWrite(const QStringList &args)
     return [table, n](CliContext &c) {
         c.host.BeginOperation();
         DUT->TarirTable = *table;
-        BlockProgress progress(c, msg_mfsc_tar_table_writing());
-        const Tarir::TWriteResult r = Tarir::WriteTable(*DUT, n, progress.step());
-        progress.end();
+        ProgressLine progress(c);
+        const Tarir::TWriteResult r = Tarir::WriteTable(*DUT, n, blockStep(progress, msg_mfsc_tar_table_writing()));
+        progress.End();
         // A block or the count refused by its status reports nothing of its own.
         if (r != Tarir::TWriteResult::Ok) return c.fail(cli_refused());
         c.result(QStringLiteral("tarir-write"), {{QStringLiteral("count"), n}}, {msg_mfsc_tar_table_writeok()});

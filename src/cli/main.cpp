@@ -128,6 +128,11 @@ int main(int argc, char **argv)
         return exitUsage;
     }
 
+    if (cl.def->offline) {
+        CliHost host;
+        CliContext ctx{opt, host, secrets};
+        return cl.run(ctx);
+    }
     if (!checkPortPath(opt.port)) return exitFailed;
 
     CliHost host;

@@ -8,6 +8,7 @@
 #include "controls/MyBCP.h"
 #include "controls/MyChBox.h"
 #include "dialogs/UDevSel.h"
+#include "dialogs/UMyMsgDlg.h"
 #include "main/UMain.h"
 #include "main/app_forms.h"
 #include "main/pages/general_page.h"
@@ -128,3 +129,14 @@ QStringList visibleResultLines()
 }
 
 void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+
+MessageAnswer::MessageAnswer(bool confirm)
+{
+    QObject::connect(&timer_, &QTimer::timeout, [this, confirm] {
+        if (!FMyMsgDlg || !FMyMsgDlg->isVisible()) return;
+        timer_.stop();
+        text = FMyMsgDlg->LbText->text();
+        click(confirm ? FMyMsgDlg->BtnApply : FMyMsgDlg->BtnCancel);
+    });
+    timer_.start(20);
+}

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
@@ -48,6 +49,17 @@ public:
 private:
     QTemporaryDir tmp_;
     QString oldCwd_;
+};
+
+// Answers the next message dialog (FMyMsgDlg) as soon as it shows: with its confirm
+// button, or its cancel button; keeps the dialog's text. Lives for one question.
+class MessageAnswer {
+public:
+    explicit MessageAnswer(bool confirm = true);
+    QString text;
+
+private:
+    QTimer timer_;
 };
 
 // The visible result lines of the search dialog, in order.

@@ -32,27 +32,6 @@ namespace {
 TTarirPage *page() { return static_cast<TTarirPage *>(FMain->Page(pgTarir)); }
 QString status() { return FMain->LbStatusBar->text(); }
 
-// Answers the next message dialog with its confirm button (or cancels it) and keeps
-// its text.
-class DialogAnswer {
-public:
-    explicit DialogAnswer(bool confirm) : confirm_(confirm)
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (!FMyMsgDlg || !FMyMsgDlg->isVisible()) return;
-            timer_.stop();
-            text = FMyMsgDlg->LbText->text();
-            click(confirm_ ? FMyMsgDlg->BtnApply : FMyMsgDlg->BtnCancel);
-        });
-        timer_.start(20);
-    }
-    QString text;
-
-private:
-    bool confirm_;
-    QTimer timer_;
-};
-
 Tarir::TRows tableRows(int n, int volumeStep = 10)
 {
     Tarir::TRows rows;
@@ -204,7 +183,7 @@ private slots:
         QCOMPARE(g->Cell(3, 1), QString());
         QCOMPARE(g->item(5, 0)->text(), QStringLiteral("6"));
         {
-            DialogAnswer yes(true);
+            MessageAnswer yes(true);
             p->DelStrClick();
             QCOMPARE(yes.text, QStringLiteral("Удалить строку 3?"));
         }
@@ -224,13 +203,13 @@ private slots:
         // Clearing the screen table leaves one numbered empty row, after the question.
         g->SetRows(tableRows(4));
         {
-            DialogAnswer no(false);
+            MessageAnswer no(false);
             click(p->MBtnClearTarTblPC);
             QCOMPARE(no.text, QStringLiteral("Содержимое таблицы на экране будет очищено. Продолжить?"));
         }
         QCOMPARE(g->DataRows(), 4);
         {
-            DialogAnswer yes(true);
+            MessageAnswer yes(true);
             click(p->MBtnClearTarTblPC);
         }
         QCOMPARE(g->Rows(), (Tarir::TRows{{"", ""}}));
@@ -313,7 +292,7 @@ private slots:
         QCOMPARE(tarir["lines"].toArray()[8].toArray(), (QJsonArray{80, 30 + 3200}));
 
         {
-            DialogAnswer yes(true);
+            MessageAnswer yes(true);
             click(p->MBtnClearTarTblPC);
         }
         const int beforeRead = rig.sim.requests().size();
@@ -360,7 +339,7 @@ private slots:
         QCOMPARE(requestsOf(rig.sim, 0x8C, beforeRefused).size(), 1);
         QVERIFY(requestsOf(rig.sim, 0x8F, beforeRefused).isEmpty());
 
-        DialogAnswer ok(true);
+        MessageAnswer ok(true);
         click(p->MBtnGetTarTbl);
         QTRY_COMPARE(ok.text, QStringLiteral("Тарировочная таблица в датчик не загружена."));
         QCOMPARE(p->STGTarTbl->Rows(), tableRows(9));

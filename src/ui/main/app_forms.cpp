@@ -6,8 +6,11 @@
 #include "dialogs/UAbout.h"
 #include "dialogs/UCalibFreqChange.h"
 #include "dialogs/UDevSel.h"
+#include "dialogs/UFwUpd.h"
+#include "dialogs/UMasterPwd.h"
 #include "dialogs/ULogs.h"
 #include "dialogs/UMyMsgDlg.h"
+#include "dialogs/UPwdChange.h"
 #include "dialogs/borderless_dialog.h"
 #include "main/UMain.h"
 #include "main/pages/logging_page.h"
@@ -29,6 +32,9 @@ void CreateForms()
     CreateFAbout(FMain);
     CreateFMyMsgDlg(FMain);
     FDevSel = new TFDevSel(FMain);
+    CreateFPwdChange(FMain);
+    CreateFMasterPwd(FMain);
+    CreateFFWUpd(FMain);
     CreateFCalibFreqChange(FMain);
 }
 
@@ -36,6 +42,12 @@ void DestroyForms()
 {
     delete FCalibFreqChange;
     FCalibFreqChange = nullptr;
+    delete FFWUpd;
+    FFWUpd = nullptr;
+    delete FMasterPwd;
+    FMasterPwd = nullptr;
+    delete FPwdChange;
+    FPwdChange = nullptr;
     delete FDevSel;
     FDevSel = nullptr;
     delete FMyMsgDlg;

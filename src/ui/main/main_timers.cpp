@@ -72,10 +72,13 @@ void TFMain::TimerExchTimer()
     portLost_ = false;
     // 5. No tick starts while this one exchanges.
     TimerExch->stop();
-    // 6. What runs every second on every page, polling or not (the data log).
-    for (TPage *p : pages_) p->EveryTick();
+    // 6. What runs every second on every page, polling or not (the data log); not
+    //    while a long operation (a table, the journal, a firmware image) holds the
+    //    line, nor inside another exchange: its frames would go between theirs.
+    if (!OperationRunning && !PortBusy)
+        for (TPage *p : pages_) p->EveryTick();
     // 7. Handlers and pages without live data keep the line quiet.
-    if (PollEnabled && page) {
+    if (PollEnabled && page && !OperationRunning) {
         // 8..11. The shown page's own reading: live data and level (General), raw
         //    frequency (Calibration, Tarir), the two log sensors (two-sensor log).
         page->PollStep();

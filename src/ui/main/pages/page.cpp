@@ -1,9 +1,11 @@
 // The page base: entry sequence, deferral and owned actions; see page.h.
 #include "main/pages/page.h"
 
+#include "URS232.h"
 #include "main/UMain.h"
 
 #include <QStackedWidget>
+#include <QTimer>
 
 // Made inside the notebook, so that its controls take their looks under the window
 // they will live in.
@@ -18,6 +20,19 @@ bool TPage::EnterPage() { return Main.EnterPage(this); }
 bool TPage::Deferred(int code) { return Main.Deferred(code); }
 
 void TPage::OwnAction(int code, std::function<void()> run) { actions_.push_back({code, std::move(run)}); }
+
+bool TPage::RetryWhenPortBusy(std::function<void()> run)
+{
+    if (!PortBusy) return false;
+    if (!retryPending_) {
+        retryPending_ = true;
+        QTimer::singleShot(50, this, [this, run = std::move(run)] {
+            retryPending_ = false;
+            run();
+        });
+    }
+    return true;
+}
 
 TResumePolling::~TResumePolling()
 {

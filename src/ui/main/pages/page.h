@@ -80,6 +80,10 @@ protected:
     // The deferral rule every sensor handler starts with (true: deferred, return).
     bool Deferred(int code);
     void OwnAction(int code, std::function<void()> run);
+    // For a handler without an action code of its own: while a serial call waits, the
+    // handler runs again 50 ms later (once, however often it was clicked) instead of
+    // putting its frames between that call's. True: it will run later, return now.
+    bool RetryWhenPortBusy(std::function<void()> run);
 
     TFMain &Main;
 
@@ -88,4 +92,5 @@ private:
     TMenuEntry entry_;
     TMyBCP *button_ = nullptr;  // set by TFMain when it builds the menu
     std::vector<TAction> actions_;
+    bool retryPending_ = false;
 };
