@@ -112,7 +112,13 @@ int main(int argc, char **argv)
     dut.ReadSettings();  // warm-up
 
     for (bool fixed : {false, true}) {
+        // The timing is taken when the port opens.
         TRS232::Instance().SetFixedPauses(fixed);
+        ClosePort();
+        if (OpenPort(sim.pty(), baud) != 0) {
+            out << "cannot reopen " << sim.pty() << "\n";
+            return 1;
+        }
         QList<double> times;
         double ideal = 0;
         qint64 frames = 0, bytes = 0, exchanges = 0;

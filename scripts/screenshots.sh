@@ -7,7 +7,9 @@
 #
 # Shots: devsel.png (search dialog with results), general.png (General page connected
 # and polling), calib.png (Calibration page), tarir.png (Tarir page with the sensor's
-# table and its curve), about.png (about box), msgdlg.png (message dialog: the bootloader
+# table and its curve), journal.png (the journal loaded), service.png, fwupd.png (a
+# firmware update half-way), techno.png (Technological page), logging.png (two sensors
+# logged), about.png (about box), msgdlg.png (message dialog: the bootloader
 # notice of a sensor in bootloader mode), devsel-byid.png (a sensor found on a long
 # /dev/serial/by-id/ name, its full path as the tooltip) and devsel-115200.png (a
 # sensor at 115200 on a ttyUSB0 name). The last two use a second simulator whose
@@ -33,7 +35,7 @@ export XDG_RUNTIME_DIR=$WORK/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 PIDS=()
 cleanup() {
-  exec 3>&- 4>&- 2>/dev/null || true
+  exec 3>&- 4>&- 5>&- 2>/dev/null || true
   for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$WORK" "${DEV_DIR:-}"
@@ -79,9 +81,44 @@ mkdir -p "$(dirname "$BYID_PORT")"
 ln -s "$PTY2" "$USB_PORT"
 ln -s "$PTY2" "$BYID_PORT"
 
+# The third simulator: sensors 3 and 5 for the two-sensor log. Sensor 5 starts at 115200,
+# so that sensor 3 at 19200 is the first result of the search; it is moved to 19200 once
+# sensor 3 is connected.
+cat >"$WORK/bus-log.json" <<'JSON'
+{"latency_ms": 3,
+ "sensors": [{"name": "tank A", "address": 3, "speed": 19200, "serial_number": 210004303,
+              "level_script": {"from": 400, "to": 3600, "seconds": 300}, "temperature": 17},
+             {"name": "tank B", "address": 5, "speed": 115200, "serial_number": 210004305,
+              "level_script": {"from": 300, "to": 3500, "seconds": 300}, "temperature": 18}]}
+JSON
+mkfifo "$WORK/sim4.in"
+"$SIM" --config "$WORK/bus-log.json" <"$WORK/sim4.in" >"$WORK/sim4.out" 2>"$WORK/sim4.err" &
+PIDS+=($!)
+exec 5>"$WORK/sim4.in"
+for _ in $(seq 50); do [ -s "$WORK/sim4.out" ] && break; sleep 0.1; done
+PTY4=$(head -n1 "$WORK/sim4.out")
+
+# A firmware file of 200 blocks (199 sent): version 1.5.3 of 2026-12-15, its trailer
+# checksum a CRC-16/MODBUS over the image and the first five trailer bytes.
+/usr/bin/python3 - "$WORK/fw.bin" <<'PY'
+import sys
+image = bytes((i * 7 + 3) & 0xFF for i in range(199 * 64))
+trailer = bytearray(64)
+trailer[0:4] = bytes([1, 5, 3, 0])
+date = 15 | (12 << 5) | ((2026 - 2000) << 9)
+trailer[4:6] = date.to_bytes(2, "little")
+crc = 0xFFFF
+for b in image + bytes(trailer[0:5]):
+    crc ^= b
+    for _ in range(8):
+        crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+trailer[6:8] = crc.to_bytes(2, "little")
+open(sys.argv[1], "wb").write(image + bytes(trailer))
+PY
+
 # The configurator, first start (no Form.ini): centred at 920 x 590. The search
 # preselects the first --port, the demo bus.
-(cd "$WORK" && exec "$APP" --port "$PTY" --port "$USB_PORT" --port "$BYID_PORT" --report-shown \
+(cd "$WORK" && exec "$APP" --port "$PTY" --port "$PTY4" --port "$USB_PORT" --port "$BYID_PORT" --report-shown \
    >"$WORK/app.out" 2>"$WORK/app.err") &
 PIDS+=($!)
 for _ in $(seq 100); do grep -q '^shown' "$WORK/app.out" 2>/dev/null && break; sleep 0.1; done
@@ -135,6 +172,28 @@ click 98 157 1.5
 click 796 98 3
 xdotool mousemove $((MX + 600)) $((MY + 560)); sleep 2
 shot tarir.png
+
+# 2b. The Journal page with the demo sensor's journal loaded.
+click 98 199 1.5
+click 287 521 3
+shot journal.png
+
+# 2c. The Service page, then the firmware update of the demo sensor half-way (the
+#     dialog is centred: open button and "Обновить"); Enter closes the success message,
+#     which leads back to the General page.
+click 98 241 1.5
+shot service.png
+click 299 193 1
+click 599 261 1.5
+xdotool type --delay 20 "$WORK/fw.bin"; xdotool key Return; sleep 1
+click 545 385 3.5
+shot fwupd.png
+sleep 12
+xdotool key Return; sleep 1.5
+
+# 2d. The Technological page.
+click 98 283 2
+shot techno.png
 click 98 73 1
 
 # 3. About box.
@@ -190,6 +249,17 @@ for _ in $(seq 50); do [ -s "$WORK/sim3.out" ] && break; sleep 0.1; done
 ln -s "$(head -n1 "$WORK/sim3.out")" "$USB_PORT"
 sleep 2.5
 shot replugged.png
+
+# 7. The two-sensor log: sensor 3 connected from the third simulator, sensor 5 moved to
+#    the same speed, both polled on the Logging page.
+click 98 73 1
+click $DEVSEL_X $DEVSEL_Y 1
+pick_port_from_end 2
+click $SEARCH_X $SEARCH_Y 2
+click $LINE_X "$(line_y 0)" 1.5
+echo "set 5 speed 19200" >&5; sleep 0.3
+click 98 325 4
+shot logging.png
 
 # Close the program with its close image.
 click $((MW - 8 - 9 - 12)) $((8 + 21)) 1

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
@@ -111,8 +112,9 @@ private slots:
         QObject::connect(&answer, &QTimer::timeout, [&] {
             if (!p->SDLogSave || !p->SDLogSave->isVisible()) return;
             answer.stop();
-            p->SDLogSave->selectFile(path);
-            QMetaObject::invokeMethod(p->SDLogSave, "accept");  // the Save button
+            // The name typed into the dialog's name field, then its Save button.
+            p->SDLogSave->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog *>(p->SDLogSave)->accept();
         });
         answer.start(20);
         click(p->MBtnLogSave);

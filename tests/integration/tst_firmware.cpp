@@ -276,7 +276,8 @@ private slots:
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         const QStringList port{"--port", sim.pty(), "--baud", "115200", "--address", "1"};
 
-        const CliRun info = runCli(port + QStringList{"firmware-info", fw});
+        // The file alone: no port is needed.
+        const CliRun info = runCli({"firmware-info", fw});
         QVERIFY(!info.crashed);
         QCOMPARE(info.exitCode, message.isEmpty() ? 0 : 1);
         if (message.isEmpty())
@@ -290,7 +291,7 @@ private slots:
                                       .arg(QString::number(Firmware::ParseImage(content).File.Trailer.Checksum, 16)
                                                .toUpper()
                                                .rightJustified(4, QLatin1Char('0')))}));
-            const CliRun json = runCli(port + QStringList{"--json", "firmware-info", fw});
+            const CliRun json = runCli({"--json", "firmware-info", fw});
             const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
             QCOMPARE(o.value(QStringLiteral("version")).toString(), QStringLiteral("1.4.27"));
             QCOMPARE(o.value(QStringLiteral("date")).toString(), QStringLiteral("2019-03-05"));

@@ -133,6 +133,7 @@ void TJournalPage::MBtnLogSaveClick()
         SDLogSave->setObjectName(QStringLiteral("SDLogSave"));
         SDLogSave->setAcceptMode(QFileDialog::AcceptSave);
         SDLogSave->setFileMode(QFileDialog::AnyFile);
+        SDLogSave->setOptions(QFileDialog::DontUseNativeDialog);
     }
     if (SDLogSave->exec() != QDialog::Accepted || SDLogSave->selectedFiles().isEmpty()) return;
     const QString path = SDLogSave->selectedFiles().constFirst();

@@ -32,7 +32,7 @@ using namespace FormKit;
 
 namespace {
 
-constexpr int kPanelWidth = 216;
+constexpr int kPanelWidth = 250;
 constexpr int kTextPx = 16;
 
 const QString kNoLogFile = QStringLiteral("имя файла");
@@ -139,7 +139,7 @@ void TTechnologicalPage::BuildContent()
     MBtnSNPlus1->setPicture(Pictures::toolIcons().pixmap(Pictures::ToolOpenFile), 4);
     MBtnSNPlus1->setToolTip(QStringLiteral("Выбрать файл лога"));
     connect(MBtnSNPlus1, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnSNPlus1Click);
-    ChBoxLogging = MakeCheckBox(QStringLiteral("Включить логирование"), "ChBoxLogging", BCPSensAddr2, 190);
+    ChBoxLogging = MakeCheckBox(QStringLiteral("Включить логирование"), "ChBoxLogging", BCPSensAddr2, 215);
     {
         auto *v = new QVBoxLayout(BCPSensAddr2);
         v->setSpacing(8);
