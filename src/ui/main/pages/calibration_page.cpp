@@ -53,13 +53,6 @@ FlatPanel *MakePanel(const QString &name, QWidget *parent, int w, int h)
     return p;
 }
 
-bool NotConnected(TFMain &main)
-{
-    if (DUT->Connected) return false;
-    main.StatMsg(skError, msg_mfsc_sens_no_connect());
-    return true;
-}
-
 }  // namespace
 
 void ShowCalibError()
@@ -260,21 +253,21 @@ void TCalibrationPage::CalibratePoint(int action, quint8 stateBit, const QString
 void TCalibrationPage::MBtnCalibEmptyClick()
 {
     if (Deferred(actCalibEmpty)) return;
-    if (NotConnected(Main)) return;
+    if (NotConnected()) return;
     CalibratePoint(calEmpty, kEmptyBit, msg_mfsc_calibempty_query(), msg_mfsc_calibempty_ok());
 }
 
 void TCalibrationPage::MBtnCalibFullClick()
 {
     if (Deferred(actCalibFull)) return;
-    if (NotConnected(Main)) return;
+    if (NotConnected()) return;
     CalibratePoint(calFull, kFullBit, msg_mfsc_calibfull_query(), msg_mfsc_calibfull_ok());
 }
 
 void TCalibrationPage::MBtnCalibResetClick()
 {
     if (Deferred(actCalibReset)) return;
-    if (NotConnected(Main)) return;
+    if (NotConnected()) return;
     const TResumePolling resume;
     // A refused reset shows no error box.
     if (Confirmed(msg_mfsc_calib_reset(), msg_mfsc_calib_rstquery(), msg_mfsc_calibrst_reset())
@@ -290,7 +283,7 @@ void TCalibrationPage::LbCalibFullValueClick(QObject *Sender)
     // The point is chosen before the deferral, so the dialog knows it in any case.
     FCalibFreqChange->CalibPoint = empty ? 0 : 1;
     if (Deferred(empty ? actManualCalibEmpty : actManualCalibFull)) return;
-    if (NotConnected(Main)) return;
+    if (NotConnected()) return;
     const TResumePolling resume;
     // Either frequency typed by hand once the full point is calibrated re-calibrates.
     if ((DUT->CalibState & kFullBit) && !Confirmed(msg_mfsc_calib(), msg_calib_manual(), msg_mfsc_calib_yes()))

@@ -251,10 +251,7 @@ void TGeneralPage::MBtnGeneralClick()
 void TGeneralPage::MBtnPwdCheckClick()
 {
     if (Deferred(actPwdCheck)) return;
-    if (!DUT->Connected) {
-        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
-        return;
-    }
+    if (NotConnected()) return;
     switch (DUT->CheckPassword(EdDUTPwd->text())) {
     case pwdAccepted:
         Main.StatMsg(skSuccess, msg_mfsc_pwd_ok());
@@ -273,10 +270,7 @@ void TGeneralPage::MBtnPwdCheckClick()
 void TGeneralPage::MBtnNewAddrClick()
 {
     if (Deferred(actNewAddr)) return;
-    if (!DUT->Connected) {
-        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
-        return;
-    }
+    if (NotConnected()) return;
     if (BCTBDUTAddr->value() == DUT->Address) {
         Main.StatMsg(skInfo, msg_mfsc_sensaddr_equal());
         PollEnabled = true;  // nothing was sent: the readings go on
@@ -292,10 +286,7 @@ void TGeneralPage::MBtnNewAddrClick()
 void TGeneralPage::MBtnParamSaveClick()
 {
     if (Deferred(actParamSave)) return;
-    if (!DUT->Connected) {
-        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
-        return;
-    }
+    if (NotConnected()) return;
     const TResumePolling resume;  // a refused write leaves the readings live
     bool changed = false;
 

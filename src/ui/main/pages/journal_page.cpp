@@ -94,10 +94,7 @@ void TJournalPage::MBtnLogClick()
 
 void TJournalPage::MBtnLogLoadClick()
 {
-    if (!DUT->Connected) {
-        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
-        return;
-    }
+    if (NotConnected()) return;
     if (OperationRunning) return;
     if (RetryWhenPortBusy([this] { MBtnLogLoadClick(); })) return;
     OperationRunning = true;

@@ -2,6 +2,7 @@
 #include "main/pages/page.h"
 
 #include "URS232.h"
+#include "uresstr.h"
 #include "main/UMain.h"
 
 #include <QStackedWidget>
@@ -18,6 +19,13 @@ TPage::TPage(TFMain &main, const TMenuEntry &entry) : QWidget(main.NB1), Main(ma
 bool TPage::EnterPage() { return Main.EnterPage(this); }
 
 bool TPage::Deferred(int code) { return Main.Deferred(code); }
+
+bool TPage::NotConnected(const QString &message)
+{
+    if (DUT->Connected) return false;
+    Main.StatMsg(skError, message.isEmpty() ? msg_mfsc_sens_no_connect() : message);
+    return true;
+}
 
 void TPage::OwnAction(int code, std::function<void()> run) { actions_.push_back({code, std::move(run)}); }
 

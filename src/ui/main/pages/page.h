@@ -79,6 +79,9 @@ protected:
     bool EnterPage();
     // The deferral rule every sensor handler starts with (true: deferred, return).
     bool Deferred(int code);
+    // No sensor connected: says so on the status line (`message`, by default "Нет
+    // связи с датчиком.") and returns true; the handler then sends nothing.
+    bool NotConnected(const QString &message = QString());
     void OwnAction(int code, std::function<void()> run);
     // For a handler without an action code of its own: while a serial call waits, the
     // handler runs again 50 ms later (once, however often it was clicked) instead of

@@ -138,13 +138,6 @@ void TServicePage::changeEvent(QEvent *e)
     TPage::changeEvent(e);
 }
 
-bool TServicePage::NotConnected()
-{
-    if (DUT->Connected) return false;
-    Main.StatMsg(skError, msg_mfsc_noconnect());
-    return true;
-}
-
 // ---------------------------------------------------------------- handlers
 
 void TServicePage::MBtnServiceClick()
@@ -155,7 +148,7 @@ void TServicePage::MBtnServiceClick()
 
 void TServicePage::MBtnPwdChangeClick()
 {
-    if (NotConnected()) return;
+    if (NotConnected(msg_mfsc_noconnect())) return;
     // Later writes authenticate with the new password.
     connect(FPwdChange, &TFPwdChange::PasswordChanged, Main.General()->EdDUTPwd, &QLineEdit::setText,
             Qt::UniqueConnection);
@@ -164,7 +157,7 @@ void TServicePage::MBtnPwdChangeClick()
 
 void TServicePage::MBtnResetPwdClick()
 {
-    if (NotConnected()) return;
+    if (NotConnected(msg_mfsc_noconnect())) return;
     connect(FMasterPwd, &TFMasterPwd::PasswordReset, this, &TServicePage::TakeFactoryPassword, Qt::UniqueConnection);
     FMasterPwd->exec();
 }
@@ -182,8 +175,7 @@ void TServicePage::MBtnFwUpdClick()
 
 void TServicePage::MBtnDefaultClick()
 {
-    // A click while an earlier exchange still waits is ignored.
-    if (PortBusy) return;
+    if (RetryWhenPortBusy([this] { MBtnDefaultClick(); })) return;
     FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgWarning, msg_serv_default(), msg_serv_default_query(), 6,
                             msg_mfsc_calibrst_cancel(), msg_masterpwd_reset());
     if (FMyMsgDlg->MsgResult != 2) return;
@@ -195,13 +187,14 @@ void TServicePage::MBtnDefaultClick()
 
 void TServicePage::MBtnRestartDUTClick()
 {
-    if (NotConnected() || PortBusy) return;
+    if (NotConnected(msg_mfsc_noconnect())) return;
+    if (RetryWhenPortBusy([this] { MBtnRestartDUTClick(); })) return;
     if (DUT->Reboot()) Main.StatMsg(skSuccess, msg_mfsc_reboot_send());
 }
 
 void TServicePage::MBtnDAC_SaveClick()
 {
-    if (PortBusy) return;
+    if (RetryWhenPortBusy([this] { MBtnDAC_SaveClick(); })) return;
     quint16 value[3] = {};
     QLineEdit *const fields[3] = {EdDAC_Vdd, EdDAC_VMax, EdDAC_VMin};
     for (int i = 0; i < 3; ++i) {

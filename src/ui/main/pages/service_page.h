@@ -66,6 +66,4 @@ private:
     QLineEdit *MakeDacField(const char *name, const QString &label, const QString &value, int top);
     // The button captions from the named texts of the current language.
     void RefreshCaptions();
-    // Status kind 1 "Отсутствует подключение к датчику" without a connected sensor.
-    bool NotConnected();
 };

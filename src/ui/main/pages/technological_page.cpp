@@ -198,10 +198,7 @@ bool TTechnologicalPage::NewSN(qint32 &value)
 void TTechnologicalPage::MBtnNewSNClick()
 {
     if (Deferred(actNewSN)) return;
-    if (!DUT->Connected) {
-        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
-        return;
-    }
+    if (NotConnected()) return;
     qint32 sn = 0;
     if (!NewSN(sn)) return;
     const TResumePolling resume;  // after any write attempt
