@@ -11,7 +11,6 @@
     inline QString name() { return QCoreApplication::translate("cli", text); }
 
 // Failures
-FLS_CLI_TEXT(cli_refused,          QT_TRANSLATE_NOOP("cli", "Датчик отклонил команду"))
 FLS_CLI_TEXT(cli_no_valid_answer,  QT_TRANSLATE_NOOP("cli", "Нет правильного ответа от датчика"))
 FLS_CLI_TEXT(cli_settings_unread,  QT_TRANSLATE_NOOP("cli", "Не удалось прочитать настройки датчика"))
 FLS_CLI_TEXT(cli_port_missing,     QT_TRANSLATE_NOOP("cli", "Порт не найден"))
@@ -76,6 +75,9 @@ FLS_CLI_TEXT(cli_lb_delta,         QT_TRANSLATE_NOOP("cli", "Текущая де
 FLS_CLI_TEXT(cli_tarir_block,      QT_TRANSLATE_NOOP("cli", "блок %1/%2"))
 
 #undef FLS_CLI_TEXT
+
+// The same words on the page and in the tool.
+inline QString cli_refused() { return msg_dutcmd_refused(); }
 
 // The reason of a calibration result code as the sensor reports it.
 inline QString cli_calib_error_text(quint8 code)

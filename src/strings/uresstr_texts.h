@@ -16,6 +16,8 @@ FLS_RESSTR(msg_dutcmd_pwd_save,    QT_TRANSLATE_NOOP("uresstr", "Новый па
 FLS_RESSTR(msg_dutcmd_master_err,  QT_TRANSLATE_NOOP("uresstr", "Неверный мастер-пароль"))
 FLS_RESSTR(msg_dutcmd_rstcode_err, QT_TRANSLATE_NOOP("uresstr", "Неверные коды для перезагрузки"))
 FLS_RESSTR(msg_dutcmd_answ_err,    QT_TRANSLATE_NOOP("uresstr", "Неожиданный ответ"))
+// An answer whose status refuses the command, where the operation says nothing itself.
+FLS_RESSTR(msg_dutcmd_refused,     QT_TRANSLATE_NOOP("uresstr", "Датчик отклонил команду"))
 
 // Calibration page and the manual calibration dialog
 FLS_RESSTR(msg_calib_text,         QT_TRANSLATE_NOOP("uresstr", "   Перед началом эксплуатации нового датчика необходимо произвести его калибровку в двух крайних точках, соответствующих  пустому и полному топливному баку"))

@@ -334,7 +334,7 @@ private slots:
         const int beforeRefused = rig.sim.requests().size();
         click(p->MBtnTarTblWrite);
         QTRY_VERIFY(!OperationRunning);
-        QCOMPARE(status(), QStringLiteral("Неожиданный ответ"));
+        QCOMPARE(status(), QStringLiteral("Датчик отклонил команду"));
         QCOMPARE(FMain->StatusIcon(), int(Pictures::StatusError));
         QCOMPARE(requestsOf(rig.sim, 0x8C, beforeRefused).size(), 1);
         QVERIFY(requestsOf(rig.sim, 0x8F, beforeRefused).isEmpty());

@@ -1,7 +1,7 @@
 #pragma once
 // The level of the Tarir page as a chart: one bar of 0..100 % on a fixed axis, green
 // when the level is stable and red when not (the caller picks the colour). Drawn with
-// Qt Charts; same calls as LevelBar of the General page.
+// Qt Charts; the bar is replaced in place at every reading.
 
 #include <QChartView>
 #include <QColor>
@@ -17,7 +17,6 @@ public:
 
     // Shows one bar of `value` percent in `color`, replacing the bar shown before.
     void setBar(double value, const QColor &color);
-    void clear();
 
     bool hasBar() const;
     double value() const;

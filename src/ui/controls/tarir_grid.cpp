@@ -159,6 +159,14 @@ void TarirGrid::InsertEmptyRow(int row)
     emit contentChanged();
 }
 
+void TarirGrid::RemoveRow(int row)
+{
+    removeRow(row);
+    Renumber();
+    ClearErrCell();
+    emit contentChanged();
+}
+
 void TarirGrid::Renumber()
 {
     bulk_ = true;
@@ -194,7 +202,6 @@ void TarirGrid::keyPressEvent(QKeyEvent *e)
         && rowCount() < Tarir::kMaxRows) {
         const int col = qMax(1, currentColumn());
         AppendRow();
-        emit rowInserted(rowCount());
         setCurrentCell(rowCount() - 1, col);
         return;
     }

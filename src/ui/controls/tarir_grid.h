@@ -5,8 +5,8 @@
 //  - only the digits and backspace can be typed (also into the cell editor, and a
 //    paste keeps only digits); every key typed clears the erroneous-cell marker;
 //  - the marked erroneous cell is painted light red;
-//  - the down arrow on the last row appends a row, up to the row limit, as the
-//    grid's own way to grow (rowInserted is raised);
+//  - the down arrow on the last row appends a numbered row, up to the row limit, as
+//    the grid's own way to grow;
 //  - the number column is kept equal to the row index by whoever changes the rows
 //    (Renumber).
 // Rows are counted as data rows: row r of the table is data row r + 1.
@@ -32,6 +32,8 @@ public:
     bool AppendRow(const QString &volume = {}, const QString &value = {});
     // Inserts an empty row before table row `row` (0-based).
     void InsertEmptyRow(int row);
+    // Removes table row `row` (0-based), renumbers, and drops the error mark.
+    void RemoveRow(int row);
     // Writes 1..n into the number column.
     void Renumber();
 
@@ -42,9 +44,6 @@ public:
     void ClearErrCell();
 
 signals:
-    // The grid grew by one row by itself (down arrow on the last row); `dataRow` is
-    // the new row.
-    void rowInserted(int dataRow);
     // A key was typed into the grid or one of its cell editors (before it is filtered).
     void keyTyped();
     // Any change of the table's content (cells, rows).

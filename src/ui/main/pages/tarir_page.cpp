@@ -75,7 +75,6 @@ void TTarirPage::BuildContent()
         PopMenuTarTbl->popup(STGTarTbl->viewport()->mapToGlobal(pos));
     });
     connect(STGTarTbl, &TarirGrid::keyTyped, this, &TTarirPage::STGTarTblKeyPress);
-    connect(STGTarTbl, &TarirGrid::rowInserted, this, &TTarirPage::STGTarTblColRowInserted);
     {
         auto *v = new QVBoxLayout(BCPTarTbl);
         v->setContentsMargins(0, 0, 0, 0);
@@ -252,31 +251,27 @@ void TTarirPage::RenewTarirData(quint32 Raw)
     ring_.Push(Raw);
     live_ = Tarir::LiveLevel(Raw, DUT->CalibState, quint32(DUT->EmptyFreq), quint32(DUT->FullFreq), DUT->FreqOutMax);
     liveShown_ = true;
-    stale_ = false;
     ChBoxTarirLevelN->setCaption(msg_dutcmd_leveln() + QString::number(live_.N));
     ChBoxTarirFreqF->setCaption(msg_dutcmd_freqf() + QString::number(live_.F));
     const qint16 p = LevelPercent(live_.N);
     const bool stable = ring_.Stable();
-    Chart2->clear();
+    // The one bar is replaced in place: no series is rebuilt every second.
     Chart2->setBar(p, stable ? Style::clLevelStable : Style::clLevelUnstable);
-    ShowLevelColors(stable ? Style::clLevelStable : Style::clLevelUnstable,
-                    stable ? Style::clLevelStableText : Style::clLevelUnstable);
+    ShowLevelColors(stable ? Style::clLevelStableText : Style::clLevelUnstable);
     LbLevelProcTarir->setText(QString::number(p) + QLatin1Char('%'));
     LbTarirRawFreq->setText(QString::number(Raw) + msg_mfsc_hz());
     UpdateCurveLive();
 }
 
-void TTarirPage::ShowLevelColors(const QColor &bar, const QColor &text)
+void TTarirPage::ShowLevelColors(const QColor &text)
 {
-    Q_UNUSED(bar);
     SetLabelColor(LbLevelProcTarir, text);
     SetLabelColor(LbTarirRawFreq, text);
 }
 
 void TTarirPage::ShowStale()
 {
-    stale_ = true;
-    ShowLevelColors(Style::clStale, Style::clStale);
+    ShowLevelColors(Style::clStale);
     if (Chart2->hasBar()) Chart2->setBar(Chart2->value(), Style::clStale);
 }
 
@@ -302,10 +297,7 @@ void TTarirPage::MarkCell(int dataRow, int col, const QString &message)
 
 void TTarirPage::MBtnTarirAddClick()
 {
-    if (!DUT->Connected) {
-        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
-        return;
-    }
+    if (NotConnected()) return;
     if (Deferred(actTarirAdd)) return;
     const TResumePolling resume;
     if (!DUT->FreqStable) {
@@ -347,13 +339,8 @@ void TTarirPage::DelStrClick()
     FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_tbl_delline(), msg_mfsc_tbl_delline_query() + QString::number(row + 1) + QLatin1Char('?'),
                             6, msg_mfsc_calibrst_cancel(), msg_mfsc_tbl_delline_del());
     if (FMyMsgDlg->MsgResult != 2) return;
-    STGTarTbl->removeRow(row);
-    STGTarTbl->Renumber();
-    STGTarTbl->ClearErrCell();
-    emit STGTarTbl->contentChanged();
+    STGTarTbl->RemoveRow(row);
 }
-
-void TTarirPage::STGTarTblColRowInserted(int dataRow) { STGTarTbl->SetCell(dataRow, 0, QString::number(dataRow)); }
 
 void TTarirPage::STGTarTblKeyPress() { STGTarTbl->ClearErrCell(); }
 
@@ -380,10 +367,7 @@ void TTarirPage::MBtnClearTarTblPCClick()
 
 bool TTarirPage::TransferPrologue(int code)
 {
-    if (!DUT->Connected) {
-        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
-        return false;
-    }
+    if (NotConnected()) return false;
     if (OperationRunning) return false;
     return !Deferred(code);
 }
@@ -454,7 +438,7 @@ void TTarirPage::MBtnTarTblWriteClick()
     else if (Main.LbStatusBar->text() == msg_mfsc_tar_table_writing())
         // A block or count the sensor answered with a refusal says nothing by itself:
         // the transfer must not look as if it were still running.
-        Main.StatMsg(skError, msg_dutcmd_answ_err());
+        Main.StatMsg(skError, msg_dutcmd_refused());
 }
 
 void TTarirPage::MBtnClearTarTblDUTClick()
@@ -470,8 +454,7 @@ void TTarirPage::MBtnClearTarTblDUTClick()
 void TTarirPage::ChBoxUseTarTblCh()
 {
     if (Deferred(actUseTarTbl)) return;
-    if (!DUT->Connected) {
-        Main.StatMsg(skError, msg_mfsc_sens_no_connect());
+    if (NotConnected()) {
         ChBoxUseTarTbl->setChecked(DUT->UseTarirTable);
         return;
     }

@@ -78,7 +78,6 @@ public slots:
     void ChBoxTarirLevelNClick();
     void ChBoxTarirFreqFClick();
     void STGTarTblKeyPress();
-    void STGTarTblColRowInserted(int dataRow);
     void MBtnGetTarTblClick();
     void MBtnTarTblWriteClick();
     void MBtnClearTarTblDUTClick();
@@ -93,10 +92,10 @@ private:
     void MarkCell(int dataRow, int col, const QString &message);
     // The curve's live marker follows the selected kind of value.
     void UpdateCurveLive();
-    void ShowLevelColors(const QColor &bar, const QColor &text);
+    // The text colour of the percent and raw-frequency labels.
+    void ShowLevelColors(const QColor &text);
 
     Tarir::TFreqRing ring_;
     Tarir::TLiveLevel live_;
     bool liveShown_ = false;  // RenewTarirData has run since the page was built
-    bool stale_ = false;
 };
