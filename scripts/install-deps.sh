@@ -11,6 +11,8 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev libfuzzer-14-dev
+  libgsf-1-dev libxlsxwriter-dev libfreexl-dev libzip-dev
+  python3-xlrd python3-xlwt python3-openpyxl poppler-utils
 )
 
 missing=()
