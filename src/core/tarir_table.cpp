@@ -26,7 +26,7 @@ TCellFault ParseCell(const QString &text, quint16 *value)
     return TCellFault::None;
 }
 
-TCheck CheckRows(const TRows &rows, TTable *table)
+TCheck CheckCells(const TRows &rows)
 {
     TCheck r;
     const int n = rows.size();
@@ -34,13 +34,9 @@ TCheck CheckRows(const TRows &rows, TTable *table)
         r.Kind = TCheck::BadCount;
         return r;
     }
-    TTable local;
-    TTable &t = table ? *table : local;
-    t.fill(TTarirLine{});
     for (int i = 0; i < n; ++i) {
         for (int col = 1; col <= 2; ++col) {
-            quint16 v = 0;
-            const TCellFault f = ParseCell(col == 1 ? rows[i].Volume : rows[i].Value, &v);
+            const TCellFault f = ParseCell(col == 1 ? rows[i].Volume : rows[i].Value, nullptr);
             if (f != TCellFault::None) {
                 r.Kind = TCheck::Syntax;
                 r.Row = i + 1;
@@ -48,8 +44,22 @@ TCheck CheckRows(const TRows &rows, TTable *table)
                 r.Fault = f;
                 return r;
             }
-            (col == 1 ? t[size_t(i)].Volume : t[size_t(i)].Value) = v;
         }
+    }
+    return r;
+}
+
+TCheck CheckRows(const TRows &rows, TTable *table)
+{
+    TCheck r = CheckCells(rows);
+    if (!r.ok()) return r;
+    const int n = rows.size();
+    TTable local;
+    TTable &t = table ? *table : local;
+    t.fill(TTarirLine{});
+    for (int i = 0; i < n; ++i) {
+        ParseCell(rows[i].Volume, &t[size_t(i)].Volume);
+        ParseCell(rows[i].Value, &t[size_t(i)].Value);
     }
     for (int i = 1; i < n; ++i) {
         const TTarirLine &a = t[size_t(i - 1)];
@@ -78,9 +88,7 @@ void ApplyReadBlock(TRows &rows, const TTable &table, int start)
 
 // ---------------------------------------------------------------- CSV
 
-namespace {
-
-QString faultText(TCellFault f)
+QString CellFaultText(TCellFault f)
 {
     switch (f) {
     case TCellFault::Empty: return msg_tarcsv_empty_cell();
@@ -88,6 +96,8 @@ QString faultText(TCellFault f)
     default: return msg_tarcsv_not_number();
     }
 }
+
+namespace {
 
 // The fields of one line: a field may be quoted ("" inside quotes is one quote, and a
 // separator inside quotes belongs to the field); blanks around a field are dropped.
@@ -175,7 +185,7 @@ TCsv ReadCsv(const QByteArray &data)
         return r;
     }
     const TCheck c = CheckRows(out.Rows, nullptr);
-    if (c.Kind == TCheck::Syntax) return failAt(out.Lines[c.Row - 1], c.Col, faultText(c.Fault));
+    if (c.Kind == TCheck::Syntax) return failAt(out.Lines[c.Row - 1], c.Col, CellFaultText(c.Fault));
     if (c.Kind == TCheck::Order)
         return failAt(out.Lines[c.Row - 1], c.Col, c.Col == 1 ? msg_tarcsv_volume_order() : msg_tarcsv_value_order());
     // Only the count is left, and it was checked above.

@@ -44,6 +44,8 @@ enum class TCellFault {
 };
 // A cell's value: decimal digits only, blanks around them ignored, 0..65535.
 TCellFault ParseCell(const QString &text, quint16 *value);
+// Why a cell is not a value, as a reader is told ("пустое значение", ...).
+QString CellFaultText(TCellFault f);
 
 // Result of the checks before a write.
 struct TCheck {
@@ -65,6 +67,11 @@ struct TCheck {
 // rows, followed by unused records (0xFFFF) up to 128; on failure its content is
 // unspecified. `table` may be null to check only.
 TCheck CheckRows(const TRows &rows, TTable *table);
+// The cell checks of a write without the order: the number of rows (1..128), then the
+// first cell, row by row and the volume before the value, that is not a value (Kind
+// Syntax with Row, Col and Fault). The rows of a table that passes can be written to
+// a file as numbers.
+TCheck CheckCells(const TRows &rows);
 
 // A block of four records just read from the sensor, starting at `start`, applied to
 // the rows: a record whose volume is kUnusedVolume or more is skipped; any other makes

@@ -1,0 +1,81 @@
+// Export of the tarir table to a file (see tarir_export.h).
+#include "tarir_export.h"
+
+#include "tarir_xlsx_writer.h"
+#include "uresstr.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace Tarir {
+
+TSheetTexts DefaultSheetTexts()
+{
+    return {msg_mfsc_tar_table(), QStringLiteral("№"), msg_tar_value(), msg_tar_sensor()};
+}
+
+TFileKind KindOfName(const QString &path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("xlsx")) return TFileKind::Xlsx;
+    if (ext == QLatin1String("csv")) return TFileKind::Csv;
+    return TFileKind::Xls;
+}
+
+namespace {
+
+// The bytes go to a temporary file beside `path` that replaces it on commit; an
+// uncommitted one is removed. Unbuffered, so that a failed write (disk full) is seen
+// at once: a buffered save file of Qt 6.4 commits even when its last flush failed.
+QString saveBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() || !f.commit())
+        return f.errorString();
+    return {};
+}
+
+// The CSV form of the rows as numbers (blanks around a value dropped).
+QByteArray csvOf(const TRows &rows)
+{
+    TRows numbers;
+    for (int r = 1; r <= rows.size(); ++r) {
+        const auto cells = SheetRowNumbers(rows, r);
+        numbers.push_back({QString::number(cells[1]), QString::number(cells[2])});
+    }
+    return WriteCsv(numbers);
+}
+
+// libxlsxwriter writes to a file name: a temporary file beside `path`, which then goes
+// to `path` the way the other formats do.
+QString saveXlsx(const QString &path, const TRows &rows, const TSheetTexts &texts)
+{
+    QTemporaryFile temp(QFileInfo(path).dir().filePath(QStringLiteral(".tarir-XXXXXX.xlsx")));
+    if (!temp.open()) return temp.errorString();
+    temp.close();
+    const QString error = WriteXlsx(temp.fileName(), rows, texts);
+    if (!error.isEmpty()) return error;
+    if (!temp.open()) return temp.errorString();
+    return saveBytes(path, temp.readAll());
+}
+
+} // namespace
+
+QString ExportTable(const QString &path, const TRows &rows, const TSheetTexts &texts)
+{
+    QString reason;
+    const TCheck check = CheckCells(rows);
+    if (check.Kind == TCheck::BadCount)
+        reason = msg_dutcmd_tbl_fail();
+    else if (!check.ok())
+        reason = msg_tarcsv_at_cell().arg(check.Row).arg(check.Col).arg(CellFaultText(check.Fault));
+    else if (KindOfName(path) == TFileKind::Xlsx)
+        reason = saveXlsx(path, rows, texts);
+    else
+        reason = saveBytes(path, KindOfName(path) == TFileKind::Csv ? csvOf(rows) : XlsBytes(rows, texts));
+    return reason.isEmpty() ? QString() : msg_tarfile_write_err().arg(QDir::toNativeSeparators(path), reason);
+}
+
+} // namespace Tarir

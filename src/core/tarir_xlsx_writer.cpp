@@ -1,0 +1,102 @@
+// The tarir table as an Excel 2007 workbook (see tarir_xlsx_writer.h).
+#include "tarir_xlsx_writer.h"
+
+#include "uresstr.h"
+
+#include <xlsxwriter.h>
+
+#include <QFile>
+#include <QVector>
+
+#include <cerrno>
+
+namespace Tarir {
+
+namespace {
+
+uint8_t borderOf(TLine l)
+{
+    switch (l) {
+    case TLine::Thin: return LXW_BORDER_THIN;
+    case TLine::Medium: return LXW_BORDER_MEDIUM;
+    case TLine::Double: return LXW_BORDER_DOUBLE;
+    default: return LXW_BORDER_NONE;
+    }
+}
+
+// libxlsxwriter takes 0 for "no colour"; its black is a separate value.
+lxw_color_t colourOf(quint32 rgb) { return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(rgb); }
+
+lxw_format *formatOf(lxw_workbook *wb, const TCellLook &l)
+{
+    lxw_format *f = workbook_add_format(wb);
+    format_set_font_name(f, l.Font.Name.toUtf8().constData());
+    format_set_font_size(f, l.Font.Points);
+    if (l.Font.Bold) format_set_bold(f);
+    format_set_font_color(f, colourOf(l.Font.Rgb));
+    format_set_align(f, l.HAlign == THAlign::Left ? LXW_ALIGN_LEFT : l.HAlign == THAlign::Right ? LXW_ALIGN_RIGHT : LXW_ALIGN_CENTER);
+    format_set_align(f, l.VAlign == TVAlign::Top      ? LXW_ALIGN_VERTICAL_TOP
+                        : l.VAlign == TVAlign::Bottom ? LXW_ALIGN_VERTICAL_BOTTOM
+                                                      : LXW_ALIGN_VERTICAL_CENTER);
+    if (l.Filled) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, colourOf(l.FillRgb));
+    }
+    format_set_left(f, borderOf(l.Left));
+    format_set_right(f, borderOf(l.Right));
+    format_set_top(f, borderOf(l.Top));
+    format_set_bottom(f, borderOf(l.Bottom));
+    const lxw_color_t line = colourOf(l.LineRgb);
+    format_set_left_color(f, line);
+    format_set_right_color(f, line);
+    format_set_top_color(f, line);
+    format_set_bottom_color(f, line);
+    return f;
+}
+
+} // namespace
+
+QString WriteXlsx(const QString &fileName, const TRows &rows, const TSheetTexts &texts)
+{
+    const TCheck check = CheckCells(rows);
+    if (!check.ok()) return msg_dutcmd_tbl_fail();
+    const int n = rows.size();
+
+    lxw_workbook *wb = workbook_new(QFile::encodeName(fileName).constData());
+    if (!wb) return lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED);
+    lxw_worksheet *ws = workbook_add_worksheet(wb, ValidSheetName(texts.Sheet).toUtf8().constData());
+    if (!ws) {
+        workbook_close(wb);
+        return lxw_strerror(LXW_ERROR_INVALID_SHEETNAME_CHARACTER);
+    }
+
+    QVector<TCellLook> looks;
+    QVector<lxw_format *> formats;
+    auto format = [&](int r, int c) {
+        const TCellLook l = SheetCellLook(r, c, n);
+        int i = int(looks.indexOf(l));
+        if (i < 0) {
+            i = int(looks.size());
+            looks.push_back(l);
+            formats.push_back(formatOf(wb, l));
+        }
+        return formats[i];
+    };
+
+    for (int c = 0; c < kSheetColumns; ++c) worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), SheetColumnDigits(c), nullptr);
+    const QString heads[kSheetColumns] = {texts.Number, texts.Volume, texts.Value};
+    for (int c = 0; c < kSheetColumns; ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c), heads[c].toUtf8().constData(), format(0, c));
+    for (int r = 1; r <= n; ++r) {
+        const std::array<int, kSheetColumns> cells = SheetRowNumbers(rows, r);
+        for (int c = 0; c < kSheetColumns; ++c) worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cells[c], format(r, c));
+    }
+
+    errno = 0;
+    const lxw_error e = workbook_close(wb);
+    if (e == LXW_NO_ERROR) return {};
+    // The system's reason where there is one (disk full, no permission), else the library's.
+    return errno ? qt_error_string(errno) : QString::fromUtf8(lxw_strerror(e));
+}
+
+} // namespace Tarir
