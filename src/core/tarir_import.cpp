@@ -1,0 +1,149 @@
+// The tarir import's entry point and what its readers share (see tarir_import.h):
+// telling the file's kind from its first bytes, the size checks, the number text and
+// the rule that turns columns B and C into rows.
+#include "tarir_import.h"
+#include "tarir_workbook.h"
+
+#include "uresstr.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input.h>
+#include <gsf/gsf-utils.h>
+
+#include <mutex>
+
+namespace Tarir {
+
+namespace {
+
+// The text with the characters below code 33 (blanks and control characters) cut
+// from both ends.
+QString trimControls(const QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() < 33) ++b;
+    while (e > b && s.at(e - 1).unicode() < 33) --e;
+    return s.mid(b, e - b);
+}
+
+bool isCsvName(const QString &path)
+{
+    return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ||
+           path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+QString CellNumberText(double v)
+{
+    if (v == 0) return QStringLiteral("0");  // -0 too
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+void TSheetCells::Set(qint64 row, qint64 col, const QString &text)
+{
+    if (Wanted(row, col)) cells_[row - kFirstRow][col - 1] = text;
+}
+
+TRows TSheetCells::Rows() const
+{
+    TRows rows;
+    for (int r = 0; r < kMaxRows; ++r) {
+        TRow row{trimControls(cells_[r][0]), trimControls(cells_[r][1])};
+        if (row.Volume.isEmpty() || row.Value.isEmpty()) break;
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool IsCompoundFile(const QByteArray &data) { return data.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"); }
+
+bool IsZip(const QByteArray &data) { return data.startsWith("PK\x03\x04"); }
+
+TCompound ReadCompound(const QByteArray &data)
+{
+    TCompound r;
+    if (!IsCompoundFile(data)) return r;
+    static std::once_flag once;
+    std::call_once(once, [] { gsf_init(); });
+    GsfInput *input = gsf_input_memory_new(reinterpret_cast<const guint8 *>(data.constData()), data.size(), FALSE);
+    if (!input) return r;
+    GsfInfile *ole = gsf_infile_msole_new(input, nullptr);
+    g_object_unref(input);
+    if (!ole) return r;
+    r.Opened = true;
+    const int n = gsf_infile_num_children(ole);
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(gsf_infile_name_by_index(ole, i));
+        if (name == QLatin1String("EncryptedPackage")) r.EncryptedPackage = true;
+        if (!r.Workbook.isEmpty() || (name.compare(QLatin1String("Workbook"), Qt::CaseInsensitive) != 0 &&
+                                      name.compare(QLatin1String("Book"), Qt::CaseInsensitive) != 0))
+            continue;
+        GsfInput *stream = gsf_infile_child_by_index(ole, i);
+        if (!stream) continue;
+        // A stream cannot hold more than the file it is in.
+        const gsf_off_t size = gsf_input_size(stream);
+        if (size > 0 && size <= data.size()) {
+            r.Workbook.resize(qsizetype(size));
+            if (!gsf_input_read(stream, size_t(size), reinterpret_cast<guint8 *>(r.Workbook.data()))) r.Workbook.clear();
+        }
+        g_object_unref(stream);
+    }
+    g_object_unref(ole);
+    return r;
+}
+
+bool IsEncryptedPackage(const QByteArray &data) { return ReadCompound(data).EncryptedPackage; }
+
+QString ImportFileName(const QString &path) { return QDir::toNativeSeparators(path); }
+
+TImport ImportError(const QString &message)
+{
+    TImport r;
+    r.Error = message;
+    return r;
+}
+
+bool SizeRefused(const QByteArray &data, const QString &name, TImport *result)
+{
+    if (data.isEmpty()) {
+        *result = ImportError(msg_tarfile_empty().arg(name));
+        return true;
+    }
+    if (data.size() > kMaxImportBytes) {
+        *result = ImportError(msg_tarfile_too_large().arg(name));
+        return true;
+    }
+    return false;
+}
+
+TImport ImportTable(const QString &path)
+{
+    const QString name = ImportFileName(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return ImportError(msg_tarfile_open_err().arg(name, file.errorString()));
+    // One byte past the limit tells a file too large without reading all of it (a
+    // device or a pipe has no size to ask).
+    const QByteArray data = file.read(kMaxImportBytes + 1);
+    if (file.error() != QFileDevice::NoError) return ImportError(msg_tarfile_open_err().arg(name, file.errorString()));
+    file.close();
+
+    TImport refused;
+    if (SizeRefused(data, name, &refused)) return refused;
+    if (IsCompoundFile(data)) return ImportXlsFile(path, data, name);
+    if (IsZip(data)) return ImportXlsxBytes(data, path);
+    if (!isCsvName(path)) return ImportError(msg_tarfile_foreign().arg(name));
+    const TCsv csv = ReadCsv(data);
+    if (!csv.ok()) return ImportError(msg_tarfile_csv_err().arg(name, csv.Error));
+    TImport r;
+    r.Rows = csv.Rows;
+    return r;
+}
+
+} // namespace Tarir

@@ -1,0 +1,176 @@
+// The .xls reader of the tarir import (see tarir_import.h): the first worksheet of a
+// BIFF workbook read with libfreexl, which works on a file on disk.
+#include "tarir_import.h"
+#include "tarir_workbook.h"
+
+#include "uresstr.h"
+
+#include <QFile>
+#include <QSet>
+#include <QVector>
+#include <QTemporaryFile>
+
+#include <freexl.h>
+
+namespace Tarir {
+
+namespace {
+
+// Closes the workbook however the reading ends (freexl wants a close after a failed
+// open too).
+struct TXlsHandle {
+    const void *h = nullptr;
+    ~TXlsHandle()
+    {
+        if (h) freexl_close(h);
+    }
+};
+
+bool passwordProtected(const void *h)
+{
+    unsigned int info = 0;
+    return freexl_get_info(h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED;
+}
+
+// A cell as text; false when the workbook cannot give it.
+bool cellText(const void *h, unsigned row, unsigned short col, QString *text)
+{
+    FreeXL_CellValue v;
+    const int rc = freexl_get_cell_value(h, row, col, &v);
+    if (rc == FREEXL_ILLEGAL_CELL_ROW_COL) {
+        text->clear();
+        return true;
+    }
+    if (rc != FREEXL_OK) return false;
+    switch (v.type) {
+    case FREEXL_CELL_INT:
+        *text = QString::number(v.value.int_value);
+        break;
+    case FREEXL_CELL_DOUBLE:
+        *text = CellNumberText(v.value.double_value);
+        break;
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME:
+        *text = v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
+        break;
+    default:  // FREEXL_CELL_NULL (booleans and errors read as empty too)
+        text->clear();
+        break;
+    }
+    return true;
+}
+
+// libfreexl reads every sheet when it opens a workbook and sets aside a cell for
+// every row and column each sheet's DIMENSION record claims, and a slot for every
+// string the SST record counts; it takes a record shorter than it expects with what
+// its buffer held before. A few bytes of a hostile file would have it take
+// gigabytes. So the BIFF stream is walked first, record by record, from its start
+// and from every sheet's offset (BOUNDSHEET) to the sheet's EOF record, as freexl
+// walks it, and such claims are refused.
+constexpr quint64 kMaxXlsCells = 1u << 20;
+constexpr qint64 kMaxXlsRecordSteps = 4 * 1024 * 1024;
+
+bool withinFreexlLimits(const QByteArray &biff)
+{
+    const auto *p = reinterpret_cast<const quint8 *>(biff.constData());
+    const qsizetype size = biff.size();
+    const auto u16 = [p](qsizetype at) { return quint32(p[at] | (p[at + 1] << 8)); };
+    const auto u32 = [&u16](qsizetype at) { return u16(at) | (u16(at + 2) << 16); };
+    quint64 cells = 0;
+    qint64 steps = 0;
+    QVector<qsizetype> starts{0};
+    QSet<qsizetype> seen;
+    for (int i = 0; i < starts.size(); ++i) {
+        if (seen.contains(starts[i])) continue;
+        seen.insert(starts[i]);
+        for (qsizetype at = starts[i]; at + 4 <= size;) {
+            if (++steps > kMaxXlsRecordSteps) return false;
+            const quint32 type = u16(at), len = u16(at + 2);
+            const qsizetype body = at + 4;
+            if (body + len > size) break;
+            if (type == 0x000A) break;  // EOF of the substream
+            if (type == 0x0200 || type == 0x0000) {
+                // DIMENSION: 32-bit rows (14 bytes) or 16-bit ones (10 bytes; 8 in the oldest files)
+                quint64 rows = 0, cols = 0;
+                if (type == 0x0200 && len == 14) {
+                    rows = u32(body + 4);
+                    cols = u16(body + 10);
+                } else if ((type == 0x0200 && len == 10) || (type == 0x0000 && len == 8)) {
+                    rows = u16(body + 2);
+                    cols = u16(body + 6);
+                } else {
+                    return false;
+                }
+                cells += rows * cols;
+                if (cells > kMaxXlsCells) return false;
+            } else if (type == 0x00FC) {  // SST: the number of distinct strings, each at least 3 bytes
+                if (len < 8 || u32(body + 4) > quint64(size) / 3 + 1) return false;
+            } else if (type == 0x0085) {  // BOUNDSHEET: where a sheet's records start
+                if (len < 4) return false;
+                starts.append(qsizetype(u32(body)));
+            }
+            at = body + len;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TImport ImportXlsFile(const QString &path, const QByteArray &data, const QString &name)
+{
+    const TCompound ole = ReadCompound(data);
+    if (ole.EncryptedPackage) return ImportError(msg_tarfile_encrypted().arg(name));
+    if (ole.Workbook.isEmpty()) return ImportError(msg_tarfile_damaged().arg(name));
+    if (!withinFreexlLimits(ole.Workbook)) return ImportError(msg_tarfile_too_large().arg(name));
+    const QByteArray native = QFile::encodeName(path);
+
+    TXlsHandle xls;
+    if (freexl_open(native.constData(), &xls.h) != FREEXL_OK) {
+        // A workbook freexl cannot read may still say it is password-protected.
+        TXlsHandle info;
+        if (freexl_open_info(native.constData(), &info.h) == FREEXL_OK && passwordProtected(info.h))
+            return ImportError(msg_tarfile_encrypted().arg(name));
+        return ImportError(msg_tarfile_damaged().arg(name));
+    }
+    if (passwordProtected(xls.h)) return ImportError(msg_tarfile_encrypted().arg(name));
+
+    unsigned int sheets = 0;
+    if (freexl_get_info(xls.h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
+        return ImportError(msg_tarfile_damaged().arg(name));
+    if (sheets == 0) return ImportError(msg_tarfile_no_sheet().arg(name));
+    if (freexl_select_active_worksheet(xls.h, 0) != FREEXL_OK) return ImportError(msg_tarfile_damaged().arg(name));
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_worksheet_dimensions(xls.h, &rows, &cols) != FREEXL_OK)
+        return ImportError(msg_tarfile_damaged().arg(name));
+
+    TSheetCells cells;
+    for (unsigned r = TSheetCells::kFirstRow - 1; r < rows && r < unsigned(TSheetCells::kLastRow); ++r) {
+        for (unsigned short c = 1; c <= 2 && c < cols; ++c) {
+            QString text;
+            if (!cellText(xls.h, r, c, &text)) return ImportError(msg_tarfile_damaged().arg(name));
+            cells.Set(qint64(r) + 1, c, text);
+        }
+    }
+    TImport result;
+    result.Rows = cells.Rows();
+    return result;
+}
+
+TImport ImportXlsBytes(const QByteArray &data, const QString &nameForMessages)
+{
+    const QString name = ImportFileName(nameForMessages);
+    TImport refused;
+    if (SizeRefused(data, name, &refused)) return refused;
+    if (!IsCompoundFile(data)) return ImportError(msg_tarfile_foreign().arg(name));
+    QTemporaryFile file;
+    if (!file.open() || file.write(data) != data.size() || !file.flush())
+        return ImportError(msg_tarfile_open_err().arg(name, file.errorString()));
+    return ImportXlsFile(file.fileName(), data, name);
+}
+
+} // namespace Tarir
