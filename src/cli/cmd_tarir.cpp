@@ -1,4 +1,5 @@
-// Subcommands that move the whole tarir table between a CSV file and the sensor:
+// Subcommands that move the whole tarir table between a file (CSV or an Excel
+// workbook) and the sensor:
 // tarir-read prints the sensor's table (or saves it), tarir-write sends a file's
 // table and commits its count. For production lines and service scripts; the
 // transfers themselves are the core's (Tarir::ReadTable, Tarir::WriteTable).
@@ -8,6 +9,8 @@
 #include "cli_texts.h"
 
 #include "UDUTCmd.h"
+#include "tarir_export.h"
+#include "tarir_import.h"
 #include "tarir_transfer.h"
 #include "uresstr.h"
 
@@ -62,8 +65,17 @@ CommandRun prepareTarirRead(const QStringList &args)
         }
 
         const QByteArray csv = Tarir::WriteCsv(rows);
-        if (file) {
+        if (file && Tarir::KindOfName(out) == Tarir::TFileKind::Csv) {
             if (!CommitOutFile(*file, csv)) return int(exitFailed);
+        } else if (file) {
+            // A workbook (.xls, or .xlsx by its name) is written by the export, which
+            // likewise replaces the old file only when the new one is complete.
+            file->cancelWriting();
+            const QString error = Tarir::ExportTable(out, rows, Tarir::DefaultSheetTexts());
+            if (!error.isEmpty()) {
+                PrintErr(error);
+                return int(exitFailed);
+            }
         }
         if (c.opt.json) {
             QJsonArray list;
@@ -85,10 +97,25 @@ CommandRun prepareTarirRead(const QStringList &args)
 
 // ---------------------------------------------------------------- tarir-write
 
-// The table of a CSV file, checked; any fault of the file is a usage error (exit 2),
-// raised before the port is opened.
-Tarir::TCsv loadCsv(const QString &path)
+// A workbook (.xls or .xlsx) by its first bytes, whatever its name.
+bool isWorkbook(const QString &path)
 {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(4);
+    return head == QByteArray("\xD0\xCF\x11\xE0", 4) || head == QByteArray("PK\x03\x04", 4);
+}
+
+// The table of a file, checked; any fault of the file is a usage error (exit 2),
+// raised before the port is opened. A workbook is read as the Tarir page imports it;
+// anything else is CSV text.
+Tarir::TRows loadTable(const QString &path)
+{
+    if (isWorkbook(path)) {
+        const Tarir::TImport imported = Tarir::ImportTable(path);
+        if (!imported.ok()) throw UsageError(imported.Error, false);
+        return imported.Rows;
+    }
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) throw UsageError(path + QStringLiteral(": ") + cli_file_not_regular(), false);
     if (info.exists() && info.size() > Tarir::kMaxCsvBytes)
@@ -102,17 +129,17 @@ Tarir::TCsv loadCsv(const QString &path)
         throw UsageError(QStringLiteral("%1: %2 (%3)").arg(cli_file_unread(), path, f.errorString()), false);
     Tarir::TCsv csv = Tarir::ReadCsv(bytes);
     if (!csv.ok()) throw UsageError(path + QStringLiteral(": ") + csv.Error, false);
-    return csv;
+    return csv.Rows;
 }
 
 CommandRun prepareTarirWrite(const QStringList &args)
 {
     expectArgs(args, 1, QStringLiteral("tarir-write"));
-    const Tarir::TCsv csv = loadCsv(args[0]);
+    const Tarir::TRows rows = loadTable(args[0]);
     auto table = std::make_shared<Tarir::TTable>();
-    const Tarir::TCheck check = Tarir::CheckRows(csv.Rows, table.get());
+    const Tarir::TCheck check = Tarir::CheckRows(rows, table.get());
     if (!check.ok()) throw UsageError(args[0] + QStringLiteral(": ") + msg_mfsc_tar_table_errin(), false);
-    const int n = csv.Rows.size();
+    const int n = rows.size();
     return [table, n](CliContext &c) {
         c.host.BeginOperation();
         DUT->TarirTable = *table;
@@ -132,16 +159,18 @@ void addTarirCommands(std::vector<CommandDef> &table)
 {
     CommandDef read;
     read.name = QStringLiteral("tarir-read");
-    read.synopsis = QStringLiteral("[--out FILE.csv]");
-    read.summary = QStringLiteral("the sensor's tarir table as volume;value lines, or saved to FILE.csv");
+    read.synopsis = QStringLiteral("[--out FILE.csv|FILE.xls|FILE.xlsx]");
+    read.summary = QStringLiteral("the sensor's tarir table as volume;value lines, or saved to FILE "
+                                  "(CSV, or an Excel workbook by the extension)");
     read.prepare = prepareTarirRead;
     table.push_back(read);
 
     CommandDef write;
     write.name = QStringLiteral("tarir-write");
-    write.synopsis = QStringLiteral("FILE.csv");
-    write.summary = QStringLiteral("write the table of FILE.csv (volume;value lines) and commit its count; "
-                                   "a faulty file is exit 2 and nothing is sent");
+    write.synopsis = QStringLiteral("FILE.csv|FILE.xls|FILE.xlsx");
+    write.summary = QStringLiteral("write the table of FILE (volume;value lines, or an Excel workbook's columns B "
+                                   "and C under a header row) and commit its count; a faulty file is exit 2 and "
+                                   "nothing is sent");
     write.needs = needSettingsPassword;
     write.prepare = prepareTarirWrite;
     table.push_back(write);

@@ -294,23 +294,36 @@ private slots:
         QCOMPARE(sim.received().size(), 0);
     }
 
-    // tarir-read --out writes a file that tarir-write takes: the second sensor ends
-    // with the first one's table. An old file at the place is replaced.
+    // tarir-read --out writes a file that tarir-write takes, in each format the name
+    // chooses: the second sensor ends with the first one's table. An old file at the
+    // place is replaced.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("head");
+        QTest::newRow("csv") << QStringLiteral("tank.csv") << QByteArray("0;30");
+        QTest::newRow("xls") << QStringLiteral("tank.xls") << QByteArray("\xD0\xCF\x11\xE0", 4);
+        QTest::newRow("xlsx") << QStringLiteral("tank.xlsx") << QByteArray("PK\x03\x04", 4);
+    }
     void roundTrip()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, head);
         const Pairs seven{{0, 30}, {50, 400}, {100, 800}, {150, 1300}, {200, 1900}, {250, 2600}, {300, 4095}};
         SimProcess source(simBus({sensorWithTable(seven, 7)}));
         SimProcess target(simBus({sensorWithTable(kFive, 5)}));
         QVERIFY2(source.start(), qPrintable(source.error()));
         QVERIFY2(target.start(), qPrintable(target.error()));
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("tank.csv"));
+        const QString file = dir.filePath(name);
         QVERIFY(writeFile(file, "old\n"));
 
         const CliRun read = runCli({"--port", source.pty(), "--address", "1", "tarir-read", "--out", file});
         QVERIFY2(read.exitCode == 0, qPrintable(read.err));
         QCOMPARE(read.out.trimmed(), msg_mfsc_tar_table_loadok());
-        QCOMPARE(readFile(file), csvOf(seven));
+        QCOMPARE(readFile(file).left(4), head);
+        if (name.endsWith(QLatin1String(".csv"))) QCOMPARE(readFile(file), csvOf(seven));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 
         const CliRun write = runCli({"--port", target.pty(), "--address", "1", "tarir-write", file}, {kPwd});
         QVERIFY2(write.exitCode == 0, qPrintable(write.err));
