@@ -1,5 +1,5 @@
-// fls-configurator: start-up. Title, style, the sensor object, then the forms in
-// their order; the program ends when the main window closes.
+// fls-configurator: start-up. Title, style, the interface language, the sensor object,
+// then the forms in their order; the program ends when the main window closes.
 #include "command_line.h"
 
 #include "URS232.h"
@@ -8,6 +8,7 @@
 
 #include "controls/MyChBox.h"
 #include "controls/style.h"
+#include "language.h"
 #include "dialogs/UDevSel.h"
 #include "main/UMain.h"
 #include "main/app_forms.h"
@@ -94,6 +95,9 @@ int main(int argc, char *argv[])
     Style::applyApplicationStyle(app);
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Russian first (Qt's own dialogs included); the main window switches to English on
+    // show when Form.ini asks for it.
+    TLanguage::Apply(QStringLiteral("RU"));
     CreateForms();
     // The device search preselects the first port given on the command line.
     if (!cl.ports.isEmpty()) FDevSel->SetPreferredPort(cl.ports.first());

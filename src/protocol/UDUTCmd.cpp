@@ -263,7 +263,7 @@ bool TDUT::ReadLiveData()
     FreqF = le16(6);
     if (Host)
         Host->ShowLive(msg_dutcmd_leveln() + QString::number(LevelN), msg_dutcmd_freqf() + QString::number(FreqF),
-                       msg_dutcmd_tempr() + QString::number(Temperature) + QStringLiteral("°С"));
+                       msg_dutcmd_tempr() + QString::number(Temperature) + msg_dutcmd_degc());
     return true;
 }
 

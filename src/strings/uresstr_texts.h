@@ -9,6 +9,8 @@ FLS_RESSTR(msg_dutcmd_pwd_err,     QT_TRANSLATE_NOOP("uresstr", "Неверны�
 FLS_RESSTR(msg_dutcmd_leveln,      QT_TRANSLATE_NOOP("uresstr", "Уровень (N) : "))
 FLS_RESSTR(msg_dutcmd_freqf,       QT_TRANSLATE_NOOP("uresstr", "Частота (F) : "))
 FLS_RESSTR(msg_dutcmd_tempr,       QT_TRANSLATE_NOOP("uresstr", "Температура : "))
+// The unit after the temperature: the degree sign and the Cyrillic letter Es.
+FLS_RESSTR(msg_dutcmd_degc,        QT_TRANSLATE_NOOP("uresstr", "°С"))
 FLS_RESSTR(msg_dutcmd_wrong_line,  QT_TRANSLATE_NOOP("uresstr", "Неверный номер строки тарировочной таблицы"))
 FLS_RESSTR(msg_dutcmd_tbl_fail,    QT_TRANSLATE_NOOP("uresstr", "Неверное количество записей в таблице"))
 FLS_RESSTR(msg_dutcmd_pwd_4,       QT_TRANSLATE_NOOP("uresstr", "Пароль должен состоять из 4-х символов"))

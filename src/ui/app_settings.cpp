@@ -1,5 +1,6 @@
 #include "app_settings.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 
 namespace AppSettings {
@@ -9,6 +10,19 @@ WebOpener &webOpener()
 {
     static WebOpener opener;
     return opener;
+}
+
+// The maker's built-in name and address (FlsSettings), listed for the catalogue. A
+// value that is one of these is shown in the interface language; a value from the
+// settings file has no translation and is shown as written.
+[[maybe_unused]] const char *const kMakerTexts[] = {
+    QT_TRANSLATE_NOOP("AppSettings", "ООО «Палмир Системс»"),
+    QT_TRANSLATE_NOOP("AppSettings", "г. Энск, ул. Приборная, д. 1"),
+};
+
+QString shown(const QString &value)
+{
+    return QCoreApplication::translate("AppSettings", value.toUtf8().constData());
 }
 
 } // namespace
@@ -23,6 +37,14 @@ MakerInfo maker()
     return FlsSettings::current().maker();
 }
 
+MakerInfo makerShown()
+{
+    MakerInfo m = maker();
+    m.name = shown(m.name);
+    m.address = shown(m.address);
+    return m;
+}
+
 QString settingsFile()
 {
     return FlsSettings::file();
@@ -35,7 +57,7 @@ void setSettingsFile(const QString &path)
 
 QString appName()
 {
-    return QStringLiteral("Конфигуратор ДУТ Palmir");
+    return QCoreApplication::translate("AppSettings", "Конфигуратор ДУТ Palmir");
 }
 
 QString appVersionText()

@@ -22,13 +22,16 @@ using MakerInfo = FlsSettings::MakerInfo;
 MakerInfo defaultMaker();
 // The "Maker" section of the settings file over the defaults.
 MakerInfo maker();
+// The same as the about box shows it: the built-in name and address in the interface
+// language (a name or address from the settings file as written).
+MakerInfo makerShown();
 
 // The settings file ("fls.ini" in the working folder unless changed); changing it
 // reads the new file at once.
 QString settingsFile();
 void setSettingsFile(const QString &path);
 
-// "Конфигуратор ДУТ Palmir"
+// "Конфигуратор ДУТ Palmir" in the interface language.
 QString appName();
 // "2.1.0 (2019-03-05)", shown after the "Версия " prefix.
 QString appVersionText();

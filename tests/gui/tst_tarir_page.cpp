@@ -20,7 +20,13 @@
 #include "main/UMain.h"
 #include "main/pages/tarir_page.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QPrintPreviewDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -47,6 +53,40 @@ QList<QByteArray> requestsOf(SimProcess &sim, quint8 command, int from = 0)
     for (int i = from; i < all.size(); ++i)
         if (quint8(all[i][2]) == command) out << all[i];
     return out;
+}
+
+// Answers the page's file dialog (made on the first click) as a user does: the name
+// typed into its name field, then its button. Lives for one dialog.
+class FileAnswer {
+public:
+    FileAnswer(QFileDialog *TTarirPage::*dialog, const QString &path)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, dialog, path] {
+            QFileDialog *d = page()->*dialog;
+            if (!d || !d->isVisible()) return;
+            timer_.stop();
+            shown = true;
+            d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog *>(d)->accept();
+        });
+        timer_.start(20);
+    }
+    bool shown = false;
+
+private:
+    QTimer timer_;
+};
+
+// The grid filled from outside its own paths (any content, any count).
+void fillGrid(const Tarir::TRows &rows)
+{
+    TarirGrid *g = page()->STGTarTbl;
+    g->setRowCount(0);
+    for (const Tarir::TRow &r : rows) {
+        g->setRowCount(g->rowCount() + 1);
+        g->SetCell(g->rowCount(), 1, r.Volume);
+        g->SetCell(g->rowCount(), 2, r.Value);
+    }
 }
 
 bool enterTarir(GuiRig &rig)
@@ -347,6 +387,153 @@ private slots:
     }
 
     // The curve: a pair out of order is red, the live value marks the volume on it.
+    // Export to each format and import of the file written: the same rows come back;
+    // the name chosen is the name written.
+    void exportImportRoundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("xls") << QStringLiteral("table.xls");
+        QTest::newRow("xlsx") << QStringLiteral("table.XLSX");
+        QTest::newRow("csv") << QStringLiteral("table.csv");
+        QTest::newRow("no extension: xls") << QStringLiteral("table");
+    }
+    void exportImportRoundTrip()
+    {
+        QFETCH(QString, name);
+        GuiRig rig;
+        rig.createForms();
+        TTarirPage *p = page();
+        const Tarir::TRows rows{{"0", "30"}, {"10", "45"}, {"65535", "65535"}};
+        fillGrid(rows);
+        const QString path = QDir(rig.dir()).filePath(name);
+        {
+            FileAnswer save(&TTarirPage::SDTarTblExport, path);
+            click(p->MBtnTarirExport);
+            QVERIFY(save.shown);
+        }
+        QCOMPARE(status(), QStringLiteral("Экспорт таблицы в файл Excel - OK!"));
+        QCOMPARE(FMain->StatusIcon(), 2);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray head = f.read(4);
+        if (name.endsWith(QLatin1String(".csv")))
+            QCOMPARE(head, QByteArray("0;30"));
+        else
+            QCOMPARE(head, QByteArray(name.endsWith(QLatin1String("XLSX")) ? "PK\x03\x04" : "\xD0\xCF\x11\xE0"));
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(rig.dir()).entryList({QStringLiteral("table*")}, QDir::Files), QStringList{name});
+
+        fillGrid({{"1", "2"}});
+        {
+            FileAnswer open(&TTarirPage::ODTarTblImport, path);
+            click(p->MBtnTarirImport);
+            QVERIFY(open.shown);
+        }
+        QCOMPARE(status(), QStringLiteral("Импорт таблицы - ОК!"));
+        QCOMPARE(p->STGTarTbl->Rows(), rows);
+    }
+
+    // What export refuses before asking for a name: too few rows, and a cell that would
+    // reach the file as a wrong number (the first bad cell is marked).
+    void exportRefuses_data()
+    {
+        QTest::addColumn<Tarir::TRows>("rows");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("message");
+        const QString errin = QStringLiteral("Тарировочная таблица содержит ошибки");
+        QTest::newRow("one row") << Tarir::TRows{{"0", "30"}} << 0 << 0 << QStringLiteral("В таблице недостаточно записей!");
+        QTest::newRow("above 65535") << Tarir::TRows{{"0", "30"}, {"10", "70000"}} << 2 << 2 << errin;
+        QTest::newRow("not a number") << Tarir::TRows{{"0", "30"}, {"1x", "40"}} << 2 << 1 << errin;
+        QTest::newRow("empty") << Tarir::TRows{{"0", "30"}, {"10", "40"}, {"", "50"}} << 3 << 1 << errin;
+    }
+    void exportRefuses()
+    {
+        QFETCH(Tarir::TRows, rows);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QString, message);
+        GuiRig rig;
+        rig.createForms();
+        TTarirPage *p = page();
+        fillGrid(rows);
+        FileAnswer save(&TTarirPage::SDTarTblExport, QDir(rig.dir()).filePath(QStringLiteral("t.xls")));
+        click(p->MBtnTarirExport);
+        QTest::qWait(100);
+        QVERIFY(!save.shown);
+        QCOMPARE(status(), message);
+        QCOMPARE(FMain->StatusIcon(), 3);
+        QCOMPARE(p->STGTarTbl->ErrRow(), row);
+        QCOMPARE(p->STGTarTbl->ErrCol(), col);
+        QVERIFY(!QFile::exists(QDir(rig.dir()).filePath(QStringLiteral("t.xls"))));
+    }
+
+    // A file that cannot be read leaves the grid as it was and names itself on the
+    // status line; a place that cannot be written keeps the good file there.
+    void badFiles()
+    {
+        GuiRig rig;
+        rig.createForms();
+        TTarirPage *p = page();
+        const Tarir::TRows rows{{"0", "30"}, {"10", "45"}};
+        fillGrid(rows);
+        const QDir dir(rig.dir());
+        struct Bad {
+            QString name;
+            QByteArray bytes;
+        };
+        for (const Bad &bad : {Bad{QStringLiteral("cut.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(100, '\0')},
+                               Bad{QStringLiteral("cut.xlsx"), QByteArray("PK\x03\x04garbage")},
+                               Bad{QStringLiteral("empty.xls"), QByteArray()},
+                               Bad{QStringLiteral("photo.xls"), QByteArray("\x89PNG\r\n\x1a\n....")}}) {
+            QFile f(dir.filePath(bad.name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bad.bytes);
+            f.close();
+            FileAnswer open(&TTarirPage::ODTarTblImport, f.fileName());
+            click(p->MBtnTarirImport);
+            QVERIFY2(open.shown, qPrintable(bad.name));
+            QVERIFY2(status().contains(bad.name), qPrintable(status()));
+            QCOMPARE(FMain->StatusIcon(), 3);
+            QCOMPARE(p->STGTarTbl->Rows(), rows);
+        }
+
+        // A place that cannot be written (its folder is a file): the export fails and
+        // says so.
+        const QString place = dir.filePath(QStringLiteral("cut.xls/table.xls"));
+        FileAnswer save(&TTarirPage::SDTarTblExport, place);
+        click(p->MBtnTarirExport);
+        QVERIFY(save.shown);
+        QVERIFY2(status().contains(QDir::toNativeSeparators(place)), qPrintable(status()));
+        QCOMPARE(FMain->StatusIcon(), 3);
+    }
+
+    // The print preview shows the grid's table; empty rows at the grid's end are left out.
+    void printPreview()
+    {
+        GuiRig rig;
+        rig.createForms();
+        TTarirPage *p = page();
+        fillGrid({{"0", "30"}, {"10", "45"}, {"", ""}});
+        QSize size;
+        bool seen = false;
+        QTimer close;
+        QObject::connect(&close, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *d = qobject_cast<QPrintPreviewDialog *>(w);
+                if (!d || !d->isVisible()) continue;
+                close.stop();
+                seen = true;
+                size = d->size();
+                d->reject();
+            }
+        });
+        close.start(20);
+        click(p->MBtnTarirTblPrint);
+        QVERIFY(seen);
+        QCOMPARE(size, QSize(1200, 800));
+    }
+
     void curve()
     {
         TarirCurve c;

@@ -4,6 +4,7 @@
 #include "controls/style.h"
 
 #include <QChart>
+#include <QEvent>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -17,10 +18,9 @@ const QColor kCurve{40, 90, 200};
 const QColor kBad{230, 30, 30};
 const QColor kLive{0, 150, 0};
 
-QValueAxis *makeAxis(const QString &title)
+QValueAxis *makeAxis()
 {
     auto *a = new QValueAxis;
-    a->setTitleText(title);
     a->setTitleFont(Style::font(12, true));
     a->setLabelsFont(Style::font(11));
     a->setLabelFormat(QStringLiteral("%d"));
@@ -41,7 +41,7 @@ double niceStep(double span, int ticks)
 
 TarirCurve::TarirCurve(QWidget *parent)
     : QChartView(parent), curve_(new QLineSeries), dots_(new QScatterSeries), liveLine_(new QLineSeries),
-      liveDot_(new QScatterSeries), x_(makeAxis(tr("Знач. ДУТ"))), y_(makeAxis(tr("Объем, л.")))
+      liveDot_(new QScatterSeries), x_(makeAxis()), y_(makeAxis())
 {
     auto *chart = new QChart;
     chart->legend()->hide();
@@ -74,6 +74,19 @@ TarirCurve::TarirCurve(QWidget *parent)
     setInteractive(false);
     setFrameShape(QFrame::NoFrame);
     SetRows({});
+    Retext();
+}
+
+void TarirCurve::Retext()
+{
+    x_->setTitleText(tr("Знач. ДУТ"));
+    y_->setTitleText(tr("Объем, л."));
+}
+
+void TarirCurve::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange) Retext();
+    QChartView::changeEvent(e);
 }
 
 void TarirCurve::SetRows(const Tarir::TRows &rows)

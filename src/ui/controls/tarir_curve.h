@@ -3,7 +3,8 @@
 // point per row whose two cells are values. A pair that breaks the strictly increasing
 // order (the volume or the value does not rise from the row before) is drawn in red;
 // the sensor's current value is a vertical line, with the volume the table gives for
-// it marked on the curve when the value lies inside the table.
+// it marked on the curve when the value lies inside the table. The axis titles follow
+// the interface language.
 
 #include "tarir_table.h"
 
@@ -33,6 +34,12 @@ public:
     std::optional<double> LiveVolume() const { return liveVolume_; }
 
     QSize sizeHint() const override { return {360, 300}; }
+
+    // The axis titles in the current language.
+    void Retext();
+
+protected:
+    void changeEvent(QEvent *e) override;
 
 private:
     void UpdateAxes();

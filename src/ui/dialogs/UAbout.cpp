@@ -100,7 +100,7 @@ void TFAbout::retranslateUi()
     ImgFClose->setToolTip(tr("Закрыть окно"));
     ImgLogo->setToolTip(tr("Перейти на сайт компании"));
     LbDorvanRU->setToolTip(tr("Перейти на сайт компании"));
-    LbAppVer->setText(msg_appver() + AppSettings::appVersionText());
+    ShowTexts();
 }
 
 void TFAbout::changeEvent(QEvent *e)
@@ -119,16 +119,21 @@ void TFAbout::showEvent(QShowEvent *e)
 
 void TFAbout::FormShow()
 {
-    LbAppVer->setText(msg_appver() + AppSettings::appVersionText());
+    ShowTexts();
     ImgLogo->setImageIndex(Pictures::LogoNormal);
+    LbDorvanRU->setBackgroundColor(QColor());
+}
+
+void TFAbout::ShowTexts()
+{
+    LbAppVer->setText(msg_appver() + AppSettings::appVersionText());
     LbAppName->setText(AppSettings::appName());
-    const AppSettings::MakerInfo m = AppSettings::maker();
+    const AppSettings::MakerInfo m = AppSettings::makerShown();
     LbDorvan->setText(m.name);
     LbDorvanAddr->setText(m.address);
     LbDorvanPhone->setText(m.phone);
     LbDorvanRU->setText(m.web);
     LbDorvanRU->adjustSize();
-    LbDorvanRU->setBackgroundColor(QColor());
 }
 
 void TFAbout::keyPressEvent(QKeyEvent *e)

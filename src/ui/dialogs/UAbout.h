@@ -32,7 +32,7 @@ public:
     QLabel *const LbDorvanWeb;       // "Web:"
     ActiveLabel *const LbDorvanRU;   // maker's web address (link)
 
-    // Rewrites the texts that depend on the interface language.
+    // Rewrites the texts that depend on the interface language (on every switch).
     void retranslateUi();
 
 protected:
@@ -51,6 +51,8 @@ private slots:
 
 private:
     void FormKeyPress(QKeyEvent *e);
+    // Name, version and the maker's details, read again from the settings.
+    void ShowTexts();
 };
 
 extern TFAbout *FAbout;

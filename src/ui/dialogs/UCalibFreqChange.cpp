@@ -91,6 +91,16 @@ void TFCalibFreqChange::retranslateUi()
 {
     setTitle(tr("Ручная калибровка"));
     ImgFClose->setToolTip(tr("Закрыть окно"));
+    MBtnCancel->setCaption(msg_ffwupd_cancel());
+    MBtnChange->setCaption(msg_mf_new_addr_write());
+    ShowPointTexts();
+}
+
+void TFCalibFreqChange::ShowPointTexts()
+{
+    const bool full = CalibPoint == 1;
+    LbCalibTitle->setText(full ? msg_mfsc_manualcalibfull_title() : msg_mfsc_manualcalibempty_title());
+    LbCalibText->setText(full ? msg_mfsc_manualcalibfull() : msg_mfsc_manualcalibempty());
 }
 
 void TFCalibFreqChange::changeEvent(QEvent *e)
@@ -111,17 +121,10 @@ void TFCalibFreqChange::FormShow()
     MBtnCancel->setCaption(msg_ffwupd_cancel());
     MBtnChange->setCaption(msg_mf_new_addr_write());
     Style::setErrorMark(EdNewFreq, false);
-    if (CalibPoint == 1) {
-        Image1->setImageIndex(Pictures::TankFull);
-        EdNewFreq->setText(QString::number(DUT->FullFreq));
-        LbCalibTitle->setText(msg_mfsc_manualcalibfull_title());
-        LbCalibText->setText(msg_mfsc_manualcalibfull());
-    } else {
-        Image1->setImageIndex(Pictures::TankEmpty);
-        EdNewFreq->setText(QString::number(DUT->EmptyFreq));
-        LbCalibTitle->setText(msg_mfsc_manualcalibempty_title());
-        LbCalibText->setText(msg_mfsc_manualcalibempty());
-    }
+    const bool full = CalibPoint == 1;
+    Image1->setImageIndex(full ? Pictures::TankFull : Pictures::TankEmpty);
+    EdNewFreq->setText(QString::number(full ? DUT->FullFreq : DUT->EmptyFreq));
+    ShowPointTexts();
     EdNewFreq->selectAll();
     EdNewFreq->setFocus(Qt::OtherFocusReason);
 }

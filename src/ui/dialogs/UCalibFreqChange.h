@@ -56,6 +56,8 @@ private:
     // Every key press in the frequency field takes the red mark away.
     void EdNewFreqKeyPress();
     void retranslateUi();
+    // The title and the instruction of the point CalibPoint names.
+    void ShowPointTexts();
 };
 
 // The manual calibration dialog, or null before CreateFCalibFreqChange().

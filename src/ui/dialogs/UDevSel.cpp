@@ -20,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QShowEvent>
@@ -125,10 +126,9 @@ TFDevSel::TFDevSel(QWidget *parent)
     setBodyColor(Style::clDialogLight);
     resize(kWidth, kHeight);
     setMinimumSize(kWidth, kHeight);
-    setTitle(tr("Поиск и выбор датчика"));
 
     const int top = titleBarBottom();
-    LbSerialSelect = MakeLabel(tr("Настройка COM-порта"), "LbSerialSelect", this);
+    LbSerialSelect = MakeLabel(QString(), "LbSerialSelect", this);
     LbSerialSelect->move(kLeft, top + 8);
 
     ComboComPort = new PortComboBox(this);
@@ -149,10 +149,9 @@ TFDevSel::TFDevSel(QWidget *parent)
     MBtnPortList->setCaption(QString());
     MBtnPortList->setGeometry(kLeft + kPortBoxWidth + 6, top + 32, 26, 26);
     MBtnPortList->setPicture(Pictures::toolIcons().pixmap(Pictures::ToolRefresh));
-    MBtnPortList->setToolTip(tr("Обновить список портов"));
     connect(MBtnPortList, &TMyBCP::clicked, this, &TFDevSel::MBtnPortListClick);
 
-    LbSearchMode = MakeLabel(tr("Режим поиска:"), "LbSearchMode", this);
+    LbSearchMode = MakeLabel(QString(), "LbSearchMode", this);
     LbSearchMode->move(kLeft, top + 68);
 
     auto makeRadio = [this](const QString &caption, const char *name, int y) {
@@ -160,8 +159,8 @@ TFDevSel::TFDevSel(QWidget *parent)
         c->move(kLeft, y);
         return c;
     };
-    ChBoxSearchBroadCast = makeRadio(msg_devsel_broadcast(), "ChBoxSearchBroadCast", top + 92);
-    ChBoxSearchRange = makeRadio(msg_devsel_range(), "ChBoxSearchRange", top + 120);
+    ChBoxSearchBroadCast = makeRadio(QString(), "ChBoxSearchBroadCast", top + 92);
+    ChBoxSearchRange = makeRadio(QString(), "ChBoxSearchRange", top + 120);
     connect(ChBoxSearchBroadCast, &TMyChBox::clicked, this, &TFDevSel::ChBoxSearchBroadCastClick);
     connect(ChBoxSearchRange, &TMyChBox::clicked, this, &TFDevSel::ChBoxSearchRangeClick);
     // Space or Enter: the other box takes this box's state before this one toggles.
@@ -189,11 +188,10 @@ TFDevSel::TFDevSel(QWidget *parent)
     MBtnSearch = new TMyBCP(this);
     MBtnSearch->setObjectName(QStringLiteral("MBtnSearch"));
     MBtnSearch->setCaptionLayout(Qt::AlignCenter);
-    MBtnSearch->setCaption(msg_devsel_search());
     MBtnSearch->setGeometry(kLeft, height() - FrameWidth - 12 - 30, 110, 30);
     connect(MBtnSearch, &TMyBCP::clicked, this, &TFDevSel::MBtnSearchClick);
 
-    LbDiscovered = MakeLabel(tr("Обнаруженные датчики"), "LbDiscovered", this);
+    LbDiscovered = MakeLabel(QString(), "LbDiscovered", this);
     LbDiscovered->move(kRight, top + 8);
 
     QFont lineFont = Style::font(15);
@@ -223,6 +221,35 @@ TFDevSel::TFDevSel(QWidget *parent)
     connect(TmrNextAct, &QTimer::timeout, this, &TFDevSel::TmrNextActTimer);
 
     FormCreate();
+    retranslateUi();
+}
+
+void TFDevSel::retranslateUi()
+{
+    setTitle(tr("Поиск и выбор датчика"));
+    LbSerialSelect->setText(tr("Настройка COM-порта"));
+    MBtnPortList->setToolTip(tr("Обновить список портов"));
+    LbSearchMode->setText(tr("Режим поиска:"));
+    ChBoxSearchBroadCast->setCaption(msg_devsel_broadcast());
+    ChBoxSearchRange->setCaption(msg_devsel_range());
+    LbDiscovered->setText(tr("Обнаруженные датчики"));
+    for (QLabel *l : {LbSerialSelect, LbSearchMode, LbDiscovered}) l->adjustSize();
+    MBtnSearch->setCaption(searching_ ? msg_devsel_abort() : msg_devsel_search());
+    // The "nothing found" line is the first line shown without a sensor behind it.
+    if (!PRes[0]->isHidden() && SearchResults[0].Baud == 0) PRes[0]->setText(msg_devsel_not_found());
+    ShowPortDetails();
+}
+
+void TFDevSel::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange) retranslateUi();
+    BorderlessDialog::changeEvent(e);
+}
+
+void TFDevSel::setSearching(bool on)
+{
+    searching_ = on;
+    MBtnSearch->setCaption(on ? msg_devsel_abort() : msg_devsel_search());
 }
 
 void TFDevSel::FormCreate()
@@ -263,7 +290,7 @@ void TFDevSel::ShowResultLine(int slot)
     p->show();
 }
 
-bool TFDevSel::Searching() const { return MBtnSearch->caption() == msg_devsel_abort(); }
+bool TFDevSel::Searching() const { return searching_; }
 
 void TFDevSel::SetPreferredPort(const QString &path) { preferredPort_ = path.trimmed(); }
 
@@ -293,7 +320,7 @@ void TFDevSel::FormShow()
     lineClick_.invalidate();
     FillPortList(QString());
     for (TSearchSlot &s : SearchResults) s.Panel->hide();
-    MBtnSearch->setCaption(msg_devsel_search());
+    setSearching(false);
     PendingSelect = 0;
 }
 
@@ -301,14 +328,10 @@ void TFDevSel::MBtnPortListClick() { FillPortList(SelectedPort()); }
 
 void TFDevSel::FillPortList(const QString &keep)
 {
-    const QList<TComPortInfo> ports = ListComPortInfos();
+    ports_ = ListComPortInfos();
     ComboComPort->clear();
-    for (const TComPortInfo &p : ports) {
-        ComboComPort->addItem(p.Path);
-        const int i = ComboComPort->count() - 1;
-        ComboComPort->setItemData(i, portDetail(p), kDetailRole);
-        ComboComPort->setItemData(i, portToolTip(p), Qt::ToolTipRole);
-    }
+    for (const TComPortInfo &p : std::as_const(ports_)) ComboComPort->addItem(p.Path);
+    ShowPortDetails();
     if (ComboComPort->count() == 0) {
         ComboComPort->setToolTip(QString());
         MBtnSearch->setEnabled(false);
@@ -325,6 +348,16 @@ void TFDevSel::FillPortList(const QString &keep)
     ComboComPort->setCurrentIndex(index);
     ComboComPort->setToolTip(ComboComPort->itemData(index, Qt::ToolTipRole).toString());
     MBtnSearch->setEnabled(true);
+}
+
+void TFDevSel::ShowPortDetails()
+{
+    for (int i = 0; i < ports_.size() && i < ComboComPort->count(); ++i) {
+        ComboComPort->setItemData(i, portDetail(ports_[i]), kDetailRole);
+        ComboComPort->setItemData(i, portToolTip(ports_[i]), Qt::ToolTipRole);
+    }
+    const int current = ComboComPort->currentIndex();
+    if (current >= 0) ComboComPort->setToolTip(ComboComPort->itemData(current, Qt::ToolTipRole).toString());
 }
 
 void TFDevSel::ChBoxSearchBroadCastClick()
@@ -352,10 +385,10 @@ void TFDevSel::MBtnSearchClick()
     if (selecting_ || acceptPending_) return;
     // The second click of a double click would abort the search it started.
     if (RepeatedClick(searchClick_)) return;
-    if (MBtnSearch->caption() == msg_devsel_abort()) {
+    if (searching_) {
         SearchAbort = true;
-    } else if (MBtnSearch->caption() == msg_devsel_search()) {
-        MBtnSearch->setCaption(msg_devsel_abort());
+    } else {
+        setSearching(true);
         SearchDevices();
     }
 }
@@ -370,7 +403,7 @@ void TFDevSel::SearchDevices()
             BCTBStart->setBackgroundColor(Style::clErrorMark);
             BCTBStop->setBackgroundColor(Style::clErrorMark);
             StatusMessage(skError, msg_devsel_wrong_range());
-            MBtnSearch->setCaption(msg_devsel_search());
+            setSearching(false);
             return;
         }
     }
@@ -412,7 +445,7 @@ void TFDevSel::SearchDevices()
         }
         StatusMessage(skSuccess, SearchAbort ? msg_devsel_search_abort() : msg_devsel_search_finish());
     }
-    MBtnSearch->setCaption(msg_devsel_search());
+    setSearching(false);
     if (restorePending_) RestorePrevious();
 }
 
@@ -431,7 +464,7 @@ void TFDevSel::PRes0Click(int slot)
 
 void TFDevSel::TmrNextActTimer()
 {
-    if (PortBusy || MBtnSearch->caption() != msg_devsel_search()) return;
+    if (PortBusy || searching_) return;
     TmrNextAct->stop();
     const int slot = PendingSelect - 1;
     PendingSelect = 0;

@@ -13,9 +13,12 @@
 // fails during the search, is reported with its reason. Closed without a selection,
 // the dialog gives the sensor connected before it back its port, speed and address.
 // A second click that follows within the double-click time (on "Поиск" or on a line)
-// is the same click again and is ignored.
+// is the same click again and is ignored. Its texts follow the interface language,
+// the state of the search button and the "nothing found" line included.
 
 #include "dialogs/borderless_dialog.h"
+
+#include "URS232.h"
 
 #include <QElapsedTimer>
 #include <QtGlobal>
@@ -91,9 +94,15 @@ public slots:
 protected:
     void showEvent(QShowEvent *e) override;
     void closeImageMouseDown(Qt::MouseButton button) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void FormCreate();
+    void retranslateUi();
+    // A search runs (the button reads "Прервать") or not ("Поиск").
+    void setSearching(bool on);
+    // The port box's details and tooltips of ports_, in the current language.
+    void ShowPortDetails();
     void SearchDevices();
     // Steps 2 onwards of a selection: reopen the port at the slot's speed and probe.
     void SelectResult(int slot);
@@ -109,6 +118,8 @@ private:
     static bool RepeatedClick(QElapsedTimer &last);
 
     QString preferredPort_;
+    QList<TComPortInfo> ports_;  // the ports the port box lists
+    bool searching_ = false;
     struct {
         bool Connected = false;
         QString PortName;

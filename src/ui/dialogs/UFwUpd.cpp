@@ -107,6 +107,17 @@ void TFFWUpd::retranslateUi()
     LbFilePath->setText(tr("Укажите файл прошивки:"));
     MBtnCancel->setCaption(msg_ffwupd_cancel());
     MBtnFwUpd->setCaption(msg_ffwupd_update());
+    showText();
+}
+
+void TFFWUpd::showText()
+{
+    switch (textShown_) {
+    case TextShown::None: LbText->clear(); break;
+    case TextShown::Version: LbText->setText(msg_ffwupd_file_ver() + Firmware::VersionText(file_.Trailer)); break;
+    case TextShown::Progress: LbText->setText(Firmware::ProgressText(progress_, progressTotal_)); break;
+    case TextShown::Done: LbText->setText(msg_ffwupd_fw_ok()); break;
+    }
 }
 
 void TFFWUpd::changeEvent(QEvent *e)
@@ -124,7 +135,8 @@ void TFFWUpd::showEvent(QShowEvent *e)
 void TFFWUpd::FormShow()
 {
     EdFwFilePath->clear();
-    LbText->clear();
+    textShown_ = TextShown::None;
+    showText();
     MBtnFwUpd->setEnabled(false);
     MBtnCancel->setEnabled(true);
     loaded_ = false;
@@ -176,7 +188,8 @@ void TFFWUpd::MBtnOpenFileClick()
     }
     file_ = r.File;
     loaded_ = true;
-    LbText->setText(msg_ffwupd_file_ver() + Firmware::VersionText(file_.Trailer));
+    textShown_ = TextShown::Version;
+    showText();
     MBtnFwUpd->setEnabled(true);
 }
 
@@ -198,7 +211,10 @@ void TFFWUpd::MBtnFwUpdClick()
                 BGRAFlashProgressBar1->setVisible(true);
             } else {
                 BGRAFlashProgressBar1->setValue(done);
-                LbText->setText(Firmware::ProgressText(done, total));
+                textShown_ = TextShown::Progress;
+                progress_ = done;
+                progressTotal_ = total;
+                showText();
                 operation.SetPosition(done);
             }
             QCoreApplication::processEvents();
@@ -210,7 +226,8 @@ void TFFWUpd::MBtnFwUpdClick()
         showMessage(Pictures::MsgError, Firmware::OutcomeText(outcome));
         return;
     }
-    LbText->setText(msg_ffwupd_fw_ok());
+    textShown_ = TextShown::Done;
+    showText();
     MBtnFwUpd->setEnabled(false);
     showMessage(Pictures::MsgSuccess, msg_ffwupd_fw_ok1());
     FwBusy = false;

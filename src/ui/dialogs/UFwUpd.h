@@ -67,9 +67,16 @@ private:
     void showMessage(int icon, const QString &text);
     void setButtons(bool enabled);
     void retranslateUi();
+    // LbText in the current language, from what it shows.
+    void showText();
 
     Firmware::TImage file_;
     bool loaded_ = false;
+    // What LbText shows: nothing, the loaded file's version, the progress of the
+    // transfer (progress_ of progressTotal_ blocks), or its success.
+    enum class TextShown { None, Version, Progress, Done } textShown_ = TextShown::None;
+    int progress_ = 0;
+    int progressTotal_ = 0;
 };
 
 // The firmware update dialog, or null before CreateFFWUpd().

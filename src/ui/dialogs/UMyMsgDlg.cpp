@@ -5,6 +5,7 @@
 #include "controls/image_list.h"
 #include "controls/style.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QShowEvent>
@@ -75,11 +76,24 @@ TFMyMsgDlg::TFMyMsgDlg(QWidget *parent)
 void TFMyMsgDlg::FormCreate()
 {
     m_msg.ImageIndex = 0;
-    m_msg.Title = QStringLiteral("Не инициализировано");
-    m_msg.Text = QStringLiteral("Текст сообщения не задан");
+    m_msg.Title = tr("Не инициализировано");
+    m_msg.Text = tr("Текст сообщения не задан");
     m_msg.Buttons = 6;
-    m_msg.CancelCaption = QStringLiteral("Отмена");
+    m_msg.CancelCaption = tr("Отмена");
     m_msg.OkCaption = QStringLiteral("OK");
+    m_defaults = true;
+}
+
+void TFMyMsgDlg::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange) {
+        BtnCancel->setToolTip(tr("Закрыть окно"));
+        if (m_defaults) {
+            FormCreate();
+            if (isVisible()) showMessage();
+        }
+    }
+    BorderlessDialog::changeEvent(e);
 }
 
 void TFMyMsgDlg::ShowMyMsgDlg(int ImageIndex, const QString &Title, const QString &Text, int Buttons,
@@ -91,6 +105,7 @@ void TFMyMsgDlg::ShowMyMsgDlg(int ImageIndex, const QString &Title, const QStrin
     m_msg.Buttons = Buttons;
     m_msg.CancelCaption = CancelCaption;
     m_msg.OkCaption = OkCaption;
+    m_defaults = false;
     exec();
 }
 
@@ -104,6 +119,12 @@ void TFMyMsgDlg::showEvent(QShowEvent *e)
 void TFMyMsgDlg::FormShow()
 {
     MsgResult = 0;
+    showMessage();
+    if (TMyBCP *b = defaultButton()) b->setFocus(Qt::OtherFocusReason);
+}
+
+void TFMyMsgDlg::showMessage()
+{
     BtnCancel->hide();
     BtnApply->hide();
     Image1->setPixmap(Pictures::messageIcons().pixmap(m_msg.ImageIndex));
@@ -118,7 +139,6 @@ void TFMyMsgDlg::FormShow()
         BtnApply->show();
         BtnApply->setCaption(m_msg.OkCaption);
     }
-    if (TMyBCP *b = defaultButton()) b->setFocus(Qt::OtherFocusReason);
 }
 
 TMyBCP *TFMyMsgDlg::defaultButton() const

@@ -12,6 +12,8 @@
 //
 // The program shows every message through the one instance FMyMsgDlg,
 // created at start-up by CreateFMyMsgDlg(). The class also works on its own.
+// Its own texts (the defaults shown before any message is set, the tooltip)
+// follow the interface language; a caller's message is shown as given.
 
 #include "dialogs/borderless_dialog.h"
 
@@ -60,6 +62,7 @@ protected:
     void closeImageMouseDown(Qt::MouseButton button) override;
     // Enter and Return press the default button (Esc closes with MsgResult 0).
     void keyPressEvent(QKeyEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private slots:
     void FormShow();
@@ -70,6 +73,8 @@ private:
     static constexpr int TextHeight = 71;
 
     void FormCreate();
+    // The pending message into the title, text, picture and buttons.
+    void showMessage();
     void fitText();
     void placeButtons();
 
@@ -78,6 +83,7 @@ private:
     TMyBCP *defaultButton() const;
 
     TMyMsg m_msg;
+    bool m_defaults = true;  // m_msg holds the defaults of FormCreate
 };
 
 // The program's message dialog, or null before CreateFMyMsgDlg().

@@ -15,6 +15,7 @@
 #include "uresstr.h"
 
 #include "app_settings.h"
+#include "language.h"
 #include "controls/ActiveLabel.h"
 #include "controls/FlashProgressBar.h"
 #include "controls/FlatPanel.h"
@@ -106,6 +107,7 @@ TFMain::TFMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
         resize(DefaultWidth, DefaultHeight);
 
     FormCreate();
+    Retext();
     TimerExch->start();
 }
 
@@ -121,8 +123,27 @@ TFMain::~TFMain()
 void TFMain::FormCreate()
 {
     ImgLogo->setImageIndex(Pictures::LogoNormal);
-    LblTitle->setText(QStringLiteral("ДАТЧИК  УРОВНЯ  ТОПЛИВА  PALMIR"));
-    LbChangeLang->hide();
+}
+
+void TFMain::Retext()
+{
+    LblTitle->setText(tr("ДАТЧИК  УРОВНЯ  ТОПЛИВА  PALMIR"));
+    LbChangeLang->setToolTip(tr("Переключить язык интерфейса"));
+    ImgAbout->setToolTip(tr("О программе"));
+    ImgMinimize->setToolTip(tr("Свернуть"));
+    ImgClose->setToolTip(tr("Закрыть программу"));
+    ImgLogo->setToolTip(tr("Перейти на сайт компании"));
+    BtnLogs->setText(tr("Логи"));
+    ImgStatusBar->setToolTip(tr("Статус сообщения"));
+    for (Lamp *l : {LedTX, LedRX}) l->setToolTip(tr("Статус подключения к дисплею"));
+    for (const TPage *p : pages_) p->Button()->setCaption(p->Caption());
+    FitMenuFont();
+}
+
+void TFMain::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange) Retext();
+    QWidget::changeEvent(e);
 }
 
 // ---------------------------------------------------------------- building
@@ -162,26 +183,26 @@ void TFMain::BuildShell()
 
     LbChangeLang = new ActiveLabel(QStringLiteral("EN"), PanTop);
     LbChangeLang->setObjectName(QStringLiteral("LbChangeLang"));
-    LbChangeLang->setToolTip(tr("Переключить язык интерфейса"));
+    LbChangeLang->setCursor(Qt::PointingHandCursor);
     LbChangeLang->setFont(Style::font(15, true));
     LbChangeLang->setTextColor(Style::clLangNormal);
     connect(LbChangeLang, &ActiveLabel::mouseEntered, this, [this] { LbChangeLang->setTextColor(Style::clLangHover); });
     connect(LbChangeLang, &ActiveLabel::mouseLeft, this, [this] { LbChangeLang->setTextColor(Style::clLangNormal); });
+    connect(LbChangeLang, &ActiveLabel::clicked, this, &TFMain::LbChangeLangClick);
 
-    auto makeImage = [this](const char *name, const QString &hint, int normal, int hover) {
+    auto makeImage = [this](const char *name, int normal, int hover) {
         auto *img = new ActiveLabel(PanTop);
         img->setObjectName(QString::fromLatin1(name));
         img->resize(24, 24);
-        img->setToolTip(hint);
         img->setCursor(Qt::PointingHandCursor);
         img->setImages(&Pictures::mainIcons(), normal);
         connect(img, &ActiveLabel::mouseEntered, img, [img, hover] { img->setImageIndex(hover); });
         connect(img, &ActiveLabel::mouseLeft, img, [img, normal] { img->setImageIndex(normal); });
         return img;
     };
-    ImgAbout = makeImage("ImgAbout", tr("О программе"), Pictures::MainAbout, Pictures::MainAboutHover);
-    ImgMinimize = makeImage("ImgMinimize", tr("Свернуть"), Pictures::MainMinimize, Pictures::MainMinimizeHover);
-    ImgClose = makeImage("ImgClose", tr("Закрыть программу"), Pictures::MainClose, Pictures::MainCloseHover);
+    ImgAbout = makeImage("ImgAbout", Pictures::MainAbout, Pictures::MainAboutHover);
+    ImgMinimize = makeImage("ImgMinimize", Pictures::MainMinimize, Pictures::MainMinimizeHover);
+    ImgClose = makeImage("ImgClose", Pictures::MainClose, Pictures::MainCloseHover);
     connect(ImgAbout, &ActiveLabel::mousePressed, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, const QPoint &) {
                 if (b == Qt::LeftButton) ImgAboutMouseDown();
@@ -232,7 +253,7 @@ void TFMain::AddPage(TPage *page)
     }
 }
 
-void TFMain::BuildPageMenu()
+void TFMain::FitMenuFont()
 {
     // Captions are 19 px; a sans wider than Tahoma steps down until the longest fits.
     QFont menuFont = Style::menuButtonFont();
@@ -243,16 +264,19 @@ void TFMain::BuildPageMenu()
         for (const TPage *p : pages_) widest = qMax(widest, fm.horizontalAdvance(p->Caption()));
         if (widest <= kMenuButtonWidth - 40 - 4) break;
     }
+    for (const TPage *p : pages_) p->Button()->setCaptionFont(menuFont);
+}
+
+void TFMain::BuildPageMenu()
+{
     const int x = (kLeftWidth - kMenuButtonWidth) / 2;
     for (int i = 0; i < pgCount; ++i) {
         TPage *page = pages_[size_t(i)];
         auto *b = new TMyBCP(PanLeft);
         b->setObjectName(QString::fromLatin1(page->Entry().ButtonName));
         b->setGeometry(x, x + i * kMenuPitch, kMenuButtonWidth, kMenuButtonHeight);
-        b->setCaptionFont(menuFont);
         b->setCaptionColor(Style::clBtnText);
         b->setCaptionLayout(Qt::AlignLeft | Qt::AlignVCenter, 40, 2);
-        b->setCaption(page->Caption());
         b->setPicture(Pictures::pageIcons().pixmap(page->Entry().Icon), 8);
         connect(b, &TMyBCP::clicked, page, &TPage::Enter);
         page->button_ = b;
@@ -262,13 +286,12 @@ void TFMain::BuildPageMenu()
     ImgLogo->setObjectName(QStringLiteral("ImgLogo"));
     ImgLogo->resize(70, 58);
     ImgLogo->setCursor(Qt::PointingHandCursor);
-    ImgLogo->setToolTip(tr("Перейти на сайт компании"));
     ImgLogo->setImages(&Pictures::logoSmall(), Pictures::LogoNormal);
     connect(ImgLogo, &ActiveLabel::mouseEntered, this, [this] { ImgLogo->setImageIndex(Pictures::LogoHover); });
     connect(ImgLogo, &ActiveLabel::mouseLeft, this, [this] { ImgLogo->setImageIndex(Pictures::LogoNormal); });
     connect(ImgLogo, &ActiveLabel::clicked, this, &TFMain::ImgLogoClick);
 
-    BtnLogs = new QPushButton(tr("Логи"), PanLeft);
+    BtnLogs = new QPushButton(PanLeft);
     BtnLogs->setObjectName(QStringLiteral("BtnLogs"));
     BtnLogs->hide();
     connect(BtnLogs, &QPushButton::clicked, this, &TFMain::BtnLogsClick);
@@ -279,7 +302,6 @@ void TFMain::BuildStatusLine()
     ImgStatusBar = new ActiveLabel(PanBottom);
     ImgStatusBar->setObjectName(QStringLiteral("ImgStatusBar"));
     ImgStatusBar->resize(24, 24);
-    ImgStatusBar->setToolTip(tr("Статус сообщения"));
     ImgStatusBar->setImages(&Pictures::mainIcons(), -1);
 
     LbStatusBar = new QLabel(PanBottom);
@@ -300,10 +322,7 @@ void TFMain::BuildStatusLine()
     LedTX->setObjectName(QStringLiteral("LedTX"));
     LedRX = new Lamp(PanBottom);
     LedRX->setObjectName(QStringLiteral("LedRX"));
-    for (Lamp *l : {LedTX, LedRX}) {
-        l->resize(24, 24);
-        l->setToolTip(tr("Статус подключения к дисплею"));
-    }
+    for (Lamp *l : {LedTX, LedRX}) l->resize(24, 24);
 }
 
 // ---------------------------------------------------------------- geometry
@@ -416,9 +435,8 @@ void TFMain::FormShow()
     for (TPage *page : pages_) page->FormShow();
     OperationRunning = false;
 
-    // "Lang" = "EN" asks for the English interface. The language switch that acts on it
-    // comes with the translation work; until then the interface stays Russian.
-    if (IniStor->lang() == QLatin1String("EN")) LbChangeLang->setText(QStringLiteral("EN"));
+    // "Lang" = "EN": the interface starts in English.
+    if (IniStor->lang() == QLatin1String("EN") && LbChangeLang->text() == QLatin1String("EN")) LbChangeLangClick();
 }
 
 void TFMain::closeEvent(QCloseEvent *e)
@@ -582,6 +600,26 @@ void TFMain::ImgCloseClick() { close(); }
 void TFMain::BtnLogsClick()
 {
     if (FLogs) FLogs->ShowNearScreen();
+}
+
+void TFMain::LbChangeLangClick()
+{
+    const bool english = LbChangeLang->text() == QLatin1String("EN");
+    const QString lang = english ? QStringLiteral("EN") : QStringLiteral("RU");
+    // Every page and dialog writes its texts again (QEvent::LanguageChange), the output
+    // mode list keeping its selection; a missing catalogue leaves the Russian texts.
+    TLanguage::Apply(lang);
+    IniStor->setLang(lang);
+    LbChangeLang->setText(english ? QStringLiteral("RU") : QStringLiteral("EN"));
+
+    TPage *page = CurrentPage();
+    if (!page) return;
+    const int shown = page->Entry().Index;
+    // The two pages of the production line keep the status line they have.
+    if (shown != pgConfig && shown != pgTarirLog) StatMsg(skInfo, page->Title());
+    // The state texts of these two pages come from the sensor: read again (deferred
+    // while a serial call waits, as any entry).
+    if (shown == pgCalibro || shown == pgLog) page->Enter();
 }
 
 // ---------------------------------------------------------------- border resize

@@ -3,8 +3,8 @@
 // title bar on top, the notebook of pages in the middle and the status line at the
 // bottom; the two timers that drive all traffic with the connected sensor.
 //
-// The window is the shell only: UMain.cpp (frame, menu, status line, lamps, Form.ini)
-// and main_timers.cpp (exchange timer, deferred actions). Each page is a TPage of its
+// The window is the shell only: UMain.cpp (frame, menu, status line, lamps, Form.ini,
+// the RU/EN language switch) and main_timers.cpp (exchange timer, deferred actions). Each page is a TPage of its
 // own under main/pages/, registered in RegisterPages; the window asks the shown page
 // for its poll step and runs each action code on the page that owns it.
 //
@@ -155,7 +155,9 @@ public:
 
     // ---- title bar
     QLabel *LblTitle;
-    ActiveLabel *LbChangeLang;  // hidden
+    // The language switch; its caption names the language the next click goes to
+    // ("EN" while the interface is Russian, "RU" while it is English).
+    ActiveLabel *LbChangeLang;
     ActiveLabel *ImgAbout;
     ActiveLabel *ImgMinimize;
     ActiveLabel *ImgClose;
@@ -196,6 +198,9 @@ public slots:
     void ImgMinimizeClick();
     void ImgCloseClick();
     void BtnLogsClick();
+    // Switches the interface to the language the switch names, stores it as "Lang" in
+    // Form.ini, and has the shown page write its title and sensor texts again.
+    void LbChangeLangClick();
 
     // timers
     void TimerExchTimer();
@@ -205,6 +210,7 @@ protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void FormCreate();
@@ -215,6 +221,10 @@ private:
     void AddPage(TPage *page);
     void BuildPageMenu();
     void LayoutStatusLine();
+    // The shell's texts in the current language: title bar, tooltips, menu captions.
+    void Retext();
+    // The menu font: 19 px, a step smaller until the longest caption fits.
+    void FitMenuFont();
     // A stored window place, moved onto the primary screen if no screen shows it.
     static QRect OnScreen(const QRect &stored);
 

@@ -71,6 +71,7 @@ TCalibrationPage::TCalibrationPage(TFMain &main)
     // A deferred click on a frequency is run again for the label that was clicked.
     OwnAction(actManualCalibFull, [this] { LbCalibFullValueClick(LbCalibFullValue); });
     OwnAction(actManualCalibEmpty, [this] { LbCalibFullValueClick(LbCalibEmptyValue); });
+    Retext();
 }
 
 QString TCalibrationPage::Caption() const { return msg_mm_calib(); }
@@ -84,13 +85,13 @@ void TCalibrationPage::BuildContent()
     column->setContentsMargins(14, 10, 14, 10);
     column->setSpacing(kRowSpacing);
 
-    LbCalTitle = MakeLabel(tr("Калибровка датчика"), "LbCalTitle", nullptr, 19);
+    LbCalTitle = MakeLabel(QString(), "LbCalTitle", nullptr, 19);
     LbCalTitle->setFont(Style::font(19, true));
     SetLabelColor(LbCalTitle, Style::clTitleText);
     new WindowDragger(LbCalTitle, &Main);
     column->addWidget(LbCalTitle);
 
-    LbCalibText = MakeLabel(msg_calib_text(), "LbCalibText");
+    LbCalibText = MakeLabel(QString(), "LbCalibText");
     LbCalibText->setWordWrap(true);
     LbCalibText->setFixedWidth(kRowWidth);
     column->addWidget(LbCalibText);
@@ -110,7 +111,7 @@ void TCalibrationPage::BuildContent()
     }
 
     BCPCalibLevel = MakePanel(QStringLiteral("BCPCalibLevel"), content, kRowWidth, 40);
-    LbCalibStab = MakeLabel(tr("Уровень нестабилен"), "LbCalibStab");
+    LbCalibStab = MakeLabel(QString(), "LbCalibStab");
     LbCalibStab->setFont(Style::font(kLabelPx, true));
     LbCalibStab->setAlignment(Qt::AlignCenter);
     {
@@ -121,7 +122,7 @@ void TCalibrationPage::BuildContent()
     column->addSpacing(6);
     column->addWidget(BCPCalibLevel);
 
-    MBtnCalibReset = MakeButton(msg_mfsc_calib_reset(), "MBtnCalibReset", content, 200, 34);
+    MBtnCalibReset = MakeButton(QString(), "MBtnCalibReset", content, 200, 34);
     connect(MBtnCalibReset, &TMyBCP::clicked, this, &TCalibrationPage::MBtnCalibResetClick);
     column->addSpacing(10);
     column->addWidget(MBtnCalibReset);
@@ -141,8 +142,7 @@ void TCalibrationPage::BuildPointRow(QWidget *content, bool full, const TPointRo
     row.Picture->setObjectName(QLatin1String(full ? "Image2" : "Image1"));
     row.Picture->setPixmap(Pictures::tankImages().pixmap(full ? Pictures::TankFull : Pictures::TankEmpty));
     row.Picture->setFixedSize(104, 60);
-    row.Name = MakeLabel(full ? tr("Калибровка по полному баку") : tr("Калибровка по пустому баку"),
-                         full ? "LbCalibFull" : "LbCalibEmpty");
+    row.Name = MakeLabel(QString(), full ? "LbCalibFull" : "LbCalibEmpty");
     row.Name->setWordWrap(true);
     {
         auto *h = new QHBoxLayout(panels[0]);
@@ -152,9 +152,9 @@ void TCalibrationPage::BuildPointRow(QWidget *content, bool full, const TPointRo
         h->addWidget(row.Name, 1);
     }
 
-    row.State = MakeLabel(msg_mfsc_notcalibrated(), full ? "LbCalibFullState" : "LbCalibEmptyState");
+    row.State = MakeLabel(QString(), full ? "LbCalibFullState" : "LbCalibEmptyState");
     row.State->setFont(Style::font(kLabelPx, true));
-    row.Value = new ActiveLabel(msg_mfsc_nodata());
+    row.Value = new ActiveLabel;
     row.Value->setObjectName(QLatin1String(full ? "LbCalibFullValue" : "LbCalibEmptyValue"));
     row.Value->setProperty("Tag", full ? 0 : 1);
     QFont link = Style::font(kLabelPx);
@@ -162,7 +162,6 @@ void TCalibrationPage::BuildPointRow(QWidget *content, bool full, const TPointRo
     row.Value->setFont(link);
     row.Value->setTextColor(Style::clLink);
     row.Value->setCursor(Qt::PointingHandCursor);
-    row.Value->setToolTip(tr("Нажмите, чтобы вручную изменить частоту калибровки"));
     ActiveLabel *value = row.Value;
     connect(value, &ActiveLabel::clicked, this, [this, value] { LbCalibFullValueClick(value); });
     connect(value, &ActiveLabel::mouseEntered, this, [this, value] { LbCalibFullValueMouseEnter(value); });
@@ -176,7 +175,7 @@ void TCalibrationPage::BuildPointRow(QWidget *content, bool full, const TPointRo
     }
 
     // Made inside its panel: a button moved into another parent loses its caption colour.
-    row.Button = MakeButton(tr("Калибровать"), full ? "MBtnCalibFull" : "MBtnCalibEmpty", panels[2], 140, 34);
+    row.Button = MakeButton(QString(), full ? "MBtnCalibFull" : "MBtnCalibEmpty", panels[2], 140, 34);
     {
         auto *h = new QHBoxLayout(panels[2]);
         h->setContentsMargins(0, 0, 0, 0);
@@ -184,25 +183,56 @@ void TCalibrationPage::BuildPointRow(QWidget *content, bool full, const TPointRo
     }
 }
 
+void TCalibrationPage::Retext()
+{
+    LbCalTitle->setText(tr("Калибровка датчика"));
+    LbCalibText->setText(msg_calib_text());
+    LbCalibFull->setText(tr("Калибровка по полному баку"));
+    LbCalibEmpty->setText(tr("Калибровка по пустому баку"));
+    for (const TPointRow *row : {&fullRow_, &emptyRow_}) {
+        row->Value->setToolTip(tr("Нажмите, чтобы вручную изменить частоту калибровки"));
+        row->Button->setCaption(tr("Калибровать"));
+        ShowPointTexts(*row);
+    }
+    ShowLevelText();
+    MBtnCalibReset->setCaption(msg_mfsc_calib_reset());
+}
+
 // ---------------------------------------------------------------- showing the sensor
 
 void TCalibrationPage::ShowPoint(const TPointRow &row, bool calibrated, qint32 freq)
 {
     for (FlatPanel *p : {row.Panel1, row.Panel2, row.Panel3}) p->setColor(calibrated ? clCalibrated : clNotCalibrated);
-    row.State->setText(calibrated ? msg_mfsc_calibrated() : msg_mfsc_notcalibrated());
-    row.Value->setText(calibrated ? QString::number(freq) + msg_mfsc_hz() : msg_mfsc_nodata());
+    row.Shown = {calibrated, freq};
+    ShowPointTexts(row);
+}
+
+void TCalibrationPage::ShowPointTexts(const TPointRow &row)
+{
+    row.State->setText(row.Shown.Calibrated ? msg_mfsc_calibrated() : msg_mfsc_notcalibrated());
+    row.Value->setText(row.Shown.Calibrated ? QString::number(row.Shown.Freq) + msg_mfsc_hz() : msg_mfsc_nodata());
 }
 
 void TCalibrationPage::ShowCalibLevel()
 {
     const bool stable = DUT->FreqStable;
     BCPCalibLevel->setColor(stable ? clCalibrated : clNotCalibrated);
-    LbCalibStab->setText((stable ? msg_mfsc_level_stab() : msg_mfsc_level_notstab()) + QString::number(DUT->RawFreq)
-                         + msg_mfsc_hz());
+    levelShown_ = {stable, DUT->RawFreq};
+    levelRead_ = true;
+    ShowLevelText();
     if (stale_) {
         stale_ = false;
         SetLabelColor(LbCalibStab, Style::clText);
     }
+}
+
+void TCalibrationPage::ShowLevelText()
+{
+    if (!levelRead_)
+        LbCalibStab->setText(tr("Уровень нестабилен"));
+    else
+        LbCalibStab->setText((levelShown_.Calibrated ? msg_mfsc_level_stab() : msg_mfsc_level_notstab())
+                             + QString::number(levelShown_.Freq) + msg_mfsc_hz());
 }
 
 void TCalibrationPage::PollStep()
@@ -297,7 +327,7 @@ void TCalibrationPage::LbCalibFullValueClick(QObject *Sender)
     DUT->CalibError = reason;
     switch (FCalibFreqChange->ChangeResult) {
     case 1:
-        Main.StatMsg(skSuccess, QStringLiteral("Ручная калибровка - ОК!"));
+        Main.StatMsg(skSuccess, tr("Ручная калибровка - ОК!"));
         break;
     case 2:
         Main.StatMsg(skError, msg_calib_manual_err());

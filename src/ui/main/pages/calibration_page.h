@@ -27,6 +27,8 @@ public:
     QString Caption() const override;
     QString Title() const override;
     void Enter() override { MBtnCalibClick(); }
+    // The page's texts; the state texts from what was read last.
+    void Retext() override;
     // The raw frequency and the stability panel, every second.
     void PollStep() override;
     // Greys the stability text until the next good read.
@@ -69,6 +71,11 @@ public slots:
     void LbCalibFullValueMouseLeave(QObject *Sender);
 
 private:
+    // What a row (or the stability panel) shows: calibrated (stable) and the frequency.
+    struct TShown {
+        bool Calibrated = false;
+        qint32 Freq = 0;
+    };
     // One calibration point's controls: the named members of its row.
     struct TPointRow {
         FlatPanel *&Panel1;
@@ -79,6 +86,7 @@ private:
         QLabel *&State;
         ActiveLabel *&Value;
         TMyBCP *&Button;
+        TShown &Shown;
     };
     void BuildContent();
     // Makes one calibration point's row: its panels, its tank picture and name, its
@@ -87,16 +95,23 @@ private:
     // One point's row from the cached state: green with the frequency when its bit of
     // CalibState is set, red with "нет данных" when not.
     void ShowPoint(const TPointRow &row, bool calibrated, qint32 freq);
+    void ShowPointTexts(const TPointRow &row);
     // The stability panel from DUT's RawFreq and FreqStable.
     void ShowCalibLevel();
+    // Its text from levelShown_ ("Уровень нестабилен" until the first read).
+    void ShowLevelText();
     // Calibrates one point (calEmpty or calFull), asking first when it is calibrated.
     void CalibratePoint(int action, quint8 stateBit, const QString &query, const QString &done);
     // A question of the page: confirmed only by the confirm button.
     static bool Confirmed(const QString &title, const QString &text, const QString &confirm);
 
-    const TPointRow fullRow_{BCPCalibFull1, BCPCalibFull2,    BCPCalibFull3,     Image2,
-                             LbCalibFull,   LbCalibFullState, LbCalibFullValue, MBtnCalibFull};
-    const TPointRow emptyRow_{BCPCalibEmpty1, BCPCalibEmpty2,    BCPCalibEmpty3,     Image1,
-                              LbCalibEmpty,   LbCalibEmptyState, LbCalibEmptyValue, MBtnCalibEmpty};
+    TShown fullShown_;
+    TShown emptyShown_;
+    TShown levelShown_;
+    bool levelRead_ = false;
+    const TPointRow fullRow_{BCPCalibFull1, BCPCalibFull2,    BCPCalibFull3,    Image2,       LbCalibFull,
+                             LbCalibFullState, LbCalibFullValue, MBtnCalibFull, fullShown_};
+    const TPointRow emptyRow_{BCPCalibEmpty1, BCPCalibEmpty2,    BCPCalibEmpty3,    Image1,        LbCalibEmpty,
+                              LbCalibEmptyState, LbCalibEmptyValue, MBtnCalibEmpty, emptyShown_};
     bool stale_ = false;
 };

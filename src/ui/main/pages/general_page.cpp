@@ -40,6 +40,7 @@ TGeneralPage::TGeneralPage(TFMain &main)
     OwnAction(actNewAddr, [this] { MBtnNewAddrClick(); });
     OwnAction(actParamSave, [this] { MBtnParamSaveClick(); });
     OwnAction(actDevSel, [this] { MBtnDevSelClick(); });
+    Retext();
 }
 
 QString TGeneralPage::Caption() const { return msg_mm_general(); }
@@ -50,13 +51,13 @@ void TGeneralPage::BuildContent()
     QWidget *content = MakePageScroll(this, "GeneralScroll", "GeneralContent", &GeneralScroll);
 
     // Left column: selection, readings, password, address.
-    MBtnDevSel = MakeButton(msg_mf_sensor_select(), "MBtnDevSel", content, 240, 36);
+    MBtnDevSel = MakeButton(QString(), "MBtnDevSel", content, 240, 36);
     connect(MBtnDevSel, &TMyBCP::clicked, this, &TGeneralPage::MBtnDevSelClick);
 
-    GbData = MakeGroup(tr("Данные"), "GbData", content);
-    LbLevelN = MakeLabel(msg_dutcmd_leveln(), "LbLevelN");
-    LbFreqF = MakeLabel(msg_dutcmd_freqf(), "LbFreqF");
-    LbTempT = MakeLabel(tr("Температура :"), "LbTempT");
+    GbData = MakeGroup(QString(), "GbData", content);
+    LbLevelN = MakeLabel(QString(), "LbLevelN");
+    LbFreqF = MakeLabel(QString(), "LbFreqF");
+    LbTempT = MakeLabel(QString(), "LbTempT");
     {
         auto *v = new QVBoxLayout(GbData);
         v->setContentsMargins(0, 0, 0, 0);
@@ -66,8 +67,8 @@ void TGeneralPage::BuildContent()
         v->addWidget(LbTempT);
     }
 
-    GbPwd = MakeGroup(tr("Защита настроек"), "GbPwd", content);
-    LbDUTEnterPwd = MakeLabel(tr("Введите пароль "), "LbDUTEnterPwd");
+    GbPwd = MakeGroup(QString(), "GbPwd", content);
+    LbDUTEnterPwd = MakeLabel(QString(), "LbDUTEnterPwd");
     EdDUTPwd = new QLineEdit(SensorDefaults::InitialPassword());
     EdDUTPwd->setObjectName(QStringLiteral("EdDUTPwd"));
     EdDUTPwd->setMaxLength(4);
@@ -78,13 +79,13 @@ void TGeneralPage::BuildContent()
     // checks the password as the button does.
     connect(EdDUTPwd, &QLineEdit::textEdited, this, [this] { MarkPassword(PwdMark::Default); });
     connect(EdDUTPwd, &QLineEdit::returnPressed, this, &TGeneralPage::MBtnPwdCheckClick);
-    ChBPwdHide = MakeCheckBox(msg_mf_pwd_hide(), "ChBPwdHide", GbPwd, 100);
+    ChBPwdHide = MakeCheckBox(QString(), "ChBPwdHide", GbPwd, 100);
     connect(ChBPwdHide, &TMyChBox::clicked, this, &TGeneralPage::ChBPwdHideClick);
     // Space or Enter on the box toggles it without a click: the mask follows the state.
     connect(ChBPwdHide, &TMyChBox::OnCh, this, [this](bool hide) {
         EdDUTPwd->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
     });
-    MBtnPwdCheck = MakeButton(msg_mf_pwd_check(), "MBtnPwdCheck", GbPwd, 110, 30);
+    MBtnPwdCheck = MakeButton(QString(), "MBtnPwdCheck", GbPwd, 110, 30);
     connect(MBtnPwdCheck, &TMyBCP::clicked, this, &TGeneralPage::MBtnPwdCheckClick);
     {
         auto *v = new QVBoxLayout(GbPwd);
@@ -102,11 +103,11 @@ void TGeneralPage::BuildContent()
         v->addLayout(row2);
     }
 
-    GbAddr = MakeGroup(tr("Адрес датчика"), "GbAddr", content);
-    LbDUTAddrCur = MakeLabel(tr("Текущий адрес:"), "LbDUTAddrCur");
-    LbDUTAddrNew = MakeLabel(tr("Новый адрес:"), "LbDUTAddrNew");
+    GbAddr = MakeGroup(QString(), "GbAddr", content);
+    LbDUTAddrCur = MakeLabel(QString(), "LbDUTAddrCur");
+    LbDUTAddrNew = MakeLabel(QString(), "LbDUTAddrNew");
     BCTBDUTAddr = MakeUpDown("BCTBDUTAddr", 0, 254, 0, GbAddr, 80);
-    MBtnNewAddr = MakeButton(msg_mf_new_addr_write(), "MBtnNewAddr", GbAddr, 110, 30);
+    MBtnNewAddr = MakeButton(QString(), "MBtnNewAddr", GbAddr, 110, 30);
     connect(MBtnNewAddr, &TMyBCP::clicked, this, &TGeneralPage::MBtnNewAddrClick);
     {
         auto *g = new QGridLayout(GbAddr);
@@ -131,31 +132,29 @@ void TGeneralPage::BuildContent()
     MBtnDevSel->setFixedWidth(250);
 
     // Middle column: the parameters.
-    GbParams = MakeGroup(tr("Параметры"), "GbParams", content);
-    LbPortSpeed = MakeLabel(tr("Скорость порта"), "LbPortSpeed");
+    GbParams = MakeGroup(QString(), "GbParams", content);
+    LbPortSpeed = MakeLabel(QString(), "LbPortSpeed");
     ComboComPortSpeed = new QComboBox;
     ComboComPortSpeed->setObjectName(QStringLiteral("ComboComPortSpeed"));
     MakeOwnerDrawnList(ComboComPortSpeed);
     for (qint32 b : BaudRates) ComboComPortSpeed->addItem(QString::number(b));
     ComboComPortSpeed->setCurrentIndex(4);
-    LbDefaultMode = MakeLabel(tr("Режим по умолчанию"), "LbDefaultMode");
+    LbDefaultMode = MakeLabel(QString(), "LbDefaultMode");
     ComboOutMode = new QComboBox;
     ComboOutMode->setObjectName(QStringLiteral("ComboOutMode"));
-    MakeOwnerDrawnList(ComboOutMode);
-    ComboOutMode->addItems({msg_mf_cboutputmode1(), msg_mf_cboutputmode2(), msg_mf_cboutputmode3()});
-    ComboOutMode->setCurrentIndex(0);
-    LbOutputInterval = MakeLabel(tr("Интервал выдачи"), "LbOutputInterval");
+    MakeOwnerDrawnList(ComboOutMode);  // the items: Retext
+    LbOutputInterval = MakeLabel(QString(), "LbOutputInterval");
     BCTBOutInterval = MakeUpDown("BCTBOutInterval", 0, 60, 2, GbParams, 80);
-    LbFilterSec = MakeLabel(tr("Фильтрация, сек."), "LbFilterSec");
+    LbFilterSec = MakeLabel(QString(), "LbFilterSec");
     BCTBAverageInterval = MakeUpDown("BCTBAverageInterval", 1, 60, 2, GbParams, 80);
-    LbFreqOut = MakeLabel(tr("Частотный выход"), "LbFreqOut");
-    LbFreqOut30Hz = MakeLabel(tr("30 Гц -"), "LbFreqOut30Hz");
+    LbFreqOut = MakeLabel(QString(), "LbFreqOut");
+    LbFreqOut30Hz = MakeLabel(QString(), "LbFreqOut30Hz");
     BCTBOutFreqMax = MakeUpDown("BCTBOutFreqMax", 500, 2047, 2000, GbParams, 80);
-    LbFreqOutHz = MakeLabel(tr("Гц"), "LbFreqOutHz");
-    ChBFreqPull = MakeCheckBox(msg_mf_pull_on_off(), "ChBFreqPull", GbParams, 190);
+    LbFreqOutHz = MakeLabel(QString(), "LbFreqOutHz");
+    ChBFreqPull = MakeCheckBox(QString(), "ChBFreqPull", GbParams, 190);
     LbSerNum = MakeLabel(QStringLiteral("S/n:"), "LbSerNum");
     LbFwVer = MakeLabel(QStringLiteral("Fw:"), "LbFwVer");
-    MBtnParamSave = MakeButton(msg_mf_new_addr_write(), "MBtnParamSave", GbParams, 110, 30);
+    MBtnParamSave = MakeButton(QString(), "MBtnParamSave", GbParams, 110, 30);
     connect(MBtnParamSave, &TMyBCP::clicked, this, &TGeneralPage::MBtnParamSaveClick);
     ComboComPortSpeed->setFixedWidth(110);
     ComboOutMode->setFixedWidth(200);
@@ -193,8 +192,8 @@ void TGeneralPage::BuildContent()
     colB->addStretch(1);
 
     // Right column: the level.
-    GbLevel = MakeGroup(tr("Уровень"), "GbLevel", content);
-    LbGnrlRawFreq = MakeLabel(QStringLiteral("0 Гц"), "LbGnrlRawFreq");
+    GbLevel = MakeGroup(QString(), "GbLevel", content);
+    LbGnrlRawFreq = MakeLabel(QString(), "LbGnrlRawFreq");
     LbLevelProc = MakeLabel(QStringLiteral("0%"), "LbLevelProc");
     for (QLabel *l : {LbGnrlRawFreq, LbLevelProc}) {
         l->setFont(Style::font(kLabelPx, true));
@@ -221,6 +220,58 @@ void TGeneralPage::BuildContent()
     columns->addLayout(colB);
     columns->addWidget(GbLevel, 0);
     columns->addStretch(1);
+}
+
+void TGeneralPage::Retext()
+{
+    MBtnDevSel->setCaption(msg_mf_sensor_select());
+    GbData->setTitle(tr("Данные"));
+    ShowLiveTexts();
+    GbPwd->setTitle(tr("Защита настроек"));
+    LbDUTEnterPwd->setText(tr("Введите пароль "));
+    ChBPwdHide->setCaption(msg_mf_pwd_hide());
+    MBtnPwdCheck->setCaption(msg_mf_pwd_check());
+    GbAddr->setTitle(tr("Адрес датчика"));
+    ShowAddress();
+    LbDUTAddrNew->setText(tr("Новый адрес:"));
+    MBtnNewAddr->setCaption(msg_mf_new_addr_write());
+    GbParams->setTitle(tr("Параметры"));
+    LbPortSpeed->setText(tr("Скорость порта"));
+    LbDefaultMode->setText(tr("Режим по умолчанию"));
+    const int mode = ComboOutMode->currentIndex();
+    ComboOutMode->clear();
+    ComboOutMode->addItems({msg_mf_cboutputmode1(), msg_mf_cboutputmode2(), msg_mf_cboutputmode3()});
+    ComboOutMode->setCurrentIndex(qMax(mode, 0));
+    LbOutputInterval->setText(tr("Интервал выдачи"));
+    LbFilterSec->setText(tr("Фильтрация, сек."));
+    LbFreqOut->setText(tr("Частотный выход"));
+    LbFreqOut30Hz->setText(tr("30 Гц -"));
+    LbFreqOutHz->setText(tr("Гц"));
+    ChBFreqPull->setCaption(msg_mf_pull_on_off());
+    MBtnParamSave->setCaption(msg_mf_new_addr_write());
+    GbLevel->setTitle(tr("Уровень"));
+    LbGnrlRawFreq->setText(QString::number(rawFreqShown_) + msg_mfsc_hz());
+}
+
+void TGeneralPage::ShowLiveTexts()
+{
+    // The sensor's last readings, as the sensor object writes them; the captions alone
+    // while nothing was read.
+    if (liveShown_)
+        SetLiveLabels(msg_dutcmd_leveln() + QString::number(DUT->LevelN),
+                      msg_dutcmd_freqf() + QString::number(DUT->FreqF),
+                      msg_dutcmd_tempr() + QString::number(DUT->Temperature) + msg_dutcmd_degc());
+    else
+        SetLiveLabels(msg_dutcmd_leveln(), msg_dutcmd_freqf(), tr("Температура :"));
+}
+
+void TGeneralPage::ShowAddress(QString (*prefix)(), int address)
+{
+    if (prefix) {
+        addrPrefix_ = prefix;
+        addrShown_ = address;
+    }
+    LbDUTAddrCur->setText(addrPrefix_ ? addrPrefix_() + QString::number(addrShown_) : tr("Текущий адрес:"));
 }
 
 // ---------------------------------------------------------------- handlers
@@ -278,7 +329,7 @@ void TGeneralPage::MBtnNewAddrClick()
     }
     if (DUT->WriteAddress(quint8(BCTBDUTAddr->value()))) {
         Main.StatMsg(skSuccess, msg_mfsc_sens_newaddr_ok());
-        LbDUTAddrCur->setText(msg_mfsc_sens_curaddr() + QString::number(DUT->Address));
+        ShowAddress(msg_mfsc_sens_curaddr, DUT->Address);
     }
     PollEnabled = true;
 }
@@ -354,7 +405,7 @@ void TGeneralPage::MBtnDevSelClick()
 
     for (TDUT *d : {LogDut1, LogDut2})
         if (d) d->PortName = DUT->PortName;
-    LbDUTAddrCur->setText(msg_mfsc_current_addr() + QString::number(DUT->Address));
+    ShowAddress(msg_mfsc_current_addr, DUT->Address);
     BCTBDUTAddr->setValue(DUT->Address);
     const int speedIndex = BaudIndex(DUT->Baud);
     if (speedIndex >= 0) ComboComPortSpeed->setCurrentIndex(speedIndex);
@@ -404,12 +455,14 @@ void TGeneralPage::ClearReadings()
 {
     stale_ = false;
     SetReadingsColor(Style::clText);
-    ShowLive(msg_dutcmd_leveln(), msg_dutcmd_freqf(), tr("Температура :"));
+    liveShown_ = false;
+    ShowLiveTexts();
     Chart1->clear();
     SetLabelColor(LbLevelProc, Style::clLevelStableText);
     SetLabelColor(LbGnrlRawFreq, Style::clLevelStableText);
     LbLevelProc->setText(QStringLiteral("0%"));
-    LbGnrlRawFreq->setText(QStringLiteral("0 Гц"));
+    rawFreqShown_ = 0;
+    LbGnrlRawFreq->setText(QString::number(rawFreqShown_) + msg_mfsc_hz());
     LbSerNum->setText(QStringLiteral("S/n:"));
     LbFwVer->setText(QStringLiteral("Fw:"));
 }
@@ -424,7 +477,8 @@ void TGeneralPage::ShowGeneralLevel()
     SetLabelColor(LbLevelProc, text);
     LbLevelProc->setText(QString::number(p) + QLatin1Char('%'));
     SetLabelColor(LbGnrlRawFreq, text);
-    LbGnrlRawFreq->setText(QString::number(DUT->RawFreq) + msg_mfsc_hz());
+    rawFreqShown_ = DUT->RawFreq;
+    LbGnrlRawFreq->setText(QString::number(rawFreqShown_) + msg_mfsc_hz());
 }
 
 QString TGeneralPage::PasswordText() const { return EdDUTPwd->text(); }
@@ -445,6 +499,12 @@ void TGeneralPage::MarkPassword(PwdMark mark)
 }
 
 void TGeneralPage::ShowLive(const QString &levelN, const QString &freqF, const QString &tempT)
+{
+    liveShown_ = true;
+    SetLiveLabels(levelN, freqF, tempT);
+}
+
+void TGeneralPage::SetLiveLabels(const QString &levelN, const QString &freqF, const QString &tempT)
 {
     LbLevelN->setText(levelN);
     LbFreqF->setText(freqF);

@@ -30,6 +30,8 @@ public:
     QString Caption() const override;
     QString Title() const override;
     void Enter() override { MBtnGeneralClick(); }
+    // Every text of the page; the output mode list keeps its selection.
+    void Retext() override;
     void PollStep() override;
     void FormShow() override;
     // Greys the readings and the level until the next good poll.
@@ -94,5 +96,15 @@ private:
     // Level bar, percent and raw frequency from DUT.
     void ShowGeneralLevel();
     void SetReadingsColor(const QColor &c);
+    void SetLiveLabels(const QString &levelN, const QString &freqF, const QString &tempT);
+    // The three readings' labels in the current language (see liveShown_).
+    void ShowLiveTexts();
+    // The current address line: `prefix` and `address` when given (the named text that
+    // introduces it), else the ones shown last; the caption alone before any.
+    void ShowAddress(QString (*prefix)() = nullptr, int address = 0);
     bool stale_ = false;
+    bool liveShown_ = false;  // the readings labels hold values read from the sensor
+    QString (*addrPrefix_)() = nullptr;
+    int addrShown_ = 0;
+    qint32 rawFreqShown_ = 0;
 };

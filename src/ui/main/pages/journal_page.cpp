@@ -41,10 +41,9 @@ TJournalPage::TJournalPage(TFMain &main) : TPage(main, {pgLog, "Log", "MBtnLog",
     if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(13);
     MemoLog->setFont(font);
-    SetMemoLines(Journal::HeaderLines());
 
-    MBtnLogLoad = MakeButton(tr("Загрузить журнал"), "MBtnLogLoad", this, 180, 34);
-    MBtnLogSave = MakeButton(tr("Экспорт в файл"), "MBtnLogSave", this, 180, 34);
+    MBtnLogLoad = MakeButton(QString(), "MBtnLogLoad", this, 180, 34);
+    MBtnLogSave = MakeButton(QString(), "MBtnLogSave", this, 180, 34);
     connect(MBtnLogLoad, &TMyBCP::clicked, this, &TJournalPage::MBtnLogLoadClick);
     connect(MBtnLogSave, &TMyBCP::clicked, this, &TJournalPage::MBtnLogSaveClick);
 
@@ -58,10 +57,24 @@ TJournalPage::TJournalPage(TFMain &main) : TPage(main, {pgLog, "Log", "MBtnLog",
     v->setSpacing(10);
     v->addWidget(MemoLog, 1);
     v->addLayout(buttons);
+    Retext();
 }
 
 QString TJournalPage::Caption() const { return msg_mm_log(); }
 QString TJournalPage::Title() const { return msg_stat_mnlog(); }
+
+void TJournalPage::Retext()
+{
+    MBtnLogLoad->setCaption(tr("Загрузить журнал"));
+    MBtnLogSave->setCaption(tr("Экспорт в файл"));
+    if (SDLogSave) {
+        SDLogSave->setWindowTitle(tr("Сохранить журнал"));
+        SDLogSave->setNameFilter(tr("Текстовые файлы (*.txt)"));
+    }
+    // A journal shown before is in the other language: the memo starts again from the
+    // empty header. A load in progress keeps what it writes.
+    if (!loading_) SetMemoLines(Journal::HeaderLines());
+}
 
 QStringList TJournalPage::MemoLines() const { return MemoLog->toPlainText().split(QLatin1Char('\n')); }
 
@@ -98,7 +111,11 @@ void TJournalPage::MBtnLogLoadClick()
     if (OperationRunning) return;
     if (RetryWhenPortBusy([this] { MBtnLogLoadClick(); })) return;
     OperationRunning = true;
-    const auto done = qScopeGuard([] { OperationRunning = false; });
+    loading_ = true;
+    const auto done = qScopeGuard([this] {
+        OperationRunning = false;
+        loading_ = false;
+    });
     Main.StatMsg(skInfo, msg_mfsc_getting_log());
 
     std::optional<TLongOperation> op;
@@ -114,7 +131,7 @@ void TJournalPage::MBtnLogLoadClick()
         QCoreApplication::processEvents();
     });
     if (r == Journal::TLoadResult::Empty) {
-        FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_reading_log(), msg_mfsc_log_empty(), 4, QString(), QStringLiteral("ОК"));
+        FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_reading_log(), msg_mfsc_log_empty(), 4, QString(), tr("ОК"));
         return;
     }
     op.reset();

@@ -20,6 +20,8 @@ public:
     QString Caption() const override;
     QString Title() const override;
     void Enter() override { MBtnLogClick(); }
+    // The buttons, the save dialog, and the memo back to its empty header.
+    void Retext() override;
 
     // The memo's lines, as the export writes them.
     QStringList MemoLines() const;
@@ -38,4 +40,5 @@ public slots:
 private:
     void SetMemoLines(const QStringList &lines);
     void AppendMemoLine(const QString &line);
+    bool loading_ = false;  // a journal load writes the memo
 };

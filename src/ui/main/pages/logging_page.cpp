@@ -29,8 +29,6 @@ TDUT *LogDut2 = nullptr;
 namespace {
 
 const QColor clGrey{128, 128, 128};
-const QString kFileError = QStringLiteral("Ошибка записи в файл лога");
-
 QString TernLogPath() { return QDir::current().filePath(QLatin1String(LogLines::kTernLogFile)); }
 
 LogLines::TSensorIdentity IdentityOf(const TDUT &d) { return {d.SerialNumber, d.FullFreq, d.EmptyFreq}; }
@@ -62,6 +60,7 @@ TLoggingPage::TLoggingPage(TFMain &main)
       host_(std::make_unique<TLogHost>(main))
 {
     BuildContent();
+    Retext();
 }
 
 TLoggingPage::~TLoggingPage()
@@ -71,8 +70,18 @@ TLoggingPage::~TLoggingPage()
         if (d && d->Host == host_.get()) d->Host = nullptr;
 }
 
-QString TLoggingPage::Caption() const { return QStringLiteral("Логирование"); }
-QString TLoggingPage::Title() const { return QStringLiteral("Логирование тарировки двух ДУТ в файл"); }
+QString TLoggingPage::Caption() const { return tr("Логирование"); }
+QString TLoggingPage::Title() const { return tr("Логирование тарировки двух ДУТ в файл"); }
+
+void TLoggingPage::Retext()
+{
+    LbTLTitle->setText(Title());
+    for (const TSensorPanel *p : {&PanelA, &PanelB}) {
+        // Five blanks between the name and the line settings.
+        p->LbTLTitle->setText(tr("ДУТ-%1     (19200, addr=%2)").arg(p->Number).arg(p->Address));
+        ShowLiveTexts(*p);
+    }
+}
 
 void TLoggingPage::BuildContent()
 {
@@ -81,15 +90,14 @@ void TLoggingPage::BuildContent()
     column->setContentsMargins(14, 10, 14, 10);
     column->setSpacing(10);
 
-    LbTLTitle = MakeLabel(Title(), "LbTLTitle", nullptr, 19);
+    LbTLTitle = MakeLabel(QString(), "LbTLTitle", nullptr, 19);
     LbTLTitle->setFont(Style::font(19, true));
     SetLabelColor(LbTLTitle, Style::clTitleText);
     new WindowDragger(LbTLTitle, &Main);
     column->addWidget(LbTLTitle);
 
-    // Five blanks between the name and the line settings.
-    PanelA = BuildPanel(content, QStringLiteral("A"), QStringLiteral("ДУТ-1     (19200, addr=3)"));
-    PanelB = BuildPanel(content, QStringLiteral("B"), QStringLiteral("ДУТ-2     (19200, addr=5)"));
+    PanelA = BuildPanel(content, QStringLiteral("A"), 1, 3);
+    PanelB = BuildPanel(content, QStringLiteral("B"), 2, 5);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(PanelA.BCPTL);
@@ -99,13 +107,16 @@ void TLoggingPage::BuildContent()
     column->addStretch(1);
 }
 
-TLoggingPage::TSensorPanel TLoggingPage::BuildPanel(QWidget *content, const QString &suffix, const QString &title)
+TLoggingPage::TSensorPanel TLoggingPage::BuildPanel(QWidget *content, const QString &suffix, int number,
+                                                    int address)
 {
     TSensorPanel p;
+    p.Number = number;
+    p.Address = address;
     const auto name = [&suffix](const char *base) { return (QLatin1String(base) + suffix).toLatin1(); };
     p.BCPTL = MakeGroup(QString(), name("BCPTL").constData(), content);
     p.BCPTL->setFixedWidth(330);
-    p.LbTLTitle = MakeLabel(title, name("LbTLTitle").constData());
+    p.LbTLTitle = MakeLabel(QString(), name("LbTLTitle").constData());
     p.LbTLTitle->setFont(Style::font(kLabelPx, true));
     p.LbTLLevel = MakeLabel(QString(), name("LbTLLevel").constData());
     p.LbTLFreq = MakeLabel(QString(), name("LbTLFreq").constData());
@@ -138,31 +149,43 @@ TLoggingPage::TSensorPanel TLoggingPage::BuildPanel(QWidget *content, const QStr
     return p;
 }
 
-void TLoggingPage::ResetPanel(const TSensorPanel &p)
+void TLoggingPage::ResetPanel(TSensorPanel &p)
 {
-    p.LbTLLevel->setText(QStringLiteral("Уровень (N) :"));
-    p.LbTLFreq->setText(QStringLiteral("Частота (F) :"));
-    p.LbTLTemp->setText(QStringLiteral("Температура : ----"));
-    p.LbTLRAWFreq->setText(QStringLiteral("RAW Freq: ----- Hz"));
-    p.LbTLChartPerc->setText(QStringLiteral("0 %"));
+    p.Shown.reset();
+    ShowLiveTexts(p);
     SetLabelColor(p.LbTLRAWFreq, clGrey);
     SetLabelColor(p.LbTLChartPerc, clGrey);
     p.ChartTL->clear();
 }
 
-void TLoggingPage::ShowReading(const TSensorPanel &p, const TDUT &d)
+void TLoggingPage::ShowReading(TSensorPanel &p, const TDUT &d)
 {
-    p.LbTLLevel->setText(msg_dutcmd_leveln() + QString::number(d.LevelN));
-    p.LbTLFreq->setText(msg_dutcmd_freqf() + QString::number(d.FreqF));
-    p.LbTLTemp->setText(msg_dutcmd_tempr() + QString::number(d.Temperature) + QStringLiteral("°С"));
+    p.Shown = ReadingOf(d);
+    ShowLiveTexts(p);
     const int percent = LevelPercent(d.LevelN);
     const QColor bar = d.FreqStable ? Style::clLevelStable : Style::clLevelUnstable;
     const QColor text = d.FreqStable ? Style::clLevelStableText : Style::clLevelUnstable;
     p.ChartTL->setBar(percent, bar);
-    p.LbTLChartPerc->setText(QString::number(percent) + QLatin1Char('%'));
-    p.LbTLRAWFreq->setText(QStringLiteral("RAW Freq: ") + QString::number(d.RawFreq) + QStringLiteral(" Hz"));
     SetLabelColor(p.LbTLChartPerc, text);
     SetLabelColor(p.LbTLRAWFreq, text);
+}
+
+void TLoggingPage::ShowLiveTexts(const TSensorPanel &p)
+{
+    if (!p.Shown) {
+        p.LbTLLevel->setText(tr("Уровень (N) :"));
+        p.LbTLFreq->setText(tr("Частота (F) :"));
+        p.LbTLTemp->setText(tr("Температура : ----"));
+        p.LbTLRAWFreq->setText(QStringLiteral("RAW Freq: ----- Hz"));
+        p.LbTLChartPerc->setText(QStringLiteral("0 %"));
+        return;
+    }
+    const LogLines::TSensorReading &r = *p.Shown;
+    p.LbTLLevel->setText(msg_dutcmd_leveln() + QString::number(r.LevelN));
+    p.LbTLFreq->setText(msg_dutcmd_freqf() + QString::number(r.FreqF));
+    p.LbTLTemp->setText(msg_dutcmd_tempr() + QString::number(r.Temperature) + msg_dutcmd_degc());
+    p.LbTLChartPerc->setText(QString::number(LevelPercent(r.LevelN)) + QLatin1Char('%'));
+    p.LbTLRAWFreq->setText(QStringLiteral("RAW Freq: ") + QString::number(r.RawFreq) + QStringLiteral(" Hz"));
 }
 
 void TLoggingPage::MBtnTarirLogClick()
@@ -171,7 +194,7 @@ void TLoggingPage::MBtnTarirLogClick()
     // Without a sensor only the page and the status line change; no file is touched.
     if (!DUT->Connected) return;
 
-    const std::pair<TDUT *, const TSensorPanel *> logs[] = {{LogDut1, &PanelA}, {LogDut2, &PanelB}};
+    const std::pair<TDUT *, TSensorPanel *> logs[] = {{LogDut1, &PanelA}, {LogDut2, &PanelB}};
     for (const auto &[d, panel] : logs) {
         d->SerialNumber = 0;
         d->LevelN = 0;
@@ -197,7 +220,7 @@ void TLoggingPage::MBtnTarirLogClick()
     const QString header =
         LogLines::TernHeaderLine(QDateTime::currentDateTime(), IdentityOf(*LogDut1), IdentityOf(*LogDut2));
     if (!LogLines::TLogAppender::AppendLine(TernLogPath(), header)) {
-        Main.StatMsg(skError, kFileError);
+        Main.StatMsg(skError, tr("Ошибка записи в файл лога"));
         return;  // polling stays off: the page is not logged
     }
     TarirLogToFile();
@@ -206,7 +229,7 @@ void TLoggingPage::MBtnTarirLogClick()
 
 void TLoggingPage::TarirLogToFile()
 {
-    const std::pair<TDUT *, const TSensorPanel *> logs[] = {{LogDut1, &PanelA}, {LogDut2, &PanelB}};
+    const std::pair<TDUT *, TSensorPanel *> logs[] = {{LogDut1, &PanelA}, {LogDut2, &PanelB}};
     // A sensor that does not answer keeps its panel, and its last values in the line.
     for (const auto &[d, panel] : logs)
         if (d->ReadLiveData() && d->ReadRawFreq()) ShowReading(*panel, *d);
@@ -214,7 +237,8 @@ void TLoggingPage::TarirLogToFile()
         LogLines::TernDataLine(QDateTime::currentDateTime(), ReadingOf(*LogDut1), ReadingOf(*LogDut2));
     // The file is opened (or made) for each line and closed after it; a failed line is
     // reported and the next tick tries again.
-    if (!LogLines::TLogAppender::AppendLine(TernLogPath(), line)) Main.StatMsg(skError, kFileError);
+    if (!LogLines::TLogAppender::AppendLine(TernLogPath(), line))
+        Main.StatMsg(skError, tr("Ошибка записи в файл лога"));
 }
 
 void TLoggingPage::FormShow()

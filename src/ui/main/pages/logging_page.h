@@ -3,10 +3,14 @@
 // written to "TernLOG.txt" in the working folder every second while a tank is filled,
 // and shown on two panels (level, frequency, temperature, raw frequency, level bar,
 // serial number and calibration frequencies). It owns the two sensor objects it polls.
+// Its texts follow the interface language; the readings shown stay when it changes.
 
 #include "main/pages/page.h"
 
+#include "log_lines.h"
+
 #include <memory>
+#include <optional>
 
 class LevelBar;
 class QLabel;
@@ -27,6 +31,8 @@ public:
     void PollStep() override { TarirLogToFile(); }
     // Makes LogDut1 and LogDut2 when the main window is first shown.
     void FormShow() override;
+    // Every text of the page in the current language, the readings shown included.
+    void Retext() override;
 
     // The controls of one sensor's panel (names end in A on the first, B on the second).
     struct TSensorPanel {
@@ -41,6 +47,11 @@ public:
         QLabel *LbTLSN = nullptr;
         QLabel *LbTLFullFreq = nullptr;
         QLabel *LbTLEptyFreq = nullptr;
+        // The sensor's number and line settings in the panel title.
+        int Number = 0;
+        int Address = 0;
+        // The last reading shown (none: the panel shows its dashes).
+        std::optional<LogLines::TSensorReading> Shown;
     };
 
     QScrollArea *TarirLogScroll;
@@ -53,11 +64,13 @@ public slots:
 
 private:
     void BuildContent();
-    TSensorPanel BuildPanel(QWidget *content, const QString &suffix, const QString &title);
+    TSensorPanel BuildPanel(QWidget *content, const QString &suffix, int number, int address);
     // The panel's live texts back to their dashes, grey, without a bar.
-    static void ResetPanel(const TSensorPanel &panel);
+    static void ResetPanel(TSensorPanel &panel);
     // The panel from a sensor's fresh live data and raw frequency.
-    static void ShowReading(const TSensorPanel &panel, const TDUT &dut);
+    static void ShowReading(TSensorPanel &panel, const TDUT &dut);
+    // The panel's live texts in the current language: its reading, or its dashes.
+    static void ShowLiveTexts(const TSensorPanel &panel);
     // One tick: both panels, then one data line appended to "TernLOG.txt".
     void TarirLogToFile();
 

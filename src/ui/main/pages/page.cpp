@@ -5,6 +5,7 @@
 #include "uresstr.h"
 #include "main/UMain.h"
 
+#include <QEvent>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -14,6 +15,12 @@ TPage::TPage(TFMain &main, const TMenuEntry &entry) : QWidget(main.NB1), Main(ma
 {
     setObjectName(QString::fromLatin1(entry.PageName));
     OwnAction(entry.EntryAction, [this] { Enter(); });
+}
+
+void TPage::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange) Retext();
+    QWidget::changeEvent(e);
 }
 
 bool TPage::EnterPage() { return Main.EnterPage(this); }

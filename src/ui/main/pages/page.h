@@ -5,8 +5,8 @@
 // owns, and what the exchange timer does for it each second.
 //
 // Adding a page: derive from TPage in its own files under main/pages/, build the
-// content in the constructor, own the page's action codes with OwnAction, and add
-// one line to TFMain::RegisterPages. Every handler that talks to the sensor begins
+// content in the constructor, write its texts in Retext, own the page's action codes
+// with OwnAction, and add one line to TFMain::RegisterPages. Every handler that talks to the sensor begins
 // with `if (Deferred(actXxx)) return;` and, on a page with live data, sets PollEnabled
 // again at its normal end.
 
@@ -66,6 +66,12 @@ public:
     virtual void FormShow() {}
     virtual void FormClose() {}
 
+    // Writes every text the page shows in the current interface language: captions,
+    // titles, tooltips, list items, and the values shown in labels, rebuilt from the
+    // last values the page showed. A page calls it once at the end of its constructor;
+    // every language switch calls it again (QEvent::LanguageChange, TPage::changeEvent).
+    virtual void Retext() {}
+
     // The actions this page owns, with their handlers (the entry action included).
     struct TAction {
         int Code;
@@ -74,6 +80,8 @@ public:
     const std::vector<TAction> &Actions() const { return actions_; }
 
 protected:
+    void changeEvent(QEvent *e) override;
+
     // The common page-entry sequence; false when the click was ignored (a long
     // operation runs) or deferred (a serial call waits).
     bool EnterPage();

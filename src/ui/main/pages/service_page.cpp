@@ -19,7 +19,6 @@
 #include "main/pages/general_page.h"
 #include "main/sensor_defaults.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -38,12 +37,13 @@ constexpr int kDacFieldWidth = 80;
 TServicePage::TServicePage(TFMain &main) : TPage(main, {pgService, "Service", "MBtnService", Pictures::PageService, actService, true})
 {
     BuildContent();
+    Retext();
 }
 
 QString TServicePage::Caption() const { return msg_mm_service(); }
 QString TServicePage::Title() const { return msg_stat_mnservice(); }
 
-FlatPanel *TServicePage::MakeRow(QWidget *content, const char *name, int top, TMyBCP *button, const QString &text)
+FlatPanel *TServicePage::MakeRow(QWidget *content, const char *name, int top, TMyBCP *button)
 {
     auto *row = new FlatPanel(content);
     row->setObjectName(QLatin1String(name));
@@ -51,16 +51,19 @@ FlatPanel *TServicePage::MakeRow(QWidget *content, const char *name, int top, TM
     row->setGeometry(kLeft, top, kRowWidth, kRowHeight);
     button->setParent(row);
     button->setGeometry(8, (kRowHeight - 32) / 2, 190, 32);
-    QLabel *desc = MakeLabel(text, "LbDescription", row, 16);
+    QLabel *desc = MakeLabel(QString(), "LbDescription", row, 16);
+    descriptions_.push_back(desc);
     desc->setWordWrap(true);
     desc->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     desc->setGeometry(210, 2, kRowWidth - 218, kRowHeight - 4);
     return row;
 }
 
-QLineEdit *TServicePage::MakeDacField(const char *name, const QString &label, const QString &value, int top)
+QLineEdit *TServicePage::MakeDacField(const char *name, const QString &value, int top)
 {
-    MakeLabel(label, "LbDAC", BCPServiceDAC)->move(12, top + 3);
+    QLabel *label = MakeLabel(QString(), "LbDAC", BCPServiceDAC);
+    label->move(12, top + 3);
+    dacLabels_.push_back(label);
     auto *ed = new QLineEdit(value, BCPServiceDAC);
     ed->setObjectName(QLatin1String(name));
     ed->setAlignment(Qt::AlignCenter);
@@ -77,21 +80,16 @@ void TServicePage::BuildContent()
 {
     QWidget *content = MakePageScroll(this, "ScrollBoxService", "ServiceContent", &ScrollBoxService);
 
-    MBtnPwdChange = MakeButton(msg_serv_pwd_change(), "MBtnPwdChange", content);
-    MBtnResetPwd = MakeButton(msg_serv_pwd_reset(), "MBtnResetPwd", content);
-    MBtnFwUpd = MakeButton(msg_serv_fw_update(), "MBtnFwUpd", content);
-    MBtnDefault = MakeButton(msg_serv_default(), "MBtnDefault", content);
-    MBtnRestartDUT = MakeButton(msg_serv_reboot(), "MBtnRestartDUT", content);
-    BCPServiceChangePwd = MakeRow(content, "BCPServiceChangePwd", 8, MBtnPwdChange,
-                                  tr("Изменить пароль для защиты настроек датчика"));
-    BCPServiceResetPwd = MakeRow(content, "BCPServiceResetPwd", 64, MBtnResetPwd,
-                                 tr("Сброс пароля пользователя с помощью мастер-пароля"));
-    BCPServiceFWUpd = MakeRow(content, "BCPServiceFWUpd", 120, MBtnFwUpd,
-                              tr("Обновление программного обеспечения датчика"));
-    BCPServiceDefault = MakeRow(content, "BCPServiceDefault", 176, MBtnDefault,
-                                tr("Сброс настроек датчика к заводским установкам"));
-    BCPServiceResetDUT = MakeRow(content, "BCPServiceResetDUT", 232, MBtnRestartDUT,
-                                 tr("Отправить в датчик команду на перезагрузку"));
+    MBtnPwdChange = MakeButton(QString(), "MBtnPwdChange", content);
+    MBtnResetPwd = MakeButton(QString(), "MBtnResetPwd", content);
+    MBtnFwUpd = MakeButton(QString(), "MBtnFwUpd", content);
+    MBtnDefault = MakeButton(QString(), "MBtnDefault", content);
+    MBtnRestartDUT = MakeButton(QString(), "MBtnRestartDUT", content);
+    BCPServiceChangePwd = MakeRow(content, "BCPServiceChangePwd", 8, MBtnPwdChange);
+    BCPServiceResetPwd = MakeRow(content, "BCPServiceResetPwd", 64, MBtnResetPwd);
+    BCPServiceFWUpd = MakeRow(content, "BCPServiceFWUpd", 120, MBtnFwUpd);
+    BCPServiceDefault = MakeRow(content, "BCPServiceDefault", 176, MBtnDefault);
+    BCPServiceResetDUT = MakeRow(content, "BCPServiceResetDUT", 232, MBtnRestartDUT);
     connect(MBtnPwdChange, &TMyBCP::clicked, this, &TServicePage::MBtnPwdChangeClick);
     connect(MBtnResetPwd, &TMyBCP::clicked, this, &TServicePage::MBtnResetPwdClick);
     connect(MBtnFwUpd, &TMyBCP::clicked, this, &TServicePage::MBtnFwUpdClick);
@@ -103,15 +101,14 @@ void TServicePage::BuildContent()
     BCPServiceDAC->setObjectName(QStringLiteral("BCPServiceDAC"));
     BCPServiceDAC->setBorderColor(Style::clScrollBar);
     BCPServiceDAC->setGeometry(kLeft, 286, kRowWidth, kDacHeight);
-    LbDACTitle = MakeLabel(tr("Параметры аналогового выхода"), "LbDACTitle", BCPServiceDAC, 16);
+    LbDACTitle = MakeLabel(QString(), "LbDACTitle", BCPServiceDAC, 16);
     LbDACTitle->setFont(Style::font(16, true));
-    LbDACTitle->adjustSize();
     SetLabelColor(LbDACTitle, Style::clTitleText);
     LbDACTitle->move(12, 6);
-    EdDAC_Vdd = MakeDacField("EdDAC_Vdd", tr("Напряжение питания АЦП (Vdd), мв"), QStringLiteral("5000"), 30);
-    EdDAC_VMin = MakeDacField("EdDAC_VMin", tr("Минимальное напряжение (VMin, пустой бак), мв"), QStringLiteral("500"), 58);
-    EdDAC_VMax = MakeDacField("EdDAC_VMax", tr("Максимальное напряжение (VMax, полный бак), мв"), QStringLiteral("4500"), 86);
-    MBtnDAC_Save = MakeButton(msg_mf_new_addr_write(), "MBtnDAC_Save", BCPServiceDAC, 144, 32);
+    EdDAC_Vdd = MakeDacField("EdDAC_Vdd", QStringLiteral("5000"), 30);
+    EdDAC_VMin = MakeDacField("EdDAC_VMin", QStringLiteral("500"), 58);
+    EdDAC_VMax = MakeDacField("EdDAC_VMax", QStringLiteral("4500"), 86);
+    MBtnDAC_Save = MakeButton(QString(), "MBtnDAC_Save", BCPServiceDAC, 144, 32);
     // Below the fields, at the right edge of the group.
     MBtnDAC_Save->move(kRowWidth - 12 - 144, kDacHeight - 6 - 32);
     connect(MBtnDAC_Save, &TMyBCP::clicked, this, &TServicePage::MBtnDAC_SaveClick);
@@ -122,7 +119,7 @@ void TServicePage::BuildContent()
     content->setMinimumSize(kLeft * 2 + kRowWidth, BCPServiceDAC->geometry().bottom() + 8);
 }
 
-void TServicePage::RefreshCaptions()
+void TServicePage::Retext()
 {
     MBtnPwdChange->setCaption(msg_serv_pwd_change());
     MBtnResetPwd->setCaption(msg_serv_pwd_reset());
@@ -130,12 +127,20 @@ void TServicePage::RefreshCaptions()
     MBtnDefault->setCaption(msg_serv_default());
     MBtnRestartDUT->setCaption(msg_serv_reboot());
     MBtnDAC_Save->setCaption(msg_mf_new_addr_write());
-}
-
-void TServicePage::changeEvent(QEvent *e)
-{
-    if (e->type() == QEvent::LanguageChange) RefreshCaptions();
-    TPage::changeEvent(e);
+    // In the order of the rows and of the fields.
+    const QString descriptions[] = {
+        tr("Изменить пароль для защиты настроек датчика"), tr("Сброс пароля пользователя с помощью мастер-пароля"),
+        tr("Обновление программного обеспечения датчика"), tr("Сброс настроек датчика к заводским установкам"),
+        tr("Отправить в датчик команду на перезагрузку")};
+    for (size_t i = 0; i < descriptions_.size(); ++i) descriptions_[i]->setText(descriptions[i]);
+    LbDACTitle->setText(tr("Параметры аналогового выхода"));
+    LbDACTitle->adjustSize();
+    const QString fields[] = {tr("Напряжение питания АЦП (Vdd), мв"), tr("Минимальное напряжение (VMin, пустой бак), мв"),
+                              tr("Максимальное напряжение (VMax, полный бак), мв")};
+    for (size_t i = 0; i < dacLabels_.size(); ++i) {
+        dacLabels_[i]->setText(fields[i]);
+        dacLabels_[i]->adjustSize();
+    }
 }
 
 // ---------------------------------------------------------------- handlers

@@ -10,6 +10,8 @@
 
 #include "main/pages/page.h"
 
+#include <vector>
+
 class FlatPanel;
 class QLabel;
 class QLineEdit;
@@ -25,6 +27,8 @@ public:
     QString Caption() const override;
     QString Title() const override;
     void Enter() override { MBtnServiceClick(); }
+    // Button captions, row descriptions and the analog output group's labels.
+    void Retext() override;
 
     QScrollArea *ScrollBoxService;
     FlatPanel *BCPServiceChangePwd;
@@ -56,14 +60,11 @@ public slots:
     // After a master reset the General page's password box holds the factory password.
     void TakeFactoryPassword();
 
-protected:
-    void changeEvent(QEvent *e) override;
-
 private:
     void BuildContent();
     // One 560 x 48 row at `top`: the button on the left, its description on the right.
-    FlatPanel *MakeRow(QWidget *content, const char *name, int top, TMyBCP *button, const QString &text);
-    QLineEdit *MakeDacField(const char *name, const QString &label, const QString &value, int top);
-    // The button captions from the named texts of the current language.
-    void RefreshCaptions();
+    FlatPanel *MakeRow(QWidget *content, const char *name, int top, TMyBCP *button);
+    QLineEdit *MakeDacField(const char *name, const QString &value, int top);
+    std::vector<QLabel *> descriptions_;  // of the rows, top to bottom
+    std::vector<QLabel *> dacLabels_;     // of the three fields, top to bottom
 };

@@ -4,6 +4,8 @@
 
 #include "URS232.h"
 #include "level_percent.h"
+#include "tarir_export.h"
+#include "tarir_import.h"
 #include "tarir_transfer.h"
 #include "uresstr.h"
 
@@ -19,8 +21,10 @@
 #include "controls/tarir_grid.h"
 #include "dialogs/UMyMsgDlg.h"
 #include "main/UMain.h"
+#include "tarir_report.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -43,6 +47,45 @@ TTarirPage::TTarirPage(TFMain &main) : TPage(main, {pgTarir, "Tarir", "MBtnTarir
     OwnAction(actTarTblWrite, [this] { MBtnTarTblWriteClick(); });
     OwnAction(actClearTarTblDUT, [this] { MBtnClearTarTblDUTClick(); });
     OwnAction(actUseTarTbl, [this] { ChBoxUseTarTblCh(); });
+    OwnAction(actTarirExport, [this] { MBtnTarirExportClick(); });
+    OwnAction(actTarirImport, [this] { MBtnTarirImportClick(); });
+    Retext();
+}
+
+void TTarirPage::Retext()
+{
+    BCPTarTbl->setTitle(tr("Тарировочная таблица"));
+    STGTarTbl->setHorizontalHeaderLabels({QStringLiteral("№"), msg_tar_value(), msg_tar_sensor()});
+    AddStr->setText(tr("Вставить строку"));
+    DelStr->setText(tr("Удалить строку"));
+    MBtnTarirImport->setCaption(msg_tar_import());
+    MBtnTarirExport->setCaption(msg_tar_export());
+    MBtnTarirTblPrint->setCaption(msg_tar_print());
+    BCPTarirBtn->setTitle(tr("Таблица на экране"));
+    // The selector shows the live N and F once there are any.
+    ChBoxTarirLevelN->setCaption(liveShown_ ? msg_dutcmd_leveln() + QString::number(live_.N) : msg_tar_level());
+    ChBoxTarirFreqF->setCaption(liveShown_ ? msg_dutcmd_freqf() + QString::number(live_.F) : msg_tar_freq());
+    LbTarirStep->setText(tr("Шаг тарировки, л"));
+    MBtnTarirAdd->setCaption(msg_tar_add_line());
+    MBtnClearTarTblPC->setCaption(msg_tar_clear_pc());
+    BCPTarirDut->setTitle(tr("Таблица в датчике"));
+    MBtnGetTarTbl->setCaption(msg_tar_read_table());
+    MBtnTarTblWrite->setCaption(msg_tar_write_table());
+    MBtnClearTarTblDUT->setCaption(msg_tar_clear_dut());
+    ChBoxUseTarTbl->setCaption(tr("Использовать тарировочную таблицу для расчета уровня топлива"));
+    // The sensor does not report the switch: the box shows what was last written from here.
+    ChBoxUseTarTbl->setToolTip(tr("Датчик не сообщает этот признак: флажок показывает значение, последним записанное в датчик"));
+    BCPTarirCurve->setTitle(tr("График таблицы"));
+    BCPLevelTarir->setTitle(tr("Уровень"));
+    LbTarirRawFreq->setText(QString::number(lastRaw_) + msg_mfsc_hz());
+    if (SDTarTblExport) {
+        SDTarTblExport->setWindowTitle(msg_tarfile_export_title());
+        SDTarTblExport->setNameFilters(msg_tarfile_export_filter().split(QStringLiteral(";;")));
+    }
+    if (ODTarTblImport) {
+        ODTarTblImport->setWindowTitle(msg_tarfile_import_title());
+        ODTarTblImport->setNameFilters(msg_tarfile_import_filter().split(QStringLiteral(";;")));
+    }
 }
 
 QString TTarirPage::Caption() const { return msg_mm_taring(); }
@@ -53,7 +96,7 @@ void TTarirPage::BuildContent()
     QWidget *content = MakePageScroll(this, "TarirScroll", "TarirContent", &TarirScroll);
 
     // The grid.
-    BCPTarTbl = MakeGroup(tr("Тарировочная таблица"), "BCPTarTbl", content);
+    BCPTarTbl = MakeGroup(QString(), "BCPTarTbl", content);
     STGTarTbl = new TarirGrid(BCPTarTbl);
     STGTarTbl->setObjectName(QStringLiteral("STGTarTbl"));
     STGTarTbl->setMinimumHeight(150);
@@ -62,9 +105,9 @@ void TTarirPage::BuildContent()
     STGTarTbl->setContextMenuPolicy(Qt::CustomContextMenu);
     PopMenuTarTbl = new QMenu(STGTarTbl);
     PopMenuTarTbl->setObjectName(QStringLiteral("PopMenuTarTbl"));
-    AddStr = PopMenuTarTbl->addAction(tr("Вставить строку"));
+    AddStr = PopMenuTarTbl->addAction(QString());
     AddStr->setObjectName(QStringLiteral("AddStr"));
-    DelStr = PopMenuTarTbl->addAction(tr("Удалить строку"));
+    DelStr = PopMenuTarTbl->addAction(QString());
     DelStr->setObjectName(QStringLiteral("DelStr"));
     connect(AddStr, &QAction::triggered, this, &TTarirPage::AddStrClick);
     connect(DelStr, &QAction::triggered, this, &TTarirPage::DelStrClick);
@@ -78,11 +121,20 @@ void TTarirPage::BuildContent()
     {
         auto *v = new QVBoxLayout(BCPTarTbl);
         v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(6);
         v->addWidget(STGTarTbl, 1);
+        // The table's files under the table itself: none of them talks to the sensor.
+        MBtnTarirImport = MakeButton(QString(), "MBtnTarirImport", BCPTarTbl, 0, 30);
+        MBtnTarirExport = MakeButton(QString(), "MBtnTarirExport", BCPTarTbl, 0, 30);
+        MBtnTarirTblPrint = MakeButton(QString(), "MBtnTarirTblPrint", BCPTarTbl, 0, 30);
+        for (TMyBCP *b : {MBtnTarirImport, MBtnTarirExport, MBtnTarirTblPrint}) v->addWidget(b);
+        connect(MBtnTarirImport, &TMyBCP::clicked, this, &TTarirPage::MBtnTarirImportClick);
+        connect(MBtnTarirExport, &TMyBCP::clicked, this, &TTarirPage::MBtnTarirExportClick);
+        connect(MBtnTarirTblPrint, &TMyBCP::clicked, this, &TTarirPage::MBtnTarirTblPrintClick);
     }
 
     // Building the table on the screen.
-    BCPTarirBtn = MakeGroup(tr("Таблица на экране"), "BCPTarirBtn", content);
+    BCPTarirBtn = MakeGroup(QString(), "BCPTarirBtn", content);
     ChBoxTarirLevelN = MakeRadioBox(msg_dutcmd_leveln(), "ChBoxTarirLevelN", BCPTarirBtn, 185);
     ChBoxTarirFreqF = MakeRadioBox(msg_dutcmd_freqf(), "ChBoxTarirFreqF", BCPTarirBtn, 185);
     ChBoxTarirLevelN->setCaptionColor(QColor(0, 0, 255));
@@ -101,10 +153,10 @@ void TTarirPage::BuildContent()
             UpdateCurveLive();
         });
     }
-    LbTarirStep = MakeLabel(tr("Шаг тарировки, л"), "LbTarirStep", nullptr, 13);
+    LbTarirStep = MakeLabel(QString(), "LbTarirStep", nullptr, 13);
     BCTBTarirStep = MakeUpDown("BCTBTarirStep", 0, 254, 5, BCPTarirBtn, 56);
-    MBtnTarirAdd = MakeButton(tr("Добавить строку"), "MBtnTarirAdd", BCPTarirBtn, 0, 34);
-    MBtnClearTarTblPC = MakeButton(tr("Очистить (конф.)"), "MBtnClearTarTblPC", BCPTarirBtn, 0, 34);
+    MBtnTarirAdd = MakeButton(QString(), "MBtnTarirAdd", BCPTarirBtn, 0, 34);
+    MBtnClearTarTblPC = MakeButton(QString(), "MBtnClearTarTblPC", BCPTarirBtn, 0, 34);
     connect(MBtnTarirAdd, &TMyBCP::clicked, this, &TTarirPage::MBtnTarirAddClick);
     connect(MBtnClearTarTblPC, &TMyBCP::clicked, this, &TTarirPage::MBtnClearTarTblPCClick);
     {
@@ -124,10 +176,10 @@ void TTarirPage::BuildContent()
     BCPTarirBtn->setFixedWidth(205);
 
     // The table in the sensor.
-    BCPTarirDut = MakeGroup(tr("Таблица в датчике"), "BCPTarirDut", content);
-    MBtnGetTarTbl = MakeButton(tr("Прочитать таблицу"), "MBtnGetTarTbl", BCPTarirDut, 0, 34);
-    MBtnTarTblWrite = MakeButton(tr("Записать таблицу"), "MBtnTarTblWrite", BCPTarirDut, 0, 34);
-    MBtnClearTarTblDUT = MakeButton(tr("Очистить (ДУТ)"), "MBtnClearTarTblDUT", BCPTarirDut, 0, 34);
+    BCPTarirDut = MakeGroup(QString(), "BCPTarirDut", content);
+    MBtnGetTarTbl = MakeButton(QString(), "MBtnGetTarTbl", BCPTarirDut, 0, 34);
+    MBtnTarTblWrite = MakeButton(QString(), "MBtnTarTblWrite", BCPTarirDut, 0, 34);
+    MBtnClearTarTblDUT = MakeButton(QString(), "MBtnClearTarTblDUT", BCPTarirDut, 0, 34);
     connect(MBtnGetTarTbl, &TMyBCP::clicked, this, &TTarirPage::MBtnGetTarTblClick);
     connect(MBtnTarTblWrite, &TMyBCP::clicked, this, &TTarirPage::MBtnTarTblWriteClick);
     connect(MBtnClearTarTblDUT, &TMyBCP::clicked, this, &TTarirPage::MBtnClearTarTblDUTClick);
@@ -135,14 +187,12 @@ void TTarirPage::BuildContent()
     // counts only once it is switched on.
     BCPUseTarTbl = new QWidget(BCPTarirDut);
     BCPUseTarTbl->setObjectName(QStringLiteral("BCPUseTarTbl"));
-    ChBoxUseTarTbl = MakeCheckBox(tr("Использовать тарировочную таблицу для расчета уровня топлива"), "ChBoxUseTarTbl",
+    ChBoxUseTarTbl = MakeCheckBox(QString(), "ChBoxUseTarTbl",
                                   BCPUseTarTbl, 185);
     ChBoxUseTarTbl->setFixedHeight(58);
     ChBoxUseTarTbl->setCaptionFont(Style::font(13));
     ChBoxUseTarTbl->mlbl->setWordWrap(true);
     ChBoxUseTarTbl->setCaptionLayout(Qt::AlignLeft | Qt::AlignVCenter, 24, 0);
-    // The sensor does not report the switch: the box shows what was last written from here.
-    ChBoxUseTarTbl->setToolTip(tr("Датчик не сообщает этот признак: флажок показывает значение, последним записанное в датчик"));
     connect(ChBoxUseTarTbl, &TMyChBox::OnCh, this, &TTarirPage::ChBoxUseTarTblCh);
     {
         auto *h = new QHBoxLayout(BCPUseTarTbl);
@@ -162,7 +212,7 @@ void TTarirPage::BuildContent()
     BCPTarirDut->setFixedWidth(205);
 
     // The curve.
-    BCPTarirCurve = MakeGroup(tr("График таблицы"), "BCPTarirCurve", content);
+    BCPTarirCurve = MakeGroup(QString(), "BCPTarirCurve", content);
     ChartTarir = new TarirCurve(BCPTarirCurve);
     ChartTarir->setObjectName(QStringLiteral("ChartTarir"));
     ChartTarir->setMinimumSize(250, 150);
@@ -174,8 +224,8 @@ void TTarirPage::BuildContent()
     connect(STGTarTbl, &TarirGrid::contentChanged, this, [this] { ChartTarir->SetRows(STGTarTbl->Rows()); });
 
     // The live level.
-    BCPLevelTarir = MakeGroup(tr("Уровень"), "BCPLevelTarir", content);
-    LbTarirRawFreq = MakeLabel(QStringLiteral("0 Гц"), "LbTarirRawFreq");
+    BCPLevelTarir = MakeGroup(QString(), "BCPLevelTarir", content);
+    LbTarirRawFreq = MakeLabel(QString(), "LbTarirRawFreq");
     LbLevelProcTarir = MakeLabel(QStringLiteral("0%"), "LbLevelProcTarir");
     for (QLabel *l : {LbTarirRawFreq, LbLevelProcTarir}) {
         l->setFont(Style::font(kLabelPx, true));
@@ -259,6 +309,7 @@ void TTarirPage::RenewTarirData(quint32 Raw)
     Chart2->setBar(p, stable ? Style::clLevelStable : Style::clLevelUnstable);
     ShowLevelColors(stable ? Style::clLevelStableText : Style::clLevelUnstable);
     LbLevelProcTarir->setText(QString::number(p) + QLatin1Char('%'));
+    lastRaw_ = Raw;
     LbTarirRawFreq->setText(QString::number(Raw) + msg_mfsc_hz());
     UpdateCurveLive();
 }
@@ -393,7 +444,7 @@ void TTarirPage::MBtnGetTarTblClick()
     op.reset();
     OperationRunning = false;  // the dialog below is no part of the transfer
     if (r == Tarir::TReadResult::NoTable) {
-        FMyMsgDlg->ShowMyMsgDlg(0, msg_mfsc_tar_table(), msg_mfsc_tar_table_notexist(), 4, QString(), QStringLiteral("ОК"));
+        FMyMsgDlg->ShowMyMsgDlg(0, msg_mfsc_tar_table(), msg_mfsc_tar_table_notexist(), 4, QString(), tr("ОК"));
         return;
     }
     if (r == Tarir::TReadResult::Ok) {
@@ -463,4 +514,81 @@ void TTarirPage::ChBoxUseTarTblCh()
         Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
     else
         ChBoxUseTarTbl->setChecked(DUT->UseTarirTable);
+}
+
+// ---------------------------------------------------------------- the table's files
+
+QString TTarirPage::AskFileName(QFileDialog *&dialog, const char *name, bool save)
+{
+    if (!dialog) {
+        dialog = new QFileDialog(this);
+        dialog->setObjectName(QLatin1String(name));
+        dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // The same dialog on every desktop, and reachable by the tests. No default
+        // suffix: the file is written under the name exactly as chosen, and its
+        // extension chooses the format.
+        dialog->setOptions(QFileDialog::DontUseNativeDialog);
+        Retext();
+    }
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
+    return dialog->selectedFiles().constFirst();
+}
+
+void TTarirPage::MBtnTarirExportClick()
+{
+    if (Deferred(actTarirExport)) return;
+    const TResumePolling resume;
+    const Tarir::TRows rows = STGTarTbl->Rows();
+    if (rows.size() < 2) {
+        Main.StatMsg(skError, msg_mfsc_tartbl_linecntlow());
+        return;
+    }
+    // A cell that is no value would reach the file as a wrong number: the cells pass
+    // the checks of a write first, and the first bad one is shown.
+    STGTarTbl->ClearErrCell();
+    const Tarir::TCheck check = Tarir::CheckCells(rows);
+    if (check.Kind == Tarir::TCheck::BadCount) {
+        Main.StatMsg(skError, msg_dutcmd_tbl_fail());
+        return;
+    }
+    if (!check.ok()) {
+        MarkCell(check.Row, check.Col, msg_mfsc_tar_table_errin());
+        return;
+    }
+    const QString path = AskFileName(SDTarTblExport, "SDTarTblExport", true);
+    if (path.isEmpty()) return;
+    const QString error = Tarir::ExportTable(path, rows, Tarir::DefaultSheetTexts());
+    if (!error.isEmpty()) {
+        Main.StatMsg(skError, error);
+        return;
+    }
+    Main.StatMsg(skSuccess, msg_mfsc_tartbl_exportok());
+}
+
+void TTarirPage::MBtnTarirImportClick()
+{
+    if (Deferred(actTarirImport)) return;
+    const TResumePolling resume;
+    const QString path = AskFileName(ODTarTblImport, "ODTarTblImport", false);
+    if (path.isEmpty()) return;
+    // All or nothing: the grid changes only when the whole file was read.
+    const Tarir::TImport r = Tarir::ImportTable(path);
+    if (!r.ok()) {
+        Main.StatMsg(skError, r.Error);
+        return;
+    }
+    STGTarTbl->ClearErrCell();
+    STGTarTbl->SetRows(r.Rows.isEmpty() ? Tarir::TRows{Tarir::TRow{}} : r.Rows);
+    Main.StatMsg(skSuccess, msg_mfsc_tartbl_importok());
+}
+
+void TTarirPage::MBtnTarirTblPrintClick()
+{
+    // The grid always keeps one row to type into: empty rows at its end are not printed,
+    // so a cleared grid prints the title and the header only.
+    Tarir::TRows rows = STGTarTbl->Rows();
+    while (!rows.isEmpty() && rows.constLast().Volume.trimmed().isEmpty() && rows.constLast().Value.trimmed().isEmpty())
+        rows.removeLast();
+    ShowTarirReport(this, rows);
 }

@@ -16,6 +16,7 @@ class BCTrackbarUpdown;
 class ChartLevelBar;
 class GroupPanel;
 class QAction;
+class QFileDialog;
 class QLabel;
 class QMenu;
 class QScrollArea;
@@ -46,6 +47,12 @@ public:
     QScrollArea *TarirScroll;
     GroupPanel *BCPTarTbl;
     TarirGrid *STGTarTbl;
+    TMyBCP *MBtnTarirImport;
+    TMyBCP *MBtnTarirExport;
+    TMyBCP *MBtnTarirTblPrint;
+    // The file dialogs, made when first needed.
+    QFileDialog *SDTarTblExport = nullptr;
+    QFileDialog *ODTarTblImport = nullptr;
     QMenu *PopMenuTarTbl;
     QAction *AddStr;
     QAction *DelStr;
@@ -82,8 +89,16 @@ public slots:
     void MBtnTarTblWriteClick();
     void MBtnClearTarTblDUTClick();
     void ChBoxUseTarTblCh();
+    // The table's files: export to a workbook or CSV, import from one, the printed report.
+    void MBtnTarirExportClick();
+    void MBtnTarirImportClick();
+    void MBtnTarirTblPrintClick();
+    // Every text of the page in the current language, the live values included.
+    void Retext() override;
 
 private:
+    // The export or import file dialog (made when first needed); empty when cancelled.
+    QString AskFileName(QFileDialog *&dialog, const char *name, bool save);
     void BuildContent();
     // The common start of read, write and clear in the sensor: true when the command
     // may go on (connected, no long operation, not deferred).
@@ -98,4 +113,5 @@ private:
     Tarir::TFreqRing ring_;
     Tarir::TLiveLevel live_;
     bool liveShown_ = false;  // RenewTarirData has run since the page was built
+    quint32 lastRaw_ = 0;     // the raw frequency last shown
 };

@@ -35,8 +35,6 @@ namespace {
 constexpr int kPanelWidth = 250;
 constexpr int kTextPx = 16;
 
-const QString kNoLogFile = QStringLiteral("имя файла");
-
 // "Текущий S/N: " and the General page's "S/n: " show at least nine digits.
 QString SerialText(quint32 sn) { return QStringLiteral("%1").arg(sn, 9, 10, QLatin1Char('0')); }
 
@@ -66,24 +64,58 @@ TTechnologicalPage::TTechnologicalPage(TFMain &main)
 {
     BuildContent();
     OwnAction(actNewSN, [this] { MBtnNewSNClick(); });
+    Retext();
 }
 
-QString TTechnologicalPage::Caption() const { return QStringLiteral("Служебно"); }
-QString TTechnologicalPage::Title() const { return QStringLiteral("Технологические операции"); }
+QString TTechnologicalPage::Caption() const { return tr("Служебно"); }
+QString TTechnologicalPage::Title() const { return tr("Технологические операции"); }
+
+void TTechnologicalPage::Retext()
+{
+    BCPSensAddr1->setTitle(tr("Серийник датчика"));
+    LbNewSN->setText(tr("Новый S/N:"));
+    MBtnNewSN->setCaption(msg_mf_new_addr_write());
+    BCPSensAddr4->setTitle(tr("Дельта усреднения"));
+    LbNewDeltaStab->setText(tr("Новая дельта (100-10000):"));
+    MBtnNewDeltaStab->setCaption(msg_mf_new_addr_write());
+    BCPSensAddr3->setTitle(tr("Частоты калибровки"));
+    BCPSensAddr2->setTitle(tr("Логировать данные"));
+    MBtnSNPlus1->setToolTip(tr("Выбрать файл лога"));
+    ChBoxLogging->setCaption(tr("Включить логирование"));
+    if (!logFileNamed_) EdLogFilePath->setText(tr("имя файла"));
+    if (SaveDlgLog) {
+        SaveDlgLog->setWindowTitle(tr("Файл лога"));
+        SaveDlgLog->setNameFilter(tr("Текстовые файлы (*.txt)"));
+    }
+    ShowValues();
+}
+
+void TTechnologicalPage::ShowValues()
+{
+    LbCurrSN->setText(tr("Текущий S/N: ") + snShown_);
+    if (freqsShown_) {
+        LbCalibFreqMin->setText(tr("Полный бак: %1 Гц").arg(freqsShown_->first));
+        LbCalibFreqMax->setText(tr("Пустой бак: %1 Гц").arg(freqsShown_->second));
+    } else {
+        LbCalibFreqMin->setText(tr("Полный бак: ---"));
+        LbCalibFreqMax->setText(tr("Пустой бак: ---"));
+    }
+    LbCurDeltaStab->setText(tr("Текущая дельта: ") + deltaShown_);
+}
 
 void TTechnologicalPage::BuildContent()
 {
     QWidget *content = MakePageScroll(this, "ConfigScroll", "ConfigContent", &ConfigScroll);
 
     // Serial number.
-    BCPSensAddr1 = Panel(QStringLiteral("Серийник датчика"), "BCPSensAddr1", content);
-    LbCurrSN = PageLabel(QStringLiteral("Текущий S/N: "), "LbCurrSN");
-    LbNewSN = PageLabel(QStringLiteral("Новый S/N:"), "LbNewSN");
+    BCPSensAddr1 = Panel(QString(), "BCPSensAddr1", content);
+    LbCurrSN = PageLabel(QString(), "LbCurrSN");
+    LbNewSN = PageLabel(QString(), "LbNewSN");
     MBtnSNMinus = MakeButton(QStringLiteral("−"), "MBtnSNMinus", BCPSensAddr1, 32, 32);
     MBtnSNPlus = MakeButton(QStringLiteral("+"), "MBtnSNPlus", BCPSensAddr1, 32, 32);
     EdNewSN = DigitsEdit(QStringLiteral("1"), "EdNewSN", 10);
     EdNewSN->setAlignment(Qt::AlignCenter);
-    MBtnNewSN = MakeButton(QStringLiteral("Записать"), "MBtnNewSN", BCPSensAddr1, 110, 30);
+    MBtnNewSN = MakeButton(QString(), "MBtnNewSN", BCPSensAddr1, 110, 30);
     connect(MBtnSNMinus, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnSNMinusClick);
     connect(MBtnSNPlus, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnSNPlusClick);
     connect(MBtnNewSN, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnNewSNClick);
@@ -102,11 +134,11 @@ void TTechnologicalPage::BuildContent()
     }
 
     // Averaging delta.
-    BCPSensAddr4 = Panel(QStringLiteral("Дельта усреднения"), "BCPSensAddr4", content);
-    LbCurDeltaStab = PageLabel(QStringLiteral("Текущая дельта: "), "LbCurDeltaStab");
-    LbNewDeltaStab = PageLabel(QStringLiteral("Новая дельта (100-10000):"), "LbNewDeltaStab");
+    BCPSensAddr4 = Panel(QString(), "BCPSensAddr4", content);
+    LbCurDeltaStab = PageLabel(QString(), "LbCurDeltaStab");
+    LbNewDeltaStab = PageLabel(QString(), "LbNewDeltaStab");
     EdNewDeltaStab = DigitsEdit(QStringLiteral("1000"), "EdNewDeltaStab", 5);
-    MBtnNewDeltaStab = MakeButton(QStringLiteral("Записать"), "MBtnNewDeltaStab", BCPSensAddr4, 110, 30);
+    MBtnNewDeltaStab = MakeButton(QString(), "MBtnNewDeltaStab", BCPSensAddr4, 110, 30);
     connect(MBtnNewDeltaStab, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnNewDeltaStabClick);
     {
         auto *v = new QVBoxLayout(BCPSensAddr4);
@@ -118,9 +150,9 @@ void TTechnologicalPage::BuildContent()
     }
 
     // Calibration frequencies.
-    BCPSensAddr3 = Panel(QStringLiteral("Частоты калибровки"), "BCPSensAddr3", content);
-    LbCalibFreqMin = PageLabel(QStringLiteral("Полный бак: ---"), "LbCalibFreqMin");
-    LbCalibFreqMax = PageLabel(QStringLiteral("Пустой бак: ---"), "LbCalibFreqMax");
+    BCPSensAddr3 = Panel(QString(), "BCPSensAddr3", content);
+    LbCalibFreqMin = PageLabel(QString(), "LbCalibFreqMin");
+    LbCalibFreqMax = PageLabel(QString(), "LbCalibFreqMax");
     {
         auto *v = new QVBoxLayout(BCPSensAddr3);
         v->setSpacing(8);
@@ -129,17 +161,16 @@ void TTechnologicalPage::BuildContent()
     }
 
     // Data log.
-    BCPSensAddr2 = Panel(QStringLiteral("Логировать данные"), "BCPSensAddr2", content);
-    EdLogFilePath = new QLineEdit(kNoLogFile);
+    BCPSensAddr2 = Panel(QString(), "BCPSensAddr2", content);
+    EdLogFilePath = new QLineEdit;
     EdLogFilePath->setObjectName(QStringLiteral("EdLogFilePath"));
     EdLogFilePath->setReadOnly(true);
     EdLogFilePath->setMaxLength(300);
     EdLogFilePath->setFont(Style::font(kTextPx));
     MBtnSNPlus1 = MakeButton(QString(), "MBtnSNPlus1", BCPSensAddr2, 32, 32);
     MBtnSNPlus1->setPicture(Pictures::toolIcons().pixmap(Pictures::ToolOpenFile), 4);
-    MBtnSNPlus1->setToolTip(QStringLiteral("Выбрать файл лога"));
     connect(MBtnSNPlus1, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnSNPlus1Click);
-    ChBoxLogging = MakeCheckBox(QStringLiteral("Включить логирование"), "ChBoxLogging", BCPSensAddr2, 215);
+    ChBoxLogging = MakeCheckBox(QString(), "ChBoxLogging", BCPSensAddr2, 215);
     {
         auto *v = new QVBoxLayout(BCPSensAddr2);
         v->setSpacing(8);
@@ -173,14 +204,11 @@ void TTechnologicalPage::MBtnConfigClick()
     // Without a connection the labels keep what they show; polling stays off on this
     // page until a serial number is written.
     if (!DUT->Connected) return;
-    if (DUT->ReadSerialNumber()) LbCurrSN->setText(QStringLiteral("Текущий S/N: ") + SerialText(DUT->SerialNumber));
-    const bool freqs = DUT->ReadCalibFreqs();
-    LbCalibFreqMin->setText(freqs ? QStringLiteral("Полный бак: %1 Гц").arg(DUT->FullFreq)
-                                  : QStringLiteral("Полный бак: ---"));
-    LbCalibFreqMax->setText(freqs ? QStringLiteral("Пустой бак: %1 Гц").arg(DUT->EmptyFreq)
-                                  : QStringLiteral("Пустой бак: ---"));
-    LbCurDeltaStab->setText(DUT->ReadAvgDelta() ? QStringLiteral("Текущая дельта: %1").arg(DUT->AvgDelta)
-                                                : QStringLiteral("Текущая дельта: ---"));
+    if (DUT->ReadSerialNumber()) snShown_ = SerialText(DUT->SerialNumber);
+    freqsShown_.reset();
+    if (DUT->ReadCalibFreqs()) freqsShown_.emplace(DUT->FullFreq, DUT->EmptyFreq);
+    deltaShown_ = DUT->ReadAvgDelta() ? QString::number(DUT->AvgDelta) : QStringLiteral("---");
+    ShowValues();
 }
 
 // ---------------------------------------------------------------- serial number
@@ -190,7 +218,7 @@ bool TTechnologicalPage::NewSN(qint32 &value)
     bool ok = false;
     value = EdNewSN->text().toInt(&ok);
     if (ok) return true;
-    Main.StatMsg(skError, QStringLiteral("Некорректный серийник"));
+    Main.StatMsg(skError, tr("Некорректный серийник"));
     Style::setErrorMark(EdNewSN, true);
     return false;
 }
@@ -203,10 +231,10 @@ void TTechnologicalPage::MBtnNewSNClick()
     if (!NewSN(sn)) return;
     const TResumePolling resume;  // after any write attempt
     if (!DUT->WriteSerialNumber(quint32(sn))) return;
-    Main.StatMsg(skSuccess, QStringLiteral("Новый серийник сохранен!"));
-    const QString text = SerialText(quint32(sn));
-    LbCurrSN->setText(QStringLiteral("Текущий S/N: ") + text);
-    Main.General()->LbSerNum->setText(QStringLiteral("S/n: ") + text);
+    Main.StatMsg(skSuccess, tr("Новый серийник сохранен!"));
+    snShown_ = SerialText(quint32(sn));
+    ShowValues();
+    Main.General()->LbSerNum->setText(QStringLiteral("S/n: ") + snShown_);
 }
 
 void TTechnologicalPage::StepSN(int step)
@@ -232,26 +260,27 @@ void TTechnologicalPage::ShowPlainMessage(const QString &title, const QString &t
 
 void TTechnologicalPage::MBtnNewDeltaStabClick()
 {
-    const QString title = QStringLiteral("Дельта усреднения");
+    const QString title = tr("Дельта усреднения");
     bool ok = false;
     const int delta = EdNewDeltaStab->text().toInt(&ok);
     if (!ok) {
-        ShowPlainMessage(title, QStringLiteral("Ошибка преобразования дельты стабильности"));
+        ShowPlainMessage(title, tr("Ошибка преобразования дельты стабильности"));
         return;
     }
     // The range is tested on the number as typed: 65636 is refused, not written as 100.
     if (delta < kDeltaMin || delta > kDeltaMax) {
-        ShowPlainMessage(title, QStringLiteral("Дельта вне диапазона [100 .. 10 000]"));
+        ShowPlainMessage(title, tr("Дельта вне диапазона [100 .. 10 000]"));
         return;
     }
     // This write has no action code of its own: while another exchange waits, the
     // click is tried again shortly instead of putting its frame between that one's.
     if (RetryWhenPortBusy([this] { MBtnNewDeltaStabClick(); })) return;
     if (DUT->WriteAvgDelta(quint16(delta))) {
-        LbCurDeltaStab->setText(QStringLiteral("Текущая дельта: %1").arg(delta));
-        Main.StatMsg(skSuccess, QStringLiteral("Новая дельта записана"));
+        deltaShown_ = QString::number(delta);
+        ShowValues();
+        Main.StatMsg(skSuccess, tr("Новая дельта записана"));
     } else {
-        Main.StatMsg(skError, QStringLiteral("Ошибка записи дельты"));
+        Main.StatMsg(skError, tr("Ошибка записи дельты"));
     }
 }
 
@@ -260,10 +289,10 @@ void TTechnologicalPage::MBtnNewDeltaStabClick()
 void TTechnologicalPage::MBtnSNPlus1Click()
 {
     if (!SaveDlgLog) {
-        SaveDlgLog = new QFileDialog(this, QStringLiteral("Файл лога"));
+        SaveDlgLog = new QFileDialog(this, tr("Файл лога"));
         SaveDlgLog->setObjectName(QStringLiteral("SaveDlgLog"));
         SaveDlgLog->setAcceptMode(QFileDialog::AcceptSave);
-        SaveDlgLog->setNameFilter(QStringLiteral("Текстовые файлы (*.txt)"));
+        SaveDlgLog->setNameFilter(tr("Текстовые файлы (*.txt)"));
         SaveDlgLog->setDefaultSuffix(QStringLiteral("txt"));
         // The log is appended to, never overwritten: an existing file needs no question.
         SaveDlgLog->setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
@@ -277,13 +306,15 @@ void TTechnologicalPage::OpenDataLog(const QString &fileName)
     // The file open before is closed first: a log goes to one file at a time, and a
     // choice that fails leaves logging off rather than on a file the field no longer names.
     if (DataLogFile.Open(fileName)) {
+        logFileNamed_ = true;
         EdLogFilePath->setText(QFileInfo(fileName).absoluteFilePath());
         return;
     }
     DataLogFile.Close();
-    EdLogFilePath->setText(kNoLogFile);
+    logFileNamed_ = false;
+    EdLogFilePath->setText(tr("имя файла"));
     ChBoxLogging->setChecked(false);
-    ShowPlainMessage(QStringLiteral("Логировать данные"), msg_mfsc_logfile_err());
+    ShowPlainMessage(tr("Логировать данные"), msg_mfsc_logfile_err());
 }
 
 void TTechnologicalPage::EveryTick()

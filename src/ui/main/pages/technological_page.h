@@ -2,11 +2,15 @@
 // The technological page, for production and repair: the sensor's serial number and
 // averaging delta (read and written), its two calibration frequencies, and the data log
 // that appends the connected sensor's readings to a file of the operator's choice once
-// a second, whatever page is shown. Its texts are fixed Russian texts.
+// a second, whatever page is shown. Its texts follow the interface language; the values
+// it shows stay when the language changes.
 
 #include "main/pages/page.h"
 
 #include "log_lines.h"
+
+#include <optional>
+#include <utility>
 
 class GroupPanel;
 class QFileDialog;
@@ -29,6 +33,8 @@ public:
     void EveryTick() override;
     // The data-log file is closed with the main window.
     void FormClose() override;
+    // Every text of the page in the current language, the values shown included.
+    void Retext() override;
 
     // The accepted averaging delta.
     static constexpr int kDeltaMin = 100;
@@ -76,6 +82,9 @@ public slots:
 
 private:
     void BuildContent();
+    // The serial number, calibration frequencies and averaging delta last read or
+    // written, in the current language.
+    void ShowValues();
     // EdNewSN as a signed 32-bit number; on failure the status message and the light-red
     // mark.
     bool NewSN(qint32 &value);
@@ -89,4 +98,12 @@ private:
     static void ShowPlainMessage(const QString &title, const QString &text);
 
     LogLines::TLogAppender DataLogFile;
+
+    // What the value labels show: the serial number's digits and the delta (empty
+    // before the first read, "---" after a failed one), the full and empty tank
+    // frequencies (none: not read); whether the log field names a file.
+    QString snShown_;
+    QString deltaShown_;
+    std::optional<std::pair<qint32, qint32>> freqsShown_;
+    bool logFileNamed_ = false;
 };

@@ -1,0 +1,192 @@
+// The interface language: the RU/EN switch of the title bar, Form.ini's "Lang", and an
+// English interface without a Russian word left in any window the program makes.
+#include "gui_rig.h"
+
+#include "UDUTCmd.h"
+#include "journal_report.h"
+#include "uresstr.h"
+
+#include "controls/ActiveLabel.h"
+#include "controls/MyBCP.h"
+#include "controls/group_panel.h"
+#include "dialogs/ULogs.h"
+#include "language.h"
+#include "main/UMain.h"
+#include "main/pages/calibration_page.h"
+#include "main/pages/general_page.h"
+#include "main/pages/journal_page.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QChartView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QValueAxis>
+
+namespace {
+
+bool HasCyrillic(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF) return true;
+    return false;
+}
+
+// Every text a user can see in every widget the program has made, shown or not. The
+// serial trace of the debug log window is a record of what happened, line by line with
+// its time: lines written before a switch stay as written, so its content is left out.
+QList<std::pair<QWidget *, QString>> VisibleTexts()
+{
+    QList<std::pair<QWidget *, QString>> out;
+    for (QWidget *w : QApplication::allWidgets()) {
+        QStringList t{w->toolTip(), w->whatsThis()};
+        if (w->isWindow()) t << w->windowTitle();
+        if (auto *l = qobject_cast<QLabel *>(w)) t << l->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) t << b->text();
+        if (auto *g = qobject_cast<QGroupBox *>(w)) t << g->title();
+        if (auto *g = qobject_cast<GroupPanel *>(w)) t << g->title();
+        if (auto *e = qobject_cast<QLineEdit *>(w)) t << e->placeholderText();
+        if (auto *e = qobject_cast<QTextEdit *>(w)) t << e->toPlainText() << e->placeholderText();
+        if (auto *e = qobject_cast<QPlainTextEdit *>(w)) {
+            if (!FLogs || e != FLogs->Memo1) t << e->toPlainText();
+            t << e->placeholderText();
+        }
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < c->count(); ++i) t << c->itemText(i);
+        if (auto *b = qobject_cast<QTabBar *>(w))
+            for (int i = 0; i < b->count(); ++i) t << b->tabText(i) << b->tabToolTip(i);
+        if (auto *h = qobject_cast<QHeaderView *>(w); h && h->model())
+            for (int i = 0; i < h->count(); ++i) t << h->model()->headerData(i, h->orientation()).toString();
+        if (auto *v = qobject_cast<QChartView *>(w); v && v->chart()) {
+            t << v->chart()->title();
+            for (QAbstractAxis *a : v->chart()->axes()) t << a->titleText();
+        }
+        for (QAction *a : w->actions()) t << a->text() << a->toolTip();
+        for (const QString &s : t)
+            if (!s.isEmpty()) out.append({w, s});
+    }
+    return out;
+}
+
+// "name (Class): text" of each Russian text left.
+QStringList CyrillicLeft()
+{
+    QStringList out;
+    for (const auto &[w, text] : VisibleTexts())
+        if (HasCyrillic(text))
+            out << QStringLiteral("%1 (%2): %3").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()),
+                                                     text.left(120));
+    out.removeDuplicates();
+    return out;
+}
+
+QString StoredLang(const GuiRig &rig)
+{
+    return QSettings(rig.dir() + QStringLiteral("/Form.ini"), QSettings::IniFormat).value("MainForm/Lang").toString();
+}
+
+TGeneralPage *General() { return FMain->General(); }
+
+}  // namespace
+
+class TestLanguage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QCOMPARE(DUT, nullptr); }
+    void cleanup()
+    {
+        QVERIFY(!FMain);
+        TLanguage::Apply(QStringLiteral("RU"));  // the next test starts Russian
+    }
+
+    // With a sensor connected and the Calibration page shown, the switch turns every
+    // window English at once, keeps the output mode and stores "EN"; the second click
+    // brings the Russian texts back and stores "RU".
+    void switchesThereAndBack()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        QVERIFY(rig.connectLine(kLineSensor1));
+        General()->ComboOutMode->setCurrentIndex(2);
+        click(FMain->PageButton(pgCalibro));
+        QCOMPARE(FMain->NB1->currentIndex(), int(pgCalibro));
+        const QString russianState = static_cast<TCalibrationPage *>(FMain->Page(pgCalibro))->LbCalibFullState->text();
+        QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("EN"));
+        QVERIFY(FMain->LbChangeLang->isVisible());
+
+        click(FMain->LbChangeLang);
+        QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("RU"));
+        QCOMPARE(StoredLang(rig), QStringLiteral("EN"));
+        QCOMPARE(General()->ComboOutMode->currentIndex(), 2);
+        QCOMPARE(General()->ComboOutMode->count(), 3);
+        QCOMPARE(FMain->LbStatusBar->text(), FMain->CurrentPage()->Title());
+        const QStringList left = CyrillicLeft();
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("Russian texts left in English:\n") + left.join('\n')));
+
+        click(FMain->LbChangeLang);
+        QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("EN"));
+        QCOMPARE(StoredLang(rig), QStringLiteral("RU"));
+        QCOMPARE(General()->ComboOutMode->currentIndex(), 2);
+        QCOMPARE(General()->ComboOutMode->itemText(0), QStringLiteral("Не выдавать данные"));
+        QCOMPARE(FMain->LblTitle->text(), QStringLiteral("ДАТЧИК  УРОВНЯ  ТОПЛИВА  PALMIR"));
+        QCOMPARE(FMain->PageButton(pgGeneral)->caption(), QStringLiteral("Общие"));
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Калибровка датчика по полному/пустому баку"));
+        QCOMPARE(General()->LbDUTAddrCur->text(), QStringLiteral("Текущий адрес: 1"));
+        QCOMPARE(static_cast<TCalibrationPage *>(FMain->Page(pgCalibro))->LbCalibFullState->text(), russianState);
+    }
+
+    // A journal shown before the switch is discarded: the memo holds the empty header
+    // in the new language, with the counters read again from the sensor.
+    void journalStartsAgainFromItsHeader()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        QVERIFY(rig.connectLine(kLineSensor1));
+        click(FMain->PageButton(pgLog));
+        auto *journal = static_cast<TJournalPage *>(FMain->Page(pgLog));
+        QCOMPARE(FMain->NB1->currentIndex(), int(pgLog));
+        journal->MemoLog->appendPlainText(QStringLiteral("1   01.02.2024 10:15  PC-1  Изменение настроек датчика"));
+
+        click(FMain->LbChangeLang);
+        const QStringList english = Journal::HeaderLines({DUT->PowerOnCount, DUT->ChangeCount, DUT->WorkTime});
+        QCOMPARE(journal->MemoLines(), english);
+        QVERIFY(!HasCyrillic(english.join('\n')));
+    }
+
+    // "Lang" = "EN" in Form.ini: the window starts English, the switch offering "RU";
+    // "Lang" stays "EN".
+    void startsInTheStoredLanguage()
+    {
+        GuiRig rig;
+        {
+            QSettings ini(rig.dir() + QStringLiteral("/Form.ini"), QSettings::IniFormat);
+            ini.setValue("MainForm/Lang", "EN");
+        }
+        rig.createForms();
+        QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("RU"));
+        QCOMPARE(StoredLang(rig), QStringLiteral("EN"));
+        QCOMPARE(General()->ComboOutMode->currentIndex(), 0);
+        for (const QString &text : {FMain->LblTitle->text(), FMain->PageButton(pgGeneral)->caption(),
+                                    FMain->LbStatusBar->text(), General()->ComboOutMode->currentText(),
+                                    General()->LbDUTAddrCur->text()}) {
+            QVERIFY2(!text.isEmpty() && !HasCyrillic(text), qPrintable(text));
+        }
+        QCOMPARE(FMain->LbStatusBar->text(), msg_stat_mngeneral());
+    }
+};
+
+QTEST_MAIN(TestLanguage)
+#include "tst_language.moc"
