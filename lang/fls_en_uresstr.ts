@@ -528,7 +528,7 @@
     <message>
         <location filename="../src/strings/uresstr_texts.h" line="10"/>
         <source>Частота (F) : </source>
-        <translation>Frequency (F) : </translation>
+        <translation>Freq. (F) : </translation>
     </message>
     <message>
         <location filename="../src/strings/uresstr_texts.h" line="11"/>

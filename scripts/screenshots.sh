@@ -7,7 +7,9 @@
 #
 # Shots: devsel.png (search dialog with results), general.png (General page connected
 # and polling), calib.png (Calibration page), tarir.png (Tarir page with the sensor's
-# table and its curve), journal.png (the journal loaded), service.png, fwupd.png (a
+# table and its curve), tarir-en.png (the same in English), print-preview.png (the
+# table's print preview), workbook.png (the table exported to .xls, rendered by
+# LibreOffice if it is installed), journal.png (the journal loaded), service.png, fwupd.png (a
 # firmware update half-way), techno.png (Technological page), logging.png (two sensors
 # logged), about.png (about box), msgdlg.png (message dialog: the bootloader
 # notice of a sensor in bootloader mode), devsel-byid.png (a sensor found on a long
@@ -116,6 +118,10 @@ trailer[6:8] = crc.to_bytes(2, "little")
 open(sys.argv[1], "wb").write(image + bytes(trailer))
 PY
 
+# SHOT_LANG=EN: the whole run in English (a Form.ini holding only "Lang"), to look at
+# every window's English texts; the shots then go to OUT_DIR as usual.
+if [ -n "${SHOT_LANG:-}" ]; then printf '[MainForm]\nLang=%s\n' "$SHOT_LANG" >"$WORK/Form.ini"; fi
+
 # The configurator, first start (no Form.ini): centred at 920 x 590. The search
 # preselects the first --port, the demo bus.
 (cd "$WORK" && exec "$APP" --port "$PTY" --port "$PTY4" --port "$USB_PORT" --port "$BYID_PORT" --report-shown \
@@ -172,6 +178,29 @@ click 98 157 1.5
 click 796 98 3
 xdotool mousemove $((MX + 600)) $((MY + 560)); sleep 2
 shot tarir.png
+
+# 2a'. The table in files and on paper: "Экспорт в файл" into a workbook (typed into the
+#      file dialog), rendered by LibreOffice when it is installed; "Распечатать" opens
+#      the print preview (1200 x 800, larger than the main window: shot on its own).
+click 333 477 1.5
+xdotool type --delay 20 "$WORK/tank.xls"; xdotool key Return; sleep 1.5
+if command -v soffice >/dev/null 2>&1 && [ -s "$WORK/tank.xls" ]; then
+  (cd "$WORK" && HOME=$WORK soffice --headless --convert-to pdf --outdir "$WORK" "$WORK/tank.xls" >/dev/null 2>&1) || true
+  if [ -s "$WORK/tank.pdf" ]; then
+    pdftoppm -png -r 160 -f 1 -l 1 "$WORK/tank.pdf" "$WORK/tank"
+    convert "$WORK"/tank-1.png -trim -bordercolor white -border 24 "$OUT_DIR/workbook.png"
+  fi
+fi
+click 333 513 2.5
+PREVIEW=$(xdotool search --name 'Предварительный просмотр|Print preview' | head -n1)
+import -window "$PREVIEW" "$OUT_DIR/print-preview.png"
+xdotool key Escape; sleep 0.8
+
+# 2a''. The same page in English ("EN" in the title bar), then back to Russian.
+click 790 28 1.5
+xdotool mousemove $((MX + 600)) $((MY + 560)); sleep 1.5
+shot tarir-en.png
+click 790 28 1.5
 
 # 2b. The Journal page with the demo sensor's journal loaded.
 click 98 199 1.5
