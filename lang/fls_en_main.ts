@@ -42,11 +42,6 @@
         <translation>Click to change the calibration frequency by hand</translation>
     </message>
     <message>
-        <location filename="../src/ui/main/pages/calibration_page.cpp" line="194"/>
-        <source>Калибровать</source>
-        <translation>Calibrate</translation>
-    </message>
-    <message>
         <location filename="../src/ui/main/pages/calibration_page.cpp" line="232"/>
         <source>Уровень нестабилен</source>
         <translation>Level unstable</translation>
@@ -209,16 +204,6 @@
 </context>
 <context>
     <name>TJournalPage</name>
-    <message>
-        <location filename="../src/ui/main/pages/journal_page.cpp" line="68"/>
-        <source>Загрузить журнал</source>
-        <translation>Load journal</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/pages/journal_page.cpp" line="69"/>
-        <source>Экспорт в файл</source>
-        <translation>Export to file</translation>
-    </message>
     <message>
         <location filename="../src/ui/main/pages/journal_page.cpp" line="71"/>
         <location filename="../src/ui/main/pages/journal_page.cpp" line="146"/>

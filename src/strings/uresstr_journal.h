@@ -26,6 +26,8 @@ FLS_RESSTR(msg_calib_mnl_full,     QT_TRANSLATE_NOOP("uresstr", " по полн�
 FLS_RESSTR(msg_mfsc_log_err_rec,   QT_TRANSLATE_NOOP("uresstr", "Ошибочная запись"))
 
 // The report's header.
+FLS_RESSTR(msg_log_load,           QT_TRANSLATE_NOOP("uresstr", "Загрузить журнал"))
+FLS_RESSTR(msg_log_export,         QT_TRANSLATE_NOOP("uresstr", "Экспорт в файл"))
 FLS_RESSTR(msg_log_line1,          QT_TRANSLATE_NOOP("uresstr", "          Журнал изменения настроек датчика: "))
 FLS_RESSTR(msg_log_line2,          QT_TRANSLATE_NOOP("uresstr", "    Общее время работы датчика: "))
 FLS_RESSTR(msg_log_line3,          QT_TRANSLATE_NOOP("uresstr", "    Количество включений датчика: "))

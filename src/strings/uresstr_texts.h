@@ -22,6 +22,8 @@ FLS_RESSTR(msg_dutcmd_answ_err,    QT_TRANSLATE_NOOP("uresstr", "Неожида�
 FLS_RESSTR(msg_dutcmd_refused,     QT_TRANSLATE_NOOP("uresstr", "Датчик отклонил команду"))
 
 // Calibration page and the manual calibration dialog
+FLS_RESSTR(msg_calib_btn,          QT_TRANSLATE_NOOP("uresstr", "Калибровать"))
+FLS_RESSTR(msg_calib_reset_btn,    QT_TRANSLATE_NOOP("uresstr", "Сброс калибровки"))
 FLS_RESSTR(msg_calib_text,         QT_TRANSLATE_NOOP("uresstr", "   Перед началом эксплуатации нового датчика необходимо произвести его калибровку в двух крайних точках, соответствующих  пустому и полному топливному баку"))
 FLS_RESSTR(msg_mfsc_calibrated,    QT_TRANSLATE_NOOP("uresstr", "Калиброван"))
 FLS_RESSTR(msg_mfsc_notcalibrated, QT_TRANSLATE_NOOP("uresstr", "Не калиброван"))

@@ -191,11 +191,11 @@ void TCalibrationPage::Retext()
     LbCalibEmpty->setText(tr("Калибровка по пустому баку"));
     for (const TPointRow *row : {&fullRow_, &emptyRow_}) {
         row->Value->setToolTip(tr("Нажмите, чтобы вручную изменить частоту калибровки"));
-        row->Button->setCaption(tr("Калибровать"));
+        row->Button->setCaption(msg_calib_btn());
         ShowPointTexts(*row);
     }
     ShowLevelText();
-    MBtnCalibReset->setCaption(msg_mfsc_calib_reset());
+    MBtnCalibReset->setCaption(msg_calib_reset_btn());
 }
 
 // ---------------------------------------------------------------- showing the sensor

@@ -65,8 +65,8 @@ QString TJournalPage::Title() const { return msg_stat_mnlog(); }
 
 void TJournalPage::Retext()
 {
-    MBtnLogLoad->setCaption(tr("Загрузить журнал"));
-    MBtnLogSave->setCaption(tr("Экспорт в файл"));
+    MBtnLogLoad->setCaption(msg_log_load());
+    MBtnLogSave->setCaption(msg_log_export());
     if (SDLogSave) {
         SDLogSave->setWindowTitle(tr("Сохранить журнал"));
         SDLogSave->setNameFilter(tr("Текстовые файлы (*.txt)"));
