@@ -19,6 +19,7 @@
 #include "dialogs/UMyMsgDlg.h"
 #include "main/UMain.h"
 #include "main/pages/tarir_page.h"
+#include "tarir_report.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +27,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -508,30 +509,41 @@ private slots:
         QCOMPARE(FMain->StatusIcon(), 3);
     }
 
-    // The print preview shows the grid's table; empty rows at the grid's end are left out.
+    // The print preview shows the grid's table (empty rows at the grid's end left out);
+    // its "save as PDF" writes the file and says so in the program's message box.
     void printPreview()
     {
         GuiRig rig;
         rig.createForms();
         TTarirPage *p = page();
         fillGrid({{"0", "30"}, {"10", "45"}, {"", ""}});
+        const QString pdf = QDir(rig.dir()).filePath(QStringLiteral("table.pdf"));
+        const auto chooser = TTarirReportDialog::ChoosePdfFile;
+        TTarirReportDialog::ChoosePdfFile = [&](QWidget *) { return pdf; };
         QSize size;
-        bool seen = false;
+        int pages = 0;
+        QString said;
         QTimer close;
         QObject::connect(&close, &QTimer::timeout, [&] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
-                auto *d = qobject_cast<QPrintPreviewDialog *>(w);
+                auto *d = qobject_cast<TTarirReportDialog *>(w);
                 if (!d || !d->isVisible()) continue;
                 close.stop();
-                seen = true;
                 size = d->size();
+                pages = d->Preview()->pageCount();
+                MessageAnswer answer;
+                d->ActSavePdf->trigger();
+                said = answer.text;
                 d->reject();
             }
         });
         close.start(20);
         click(p->MBtnTarirTblPrint);
-        QVERIFY(seen);
+        TTarirReportDialog::ChoosePdfFile = chooser;
         QCOMPARE(size, QSize(1200, 800));
+        QCOMPARE(pages, 1);
+        QVERIFY2(said.contains(pdf), qPrintable(said));
+        QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
     void curve()

@@ -49,6 +49,10 @@ TTarirPage::TTarirPage(TFMain &main) : TPage(main, {pgTarir, "Tarir", "MBtnTarir
     OwnAction(actUseTarTbl, [this] { ChBoxUseTarTblCh(); });
     OwnAction(actTarirExport, [this] { MBtnTarirExportClick(); });
     OwnAction(actTarirImport, [this] { MBtnTarirImportClick(); });
+    // The outcome of "save as PDF" in the print preview, in the program's own message box.
+    TTarirReportDialog::ShowSaveResult = [](QWidget *, bool saved, const QString &text) {
+        FMyMsgDlg->ShowMyMsgDlg(saved ? 3 : 4, msg_tarprint_save_pdf(), text, 4, QString(), tr("ОК"));
+    };
     Retext();
 }
 
