@@ -358,30 +358,4 @@
         <translation>Error writing the delta</translation>
     </message>
 </context>
-<context>
-    <name>TarirCurve</name>
-    <message>
-        <location filename="../src/ui/controls/tarir_curve.cpp" line="82"/>
-        <source>Знач. ДУТ</source>
-        <translation>FLS value</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/controls/tarir_curve.cpp" line="83"/>
-        <source>Объем, л.</source>
-        <translation>Volume, l.</translation>
-    </message>
-</context>
-<context>
-    <name>TarirGrid</name>
-    <message>
-        <location filename="../src/ui/controls/tarir_grid.cpp" line="64"/>
-        <source>Объем, л.</source>
-        <translation>Volume, l.</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/controls/tarir_grid.cpp" line="64"/>
-        <source>Знач. ДУТ</source>
-        <translation>FLS value</translation>
-    </message>
-</context>
 </TS>

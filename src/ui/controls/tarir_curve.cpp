@@ -2,6 +2,7 @@
 #include "controls/tarir_curve.h"
 
 #include "controls/style.h"
+#include "uresstr.h"
 
 #include <QChart>
 #include <QEvent>
@@ -79,8 +80,9 @@ TarirCurve::TarirCurve(QWidget *parent)
 
 void TarirCurve::Retext()
 {
-    x_->setTitleText(tr("Знач. ДУТ"));
-    y_->setTitleText(tr("Объем, л."));
+    // The grid's column titles.
+    x_->setTitleText(msg_tar_sensor());
+    y_->setTitleText(msg_tar_value());
 }
 
 void TarirCurve::changeEvent(QEvent *e)

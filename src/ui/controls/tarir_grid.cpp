@@ -2,7 +2,9 @@
 #include "controls/tarir_grid.h"
 
 #include "controls/style.h"
+#include "uresstr.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -61,7 +63,7 @@ bool isDigitOrControl(QKeyEvent *e)
 
 TarirGrid::TarirGrid(QWidget *parent) : QTableWidget(0, 3, parent)
 {
-    setHorizontalHeaderLabels({QStringLiteral("№"), tr("Объем, л."), tr("Знач. ДУТ")});
+    Retext();
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
@@ -214,4 +216,15 @@ bool TarirGrid::eventFilter(QObject *watched, QEvent *e)
         if (FilterKey(static_cast<QKeyEvent *>(e))) return true;
     }
     return QTableWidget::eventFilter(watched, e);
+}
+
+void TarirGrid::Retext()
+{
+    setHorizontalHeaderLabels({QStringLiteral("№"), msg_tar_value(), msg_tar_sensor()});
+}
+
+void TarirGrid::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange) Retext();
+    QTableWidget::changeEvent(e);
 }

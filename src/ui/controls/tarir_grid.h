@@ -43,6 +43,9 @@ public:
     void SetErrCell(int dataRow, int col);
     void ClearErrCell();
 
+    // The column titles in the current language ("№", "Объём, л", "Знач. ДУТ").
+    void Retext();
+
 signals:
     // A key was typed into the grid or one of its cell editors (before it is filtered).
     void keyTyped();
@@ -50,6 +53,7 @@ signals:
     void contentChanged();
 
 protected:
+    void changeEvent(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 

@@ -53,13 +53,11 @@ TTarirPage::TTarirPage(TFMain &main) : TPage(main, {pgTarir, "Tarir", "MBtnTarir
     TTarirReportDialog::ShowSaveResult = [](QWidget *, bool saved, const QString &text) {
         FMyMsgDlg->ShowMyMsgDlg(saved ? 3 : 4, msg_tarprint_save_pdf(), text, 4, QString(), tr("ОК"));
     };
-    Retext();
 }
 
 void TTarirPage::Retext()
 {
     BCPTarTbl->setTitle(tr("Тарировочная таблица"));
-    STGTarTbl->setHorizontalHeaderLabels({QStringLiteral("№"), msg_tar_value(), msg_tar_sensor()});
     AddStr->setText(tr("Вставить строку"));
     DelStr->setText(tr("Удалить строку"));
     MBtnTarirImport->setCaption(msg_tar_import());
@@ -82,6 +80,11 @@ void TTarirPage::Retext()
     BCPTarirCurve->setTitle(tr("График таблицы"));
     BCPLevelTarir->setTitle(tr("Уровень"));
     LbTarirRawFreq->setText(QString::number(lastRaw_) + msg_mfsc_hz());
+    RetextFileDialogs();
+}
+
+void TTarirPage::RetextFileDialogs()
+{
     if (SDTarTblExport) {
         SDTarTblExport->setWindowTitle(msg_tarfile_export_title());
         SDTarTblExport->setNameFilters(msg_tarfile_export_filter().split(QStringLiteral(";;")));
@@ -533,7 +536,7 @@ QString TTarirPage::AskFileName(QFileDialog *&dialog, const char *name, bool sav
         // suffix: the file is written under the name exactly as chosen, and its
         // extension chooses the format.
         dialog->setOptions(QFileDialog::DontUseNativeDialog);
-        Retext();
+        RetextFileDialogs();
     }
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
     return dialog->selectedFiles().constFirst();

@@ -97,6 +97,8 @@ public slots:
     void Retext() override;
 
 private:
+    // The titles and filters of the file dialogs made so far.
+    void RetextFileDialogs();
     // The export or import file dialog (made when first needed); empty when cancelled.
     QString AskFileName(QFileDialog *&dialog, const char *name, bool save);
     void BuildContent();
