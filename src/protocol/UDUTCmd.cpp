@@ -261,10 +261,17 @@ bool TDUT::ReadLiveData()
     Temperature = qint8(RxBuf[3]);
     LevelN = le16(4);
     FreqF = le16(6);
-    if (Host)
-        Host->ShowLive(msg_dutcmd_leveln() + QString::number(LevelN), msg_dutcmd_freqf() + QString::number(FreqF),
-                       msg_dutcmd_tempr() + QString::number(Temperature) + msg_dutcmd_degc());
+    if (Host) {
+        const TLiveTexts t = LiveTexts(LevelN, FreqF, Temperature);
+        Host->ShowLive(t.LevelN, t.FreqF, t.TempT);
+    }
     return true;
+}
+
+TLiveTexts LiveTexts(quint16 levelN, quint16 freqF, int temperature)
+{
+    return {msg_dutcmd_leveln() + QString::number(levelN), msg_dutcmd_freqf() + QString::number(freqF),
+            msg_dutcmd_tempr() + QString::number(temperature) + msg_dutcmd_degc()};
 }
 
 bool TDUT::ReadSettings()

@@ -60,6 +60,13 @@ enum TStatKind : int {
     skInfo = 2,     // neutral; stays until the next message
 };
 
+// The three live readings as the labels show them: "Уровень (N) : 528",
+// "Частота (F) : 5000", "Температура : 25°С" (in the interface language).
+struct TLiveTexts {
+    QString LevelN, FreqF, TempT;
+};
+TLiveTexts LiveTexts(quint16 levelN, quint16 freqF, int temperature);
+
 // What the sensor object needs of the interface: the main window, the command-line
 // tool and the tests each provide one. No widget crosses into the protocol.
 class IDutHost {

@@ -247,6 +247,8 @@ void TFMain::AddPage(TPage *page)
     Q_ASSERT(index == NB1->count() && !pages_[size_t(index)]);
     pages_[size_t(index)] = page;
     NB1->addWidget(page);
+    // The page's texts in the current language, written once it is whole.
+    page->Retext();
     for (const TPage::TAction &a : page->Actions()) {
         Q_ASSERT(a.Code > actNone && a.Code < actCount && !actions_[size_t(a.Code)]);
         actions_[size_t(a.Code)] = a.Run;

@@ -71,7 +71,6 @@ TCalibrationPage::TCalibrationPage(TFMain &main)
     // A deferred click on a frequency is run again for the label that was clicked.
     OwnAction(actManualCalibFull, [this] { LbCalibFullValueClick(LbCalibFullValue); });
     OwnAction(actManualCalibEmpty, [this] { LbCalibFullValueClick(LbCalibEmptyValue); });
-    Retext();
 }
 
 QString TCalibrationPage::Caption() const { return msg_mm_calib(); }

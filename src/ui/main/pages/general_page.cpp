@@ -40,7 +40,6 @@ TGeneralPage::TGeneralPage(TFMain &main)
     OwnAction(actNewAddr, [this] { MBtnNewAddrClick(); });
     OwnAction(actParamSave, [this] { MBtnParamSaveClick(); });
     OwnAction(actDevSel, [this] { MBtnDevSelClick(); });
-    Retext();
 }
 
 QString TGeneralPage::Caption() const { return msg_mm_general(); }
@@ -257,11 +256,10 @@ void TGeneralPage::ShowLiveTexts()
 {
     // The sensor's last readings, as the sensor object writes them; the captions alone
     // while nothing was read.
-    if (liveShown_)
-        SetLiveLabels(msg_dutcmd_leveln() + QString::number(DUT->LevelN),
-                      msg_dutcmd_freqf() + QString::number(DUT->FreqF),
-                      msg_dutcmd_tempr() + QString::number(DUT->Temperature) + msg_dutcmd_degc());
-    else
+    if (liveShown_) {
+        const TLiveTexts t = LiveTexts(DUT->LevelN, DUT->FreqF, DUT->Temperature);
+        SetLiveLabels(t.LevelN, t.FreqF, t.TempT);
+    } else
         SetLiveLabels(msg_dutcmd_leveln(), msg_dutcmd_freqf(), tr("Температура :"));
 }
 

@@ -57,7 +57,6 @@ TJournalPage::TJournalPage(TFMain &main) : TPage(main, {pgLog, "Log", "MBtnLog",
     v->setSpacing(10);
     v->addWidget(MemoLog, 1);
     v->addLayout(buttons);
-    Retext();
 }
 
 QString TJournalPage::Caption() const { return msg_mm_log(); }

@@ -60,7 +60,6 @@ TLoggingPage::TLoggingPage(TFMain &main)
       host_(std::make_unique<TLogHost>(main))
 {
     BuildContent();
-    Retext();
 }
 
 TLoggingPage::~TLoggingPage()
@@ -181,9 +180,10 @@ void TLoggingPage::ShowLiveTexts(const TSensorPanel &p)
         return;
     }
     const LogLines::TSensorReading &r = *p.Shown;
-    p.LbTLLevel->setText(msg_dutcmd_leveln() + QString::number(r.LevelN));
-    p.LbTLFreq->setText(msg_dutcmd_freqf() + QString::number(r.FreqF));
-    p.LbTLTemp->setText(msg_dutcmd_tempr() + QString::number(r.Temperature) + msg_dutcmd_degc());
+    const TLiveTexts t = LiveTexts(r.LevelN, r.FreqF, r.Temperature);
+    p.LbTLLevel->setText(t.LevelN);
+    p.LbTLFreq->setText(t.FreqF);
+    p.LbTLTemp->setText(t.TempT);
     p.LbTLChartPerc->setText(QString::number(LevelPercent(r.LevelN)) + QLatin1Char('%'));
     p.LbTLRAWFreq->setText(QStringLiteral("RAW Freq: ") + QString::number(r.RawFreq) + QStringLiteral(" Hz"));
 }

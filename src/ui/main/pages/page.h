@@ -68,7 +68,7 @@ public:
 
     // Writes every text the page shows in the current interface language: captions,
     // titles, tooltips, list items, and the values shown in labels, rebuilt from the
-    // last values the page showed. A page calls it once at the end of its constructor;
+    // last values the page showed. The main window calls it once when it adds the page;
     // every language switch calls it again (QEvent::LanguageChange, TPage::changeEvent).
     virtual void Retext() {}
 

@@ -37,7 +37,6 @@ constexpr int kDacFieldWidth = 80;
 TServicePage::TServicePage(TFMain &main) : TPage(main, {pgService, "Service", "MBtnService", Pictures::PageService, actService, true})
 {
     BuildContent();
-    Retext();
 }
 
 QString TServicePage::Caption() const { return msg_mm_service(); }

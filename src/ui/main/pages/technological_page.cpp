@@ -64,7 +64,6 @@ TTechnologicalPage::TTechnologicalPage(TFMain &main)
 {
     BuildContent();
     OwnAction(actNewSN, [this] { MBtnNewSNClick(); });
-    Retext();
 }
 
 QString TTechnologicalPage::Caption() const { return tr("Служебно"); }
