@@ -265,12 +265,15 @@ int main(int argc, char **argv)
         }
     }
 
+    // The link goes before the terminal does: once the terminal is closed its number is
+    // free for the next one opened on this machine, and a program still opening the
+    // link must not reach that stranger's terminal.
+    if (!opt.link.isEmpty())
+        removeLinkIfOurs(opt.link, path);
     server.stop();
     if (!opt.dumpState.isEmpty() && !writeDump(opt.dumpState, bus, server, &error)) {
         std::fprintf(stderr, "fls-sim: %s\n", qPrintable(error));
         exitCode = 1;
     }
-    if (!opt.link.isEmpty())
-        removeLinkIfOurs(opt.link, path);
     return exitCode;
 }

@@ -65,8 +65,13 @@ GuiRig::~GuiRig()
 bool GuiRig::startSim(const QJsonObject &bus)
 {
     sim.setBus(bus);
+    // The program opens a link of this test's own, never the terminal's number: tests
+    // run side by side, and a terminal number freed by one simulator is the next one
+    // handed out. A window still reopening a vanished port must not reach another
+    // test's simulator (the simulator removes the link before it closes the terminal).
+    sim.setLink(linkDir_.path() + QStringLiteral("/tty0"));
     if (!sim.start()) return false;
-    AddExtraComPort(sim.pty());
+    AddExtraComPort(sim.port());
     return true;
 }
 
@@ -105,7 +110,7 @@ void GuiRig::withDeviceDialog(const std::function<void()> &inDialog)
 
 void GuiRig::pickSimPort()
 {
-    const int i = FDevSel->ComboComPort->findText(sim.pty());
+    const int i = FDevSel->ComboComPort->findText(sim.port());
     FDevSel->ComboComPort->setCurrentIndex(i);
 }
 

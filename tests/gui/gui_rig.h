@@ -5,6 +5,7 @@
 
 #include "sim_process.h"
 
+#include <QDir>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,8 @@ public:
 
 private:
     QTemporaryDir tmp_;
+    // Holds the simulator's link; a short name, so that result lines show it whole.
+    QTemporaryDir linkDir_{QDir::tempPath() + QStringLiteral("/fls-XXXXXX")};
     QString oldCwd_;
 };
 

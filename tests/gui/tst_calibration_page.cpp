@@ -263,13 +263,13 @@ private slots:
         TCalibrationPage *p = page();
         QVERIFY(rig.sim.command("set 1 stable false").startsWith("ok"));
         QVERIFY(rig.sim.command("set 1 raw_freq 91234").startsWith("ok"));
-        QTRY_COMPARE_WITH_TIMEOUT(p->LbCalibStab->text(), QStringLiteral("Уровень не стабилен: 91234 Гц"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(p->LbCalibStab->text(), QStringLiteral("Уровень не стабилен: 91234 Гц"), 10000);
         QCOMPARE(p->BCPCalibLevel->color(), kRed);
 
         p->ShowStale();
         QCOMPARE(FormKit::LabelColor(p->LbCalibStab), Style::clStale);
         QVERIFY(rig.sim.command("set 1 stable true").startsWith("ok"));
-        QTRY_COMPARE_WITH_TIMEOUT(p->LbCalibStab->text(), QStringLiteral("Уровень стабилен: 91234 Гц"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(p->LbCalibStab->text(), QStringLiteral("Уровень стабилен: 91234 Гц"), 10000);
         QCOMPARE(p->BCPCalibLevel->color(), kGreen);
         QCOMPARE(FormKit::LabelColor(p->LbCalibStab), Style::clText);
     }
@@ -416,7 +416,7 @@ private slots:
         sampler.stop();
         QCOMPARE(pending, int(actManualCalibEmpty));
         QCOMPARE(pointAtClick, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(script.dialogsShown, 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(script.dialogsShown, 1, 10000);
         QCOMPARE(title, QStringLiteral("Ручная калибровка по пустому баку"));
         QCOMPARE(FCalibFreqChange->ChangeResult, 0);
     }

@@ -33,7 +33,7 @@ namespace {
 
 QString line(const GuiRig &rig, int n, int addr, int baud)
 {
-    return QStringLiteral(" %1. %2 : %3 : %4 ").arg(n).arg(rig.sim.pty()).arg(addr).arg(baud);
+    return QStringLiteral(" %1. %2 : %3 : %4 ").arg(n).arg(rig.sim.port()).arg(addr).arg(baud);
 }
 
 void chooseRange(int first, int last)
@@ -59,7 +59,7 @@ QString makeByIdLink(const GuiRig &rig)
     const QString dir = rig.dir() + QStringLiteral("/serial/by-id");
     QDir().mkpath(dir);
     const QString link = dir + QStringLiteral("/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
-    QFile::link(rig.sim.pty(), link);
+    QFile::link(rig.sim.port(), link);
     return link;
 }
 
@@ -243,7 +243,7 @@ private slots:
         QVERIFY(DUT->Connected);
         QCOMPARE(DUT->Address, quint8(1));
         QCOMPARE(DUT->Baud, 19200);
-        QCOMPARE(DUT->PortName, rig.sim.pty());
+        QCOMPARE(DUT->PortName, rig.sim.port());
         QCOMPARE(FMain->General()->LbDUTAddrCur->text(), QStringLiteral("Текущий адрес: 1"));
         QCOMPARE(FMain->General()->LbSerNum->text(), QStringLiteral("S/n: 000001234"));
         QVERIFY(PollEnabled);
@@ -273,7 +273,7 @@ private slots:
             tip = FDevSel->PRes[0]->toolTip();
             textWidth = QFontMetrics(FDevSel->PRes[0]->font()).horizontalAdvance(text);
             lineWidth = FDevSel->PRes[0]->width();
-            choosePort(rig.sim.pty());
+            choosePort(rig.sim.port());
             click(FDevSel->PRes[0]);
         });
         QCOMPARE(boxPort, link);
@@ -357,7 +357,7 @@ private slots:
             FDevSel->reject();
         });
         QCOMPARE(status.text,
-                 QStringLiteral("Связь с портом %1 потеряна во время поиска").arg(rig.sim.pty()));
+                 QStringLiteral("Связь с портом %1 потеряна во время поиска").arg(rig.sim.port()));
         QVERIFY(lines.isEmpty());
     }
 
@@ -484,7 +484,7 @@ private slots:
         if (!connectedBefore) return;
         QCOMPARE(DUT->Address, quint8(3));
         QCOMPARE(DUT->Baud, 57600);
-        QCOMPARE(DUT->PortName, rig.sim.pty());
+        QCOMPARE(DUT->PortName, rig.sim.port());
         QVERIFY(polledAfter(rig, mark, 3));
         QVERIFY(PollEnabled);
     }

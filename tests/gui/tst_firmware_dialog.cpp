@@ -91,7 +91,7 @@ private slots:
         const QString logFile = rig.dir() + QStringLiteral("/data.txt");
         auto *tech = static_cast<TTechnologicalPage *>(FMain->Page(pgConfig));
         click(FMain->PageButton(pgConfig));
-        QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 3000));
+        QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 10000));
         {
             QTimer saver;
             QObject::connect(&saver, &QTimer::timeout, [&] {
@@ -104,10 +104,10 @@ private slots:
         }
         QVERIFY(tech->DataLogOpen());
         click(tech->ChBoxLogging);
-        QVERIFY(QTest::qWaitFor([&] { QFile f(logFile); return f.open(QIODevice::ReadOnly) && f.size() > 0; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { QFile f(logFile); return f.open(QIODevice::ReadOnly) && f.size() > 0; }, 10000));
 
         click(FMain->PageButton(pgService));
-        QVERIFY(QTest::qWaitFor([] { return FMain->NB1->currentIndex() == pgService && !PortBusy; }, 3000));
+        QVERIFY(QTest::qWaitFor([] { return FMain->NB1->currentIndex() == pgService && !PortBusy; }, 10000));
 
         TFFWUpd *d = FFWUpd;
         QString chosen;

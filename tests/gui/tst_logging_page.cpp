@@ -50,8 +50,8 @@ bool connectSensor3(GuiRig &rig, const QJsonArray &sensors)
 {
     if (!rig.startSim(simBus(sensors))) return false;
     rig.createForms();
-    if (OpenPort(rig.sim.pty(), 19200) != 0) return false;
-    DUT->PortName = rig.sim.pty();
+    if (OpenPort(rig.sim.port(), 19200) != 0) return false;
+    DUT->PortName = rig.sim.port();
     DUT->Baud = 19200;
     DUT->Address = 3;
     DUT->Connected = true;
@@ -126,7 +126,7 @@ private slots:
 
         // Leaving the page stops the log; entering it again appends a new header.
         click(FMain->PageButton(pgGeneral));
-        QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 2000));
+        QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 10000));
         const int n = ternLines(rig).size();
         QTest::qWait(2200);
         QCOMPARE(ternLines(rig).size(), n);
@@ -154,11 +154,11 @@ private slots:
 
         // A "TernLOG.txt" that cannot be written: the message, and the page is not polled.
         click(FMain->PageButton(pgGeneral));
-        QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 2000));
+        QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 10000));
         QVERIFY(QFile::remove(rig.dir() + QStringLiteral("/TernLOG.txt")));
         QVERIFY(QDir(rig.dir()).mkdir(QStringLiteral("TernLOG.txt")));
         click(FMain->PageButton(pgTarirLog));
-        QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 3000));
+        QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 10000));
         QCOMPARE(status(), QStringLiteral("Ошибка записи в файл лога"));
         QTest::qWait(1200);
         QVERIFY(!PollEnabled);

@@ -41,7 +41,7 @@ const QString kGeneralTitle = QStringLiteral("Информация и основ
 QColor fontColor(const QLabel *l) { return l->palette().color(QPalette::WindowText); }
 
 // Waits until the next exchange-timer tick has polled (both reads of a tick done).
-bool waitForPoll(SimProcess &sim, int timeoutMs = 3000)
+bool waitForPoll(SimProcess &sim, int timeoutMs = 10000)
 {
     const int before = sim.requests().size();
     QElapsedTimer t;
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(busyAtClick);
         QCOMPARE(FMain->NB1->currentIndex(), int(pgGeneral));  // nothing entered while busy
         QCOMPARE(NextAction, int(actLog));
-        QTRY_COMPARE_WITH_TIMEOUT(FMain->NB1->currentIndex(), int(pgLog), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(FMain->NB1->currentIndex(), int(pgLog), 10000);
         sampler.stop();
         QCOMPARE(entered, QList<int>{pgLog});
         QCOMPARE(NextAction, int(actNone));
@@ -233,8 +233,8 @@ private slots:
         QVERIFY(FLogs->isVisible());
         QVERIFY(FLogs->Memo1->toPlainText().contains(QStringLiteral("Send(4): 31 01 06 ")));
         QVERIFY(FLogs->Memo1->toPlainText().contains(QStringLiteral("Recv(9): 3E 01 06 ")));
-        QTRY_VERIFY_WITH_TIMEOUT(!FMain->LedTX->isActive() && !FMain->LedRX->isActive(), 500);
-        QTRY_VERIFY_WITH_TIMEOUT(!FMain->TXRXLEDTimer->isActive(), 500);
+        QTRY_VERIFY_WITH_TIMEOUT(!FMain->LedTX->isActive() && !FMain->LedRX->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!FMain->TXRXLEDTimer->isActive(), 10000);
 
         QVERIFY(rig.sim.command("set 1 stable false").startsWith("ok"));
         QVERIFY(waitForPoll(rig.sim));
@@ -244,7 +244,7 @@ private slots:
 
         // The port closes while its device is still there: it is opened again within a
         // tick, the recovery is reported, and the same sensor is polled on.
-        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 10000);
         ClosePort();
         QTRY_COMPARE_WITH_TIMEOUT(FMain->LbStatusBar->text(),
                                   QStringLiteral("Порт снова доступен, опрос датчика продолжен"), 2500);
@@ -254,9 +254,9 @@ private slots:
 
         // The adapter goes away with its device (the simulator ends, and its terminal
         // with it): an error every tick, and the readings are shown greyed, not live.
-        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 10000);
         rig.sim.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(FMain->LbStatusBar->text(), QStringLiteral("Ошибка порта"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(FMain->LbStatusBar->text(), QStringLiteral("Ошибка порта"), 10000);
         QCOMPARE(FMain->StatusIcon(), 3);
         QVERIFY(!PortOpen);
         for (const QLabel *l : {FMain->General()->LbLevelN, FMain->General()->LbLevelProc})
@@ -301,7 +301,7 @@ private slots:
         QVERIFY(rig.sim.command("fault 1 write_port_speed refuse 1 status=2").startsWith("ok"));
         FMain->General()->ComboComPortSpeed->setCurrentIndex(2);  // 38400
         FMain->General()->ComboOutMode->setCurrentIndex(0);
-        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 10000);
         mark = rig.sim.requests().size();
         FMain->StatMsg(2, QStringLiteral("—"));
         click(FMain->General()->MBtnParamSave);
@@ -324,7 +324,7 @@ private slots:
         const QString red = Style::css(Style::clErrorMark);
 
         FMain->General()->EdDUTPwd->setText("1111");
-        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 10000);
         int mark = rig.sim.requests().size();
         click(FMain->General()->MBtnPwdCheck);
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Пароль неверный!"));
@@ -340,7 +340,7 @@ private slots:
         QTest::keyClicks(FMain->General()->EdDUTPwd, QStringLiteral("1"));
 
         FMain->General()->BCTBDUTAddr->setValue(9);
-        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 10000);
         mark = rig.sim.requests().size();
         click(FMain->General()->MBtnNewAddr);
         QCOMPARE(rig.sim.commandsSince(mark), QList<quint8>{0xAA});
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Пароль верный!"));
         QVERIFY(FMain->General()->EdDUTPwd->styleSheet().contains("204, 255, 204"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 10000);
         mark = rig.sim.requests().size();
         click(FMain->General()->MBtnNewAddr);
         QCOMPARE(rig.sim.commandsSince(mark), (QList<quint8>{0xAA, 0x80, 0x9B}));

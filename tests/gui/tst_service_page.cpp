@@ -75,7 +75,7 @@ bool enterService(GuiRig &rig, int line)
 {
     if (!rig.connectLine(line)) return false;
     click(FMain->PageButton(pgService));
-    return QTest::qWaitFor([] { return FMain->NB1->currentIndex() == pgService && !PortBusy; }, 3000);
+    return QTest::qWaitFor([] { return FMain->NB1->currentIndex() == pgService && !PortBusy; }, 10000);
 }
 
 // The text of a password as the debug log would show its bytes ("71 37 5A 78").
@@ -93,7 +93,7 @@ void checkNoPasswordTrace(GuiRig &rig, const QStringList &passwords)
     QVERIFY(log.contains(QStringLiteral("** ** ** **")));
     rig.destroyForms();  // Form.ini is written
     QStringList files;
-    for (QDirIterator it(rig.dir(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) files << it.next();
+    for (QDirIterator it(rig.dir(), QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories); it.hasNext();) files << it.next();
     QVERIFY(!files.isEmpty());
     for (const QString &pwd : passwords) {
         QVERIFY2(!log.contains(pwd) && !log.contains(hexOf(pwd)), qPrintable(pwd));

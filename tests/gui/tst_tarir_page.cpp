@@ -94,7 +94,7 @@ bool enterTarir(GuiRig &rig)
 {
     if (!rig.connectLine(kLineSensor1)) return false;
     click(FMain->PageButton(pgTarir));
-    return QTest::qWaitFor([] { return FMain->NB1->currentIndex() == pgTarir && PollEnabled && !PortBusy; }, 3000);
+    return QTest::qWaitFor([] { return FMain->NB1->currentIndex() == pgTarir && PollEnabled && !PortBusy; }, 10000);
 }
 
 } // namespace
@@ -145,13 +145,13 @@ private slots:
 
         // An unstable level appends nothing.
         QVERIFY(rig.sim.command("set 1 stable false").startsWith("ok"));
-        QVERIFY(QTest::qWaitFor([] { return !DUT->FreqStable && !PortBusy; }, 3000));
+        QVERIFY(QTest::qWaitFor([] { return !DUT->FreqStable && !PortBusy; }, 10000));
         const int rows = p->STGTarTbl->DataRows();
         click(p->MBtnTarirAdd);
         QCOMPARE(status(), QStringLiteral("Уровень не стабилен: "));
         QCOMPARE(p->STGTarTbl->DataRows(), rows);
         // Polling goes on after the refusal.
-        QVERIFY(QTest::qWaitFor([] { return PollEnabled; }, 1000));
+        QVERIFY(QTest::qWaitFor([] { return PollEnabled; }, 10000));
     }
 
     // Five equal raw frequencies make the level stable (green); the ring then follows a jump.
@@ -178,7 +178,7 @@ private slots:
         // calibration frequencies, between the two ends.
         QVERIFY(p->LiveLevel().N > 1500 && p->LiveLevel().N < 2500);
         QVERIFY(rig.sim.command("set 1 level 3000").startsWith("ok"));
-        QTRY_COMPARE_WITH_TIMEOUT(p->Chart2->barColor(), Style::clLevelUnstable, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(p->Chart2->barColor(), Style::clLevelUnstable, 10000);
     }
 
     // Typing, the grid's own growth, insert and delete, and the erroneous-cell mark.

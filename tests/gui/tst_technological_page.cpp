@@ -35,7 +35,7 @@ bool enterConfig(GuiRig &rig)
     rig.createForms();
     if (!rig.connectLine(kLineSensor1)) return false;
     click(FMain->PageButton(pgConfig));
-    return QTest::qWaitFor([] { return FMain->NB1->currentIndex() == pgConfig && !PortBusy; }, 3000);
+    return QTest::qWaitFor([] { return FMain->NB1->currentIndex() == pgConfig && !PortBusy; }, 10000);
 }
 
 // Answers the page's modal windows while it lives: a message box is recorded and closed

@@ -62,6 +62,9 @@ public:
     // Why start() failed.
     QString error() const { return error_; }
     QString pty() const { return pty_; }
+    // The name a program under test opens: the link when one was asked for, else the
+    // terminal itself.
+    QString port() const { return link_.isEmpty() ? pty_ : link_; }
 
     // One control-channel command; the answer line ("ok ...", "error: ...").
     QString command(const QString &line);
