@@ -101,9 +101,7 @@ CommandRun prepareTarirRead(const QStringList &args)
 bool isWorkbook(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = f.read(4);
-    return head == QByteArray("\xD0\xCF\x11\xE0", 4) || head == QByteArray("PK\x03\x04", 4);
+    return f.open(QIODevice::ReadOnly) && Tarir::IsWorkbook(f.read(8));
 }
 
 // The table of a file, checked; any fault of the file is a usage error (exit 2),

@@ -67,14 +67,15 @@ QString ExportTable(const QString &path, const TRows &rows, const TSheetTexts &t
 {
     QString reason;
     const TCheck check = CheckCells(rows);
+    const TFileKind kind = KindOfName(path);
     if (check.Kind == TCheck::BadCount)
         reason = msg_dutcmd_tbl_fail();
     else if (!check.ok())
         reason = msg_tarcsv_at_cell().arg(check.Row).arg(check.Col).arg(CellFaultText(check.Fault));
-    else if (KindOfName(path) == TFileKind::Xlsx)
+    else if (kind == TFileKind::Xlsx)
         reason = saveXlsx(path, rows, texts);
     else
-        reason = saveBytes(path, KindOfName(path) == TFileKind::Csv ? csvOf(rows) : XlsBytes(rows, texts));
+        reason = saveBytes(path, kind == TFileKind::Csv ? csvOf(rows) : XlsBytes(rows, texts));
     return reason.isEmpty() ? QString() : msg_tarfile_write_err().arg(QDir::toNativeSeparators(path), reason);
 }
 

@@ -1,6 +1,7 @@
 // The tarir import's entry point and what its readers share (see tarir_import.h):
 // telling the file's kind from its first bytes, the size checks, the number text and
 // the rule that turns columns B and C into rows.
+#include "tarir_biff.h"
 #include "tarir_import.h"
 #include "tarir_workbook.h"
 
@@ -14,9 +15,6 @@
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input.h>
-#include <gsf/gsf-utils.h>
-
-#include <mutex>
 
 namespace Tarir {
 
@@ -70,8 +68,7 @@ TCompound ReadCompound(const QByteArray &data)
 {
     TCompound r;
     if (!IsCompoundFile(data)) return r;
-    static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+    Biff::InitGsf();
     GsfInput *input = gsf_input_memory_new(reinterpret_cast<const guint8 *>(data.constData()), data.size(), FALSE);
     if (!input) return r;
     GsfInfile *ole = gsf_infile_msole_new(input, nullptr);
@@ -100,6 +97,8 @@ TCompound ReadCompound(const QByteArray &data)
 }
 
 bool IsEncryptedPackage(const QByteArray &data) { return ReadCompound(data).EncryptedPackage; }
+
+bool IsWorkbook(const QByteArray &head) { return IsCompoundFile(head) || IsZip(head); }
 
 QString ImportFileName(const QString &path) { return QDir::toNativeSeparators(path); }
 

@@ -31,6 +31,10 @@ constexpr qint64 kMaxZipEntryBytes = 32 * 1024 * 1024;
 // (ReadCsv); anything else is refused as foreign.
 TImport ImportTable(const QString &path);
 
+// Whether a file beginning with `head` (its first 8 bytes will do) is read as a
+// workbook by ImportTable, whatever its name.
+bool IsWorkbook(const QByteArray &head);
+
 // The readers on bytes already in memory; `nameForMessages` is the file named in an
 // error. The .xls reader writes the bytes to a temporary file for the .xls library.
 TImport ImportXlsBytes(const QByteArray &data, const QString &nameForMessages);

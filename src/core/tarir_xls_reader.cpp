@@ -1,5 +1,6 @@
 // The .xls reader of the tarir import (see tarir_import.h): the first worksheet of a
 // BIFF workbook read with libfreexl, which works on a file on disk.
+#include "tarir_biff.h"
 #include "tarir_import.h"
 #include "tarir_workbook.h"
 
@@ -91,14 +92,14 @@ bool withinFreexlLimits(const QByteArray &biff)
             const quint32 type = u16(at), len = u16(at + 2);
             const qsizetype body = at + 4;
             if (body + len > size) break;
-            if (type == 0x000A) break;  // EOF of the substream
-            if (type == 0x0200 || type == 0x0000) {
+            if (type == Biff::kRecEof) break;  // EOF of the substream
+            if (type == Biff::kRecDimensions || type == Biff::kRecDimensionsOld) {
                 // DIMENSION: 32-bit rows (14 bytes) or 16-bit ones (10 bytes; 8 in the oldest files)
                 quint64 rows = 0, cols = 0;
-                if (type == 0x0200 && len == 14) {
+                if (type == Biff::kRecDimensions && len == 14) {
                     rows = u32(body + 4);
                     cols = u16(body + 10);
-                } else if ((type == 0x0200 && len == 10) || (type == 0x0000 && len == 8)) {
+                } else if ((type == Biff::kRecDimensions && len == 10) || (type == Biff::kRecDimensionsOld && len == 8)) {
                     rows = u16(body + 2);
                     cols = u16(body + 6);
                 } else {
@@ -106,9 +107,9 @@ bool withinFreexlLimits(const QByteArray &biff)
                 }
                 cells += rows * cols;
                 if (cells > kMaxXlsCells) return false;
-            } else if (type == 0x00FC) {  // SST: the number of distinct strings, each at least 3 bytes
+            } else if (type == Biff::kRecSst) {  // SST: the number of distinct strings, each at least 3 bytes
                 if (len < 8 || u32(body + 4) > quint64(size) / 3 + 1) return false;
-            } else if (type == 0x0085) {  // BOUNDSHEET: where a sheet's records start
+            } else if (type == Biff::kRecBoundSheet) {  // BOUNDSHEET: where a sheet's records start
                 if (len < 4) return false;
                 starts.append(qsizetype(u32(body)));
             }

@@ -8,6 +8,7 @@
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
 
+#include "tarir_biff.h"
 #include "tarir_xls_writer.h"
 
 #include <QVector>
@@ -21,27 +22,7 @@ namespace Tarir {
 
 namespace {
 
-// Record numbers.
-enum : quint16 {
-    kRecEof = 0x000A,
-    kRecDateMode = 0x0022,
-    kRecFont = 0x0031,
-    kRecContinue = 0x003C,
-    kRecWindow1 = 0x003D,
-    kRecCodepage = 0x0042,
-    kRecColInfo = 0x007D,
-    kRecBoundSheet = 0x0085,
-    kRecPalette = 0x0092,
-    kRecXf = 0x00E0,
-    kRecSst = 0x00FC,
-    kRecLabelSst = 0x00FD,
-    kRecExtSst = 0x00FF,
-    kRecDimensions = 0x0200,
-    kRecNumber = 0x0203,
-    kRecWindow2 = 0x023E,
-    kRecStyle = 0x0293,
-    kRecBof = 0x0809,
-};
+using namespace Biff;
 
 // The longest record body; a longer one goes on in CONTINUE records.
 constexpr int kMaxBody = 8224;
@@ -369,6 +350,7 @@ QByteArray XlsBytes(const TRows &rows, const TSheetTexts &texts)
 {
     const QByteArray stream = workbookStream(rows, texts);
     if (stream.isEmpty()) return {};
+    InitGsf();
     GsfOutput *sink = gsf_output_memory_new();
     GsfOutfile *ole = gsf_outfile_msole_new(sink);
     bool ok = ole != nullptr;

@@ -1,0 +1,46 @@
+// What the .xls writer and the .xls reader of the tarir table share: the record
+// numbers of the binary workbook format, and the set-up of libgsf, which makes and
+// opens the compound file around the workbook stream.
+#pragma once
+
+// The GLib headers come before Qt's, whose keyword macros clash with them.
+#include <gsf/gsf-utils.h>
+
+#include <QtGlobal>
+
+namespace Tarir::Biff {
+
+// Record numbers.
+enum : quint16 {
+    kRecDimensionsOld = 0x0000,  // the DIMENSION of the oldest files (16-bit rows)
+    kRecEof = 0x000A,
+    kRecDateMode = 0x0022,
+    kRecFont = 0x0031,
+    kRecContinue = 0x003C,
+    kRecWindow1 = 0x003D,
+    kRecCodepage = 0x0042,
+    kRecColInfo = 0x007D,
+    kRecBoundSheet = 0x0085,
+    kRecPalette = 0x0092,
+    kRecXf = 0x00E0,
+    kRecSst = 0x00FC,
+    kRecLabelSst = 0x00FD,
+    kRecExtSst = 0x00FF,
+    kRecDimensions = 0x0200,
+    kRecNumber = 0x0203,
+    kRecWindow2 = 0x023E,
+    kRecStyle = 0x0293,
+    kRecBof = 0x0809,
+};
+
+// libgsf wants its set-up once before its first use, from whichever side comes first.
+inline void InitGsf()
+{
+    static const bool done = [] {
+        gsf_init();
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+} // namespace Tarir::Biff
