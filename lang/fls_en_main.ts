@@ -4,12 +4,12 @@
 <context>
     <name>AppSettings</name>
     <message>
-        <location filename="../src/ui/app_settings.cpp" line="19"/>
+        <location filename="../src/core/fls_settings.cpp" line="47"/>
         <source>ООО «Палмир Системс»</source>
         <translation>Palmir Systems LLC</translation>
     </message>
     <message>
-        <location filename="../src/ui/app_settings.cpp" line="20"/>
+        <location filename="../src/core/fls_settings.cpp" line="48"/>
         <source>г. Энск, ул. Приборная, д. 1</source>
         <translation>1 Pribornaya St., Ensk</translation>
     </message>

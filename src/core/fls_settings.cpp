@@ -41,8 +41,14 @@ bool fourOf(const QString &v, char lo, char hi)
 
 }  // namespace
 
+// The maker's built-in name and address, marked for the interface catalogue: the
+// configurator shows a value that is one of these in the interface language, and a
+// value from the settings file as written.
+const char kDefaultMakerName[] = QT_TRANSLATE_NOOP("AppSettings", "ООО «Палмир Системс»");
+const char kDefaultMakerAddress[] = QT_TRANSLATE_NOOP("AppSettings", "г. Энск, ул. Приборная, д. 1");
+
 FlsSettings::FlsSettings()
-    : maker_{QStringLiteral("ООО «Палмир Системс»"), QStringLiteral("г. Энск, ул. Приборная, д. 1"),
+    : maker_{QString::fromUtf8(kDefaultMakerName), QString::fromUtf8(kDefaultMakerAddress),
              QStringLiteral("+7 (800) 000-00-00"), QStringLiteral("https://palmir.example")},
       initialPassword_(kDefaultPassword),
       factoryPassword_(kDefaultPassword),

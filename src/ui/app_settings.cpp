@@ -12,14 +12,9 @@ WebOpener &webOpener()
     return opener;
 }
 
-// The maker's built-in name and address (FlsSettings), listed for the catalogue. A
-// value that is one of these is shown in the interface language; a value from the
-// settings file has no translation and is shown as written.
-[[maybe_unused]] const char *const kMakerTexts[] = {
-    QT_TRANSLATE_NOOP("AppSettings", "ООО «Палмир Системс»"),
-    QT_TRANSLATE_NOOP("AppSettings", "г. Энск, ул. Приборная, д. 1"),
-};
-
+// The maker's texts in the interface language: the built-in ones are in the catalogue
+// (FlsSettings marks them); a value from the settings file has no translation and is
+// shown as written.
 QString shown(const QString &value)
 {
     return QCoreApplication::translate("AppSettings", value.toUtf8().constData());
