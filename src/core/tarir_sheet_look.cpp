@@ -32,6 +32,23 @@ TCellLook SheetCellLook(int sheetRow, int col, int dataRows)
     return l;
 }
 
+TSheetLooks SheetLooks(int dataRows)
+{
+    TSheetLooks s;
+    for (int r = 0; r <= dataRows; ++r) {
+        for (int c = 0; c < kSheetColumns; ++c) {
+            const TCellLook l = SheetCellLook(r, c, dataRows);
+            int i = int(s.Looks.indexOf(l));
+            if (i < 0) {
+                i = int(s.Looks.size());
+                s.Looks.push_back(l);
+            }
+            s.CellLook.push_back(i);
+        }
+    }
+    return s;
+}
+
 std::array<int, kSheetColumns> SheetRowNumbers(const TRows &rows, int dataRow)
 {
     quint16 volume = 0, value = 0;

@@ -8,6 +8,7 @@
 #include "tarir_table.h"
 
 #include <QString>
+#include <QVector>
 
 #include <array>
 
@@ -58,6 +59,15 @@ struct TCellLook {
 // The cell at 0-based sheet row `sheetRow` (0 the header, 1..dataRows the data rows)
 // and 0-based column `col` (0..kSheetColumns-1) of a table of `dataRows` rows.
 TCellLook SheetCellLook(int sheetRow, int col, int dataRows);
+
+// Every cell's look for a table of `dataRows` rows, as the writers use it: the
+// distinct looks in order of first use (row by row) and each cell's index among them.
+struct TSheetLooks {
+    QVector<TCellLook> Looks;
+    QVector<int> CellLook;  // row-major over (dataRows + 1) x kSheetColumns
+    int At(int sheetRow, int col) const { return CellLook[sheetRow * kSheetColumns + col]; }
+};
+TSheetLooks SheetLooks(int dataRows);
 
 // The numbers of data row `dataRow` (1-based) as the sheet shows them: the row's
 // number, its volume and its value. The row's cells pass CheckCells.

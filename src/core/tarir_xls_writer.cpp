@@ -256,22 +256,12 @@ QByteArray workbookStream(const TRows &rows, const TSheetTexts &texts)
     if (!CheckCells(rows).ok()) return {};
     const int n = rows.size();
 
-    // The distinct looks of the cells and their fonts, in order of first use.
-    QVector<TCellLook> looks;
+    // One cell format per distinct look, and the fonts of those looks, in order of first use.
+    const TSheetLooks looks = SheetLooks(n);
+    const auto cellXf = [&looks](int r, int c) { return kFirstCellXf + looks.At(r, c); };
     QVector<TCellFont> fonts;
-    QVector<int> cellXf;  // per cell, row-major over (n + 1) x kSheetColumns
-    for (int r = 0; r <= n; ++r) {
-        for (int c = 0; c < kSheetColumns; ++c) {
-            const TCellLook l = SheetCellLook(r, c, n);
-            int i = int(looks.indexOf(l));
-            if (i < 0) {
-                i = int(looks.size());
-                looks.push_back(l);
-                if (!fonts.contains(l.Font)) fonts.push_back(l.Font);
-            }
-            cellXf.push_back(kFirstCellXf + i);
-        }
-    }
+    for (const TCellLook &l : looks.Looks)
+        if (!fonts.contains(l.Font)) fonts.push_back(l.Font);
 
     TPalette palette;
     const TCellFont baseFont{QStringLiteral("Arial"), 10, false, 0};
@@ -288,7 +278,7 @@ QByteArray workbookStream(const TRows &rows, const TSheetTexts &texts)
         xfRecords.push_back(xf(s));
     }
     xfRecords.push_back(xf(TXf{}));  // the default cell format
-    for (const TCellLook &l : looks) {
+    for (const TCellLook &l : looks.Looks) {
         TXf x;
         x.Font = kFirstFont + int(fonts.indexOf(l.Font));
         x.UsedAttr = 0x3F;
@@ -330,11 +320,11 @@ QByteArray workbookStream(const TRows &rows, const TSheetTexts &texts)
         s.record(kRecColInfo, TBody().u16(c).u16(c).u16(columnUnits(c)).u16(15).u16(0x0002 /* user set */).u16(0).data());
     s.record(kRecDimensions, TBody().u32(0).u32(quint32(n + 1)).u16(0).u16(kSheetColumns).u16(0).data());
     for (int c = 0; c < kSheetColumns; ++c)
-        s.record(kRecLabelSst, TBody().u16(0).u16(c).u16(cellXf[c]).u32(quint32(shared.indexOf(heads[c]))).data());
+        s.record(kRecLabelSst, TBody().u16(0).u16(c).u16(cellXf(0, c)).u32(quint32(shared.indexOf(heads[c]))).data());
     for (int r = 1; r <= n; ++r) {
         const std::array<int, kSheetColumns> cells = SheetRowNumbers(rows, r);
         for (int c = 0; c < kSheetColumns; ++c)
-            s.record(kRecNumber, TBody().u16(r).u16(c).u16(cellXf[r * kSheetColumns + c]).f64(cells[c]).data());
+            s.record(kRecNumber, TBody().u16(r).u16(c).u16(cellXf(r, c)).f64(cells[c]).data());
     }
     // Grid lines, headings, zeros, outline symbols shown; the sheet selected, page view off.
     s.record(kRecWindow2, TBody().u16(0x06B6).u16(0).u16(0).u32(64).u16(0).u16(0).u32(0).data());

@@ -70,18 +70,10 @@ QString WriteXlsx(const QString &fileName, const TRows &rows, const TSheetTexts 
         return lxw_strerror(LXW_ERROR_INVALID_SHEETNAME_CHARACTER);
     }
 
-    QVector<TCellLook> looks;
+    const TSheetLooks looks = SheetLooks(n);
     QVector<lxw_format *> formats;
-    auto format = [&](int r, int c) {
-        const TCellLook l = SheetCellLook(r, c, n);
-        int i = int(looks.indexOf(l));
-        if (i < 0) {
-            i = int(looks.size());
-            looks.push_back(l);
-            formats.push_back(formatOf(wb, l));
-        }
-        return formats[i];
-    };
+    for (const TCellLook &l : looks.Looks) formats.push_back(formatOf(wb, l));
+    const auto format = [&](int r, int c) { return formats[looks.At(r, c)]; };
 
     for (int c = 0; c < kSheetColumns; ++c) worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), SheetColumnDigits(c), nullptr);
     const QString heads[kSheetColumns] = {texts.Number, texts.Volume, texts.Value};
