@@ -20,7 +20,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -33,26 +33,39 @@ struct Host final : IDutHost {
     TParamsSnapshot ParamsSnapshot() override { return {}; }
 };
 
-struct Read {
-    quint8 code;
-    quint8 answerLen;
-    bool (*run)(TDUT &, quint8 arg);
-};
+using ReadOp = bool (*)(TDUT &, quint8 arg);
 
-const Read kReads[] = {
-    {0x06, 9, [](TDUT &d, quint8) { return d.ReadLiveData(); }},
-    {0x93, 10, [](TDUT &d, quint8) { return d.ReadSettings(); }},
-    {0x6E, 9, [](TDUT &d, quint8) { return d.ReadRawFreq(); }},
-    {0xB0, 8, [](TDUT &d, quint8) { return d.ReadSerialNumber(); }},
-    {0x94, 10, [](TDUT &d, quint8) { return d.ReadFirmwareVersion(); }},
-    {0xB5, 5, [](TDUT &d, quint8) { return d.ReadFreqPullUp(); }},
-    {0xB2, 10, [](TDUT &d, quint8) { return d.ReadCalibFreqs(); }},
-    {0x96, 12, [](TDUT &d, quint8) { return d.ReadCalibState(); }},
-    {0x91, 20, [](TDUT &d, quint8 start) { return d.ReadTarirLines(start); }},
-    {0x99, 11, [](TDUT &d, quint8) { return d.ReadJournalInfo(); }},
-    {0x9A, 20, [](TDUT &d, quint8 slot) { return d.ReadJournalRecord(slot); }},
-    {0xB3, 6, [](TDUT &d, quint8) { return d.ReadAvgDelta(); }},
-};
+// The method that sends each read of the table.
+ReadOp methodOf(DutCommand c)
+{
+    switch (c) {
+    case DutCommand::ReadLiveData: return [](TDUT &d, quint8) { return d.ReadLiveData(); };
+    case DutCommand::ReadSettings: return [](TDUT &d, quint8) { return d.ReadSettings(); };
+    case DutCommand::ReadRawFreq: return [](TDUT &d, quint8) { return d.ReadRawFreq(); };
+    case DutCommand::ReadSerialNumber: return [](TDUT &d, quint8) { return d.ReadSerialNumber(); };
+    case DutCommand::ReadFirmwareVersion: return [](TDUT &d, quint8) { return d.ReadFirmwareVersion(); };
+    case DutCommand::ReadFreqPullUp: return [](TDUT &d, quint8) { return d.ReadFreqPullUp(); };
+    case DutCommand::ReadCalibFreqs: return [](TDUT &d, quint8) { return d.ReadCalibFreqs(); };
+    case DutCommand::ReadCalibState: return [](TDUT &d, quint8) { return d.ReadCalibState(); };
+    case DutCommand::ReadTarirLines: return [](TDUT &d, quint8 start) { return d.ReadTarirLines(start); };
+    case DutCommand::ReadJournalInfo: return [](TDUT &d, quint8) { return d.ReadJournalInfo(); };
+    case DutCommand::ReadJournalRecord: return [](TDUT &d, quint8 slot) { return d.ReadJournalRecord(slot); };
+    case DutCommand::ReadAvgDelta: return [](TDUT &d, quint8) { return d.ReadAvgDelta(); };
+    default: return nullptr;
+    }
+}
+
+// The read rows of the command table; a read without a method here stops the run.
+std::vector<const DutCommandSpec *> readRows()
+{
+    std::vector<const DutCommandSpec *> rows;
+    for (const DutCommandSpec &c : DutCommandTable()) {
+        if (!IsReadCommand(c)) continue;
+        FUZZ_CHECK(methodOf(c.id) != nullptr);
+        rows.push_back(&c);
+    }
+    return rows;
+}
 
 bool allDigits(const QString &s)
 {
@@ -66,8 +79,9 @@ bool allDigits(const QString &s)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2) return 0;
+    static const std::vector<const DutCommandSpec *> kReads = readRows();
     FakeWire &wire = FuzzWire();
-    const Read &rd = kReads[data[0] % std::size(kReads)];
+    const DutCommandSpec &rd = *kReads[data[0] % kReads.size()];
     const quint8 arg = data[1];
     QByteArray payload = FuzzBytes(data + 2, size - 2).left(rd.answerLen - 4);
     payload.append(QByteArray(rd.answerLen - 4 - payload.size(), '\0'));
@@ -79,10 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     host.live.clear();
     dut.TarirTable.fill(TTarirLine{});
 
-    const bool refused = rd.code == 0x91 && arg > 124;
+    const bool refused = rd.id == DutCommand::ReadTarirLines && arg > 124;
     if (!refused) wire.Add(AnswerFrame(1, rd.code, payload), 0);
-    const bool ok = rd.run(dut, arg);
+    const bool ok = methodOf(rd.id)(dut, arg);
     FUZZ_CHECK(ok == !refused);
+    FUZZ_CHECK(dut.lastResult().status == (refused ? DutStatus::BadArgument : DutStatus::Ok));
     FUZZ_CHECK(wire.Written().size() == (refused ? 0 : 1));
     if (!ok) return 0;
 
@@ -106,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         break;
     case 0x9A: {
-        const TJournalRecord r = DecodeJournalRecord(RxBuf + 3);
+        const TJournalRecord r = DecodeJournalRecord(dut.journalRecord().data());
         FUZZ_CHECK(r.Raw == payload);
         FUZZ_CHECK(!JournalRecordText(r).isEmpty());
         FUZZ_CHECK(JournalRecordFields(r).value(QStringLiteral("raw")).toString()

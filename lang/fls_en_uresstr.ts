@@ -582,6 +582,10 @@
         <translation>The sensor refused the command</translation>
     </message>
     <message>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
         <location filename="../src/strings/uresstr_texts.h" line="27"/>
         <source>   Перед началом эксплуатации нового датчика необходимо произвести его калибровку в двух крайних точках, соответствующих  пустому и полному топливному баку</source>
         <translation>   Before a new sensor is put into service, it must be calibrated at the two end points corresponding to an empty and a full fuel tank</translation>

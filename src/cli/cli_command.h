@@ -59,8 +59,10 @@ struct CliContext {
 
     // One result: a JSON object (the command name is added) or the human lines.
     void result(const QString &command, QJsonObject json, const QStringList &lines) const;
-    // A failed operation: the messages it reported, or the fallback, on stderr. Returns exitFailed.
-    int fail(const QString &fallback) const;
+    // A failed operation of the sensor object, on stderr: the text it reported; for a
+    // refusal it left unexplained, `refused`; else the text of what happened (no answer,
+    // a bad frame, ...). A `context` goes in front. Returns exitFailed.
+    int fail(const QString &refused = QString(), const QString &context = QString()) const;
 };
 
 using CommandRun = std::function<int(CliContext &)>;

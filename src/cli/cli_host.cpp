@@ -6,20 +6,6 @@
 
 #include <cstdio>
 
-void CliHost::BeginOperation()
-{
-    errors_.clear();
-    success_.clear();
-}
-
-void CliHost::StatMsg(int kind, const QString &text)
-{
-    if (kind == skError)
-        errors_.append(text);
-    else if (kind == skSuccess)
-        success_ = text;
-}
-
 void CliHost::ShowLive(const QString &levelN, const QString &freqF, const QString &tempT)
 {
     LevelText = levelN;
@@ -66,13 +52,11 @@ void CliContext::result(const QString &command, QJsonObject json, const QStringL
     }
 }
 
-int CliContext::fail(const QString &fallback) const
+int CliContext::fail(const QString &refused, const QString &context) const
 {
-    const QStringList &errors = host.Errors();
-    if (errors.isEmpty()) {
-        PrintErr(fallback);
-    } else {
-        for (const QString &e : errors) PrintErr(e);
-    }
+    const DutResult &r = DUT->lastResult();
+    QString text = r.message;
+    if (text.isEmpty()) text = (r.status == DutStatus::Refused && !refused.isEmpty()) ? refused : r.errorString();
+    PrintErr(context.isEmpty() ? text : context + QStringLiteral(": ") + text);
     return exitFailed;
 }

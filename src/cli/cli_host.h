@@ -1,6 +1,6 @@
-// The interface side of the sensor object for the command line: collects the
-// status messages of an operation, hands out the settings password, keeps the live
-// labels, and gives the values a kind 7 journal record takes.
+// The interface side of the sensor object for the command line: hands out the
+// settings password, keeps the live labels, and gives the values a kind 7 journal
+// record takes. What an operation reported is in the sensor object's last result.
 #pragma once
 
 #include "UDUTCmd.h"
@@ -9,20 +9,13 @@
 
 class CliHost final : public IDutHost {
 public:
-    // Forgets the messages of the previous operation.
-    void BeginOperation();
-
-    // Error messages (skError) reported since BeginOperation, oldest first.
-    const QStringList &Errors() const { return errors_; }
-    // The last success message (skSuccess) since BeginOperation; empty when there was none.
-    QString LastSuccess() const { return success_; }
-
     QString LevelText, FreqText, TempText;
 
     void SetPassword(const QString &pwd) { password_ = pwd; }
 
     // IDutHost
-    void StatMsg(int kind, const QString &text) override;
+    // The status line has no place here: a failure's text travels in its result.
+    void StatMsg(int, const QString &) override {}
     QString PasswordText() override { return password_; }
     // A refused password is reported by its message; there is no box to colour.
     void MarkPassword(PwdMark) override {}
@@ -33,8 +26,6 @@ public:
 
 private:
     QString password_;
-    QStringList errors_;
-    QString success_;
 };
 
 // Output on the standard streams, UTF-8, flushed at once.

@@ -97,7 +97,6 @@ CommandRun prepareUpdate(const QStringList &args)
     auto load = std::make_shared<Firmware::TLoad>(Firmware::LoadImage(path));
     if (!load->ok()) throw UsageError(refusal(path, *load), false);
     return [load, path](CliContext &c) {
-        c.host.BeginOperation();
         // "Обновление ПО: блок j/k : p%" on the progress line.
         ProgressLine progress(c);
         const Firmware::TOutcome o = Firmware::Transfer(

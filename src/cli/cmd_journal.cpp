@@ -48,7 +48,6 @@ CommandRun prepareJournal(const QStringList &args)
         std::unique_ptr<QSaveFile> file;
         if (!out.isEmpty() && !(file = OpenOutFile(out))) return int(exitFailed);
 
-        c.host.BeginOperation();
         Journal::TLoaded journal;
         ProgressLine progress(c);
         const Journal::TLoadResult r = Journal::Load(*DUT, journal, [&progress](int done, int total) {
@@ -56,7 +55,7 @@ CommandRun prepareJournal(const QStringList &args)
         });
         progress.End();
         if (r == Journal::TLoadResult::InfoFailed || r == Journal::TLoadResult::RecordFailed)
-            return c.fail(msg_dutcmd_data_err());
+            return c.fail();
 
         const QStringList report = journal.Report();
         if (file) {

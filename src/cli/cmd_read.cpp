@@ -27,14 +27,6 @@ QString outModeName(int mode)
     }
 }
 
-// Runs a read with the messages of the previous operation forgotten.
-template <typename Read>
-bool runRead(CliContext &c, Read read)
-{
-    c.host.BeginOperation();
-    return read();
-}
-
 // A command without arguments whose run is the given function.
 CommandDef simple(const QString &name, const QString &summary, std::function<int(CliContext &)> run)
 {
@@ -52,8 +44,8 @@ CommandDef simple(const QString &name, const QString &summary, std::function<int
 
 bool readLive(CliContext &c, bool stamped)
 {
-    if (!runRead(c, [] { return DUT->ReadLiveData(); })) {
-        c.fail(msg_dutcmd_not_ack());
+    if (!DUT->ReadLiveData()) {
+        c.fail();
         return false;
     }
     QJsonObject o{{QStringLiteral("level_n"), DUT->LevelN},
@@ -104,7 +96,7 @@ CommandRun prepareLive(const QStringList &args)
 
 int settings(CliContext &c)
 {
-    if (!runRead(c, [] { return DUT->ReadSettings(); })) return c.fail(cli_settings_unread());
+    if (!DUT->ReadSettings()) return c.fail(QString(), cli_settings_unread());
     c.result(QStringLiteral("settings"),
              {{QStringLiteral("out_mode"), int(DUT->OutMode)},
               {QStringLiteral("out_interval"), DUT->OutInterval},
@@ -122,7 +114,7 @@ int settings(CliContext &c)
 
 int rawFreq(CliContext &c)
 {
-    if (!runRead(c, [] { return DUT->ReadRawFreq(); })) return c.fail(msg_dutcmd_data_err());
+    if (!DUT->ReadRawFreq()) return c.fail();
     c.result(QStringLiteral("raw-freq"),
              {{QStringLiteral("raw_freq"), DUT->RawFreq}, {QStringLiteral("stable"), DUT->FreqStable}},
              {cli_lb_rawfreq() + QString::number(DUT->RawFreq) + msg_mfsc_hz(),
@@ -132,7 +124,7 @@ int rawFreq(CliContext &c)
 
 int serial(CliContext &c)
 {
-    if (!runRead(c, [] { return DUT->ReadSerialNumber(); })) return c.fail(msg_dutcmd_data_err());
+    if (!DUT->ReadSerialNumber()) return c.fail();
     const QString digits = nineDigits(DUT->SerialNumber);
     c.result(QStringLiteral("serial"),
              {{QStringLiteral("serial_number"), qint64(DUT->SerialNumber)}, {QStringLiteral("serial_text"), digits}},
@@ -142,7 +134,7 @@ int serial(CliContext &c)
 
 int version(CliContext &c)
 {
-    if (!runRead(c, [] { return DUT->ReadFirmwareVersion(); })) return c.fail(msg_dutcmd_data_err());
+    if (!DUT->ReadFirmwareVersion()) return c.fail();
     c.result(QStringLiteral("version"),
              {{QStringLiteral("version"), DUT->FwVersion}, {QStringLiteral("date"), DUT->FwDate}},
              {cli_lb_fw() + DUT->FwVersion + QStringLiteral(" - ") + DUT->FwDate});
@@ -151,7 +143,7 @@ int version(CliContext &c)
 
 int pullup(CliContext &c)
 {
-    if (!runRead(c, [] { return DUT->ReadFreqPullUp(); })) return c.fail(msg_dutcmd_data_err());
+    if (!DUT->ReadFreqPullUp()) return c.fail();
     c.result(QStringLiteral("pullup"), {{QStringLiteral("pull_up"), DUT->FreqPullUp}},
              {cli_lb_pullup() + (DUT->FreqPullUp ? cli_on() : cli_off())});
     return exitOk;
@@ -161,7 +153,7 @@ int pullup(CliContext &c)
 
 int calibState(CliContext &c)
 {
-    if (!runRead(c, [] { return DUT->ReadCalibState(); })) return c.fail(msg_dutcmd_data_err());
+    if (!DUT->ReadCalibState()) return c.fail();
     const bool empty = DUT->CalibState & 0x01;
     const bool full = DUT->CalibState & 0x02;
     c.result(QStringLiteral("calib-state"),
@@ -180,7 +172,7 @@ int calibState(CliContext &c)
 
 int calibFreqs(CliContext &c)
 {
-    if (!runRead(c, [] { return DUT->ReadCalibFreqs(); })) return c.fail(msg_dutcmd_data_err());
+    if (!DUT->ReadCalibFreqs()) return c.fail();
     c.result(QStringLiteral("calib-freqs"),
              {{QStringLiteral("full_freq"), DUT->FullFreq}, {QStringLiteral("empty_freq"), DUT->EmptyFreq}},
              {cli_lb_calib_full() + QString::number(DUT->FullFreq) + msg_mfsc_hz(),
@@ -195,7 +187,7 @@ CommandRun prepareTarirLines(const QStringList &args)
     expectArgs(args, 1, QStringLiteral("tarir-lines"));
     const quint8 start = quint8(parseNumber(args[0], QStringLiteral("START"), 0, 124));
     return [start](CliContext &c) {
-        if (!runRead(c, [start] { return DUT->ReadTarirLines(start); })) return c.fail(msg_dutcmd_data_err());
+        if (!DUT->ReadTarirLines(start)) return c.fail();
         QJsonArray lines;
         QStringList human;
         for (int i = start; i < start + 4; ++i) {
@@ -215,7 +207,7 @@ CommandRun prepareTarirLines(const QStringList &args)
 
 int journalInfo(CliContext &c)
 {
-    if (!runRead(c, [] { return DUT->ReadJournalInfo(); })) return c.fail(msg_dutcmd_data_err());
+    if (!DUT->ReadJournalInfo()) return c.fail();
     const double hours = DUT->WorkTime / 10.0;
     c.result(QStringLiteral("journal-info"),
              {{QStringLiteral("power_on_count"), DUT->PowerOnCount},
@@ -233,8 +225,8 @@ CommandRun prepareJournalRecord(const QStringList &args)
     expectArgs(args, 1, QStringLiteral("journal-record"));
     const quint8 index = quint8(parseNumber(args[0], QStringLiteral("INDEX"), 0, 255));
     return [index](CliContext &c) {
-        if (!runRead(c, [index] { return DUT->ReadJournalRecord(index); })) return c.fail(msg_dutcmd_data_err());
-        const TJournalRecord record = DecodeJournalRecord(RxBuf + 3);
+        if (!DUT->ReadJournalRecord(index)) return c.fail();
+        const TJournalRecord record = DecodeJournalRecord(DUT->journalRecord().data());
         QJsonObject o = JournalRecordFields(record);
         o.insert(QStringLiteral("index"), index);
         c.result(QStringLiteral("journal-record"), o, {cli_lb_record().arg(index) + JournalRecordText(record)});
@@ -244,7 +236,7 @@ CommandRun prepareJournalRecord(const QStringList &args)
 
 int avgDelta(CliContext &c)
 {
-    if (!runRead(c, [] { return DUT->ReadAvgDelta(); })) return c.fail(msg_dutcmd_data_err());
+    if (!DUT->ReadAvgDelta()) return c.fail();
     c.result(QStringLiteral("avg-delta"), {{QStringLiteral("avg_delta"), DUT->AvgDelta}},
              {cli_lb_delta() + QString::number(DUT->AvgDelta)});
     return exitOk;

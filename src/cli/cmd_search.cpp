@@ -31,7 +31,6 @@ CommandRun prepareSearch(const QStringList &args)
             DUT->Baud = baud;
             return true;
         };
-        hooks.Probe = [&c] { c.host.BeginOperation(); };
         hooks.Aborted = [] { return Interrupted(); };
         hooks.Found = [&c](int slot, const TSearchResult &r) {
             c.result(QStringLiteral("search"),

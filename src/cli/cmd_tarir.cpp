@@ -48,7 +48,6 @@ CommandRun prepareTarirRead(const QStringList &args)
         std::unique_ptr<QSaveFile> file;
         if (!out.isEmpty() && !(file = OpenOutFile(out))) return int(exitFailed);
 
-        c.host.BeginOperation();
         Tarir::TRows rows;
         ProgressLine progress(c);
         const Tarir::TReadResult r = Tarir::ReadTable(*DUT, rows, blockStep(progress, msg_mfsc_tar_table_loading()));
@@ -56,7 +55,7 @@ CommandRun prepareTarirRead(const QStringList &args)
         switch (r) {
         case Tarir::TReadResult::Ok: break;
         case Tarir::TReadResult::NoTable: PrintErr(msg_mfsc_tar_table_notexist()); return int(exitFailed);
-        default: return c.fail(msg_dutcmd_data_err());
+        default: return c.fail();
         }
         // A count without a single used record is no table either.
         if (rows.isEmpty()) {
@@ -139,7 +138,6 @@ CommandRun prepareTarirWrite(const QStringList &args)
     if (!check.ok()) throw UsageError(args[0] + QStringLiteral(": ") + msg_mfsc_tar_table_errin(), false);
     const int n = rows.size();
     return [table, n](CliContext &c) {
-        c.host.BeginOperation();
         DUT->TarirTable = *table;
         ProgressLine progress(c);
         const Tarir::TWriteResult r = Tarir::WriteTable(*DUT, n, blockStep(progress, msg_mfsc_tar_table_writing()));

@@ -19,13 +19,12 @@ constexpr quint64 kFilterMin = 1, kFilterMax = 60;
 constexpr quint64 kFreqMaxMin = 500, kFreqMaxMax = 2047;
 
 // Runs one operation of the sensor object; on failure prints what it reported, or
-// the fallback when it failed silently (a refusing status).
+// `refused` for a refusing status it left unexplained.
 template <typename Op>
-bool perform(CliContext &c, Op op, const QString &fallback, int *code)
+bool perform(CliContext &c, Op op, const QString &refused, int *code)
 {
-    c.host.BeginOperation();
     if (op()) return true;
-    *code = c.fail(fallback);
+    *code = c.fail(refused);
     return false;
 }
 
@@ -33,7 +32,9 @@ bool perform(CliContext &c, Op op, const QString &fallback, int *code)
 // record carries the sensor's settings as they stand after the change.
 bool readSettingsFirst(CliContext &c, int *code)
 {
-    return perform(c, [] { return DUT->ReadSettings(); }, cli_settings_unread(), code);
+    if (DUT->ReadSettings()) return true;
+    *code = c.fail(QString(), cli_settings_unread());
+    return false;
 }
 
 CommandDef def(const QString &name, const QString &synopsis, const QString &summary, unsigned needs,
@@ -49,12 +50,12 @@ CommandDef def(const QString &name, const QString &synopsis, const QString &summ
 }
 
 // A command whose run is one operation and one confirmation line.
-CommandRun single(const QString &name, std::function<bool()> op, const QString &fallback, QJsonObject json,
+CommandRun single(const QString &name, std::function<bool()> op, const QString &refused, QJsonObject json,
                   QString okText)
 {
     return [=](CliContext &c) {
         int code = exitFailed;
-        if (!perform(c, op, fallback, &code)) return code;
+        if (!perform(c, op, refused, &code)) return code;
         c.result(name, json, {okText});
         return int(exitOk);
     };
@@ -78,16 +79,16 @@ CommandRun prepareCheckPassword(const QStringList &args)
 {
     expectArgs(args, 0, QStringLiteral("check-password"));
     return [](CliContext &c) {
-        c.host.BeginOperation();
         switch (DUT->CheckPassword(c.secrets.settings)) {
         case pwdAccepted:
             c.result(QStringLiteral("check-password"), {}, {msg_mfsc_pwd_ok()});
             return int(exitOk);
-        case pwdRefused: return c.fail(msg_mfsc_pwd_err());
+        case pwdRefused: PrintErr(msg_mfsc_pwd_err()); break;
         case pwdTooShort:
-        case pwdTooLong: return c.fail(msg_dutcmd_pwd_4());
-        default: return c.fail(cli_no_valid_answer());
+        case pwdTooLong: PrintErr(msg_dutcmd_pwd_4()); break;
+        default: c.fail(QString(), cli_no_valid_answer()); break;
         }
+        return int(exitFailed);
     };
 }
 
@@ -178,11 +179,10 @@ CommandRun prepareCalibrate(const QStringList &args)
     }
     const QString what = args[0];
     return [=](CliContext &c) {
-        c.host.BeginOperation();
         if (!DUT->Calibrate(action)) {
             // A refusal carries its reason in the calibration error code.
-            if (c.host.Errors().isEmpty() && DUT->CalibError != 0) return c.fail(cli_calib_error_text(DUT->CalibError));
-            return c.fail(cli_refused());
+            const bool explained = DUT->lastResult().status == DutStatus::Refused && DUT->CalibError != 0;
+            return c.fail(explained ? cli_calib_error_text(DUT->CalibError) : cli_refused());
         }
         c.result(QStringLiteral("calibrate"),
                  {{QStringLiteral("action"), what}, {QStringLiteral("calib_state"), DUT->CalibState}}, {ok});
@@ -203,11 +203,10 @@ CommandRun prepareSetCalibFreq(const QStringList &args)
     const quint32 hz = quint32(parseNumber(args[1], QStringLiteral("HZ"), 0, 99999));
     const QString what = args[0];
     return [=](CliContext &c) {
-        c.host.BeginOperation();
         if (!DUT->WriteCalibFreq(which, hz)) {
-            if (c.host.Errors().isEmpty() && DUT->CalibError != 0)
-                return c.fail(msg_calib_manual_err() + QLatin1Char(' ') + cli_calib_error_text(DUT->CalibError));
-            return c.fail(msg_calib_manual_err());
+            const bool explained = DUT->lastResult().status == DutStatus::Refused && DUT->CalibError != 0;
+            return c.fail(explained ? msg_calib_manual_err() + QLatin1Char(' ') + cli_calib_error_text(DUT->CalibError)
+                                    : msg_calib_manual_err());
         }
         c.result(QStringLiteral("set-calib-freq"), {{QStringLiteral("point"), what}, {QStringLiteral("freq"), qint64(hz)}},
                  {cli_calibfreq_ok()});
@@ -239,8 +238,7 @@ CommandRun prepareChangePassword(const QStringList &args)
         int code = exitFailed;
         const QString fresh = c.secrets.fresh;
         if (!perform(c, [fresh] { return DUT->ChangePassword(fresh); }, cli_refused(), &code)) return code;
-        const QString ok = c.host.LastSuccess().isEmpty() ? msg_dutcmd_pwd_save() : c.host.LastSuccess();
-        c.result(QStringLiteral("change-password"), {}, {ok});
+        c.result(QStringLiteral("change-password"), {}, {msg_dutcmd_pwd_save()});
         return int(exitOk);
     };
 }

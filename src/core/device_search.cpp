@@ -46,7 +46,7 @@ SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHook
             if (hooks.Probe) hooks.Probe();
             dut.Address = quint8(a);
             if (dut.ReadSettings()) {
-                const TSearchResult r{RxBuf[1], baud};
+                const TSearchResult r{dut.lastResult().address, baud};
                 found.push_back(r);
                 if (hooks.Found) hooks.Found(int(found.size()) - 1, r);
                 if (int(found.size()) >= kMaxSearchResults)

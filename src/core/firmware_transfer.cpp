@@ -8,17 +8,10 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <cstring>
 
 namespace Firmware {
 
 namespace {
-
-// The answer every bootloader command gets: start byte, address, echo, status 0, CRC.
-bool accepted(TDUT &dut, quint8 dataLen)
-{
-    return dut.Exchange(dataLen, kBldrAnswerLen) == kBldrAnswerLen && RxBuf[3] == 0;
-}
 
 void waitWithEvents(int ms)
 {
@@ -32,35 +25,13 @@ void waitWithEvents(int ms)
 
 }  // namespace
 
-bool BldrStart(TDUT &dut)
-{
-    TxBuf[2] = cmdBldrStart;
-    return accepted(dut, 1);
-}
-
-bool BldrWriteBlock(TDUT &dut, quint16 block, const quint8 *bytes)
-{
-    TxBuf[2] = cmdBldrWriteBlock;
-    TxBuf[3] = quint8(block & 0xFF);
-    TxBuf[4] = quint8(block >> 8);
-    std::memcpy(TxBuf + 5, bytes, kBlockBytes);
-    return accepted(dut, 3 + kBlockBytes);
-}
-
-bool BldrFinish(TDUT &dut)
-{
-    TxBuf[2] = cmdBldrFinish;
-    TxBuf[3] = 0x00;
-    return accepted(dut, 2);
-}
-
 TOutcome Transfer(TDUT &dut, const TImage &file, const TStep &step, const TPause &pause)
 {
     TOutcome o;
     bool started = false;
     while (!started && o.StartAttempts < kStartAttempts) {
         ++o.StartAttempts;
-        started = BldrStart(dut);
+        started = dut.bldrStart();
     }
     if (!started) return o;  // StartFailed
     if (pause)
@@ -71,14 +42,14 @@ TOutcome Transfer(TDUT &dut, const TImage &file, const TStep &step, const TPause
     const int total = file.ImageBlocks();
     if (step) step(0, total);
     for (int b = 0; b < total; ++b) {
-        if (!BldrWriteBlock(dut, quint16(b), file.Block(b))) {
+        if (!dut.bldrWriteBlock(quint16(b), file.Block(b))) {
             o.Result = TResult::BlockFailed;
             o.FailedBlock = b + 1;
             return o;
         }
         if (step) step(b + 1, total);
     }
-    o.Result = BldrFinish(dut) ? TResult::Ok : TResult::FinishFailed;
+    o.Result = dut.bldrFinish() ? TResult::Ok : TResult::FinishFailed;
     return o;
 }
 

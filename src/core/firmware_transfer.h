@@ -1,7 +1,7 @@
 // Sending a checked firmware file to the sensor's bootloader, for the firmware dialog,
 // fls-cli and the benchmark: the start (up to ten attempts, then a 250 ms pause), the
-// image blocks one by one, and the finish. The frames go to dut.Address through its
-// Exchange; each answer is accepted only as 5 bytes with status 0.
+// image blocks one by one, and the finish, through the sensor object's bootloader
+// commands; each answer is accepted only as 5 bytes with status 0.
 #pragma once
 
 #include "firmware_image.h"
@@ -14,19 +14,8 @@ class TDUT;
 
 namespace Firmware {
 
-enum : quint8 {
-    cmdBldrStart = 0x40,
-    cmdBldrWriteBlock = 0x41,
-    cmdBldrFinish = 0x42,
-};
 constexpr int kStartAttempts = 10;
 constexpr int kStartPauseMs = 250;
-constexpr int kBldrAnswerLen = 5;
-
-// One bootloader command each, one attempt; true when the sensor accepted it.
-bool BldrStart(TDUT &dut);
-bool BldrWriteBlock(TDUT &dut, quint16 block, const quint8 *bytes);
-bool BldrFinish(TDUT &dut);
 
 enum class TResult {
     Ok,

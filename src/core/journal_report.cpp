@@ -132,8 +132,7 @@ TLoadResult Load(TDUT &dut, TLoaded &out, const TStep &step)
     if (n == 0) return TLoadResult::Empty;
     for (int i = 0; i < n; ++i) {
         if (!dut.ReadJournalRecord(IndexOf(out.Plan, i))) return TLoadResult::RecordFailed;
-        // The 16 record bytes follow the answer's prefix, address and command byte.
-        out.Records.append(DecodeJournalRecord(RxBuf + 3));
+        out.Records.append(DecodeJournalRecord(dut.journalRecord().data()));
         out.Lines.append(RecordLine(i + 1, out.Records.last()));
         if (step) step(i + 1, n);
     }

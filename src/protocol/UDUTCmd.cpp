@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 quint8 TxBuf[256];
 quint8 RxBuf[256];
 TDUT *DUT = nullptr;
@@ -16,56 +18,6 @@ namespace {
 constexpr quint8 kRequestStart = 0x31;
 constexpr quint8 kAnswerStart = 0x3E;
 constexpr quint16 kAnswerWaitMs = 100;
-
-// Command codes.
-enum : quint8 {
-    cmdReadLiveData = 0x06,
-    cmdWriteOutputInterval = 0x13,
-    cmdWriteOutputMode = 0x17,
-    cmdReadRawFreq = 0x6E,
-    cmdWriteAddress = 0x80,
-    cmdWriteTarirLines = 0x8C,
-    cmdClearTarirTable = 0x8E,
-    cmdWriteTarirCount = 0x8F,
-    cmdReadTarirLines = 0x91,
-    cmdWriteFilterAndFreqMax = 0x92,
-    cmdReadSettings = 0x93,
-    cmdReadFirmwareVersion = 0x94,
-    cmdReboot = 0x95,
-    cmdReadCalibState = 0x96,
-    cmdCalibrate = 0x97,
-    cmdReadJournalInfo = 0x99,
-    cmdReadJournalRecord = 0x9A,
-    cmdStampChange = 0x9B,
-    cmdCheckPassword = 0xAA,
-    cmdChangePassword = 0xAB,
-    cmdResetPasswordByMaster = 0xAC,
-    cmdWriteSerialNumber = 0xAF,
-    cmdReadSerialNumber = 0xB0,
-    cmdWritePortSpeed = 0xB1,
-    cmdReadCalibFreqs = 0xB2,
-    cmdReadAvgDelta = 0xB3,
-    cmdWriteAvgDelta = 0xB4,
-    cmdReadFreqPullUp = 0xB5,
-    cmdWriteFreqPullUp = 0xB6,
-    cmdWriteDacParams = 0xB8,
-    cmdWriteUseTarirTable = 0xBA,
-    cmdWriteCalibFreq = 0xBB,
-    cmdResetToDefaults = 0xBC,
-};
-
-// The sensor answers status 5 instead of 0 to a speed change and a serial number.
-constexpr quint8 kStatusOk = 0;
-constexpr quint8 kStatusOk5 = 5;
-
-quint16 le16(int at) { return quint16(RxBuf[at] | (RxBuf[at + 1] << 8)); }
-quint16 be16(int at) { return quint16((RxBuf[at] << 8) | RxBuf[at + 1]); }
-quint32 be32(int at)
-{
-    return (quint32(RxBuf[at]) << 24) | (quint32(RxBuf[at + 1]) << 16) | (quint32(RxBuf[at + 2]) << 8)
-           | quint32(RxBuf[at + 3]);
-}
-quint32 be24(int at) { return (quint32(RxBuf[at]) << 16) | (quint32(RxBuf[at + 1]) << 8) | quint32(RxBuf[at + 2]); }
 
 QByteArray &rebootCode()
 {
@@ -177,42 +129,100 @@ qint16 TDUT::Exchange(quint8 DataLen, int AnswerLen, bool Secret)
     return L;
 }
 
-bool TDUT::Transact(quint8 DataLen, int AnswerLen, const QString &errText)
+quint8 lastRequestCode() { return TxBuf[2]; }
+
+// ---------------------------------------------------------------- the one path
+
+DutResult TDUT::request(DutCommand command, const QByteArray &data)
 {
-    if (Exchange(DataLen, AnswerLen) == AnswerLen) return true;
-    Msg(skError, errText);
-    return false;
+    const DutCommandSpec &spec = CommandSpec(command);
+    DutResult r;
+    r.command = command;
+    const int n = int(data.size());
+    const bool sized = spec.dataLen == kVariableData ? (n >= kStampDataMin && n <= kStampDataMax) : n == spec.dataLen;
+    if (!sized) {
+        r.status = DutStatus::BadArgument;
+        return r;
+    }
+    TxBuf[2] = spec.code;
+    if (n > 0) std::memmove(TxBuf + 3, data.constData(), size_t(n));
+    const qint16 L = Exchange(quint8(n + 1), spec.answerLen, spec.secret);
+    r.exchange = L;
+    if (L == spec.answerLen) {
+        r.answer = QByteArray(reinterpret_cast<const char *>(RxBuf), L);
+        r.address = RxBuf[1];
+        r.statusByte = RxBuf[3];
+        r.status = (spec.okStatus == kNoStatus || RxBuf[3] == spec.okStatus) ? DutStatus::Ok : DutStatus::Refused;
+    } else if (L > 0) {
+        r.status = DutStatus::BadFrame;  // a frame, but not of this command's length
+    } else if (L == exNoAnswer) {
+        r.status = DutStatus::NoAnswer;
+    } else if (L == exNotSent) {
+        r.status = DutStatus::NotSent;
+    } else if (L == exCrcError) {
+        r.status = DutStatus::BadCrc;
+    } else {
+        r.status = DutStatus::BadFrame;
+    }
+    return r;
 }
 
-bool TDUT::Transact(quint8 DataLen, int AnswerLen) { return Transact(DataLen, AnswerLen, msg_dutcmd_data_err()); }
-
-bool TDUT::PutPassword(const QString &pwd)
+bool TDUT::run(DutCommand command, const QByteArray &data, const Apply &apply, const QByteArray &record,
+               unsigned flags)
 {
-    const QByteArray bytes = pwd.toUtf8();
-    if (bytes.size() != 4) return false;
-    for (int i = 0; i < 4; ++i) TxBuf[3 + i] = quint8(bytes[i]);
+    const DutCommandSpec &spec = CommandSpec(command);
+    if (spec.password && !(flags & runAuthorized) && !authorize(spec)) return false;
+    last_ = request(command, data);
+    if (!last_.answered()) {
+        if (!(flags & runQuiet)) report(msg_dutcmd_data_err());
+        return false;
+    }
+    // A refusing status byte: no message here, the operation or its caller explains.
+    if (!last_.ok()) return false;
+    if (apply) apply(last_);
+    if (spec.stamp == chParams)
+        StampParams();
+    else if (spec.stamp != 0 && spec.stamp != kStampByOutcome)
+        stamp(spec.stamp, record);
     return true;
 }
 
-bool TDUT::Authorize(bool markBox)
+bool TDUT::authorize(const DutCommandSpec &spec)
 {
     const int r = CheckPassword(Host ? Host->PasswordText() : QString());
     if (r == pwdAccepted) return true;
-    if (markBox && Host) Host->MarkPassword(PwdMark::Wrong);
-    Msg(skError, msg_dutcmd_pwd_err());
+    // The check's own failure becomes the command's: a refused or malformed password, or
+    // the exchange of the check that went wrong.
+    const DutStatus why = (r == pwdRefused || r == pwdTooShort || r == pwdTooLong) ? DutStatus::WrongPassword
+                                                                                   : last_.status;
+    last_ = DutResult{};
+    last_.command = spec.id;
+    last_.status = why;
+    if (spec.marksBox && Host) Host->MarkPassword(PwdMark::Wrong);
+    report(msg_dutcmd_pwd_err());
     return false;
 }
 
-bool TDUT::ProtectedWrite(std::initializer_list<quint8> Command, int AnswerLen, quint8 OkStatus, bool MarkBox,
-                          const QString &ErrText)
+bool TDUT::fail(DutCommand command, DutStatus status, const QString &message)
 {
-    // The password check uses TxBuf too: the command goes in after it.
-    if (!Authorize(MarkBox)) return false;
-    int i = 2;
-    for (quint8 b : Command) TxBuf[i++] = b;
-    if (!Transact(quint8(Command.size()), AnswerLen, ErrText.isNull() ? msg_dutcmd_data_err() : ErrText))
-        return false;
-    return RxBuf[3] == OkStatus;
+    last_ = DutResult{};
+    last_.command = command;
+    last_.status = status;
+    if (!message.isEmpty()) report(message);
+    return false;
+}
+
+void TDUT::report(const QString &text)
+{
+    last_.message = text;
+    Msg(skError, text);
+}
+
+bool TDUT::stamp(quint8 kind, const QByteArray &data)
+{
+    TxBuf[13] = kind;
+    std::memcpy(TxBuf + 14, data.constData(), size_t(data.size()));
+    return StampChange(quint8(1 + data.size()));
 }
 
 bool TDUT::StampChange(quint8 RecLen)
@@ -220,18 +230,20 @@ bool TDUT::StampChange(quint8 RecLen)
     const QDateTime now = Now();
     const QDate d = now.date();
     const QTime t = now.time();
-    TxBuf[2] = cmdStampChange;
-    TxBuf[3] = quint8(d.year() - 2000);
-    TxBuf[4] = quint8(d.month());
-    TxBuf[5] = quint8(d.day());
-    TxBuf[6] = quint8(t.hour());
-    TxBuf[7] = quint8(t.minute());
-    TxBuf[8] = quint8(t.second());
-    TxBuf[9] = quint8(PcId >> 24);
-    TxBuf[10] = quint8(PcId >> 16);
-    TxBuf[11] = quint8(PcId >> 8);
-    TxBuf[12] = quint8(PcId);
-    return Exchange(quint8(RecLen + 11), 5) == 5 && RxBuf[3] == kStatusOk;
+    // The change record is already at TxBuf[13..12+RecLen]; the date and the PC go before it.
+    QByteArray data(10 + RecLen, '\0');
+    data[0] = char(d.year() - 2000);
+    data[1] = char(d.month());
+    data[2] = char(d.day());
+    data[3] = char(t.hour());
+    data[4] = char(t.minute());
+    data[5] = char(t.second());
+    data[6] = char(PcId >> 24);
+    data[7] = char(PcId >> 16);
+    data[8] = char(PcId >> 8);
+    data[9] = char(PcId);
+    std::memcpy(data.data() + 10, TxBuf + 13, RecLen);
+    return request(DutCommand::StampChange, data).ok();
 }
 
 bool TDUT::StampParams()
@@ -239,28 +251,36 @@ bool TDUT::StampParams()
     const TParamsSnapshot p = Host ? Host->ParamsSnapshot() : TParamsSnapshot{};
     // With no speed selected, the speed the line runs at is recorded.
     const qint32 speed = (p.SpeedIndex >= 0 && p.SpeedIndex < int(BaudRates.size())) ? BaudRates[p.SpeedIndex] : Baud;
-    TxBuf[13] = chParams;
-    TxBuf[14] = quint8((p.OutModeIndex & 0x0F) | (SpeedCode(speed) << 4));
-    TxBuf[15] = quint8(p.OutInterval);
-    TxBuf[16] = quint8(p.FilterSec);
-    TxBuf[17] = quint8(p.FreqOutMax >> 8);
-    TxBuf[18] = quint8(p.FreqOutMax);
-    return StampChange(6);
+    const char record[] = {char((p.OutModeIndex & 0x0F) | (SpeedCode(speed) << 4)), char(p.OutInterval),
+                           char(p.FilterSec), char(p.FreqOutMax >> 8), char(p.FreqOutMax)};
+    return stamp(chParams, QByteArray(record, 5));
 }
+
+namespace {
+
+QByteArray bytes(std::initializer_list<quint8> list)
+{
+    QByteArray a;
+    a.reserve(int(list.size()));
+    for (quint8 b : list) a.append(char(b));
+    return a;
+}
+
+QByteArray le32(quint32 v) { return bytes({quint8(v), quint8(v >> 8), quint8(v >> 16), quint8(v >> 24)}); }
+
+}  // namespace
 
 // ---------------------------------------------------------------- live data, identity, parameters
 
 bool TDUT::ReadLiveData()
 {
-    TxBuf[2] = cmdReadLiveData;
-    const qint16 r = Exchange(1, 9);
-    if (r != 9) {
-        Msg(skError, r == exNoAnswer ? msg_dutcmd_not_ack() : msg_dutcmd_data_err());
+    if (!run(DutCommand::ReadLiveData, {}, {}, {}, runQuiet)) {
+        report(last_.status == DutStatus::NoAnswer ? msg_dutcmd_not_ack() : msg_dutcmd_data_err());
         return false;
     }
-    Temperature = qint8(RxBuf[3]);
-    LevelN = le16(4);
-    FreqF = le16(6);
+    Temperature = qint8(last_.at(3));
+    LevelN = last_.le16(4);
+    FreqF = last_.le16(6);
     if (Host) {
         const TLiveTexts t = LiveTexts(LevelN, FreqF, Temperature);
         Host->ShowLive(t.LevelN, t.FreqF, t.TempT);
@@ -277,38 +297,34 @@ TLiveTexts LiveTexts(quint16 levelN, quint16 freqF, int temperature)
 bool TDUT::ReadSettings()
 {
     // Also the presence probe of the device search: silent on failure.
-    TxBuf[2] = cmdReadSettings;
-    if (Exchange(1, 10) != 10) return false;
-    OutMode = RxBuf[3];
-    OutInterval = RxBuf[4];
-    FilterSec = RxBuf[5];
-    FreqOutMax = be16(6);
-    BootMode = RxBuf[8];
+    if (!run(DutCommand::ReadSettings, {}, {}, {}, runQuiet)) return false;
+    OutMode = last_.at(3);
+    OutInterval = last_.at(4);
+    FilterSec = last_.at(5);
+    FreqOutMax = last_.be16(6);
+    BootMode = last_.at(8);
     return true;
 }
 
 bool TDUT::ReadRawFreq()
 {
-    TxBuf[2] = cmdReadRawFreq;
-    if (!Transact(1, 9)) return false;
-    RawFreq = qint32(be32(3));
-    FreqStable = RxBuf[7] == 0x37;
+    if (!run(DutCommand::ReadRawFreq)) return false;
+    RawFreq = qint32(last_.be32(3));
+    FreqStable = last_.at(7) == 0x37;
     return true;
 }
 
 bool TDUT::ReadSerialNumber()
 {
-    TxBuf[2] = cmdReadSerialNumber;
-    if (!Transact(1, 8)) return false;
-    SerialNumber = be32(3);
+    if (!run(DutCommand::ReadSerialNumber)) return false;
+    SerialNumber = last_.be32(3);
     return true;
 }
 
 bool TDUT::ReadFirmwareVersion()
 {
-    TxBuf[2] = cmdReadFirmwareVersion;
-    if (!Transact(1, 10)) return false;
-    const quint16 D = le16(3);
+    if (!run(DutCommand::ReadFirmwareVersion)) return false;
+    const quint16 D = last_.le16(3);
     const int year = 2000 + ((D >> 9) & 0x1F);
     const int month = (D >> 5) & 0x0F;
     const int day = D & 0x1F;
@@ -316,354 +332,270 @@ bool TDUT::ReadFirmwareVersion()
                  .arg(year)
                  .arg(month, 2, 10, QLatin1Char('0'))
                  .arg(day, 2, 10, QLatin1Char('0'));
-    FwVersion = QStringLiteral("%1.%2.%3").arg(RxBuf[5]).arg(RxBuf[6]).arg(le16(7));
+    FwVersion = QStringLiteral("%1.%2.%3").arg(last_.at(5)).arg(last_.at(6)).arg(last_.le16(7));
     return true;
 }
 
 bool TDUT::ReadFreqPullUp()
 {
-    TxBuf[2] = cmdReadFreqPullUp;
-    if (!Transact(1, 5)) return false;
-    FreqPullUp = RxBuf[3] != 0;
+    if (!run(DutCommand::ReadFreqPullUp)) return false;
+    FreqPullUp = last_.at(3) != 0;
     return true;
 }
 
 int TDUT::CheckPassword(const QString &Pwd)
 {
     const QByteArray bytes = Pwd.toUtf8();
-    if (bytes.size() < 4) return pwdTooShort;
-    if (bytes.size() > 4) return pwdTooLong;
-    TxBuf[2] = cmdCheckPassword;
-    PutPassword(Pwd);
-    if (Exchange(5, 5, true) != 5) return pwdNoAnswer;
-    return RxBuf[3] == kStatusOk ? pwdAccepted : pwdRefused;
+    if (bytes.size() != 4) {
+        fail(DutCommand::CheckPassword, DutStatus::WrongPassword);
+        return bytes.size() < 4 ? pwdTooShort : pwdTooLong;
+    }
+    last_ = request(DutCommand::CheckPassword, bytes);
+    if (!last_.answered()) return pwdNoAnswer;
+    if (!last_.ok()) {
+        last_.status = DutStatus::WrongPassword;
+        return pwdRefused;
+    }
+    return pwdAccepted;
 }
 
 bool TDUT::WriteAddress(quint8 NewAddr)
 {
-    if (!ProtectedWrite({cmdWriteAddress, NewAddr}, 5)) return false;
-    Address = NewAddr;  // the stamp goes to the new address
-    TxBuf[13] = chAddress;
-    TxBuf[14] = NewAddr;
-    StampChange(2);
-    return true;
+    // The stamp goes to the new address.
+    return run(DutCommand::WriteAddress, bytes({NewAddr}), [&](const DutResult &) { Address = NewAddr; },
+               bytes({NewAddr}));
 }
 
 bool TDUT::WritePortSpeed(qint32 NewBaud)
 {
     // Only the five speeds have a code: any other would leave the two ends apart.
-    if (BaudIndex(NewBaud) < 0) return false;
-    if (!ProtectedWrite({cmdWritePortSpeed, SpeedCode(NewBaud)}, 5, kStatusOk5)) return false;
-    Baud = NewBaud;
-    ConfigPort(NewBaud);  // the stamp travels at the new speed
-    StampParams();
-    return true;
+    if (BaudIndex(NewBaud) < 0) return fail(DutCommand::WritePortSpeed, DutStatus::BadArgument);
+    return run(DutCommand::WritePortSpeed, bytes({SpeedCode(NewBaud)}), [&](const DutResult &) {
+        Baud = NewBaud;
+        ConfigPort(NewBaud);  // the stamp travels at the new speed
+    });
 }
 
 bool TDUT::WriteOutputMode(quint8 Mode)
 {
-    if (!ProtectedWrite({cmdWriteOutputMode, Mode}, 5)) return false;
-    OutMode = Mode;
-    StampParams();
-    return true;
+    return run(DutCommand::WriteOutputMode, bytes({Mode}), [&](const DutResult &) { OutMode = Mode; });
 }
 
 bool TDUT::WriteOutputInterval(quint8 Value)
 {
-    if (!ProtectedWrite({cmdWriteOutputInterval, Value}, 5)) return false;
-    OutInterval = Value;
-    StampParams();
-    return true;
+    return run(DutCommand::WriteOutputInterval, bytes({Value}), [&](const DutResult &) { OutInterval = Value; });
 }
 
 bool TDUT::WriteFilterAndFreqMax(quint8 NewFilterSec, quint16 NewFreqOutMax, quint8 Extra)
 {
-    if (!ProtectedWrite({cmdWriteFilterAndFreqMax, NewFilterSec, quint8(NewFreqOutMax >> 8), quint8(NewFreqOutMax), Extra},
-                        5))
-        return false;
-    FilterSec = NewFilterSec;
-    FreqOutMax = NewFreqOutMax;
-    StampParams();
-    return true;
+    return run(DutCommand::WriteFilterAndFreqMax,
+               bytes({NewFilterSec, quint8(NewFreqOutMax >> 8), quint8(NewFreqOutMax), Extra}),
+               [&](const DutResult &) {
+                   FilterSec = NewFilterSec;
+                   FreqOutMax = NewFreqOutMax;
+               });
 }
 
 bool TDUT::WriteFreqPullUp(bool On)
 {
-    if (!ProtectedWrite({cmdWriteFreqPullUp, quint8(On ? 1 : 0)}, 5)) return false;
-    FreqPullUp = On;
-    TxBuf[13] = chPullUp;
-    TxBuf[14] = On ? 1 : 0;
-    StampChange(2);
-    return true;
+    const quint8 v = On ? 1 : 0;
+    return run(DutCommand::WriteFreqPullUp, bytes({v}), [&](const DutResult &) { FreqPullUp = On; }, bytes({v}));
 }
 
 // ---------------------------------------------------------------- calibration
 
 bool TDUT::ReadCalibFreqs()
 {
-    TxBuf[2] = cmdReadCalibFreqs;
-    if (!Transact(1, 10)) return false;
-    FullFreq = qint32(be24(3));
-    EmptyFreq = qint32(be24(6));
+    if (!run(DutCommand::ReadCalibFreqs)) return false;
+    FullFreq = qint32(last_.be24(3));
+    EmptyFreq = qint32(last_.be24(6));
     return true;
 }
 
 bool TDUT::ReadCalibState()
 {
-    TxBuf[2] = cmdReadCalibState;
-    if (!Transact(1, 12)) return false;
-    CalibState = RxBuf[3];
-    TarirCount = RxBuf[4];
-    CalibError = RxBuf[10];
+    if (!run(DutCommand::ReadCalibState)) return false;
+    CalibState = last_.at(3);
+    TarirCount = last_.at(4);
+    CalibError = last_.at(10);
     return true;
 }
 
 bool TDUT::Calibrate(int Action)
 {
-    if (!Authorize()) return false;
-    TxBuf[2] = cmdCalibrate;
-    TxBuf[3] = quint8(Action);
-    if (!Transact(2, 7)) return false;
-    CalibError = RxBuf[5];  // kept even when the sensor refuses, for the page to explain
-    const quint8 state = RxBuf[4];
+    if (!run(DutCommand::Calibrate, bytes({quint8(Action)}))) return false;
+    CalibError = last_.at(5);  // kept even when the sensor refuses, for the page to explain
+    const quint8 state = last_.at(4);
     quint8 kind = 0;
     if (Action == calReset && state == 0)
         kind = chCalibReset;
-    else if (Action == calEmpty && (state & 0x01) && RxBuf[5] == 0)
+    else if (Action == calEmpty && (state & 0x01) && last_.at(5) == 0)
         kind = chCalibEmpty;
-    else if (Action == calFull && (state & 0x02) && RxBuf[5] == 0)
+    else if (Action == calFull && (state & 0x02) && last_.at(5) == 0)
         kind = chCalibFull;
-    if (!kind) return false;
+    if (!kind) {
+        last_.status = DutStatus::Refused;
+        return false;
+    }
     CalibState = state;
-    TxBuf[13] = kind;
-    StampChange(1);
+    stamp(kind);
     return true;
 }
 
 bool TDUT::WriteCalibFreq(int Which, quint32 Freq)
 {
-    if (!Authorize()) return false;
-    TxBuf[2] = cmdWriteCalibFreq;
-    TxBuf[3] = quint8(Which + 1);
-    for (int i = 0; i < 4; ++i) TxBuf[4 + i] = quint8(Freq >> (8 * i));
-    if (!Transact(6, 7)) return false;
-    CalibError = RxBuf[5];
-    if (RxBuf[3] != kStatusOk) return false;
-    TxBuf[13] = chCalibFreq;
-    TxBuf[14] = quint8(Which + 1);
-    for (int i = 0; i < 4; ++i) TxBuf[15 + i] = quint8(Freq >> (8 * i));
-    StampChange(6);
-    return true;
+    const QByteArray data = bytes({quint8(Which + 1)}) + le32(Freq);
+    const bool ok = run(DutCommand::WriteCalibFreq, data, {}, data);
+    if (last_.answered()) CalibError = last_.at(5);  // from every answer, a refusing one too
+    return ok;
 }
 
 // ---------------------------------------------------------------- tarir table
 
 bool TDUT::ReadTarirLines(quint8 Start)
 {
-    if (Start > 124) {
-        Msg(skError, msg_dutcmd_wrong_line());
-        return false;
-    }
-    TxBuf[2] = cmdReadTarirLines;
-    TxBuf[3] = Start;
-    if (!Transact(2, 20)) return false;
+    if (Start > 124) return fail(DutCommand::ReadTarirLines, DutStatus::BadArgument, msg_dutcmd_wrong_line());
+    if (!run(DutCommand::ReadTarirLines, bytes({Start}))) return false;
     for (int i = 0; i < 4; ++i) {
-        TarirTable[Start + i].Volume = le16(3 + 4 * i);
-        TarirTable[Start + i].Value = le16(5 + 4 * i);
+        TarirTable[Start + i].Volume = last_.le16(3 + 4 * i);
+        TarirTable[Start + i].Value = last_.le16(5 + 4 * i);
     }
     return true;
 }
 
 bool TDUT::WriteTarirLines(quint8 Start)
 {
-    if (Start > 124) {
-        Msg(skError, msg_dutcmd_wrong_line());
-        return false;
-    }
-    TxBuf[2] = cmdWriteTarirLines;
-    TxBuf[3] = Start;
+    if (Start > 124) return fail(DutCommand::WriteTarirLines, DutStatus::BadArgument, msg_dutcmd_wrong_line());
+    QByteArray data = bytes({Start});
     for (int i = 0; i < 4; ++i) {
         const TTarirLine &l = TarirTable[Start + i];
-        TxBuf[4 + 4 * i] = quint8(l.Volume);
-        TxBuf[5 + 4 * i] = quint8(l.Volume >> 8);
-        TxBuf[6 + 4 * i] = quint8(l.Value);
-        TxBuf[7 + 4 * i] = quint8(l.Value >> 8);
+        data += bytes({quint8(l.Volume), quint8(l.Volume >> 8), quint8(l.Value), quint8(l.Value >> 8)});
     }
-    if (!Transact(18, 5)) return false;
-    return RxBuf[3] == kStatusOk;
+    return run(DutCommand::WriteTarirLines, data);
 }
 
 bool TDUT::WriteTarirCount(quint8 Count)
 {
-    if (Count == 0 || Count > 128) {
-        Msg(skError, msg_dutcmd_tbl_fail());
-        return false;
-    }
-    if (!ProtectedWrite({cmdWriteTarirCount, Count}, 5)) return false;
-    TxBuf[13] = chTarirCount;
-    StampChange(1);
-    return true;
+    // The count is tested before the password.
+    if (Count == 0 || Count > 128)
+        return fail(DutCommand::WriteTarirCount, DutStatus::BadArgument, msg_dutcmd_tbl_fail());
+    return run(DutCommand::WriteTarirCount, bytes({Count}));
 }
 
-bool TDUT::ClearTarirTable()
-{
-    // A refused password leaves the colour of the password box alone here.
-    if (!ProtectedWrite({cmdClearTarirTable}, 5, kStatusOk, false)) return false;
-    TxBuf[13] = chTarirCleared;
-    StampChange(1);
-    return true;
-}
+bool TDUT::ClearTarirTable() { return run(DutCommand::ClearTarirTable); }
 
 bool TDUT::WriteUseTarirTable(bool On)
 {
-    if (!ProtectedWrite({cmdWriteUseTarirTable, quint8(On ? 1 : 0)}, 5)) return false;
-    UseTarirTable = On;
-    TxBuf[13] = chUseTarir;
-    TxBuf[14] = On ? 1 : 0;
-    StampChange(2);
-    return true;
+    const quint8 v = On ? 1 : 0;
+    return run(DutCommand::WriteUseTarirTable, bytes({v}), [&](const DutResult &) { UseTarirTable = On; }, bytes({v}));
 }
 
 // ---------------------------------------------------------------- journal
 
 bool TDUT::ReadJournalInfo()
 {
-    TxBuf[2] = cmdReadJournalInfo;
-    if (!Transact(1, 11)) return false;
-    PowerOnCount = be16(3);
-    ChangeCount = be16(5);
-    WorkTime = qint32(RxBuf[7] | (RxBuf[8] << 8) | (RxBuf[9] << 16));
+    if (!run(DutCommand::ReadJournalInfo)) return false;
+    PowerOnCount = last_.be16(3);
+    ChangeCount = last_.be16(5);
+    WorkTime = qint32(last_.at(7) | (last_.at(8) << 8) | (last_.at(9) << 16));
     return true;
 }
 
 bool TDUT::ReadJournalRecord(quint8 Index)
 {
-    TxBuf[2] = cmdReadJournalRecord;
-    TxBuf[3] = Index;
-    return Transact(2, 20);
+    if (!run(DutCommand::ReadJournalRecord, bytes({Index}))) return false;
+    std::memcpy(journalRecord_.data(), last_.answer.constData() + 3, journalRecord_.size());
+    return true;
 }
 
 // ---------------------------------------------------------------- service
 
 bool TDUT::ChangePassword(const QString &NewPwd)
 {
-    if (NewPwd.toUtf8().size() != 4) {
-        Msg(skError, msg_dutcmd_pwd_4());
-        return false;
-    }
-    if (!Authorize()) return false;
-    TxBuf[2] = cmdChangePassword;
-    PutPassword(NewPwd);
-    if (Exchange(5, 5, true) != 5) {
-        Msg(skError, msg_dutcmd_data_err());
-        return false;
-    }
-    if (RxBuf[3] != kStatusOk) return false;
-    Msg(skSuccess, msg_dutcmd_pwd_save());
-    TxBuf[13] = chPassword;
-    StampChange(1);
-    return true;
+    const QByteArray fresh = NewPwd.toUtf8();
+    if (fresh.size() != 4) return fail(DutCommand::ChangePassword, DutStatus::BadArgument, msg_dutcmd_pwd_4());
+    // The new password itself is not recorded.
+    return run(DutCommand::ChangePassword, fresh, [&](const DutResult &) { Msg(skSuccess, msg_dutcmd_pwd_save()); });
 }
 
 bool TDUT::ResetPasswordByMaster(const QString &MasterPwd)
 {
-    if (MasterPwd.toUtf8().size() != 4) {
-        Msg(skError, msg_dutcmd_pwd_4());
-        return false;
-    }
-    TxBuf[2] = cmdResetPasswordByMaster;
-    PutPassword(MasterPwd);
-    if (Exchange(5, 5, true) != 5) {
-        Msg(skError, msg_dutcmd_data_err());
-        return false;
-    }
-    if (RxBuf[3] != kStatusOk) {
-        Msg(skError, msg_dutcmd_master_err());
-        return false;
-    }
-    TxBuf[13] = chPasswordByMaster;
-    StampChange(1);
-    return true;
+    const QByteArray master = MasterPwd.toUtf8();
+    if (master.size() != 4)
+        return fail(DutCommand::ResetPasswordByMaster, DutStatus::BadArgument, msg_dutcmd_pwd_4());
+    if (run(DutCommand::ResetPasswordByMaster, master)) return true;
+    if (last_.status == DutStatus::Refused) report(msg_dutcmd_master_err());
+    return false;
 }
 
 bool TDUT::Reboot()
 {
     const QByteArray code = RebootCodeSetting();
-    TxBuf[2] = cmdReboot;
-    for (int i = 0; i < 3; ++i) TxBuf[3 + i] = quint8(code[i]);
-    if (!Transact(4, 5)) return false;
-    if (RxBuf[3] != kStatusOk) {
-        Msg(skError, msg_dutcmd_rstcode_err());
-        return false;
-    }
-    return true;
+    if (run(DutCommand::Reboot, code)) return true;
+    if (last_.status == DutStatus::Refused) report(msg_dutcmd_rstcode_err());
+    return false;
 }
 
 bool TDUT::ResetToDefaults()
 {
-    if (!ProtectedWrite({cmdResetToDefaults}, 5, kStatusOk, true, QStringLiteral("ошибка"))) return false;
-    Baud = 19200;
-    ConfigPort(19200);  // the sensor is back at its factory speed
-    TxBuf[13] = chDefaults;
-    StampChange(1);
-    return true;
+    const bool ok = run(DutCommand::ResetToDefaults, {}, [&](const DutResult &) {
+        Baud = 19200;
+        ConfigPort(19200);  // the sensor is back at its factory speed; the stamp follows at it
+    }, {}, runQuiet);
+    // A failed exchange says only this; a refused password has said its own.
+    if (!ok && !last_.answered() && last_.message.isEmpty()) report(msg_dutcmd_plain_err());
+    return ok;
 }
 
 bool TDUT::WriteDacParams(quint16 Vdd, quint16 VMax, quint16 VMin)
 {
-    if (!Authorize()) return false;
-    if (Vdd < 4500 || Vdd > 5500 || VMin >= VMax || VMax >= Vdd || VMax - VMin < 1000) return false;
-    TxBuf[2] = cmdWriteDacParams;
-    TxBuf[3] = quint8(Vdd);
-    TxBuf[4] = quint8(Vdd >> 8);
-    TxBuf[5] = quint8(VMin);
-    TxBuf[6] = quint8(VMin >> 8);
-    TxBuf[7] = quint8(VMax);
-    TxBuf[8] = quint8(VMax >> 8);
-    if (!Transact(7, 5)) return false;
-    if (RxBuf[3] != kStatusOk) return false;
-    DacVdd = Vdd;
-    DacVMax = VMax;
-    DacVMin = VMin;
+    // The password goes first, then the rules; a value outside them costs the check only.
+    if (!authorize(CommandSpec(DutCommand::WriteDacParams))) return false;
+    if (Vdd < 4500 || Vdd > 5500 || VMin >= VMax || VMax >= Vdd || VMax - VMin < 1000)
+        return fail(DutCommand::WriteDacParams, DutStatus::BadArgument);
+    const QByteArray data = bytes({quint8(Vdd), quint8(Vdd >> 8), quint8(VMin), quint8(VMin >> 8), quint8(VMax),
+                                   quint8(VMax >> 8)});
     // Three 13-bit fields: Vdd * 2^26 + VMin * 2^13 + VMax, least significant byte first.
     const quint64 packed = (quint64(Vdd) << 26) + (quint64(VMin) << 13) + quint64(VMax);
-    TxBuf[13] = chDac;
-    for (int i = 0; i < 5; ++i) TxBuf[14 + i] = quint8(packed >> (8 * i));
-    StampChange(6);
-    return true;
+    QByteArray record;
+    for (int i = 0; i < 5; ++i) record.append(char(packed >> (8 * i)));
+    return run(DutCommand::WriteDacParams, data, [&](const DutResult &) {
+        DacVdd = Vdd;
+        DacVMax = VMax;
+        DacVMin = VMin;
+    }, record, runAuthorized);
 }
 
 bool TDUT::WriteSerialNumber(quint32 SN)
 {
-    TxBuf[2] = cmdWriteSerialNumber;
-    TxBuf[3] = quint8(SN >> 24);
-    TxBuf[4] = quint8(SN >> 16);
-    TxBuf[5] = quint8(SN >> 8);
-    TxBuf[6] = quint8(SN);
-    if (!Transact(5, 7)) return false;
-    if (RxBuf[3] != kStatusOk5) {
-        Msg(skError, msg_dutcmd_answ_err());
-        return false;
-    }
-    SerialNumber = SN;
-    return true;
+    const QByteArray data = bytes({quint8(SN >> 24), quint8(SN >> 16), quint8(SN >> 8), quint8(SN)});
+    if (run(DutCommand::WriteSerialNumber, data, [&](const DutResult &) { SerialNumber = SN; })) return true;
+    if (last_.status == DutStatus::Refused) report(msg_dutcmd_answ_err());
+    return false;
 }
 
 bool TDUT::ReadAvgDelta()
 {
-    TxBuf[2] = cmdReadAvgDelta;
-    if (!Transact(1, 6)) return false;
-    AvgDelta = le16(3);
+    if (!run(DutCommand::ReadAvgDelta)) return false;
+    AvgDelta = last_.le16(3);
     return true;
 }
 
 bool TDUT::WriteAvgDelta(quint16 Value)
 {
-    TxBuf[2] = cmdWriteAvgDelta;
-    TxBuf[3] = quint8(Value);
-    TxBuf[4] = quint8(Value >> 8);
-    if (!Transact(3, 5)) return false;
-    if (RxBuf[3] != kStatusOk) return false;
-    AvgDelta = Value;
-    return true;
+    return run(DutCommand::WriteAvgDelta, bytes({quint8(Value), quint8(Value >> 8)}),
+               [&](const DutResult &) { AvgDelta = Value; });
 }
+
+// ---------------------------------------------------------------- bootloader
+
+bool TDUT::bldrStart() { return run(DutCommand::BldrStart, {}, {}, {}, runQuiet); }
+
+bool TDUT::bldrWriteBlock(quint16 block, const quint8 *bytes64)
+{
+    QByteArray data = bytes({quint8(block & 0xFF), quint8(block >> 8)});
+    data.append(reinterpret_cast<const char *>(bytes64), 64);
+    return run(DutCommand::BldrWriteBlock, data, {}, {}, runQuiet);
+}
+
+bool TDUT::bldrFinish() { return run(DutCommand::BldrFinish, bytes({0x00}), {}, {}, runQuiet); }

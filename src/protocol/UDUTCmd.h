@@ -5,6 +5,8 @@
 // CRC-8: reflected polynomial 0x8C, initial value 0, over every byte before it.
 #pragma once
 
+#include "dut_commands.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -18,6 +20,9 @@ extern quint8 TxBuf[256];
 extern quint8 RxBuf[256];
 
 quint8 Crc8(const quint8 *buf, int len);
+
+// The command code of the request last sent, or being sent while an exchange waits.
+quint8 lastRequestCode();
 
 // Results of Exchange besides a positive answer length.
 enum : qint16 {
@@ -81,24 +86,6 @@ public:
     virtual void ShowLive(const QString &levelN, const QString &freqF, const QString &tempT) = 0;
     // The values a kind 7 record takes, as the interface shows them right now.
     virtual TParamsSnapshot ParamsSnapshot() = 0;
-};
-
-// Journal change record kinds.
-enum : quint8 {
-    chAddress = 1,
-    chPassword = 2,
-    chPasswordByMaster = 3,
-    chCalibReset = 4,
-    chCalibEmpty = 5,
-    chCalibFull = 6,
-    chParams = 7,
-    chTarirCleared = 8,
-    chTarirCount = 9,
-    chPullUp = 12,
-    chDac = 13,
-    chUseTarir = 14,
-    chCalibFreq = 15,
-    chDefaults = 16,
 };
 
 // Password check results.
@@ -207,18 +194,46 @@ public:
     // The clock of the journal stamps; tests fix it.
     static std::function<QDateTime()> Now;
 
+    // Bootloader of the firmware update: one command each, one attempt, silent; true
+    // when the sensor accepted it (status 0).
+    bool bldrStart();
+    bool bldrWriteBlock(quint16 block, const quint8 *bytes);  // 64 bytes
+    bool bldrFinish();
+
+    // The 16 bytes of the journal record last read by ReadJournalRecord.
+    const std::array<quint8, 16> &journalRecord() const { return journalRecord_; }
+
+    // The result of the last operation: of its command, not of the journal stamp that
+    // follows a change (the stamp's outcome does not change the operation's result).
+    const DutResult &lastResult() const { return last_; }
+
+    // One command of the table as a single exchange: its code and `data` placed in the
+    // request, the answer checked for the command's length and success status. No
+    // password check, no stamp, no message, and lastResult() is left alone. The
+    // operations above are built on it.
+    DutResult request(DutCommand command, const QByteArray &data = {});
+
 private:
+    enum RunFlag : unsigned {
+        runQuiet = 1u,       // no message for a failed exchange: the operation reports its own
+        runAuthorized = 2u,  // the password was checked already
+    };
+    using Apply = std::function<void(const DutResult &)>;
+    // The path of every operation: the password check for a protected command, the
+    // exchange, the status byte, then `apply` (the cache) and the change record the
+    // table names, with `record` as its data. The result is kept as lastResult().
+    bool run(DutCommand command, const QByteArray &data = {}, const Apply &apply = {},
+             const QByteArray &record = {}, unsigned flags = 0);
+    bool authorize(const DutCommandSpec &spec);
+    // A failure before or without an exchange; a non-empty message goes to the status line.
+    bool fail(DutCommand command, DutStatus status, const QString &message = QString());
+    // An error message for the current operation, on the status line and in its result.
+    void report(const QString &text);
     void Msg(TStatKind kind, const QString &text);
-    // The password check every protected write makes first.
-    bool Authorize(bool markBox = true);
-    // Exchange that expects AnswerLen; reports errText and returns false otherwise.
-    bool Transact(quint8 DataLen, int AnswerLen, const QString &errText);
-    bool Transact(quint8 DataLen, int AnswerLen);
-    bool PutPassword(const QString &pwd);  // 4 bytes at TxBuf[3..6]
-    // A protected write: the password check, then the command (code and data) with its
-    // answer; true when the answer has AnswerLen bytes and carries OkStatus.
-    bool ProtectedWrite(std::initializer_list<quint8> Command, int AnswerLen, quint8 OkStatus = 0,
-                        bool MarkBox = true, const QString &ErrText = QString());
+    bool stamp(quint8 kind, const QByteArray &data = {});
+
+    DutResult last_;
+    std::array<quint8, 16> journalRecord_{};
 };
 
 // The main sensor object, created at start with address 255.

@@ -20,6 +20,8 @@ FLS_RESSTR(msg_dutcmd_rstcode_err, QT_TRANSLATE_NOOP("uresstr", "Неверны�
 FLS_RESSTR(msg_dutcmd_answ_err,    QT_TRANSLATE_NOOP("uresstr", "Неожиданный ответ"))
 // An answer whose status refuses the command, where the operation says nothing itself.
 FLS_RESSTR(msg_dutcmd_refused,     QT_TRANSLATE_NOOP("uresstr", "Датчик отклонил команду"))
+// A factory reset whose answer did not come back right says only this.
+FLS_RESSTR(msg_dutcmd_plain_err,   QT_TRANSLATE_NOOP("uresstr", "ошибка"))
 
 // Calibration page and the manual calibration dialog
 FLS_RESSTR(msg_calib_btn,          QT_TRANSLATE_NOOP("uresstr", "Калибровать"))

@@ -405,7 +405,7 @@ private slots:
         int pending = -1, pointAtClick = -1;
         QTimer sampler;
         connect(&sampler, &QTimer::timeout, FMain, [&] {
-            if (clicked || !PortBusy || TxBuf[2] != 0x6E) return;
+            if (clicked || !PortBusy || lastRequestCode() != 0x6E) return;
             clicked = true;
             click(p->LbCalibEmptyValue);
             pending = NextAction;

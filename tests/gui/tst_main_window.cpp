@@ -136,7 +136,7 @@ private slots:
         bool clicked = false, busyAtClick = false;
         QTimer sampler;
         connect(&sampler, &QTimer::timeout, FMain, [&] {
-            if (clicked || !PortBusy || TxBuf[2] != 0x06) return;
+            if (clicked || !PortBusy || lastRequestCode() != 0x06) return;
             clicked = true;
             busyAtClick = PortBusy;
             click(FMain->PageButton(pgCalibro));

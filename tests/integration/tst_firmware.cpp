@@ -59,9 +59,9 @@ QStringList bootRequests(const SimProcess &sim)
     for (const QByteArray &r : sim.requests()) {
         const quint8 cmd = quint8(r.at(2));
         QString s = QString::number(cmd, 16).toUpper();
-        if (cmd == Firmware::cmdBldrWriteBlock)
+        if (cmd == 0x41)
             s += QStringLiteral(" %1").arg(quint8(r.at(3)) | (quint8(r.at(4)) << 8), 4, 10, QLatin1Char('0'));
-        if (cmd == Firmware::cmdBldrFinish) s += QStringLiteral(" %1").arg(quint8(r.at(3)), 2, 16, QLatin1Char('0'));
+        if (cmd == 0x42) s += QStringLiteral(" %1").arg(quint8(r.at(3)), 2, 16, QLatin1Char('0'));
         out << s;
     }
     return out;

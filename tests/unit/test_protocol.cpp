@@ -124,19 +124,66 @@ private slots:
         QFETCH(int, result);
         dut.Address = quint8(address);
         wire->Add(reply);
-        TxBuf[2] = 0x06;
-        const qint16 r = dut.Exchange(1, 9);
-        QCOMPARE(int(r), result);
+        const DutResult r = dut.request(DutCommand::ReadLiveData);
+        QCOMPARE(r.exchange, result);
         QCOMPARE(sent().size(), 1);
     }
 
     void exchangeOnClosedPortIsNotSent()
     {
         ClosePort();
-        TxBuf[2] = 0x06;
-        QCOMPARE(dut.Exchange(1, 9), qint16(-1));
+        QCOMPARE(dut.request(DutCommand::ReadLiveData).exchange, int(exNotSent));
         QVERIFY(!dut.ReadLiveData());
         QCOMPARE(host.msgs.last(), Msg(skError, msg_dutcmd_data_err()));
+        QCOMPARE(dut.lastResult().status, DutStatus::NotSent);
+    }
+
+    // What went wrong reaches the caller as a status, with the text the status line got.
+    void failuresAreTyped()
+    {
+        QByteArray badCrc = answer(1, 0xB0, hex("00 00 00 07"));
+        badCrc[7] = char(badCrc[7] ^ 0x01);
+        struct Case {
+            const char *name;
+            QList<QByteArray> replies;
+            std::function<bool()> op;
+            DutStatus status;
+            QString message;
+        };
+        const QList<Case> cases = {
+            {"silence", {QByteArray()}, [&] { return dut.ReadSerialNumber(); }, DutStatus::NoAnswer,
+             msg_dutcmd_data_err()},
+            {"silence to the live read", {QByteArray()}, [&] { return dut.ReadLiveData(); }, DutStatus::NoAnswer,
+             msg_dutcmd_not_ack()},
+            {"bad crc", {badCrc}, [&] { return dut.ReadSerialNumber(); }, DutStatus::BadCrc, msg_dutcmd_data_err()},
+            {"one byte short", {answer(1, 0xB0, hex("00 00 07"))}, [&] { return dut.ReadSerialNumber(); },
+             DutStatus::BadFrame, msg_dutcmd_data_err()},
+            {"echo of another command", {answer(1, 0xB1, hex("00 00 00 07"))}, [&] { return dut.ReadSerialNumber(); },
+             DutStatus::BadFrame, msg_dutcmd_data_err()},
+            {"the settings probe stays silent", {QByteArray()}, [&] { return dut.ReadSettings(); },
+             DutStatus::NoAnswer, QString()},
+            {"password refused", {answer(1, 0xAA, hex("01"))}, [&] { return dut.WriteOutputMode(1); },
+             DutStatus::WrongPassword, msg_dutcmd_pwd_err()},
+            // The check itself got no answer: the status says so, the line keeps its text.
+            {"password check unanswered", {QByteArray()}, [&] { return dut.WriteOutputMode(1); }, DutStatus::NoAnswer,
+             msg_dutcmd_pwd_err()},
+            {"calibration refused by its state bits", {answer(1, 0xAA, kOk), answer(1, 0x97, hex("00 00 03"))},
+             [&] { return dut.Calibrate(calFull); }, DutStatus::Refused, QString()},
+            {"bootloader refuses a block", {answer(1, 0x41, hex("01"))},
+             [&] { return dut.bldrWriteBlock(3, reinterpret_cast<const quint8 *>(QByteArray(64, 'x').constData())); },
+             DutStatus::Refused, QString()},
+        };
+        for (const Case &c : cases) {
+            host.msgs.clear();
+            for (const QByteArray &r : c.replies) wire->Add(r);
+            QVERIFY2(!c.op(), c.name);
+            const DutResult &r = dut.lastResult();
+            QVERIFY2(r.status == c.status, c.name);
+            QVERIFY2(r.message == c.message, c.name);
+            QVERIFY2(c.message.isEmpty() ? host.msgs.isEmpty() : host.msgs == (QList<Msg>{{skError, c.message}}),
+                     c.name);
+            QVERIFY2(r.errorString() == (c.message.isEmpty() ? DutStatusText(c.status) : c.message), c.name);
+        }
     }
 
     void exchangeLeavesTxBufBeyondItsFrame()
@@ -396,6 +443,8 @@ private slots:
         wire->Add(answer(1, 0xB6, kOk));
         QVERIFY(dut.WriteFreqPullUp(false));
         QCOMPARE(sent().size(), 3);
+        QCOMPARE(dut.lastResult().command, DutCommand::WriteFreqPullUp);
+        QCOMPARE(dut.lastResult().status, DutStatus::Ok);
     }
 
     void refusedPasswordSendsNothingFurther_data()
@@ -436,30 +485,31 @@ private slots:
             std::function<bool()> op;
             int frames;
             QString message;  // empty: no message
+            DutStatus status;
         };
         const QList<Case> cases = {
-            {"table count 0", {}, [&] { return dut.WriteTarirCount(0); }, 0, msg_dutcmd_tbl_fail()},
-            {"table count 129", {}, [&] { return dut.WriteTarirCount(129); }, 0, msg_dutcmd_tbl_fail()},
-            {"table line 125", {}, [&] { return dut.ReadTarirLines(125); }, 0, msg_dutcmd_wrong_line()},
-            {"write lines 125", {}, [&] { return dut.WriteTarirLines(125); }, 0, msg_dutcmd_wrong_line()},
-            {"new password of 3", {}, [&] { return dut.ChangePassword(QStringLiteral("123")); }, 0, msg_dutcmd_pwd_4()},
-            {"master of 5", {}, [&] { return dut.ResetPasswordByMaster(QStringLiteral("12345")); }, 0, msg_dutcmd_pwd_4()},
+            {"table count 0", {}, [&] { return dut.WriteTarirCount(0); }, 0, msg_dutcmd_tbl_fail(), DutStatus::BadArgument},
+            {"table count 129", {}, [&] { return dut.WriteTarirCount(129); }, 0, msg_dutcmd_tbl_fail(), DutStatus::BadArgument},
+            {"table line 125", {}, [&] { return dut.ReadTarirLines(125); }, 0, msg_dutcmd_wrong_line(), DutStatus::BadArgument},
+            {"write lines 125", {}, [&] { return dut.WriteTarirLines(125); }, 0, msg_dutcmd_wrong_line(), DutStatus::BadArgument},
+            {"new password of 3", {}, [&] { return dut.ChangePassword(QStringLiteral("123")); }, 0, msg_dutcmd_pwd_4(), DutStatus::BadArgument},
+            {"master of 5", {}, [&] { return dut.ResetPasswordByMaster(QStringLiteral("12345")); }, 0, msg_dutcmd_pwd_4(), DutStatus::BadArgument},
             {"analog range after the password", {answer(1, 0xAA, kOk)},
-             [&] { return dut.WriteDacParams(5000, 4500, 3600); }, 1, QString()},
+             [&] { return dut.WriteDacParams(5000, 4500, 3600); }, 1, QString(), DutStatus::BadArgument},
             {"speed status 0 is a refusal", {answer(1, 0xAA, kOk), answer(1, 0xB1, kOk)},
-             [&] { return dut.WritePortSpeed(57600); }, 2, QString()},
+             [&] { return dut.WritePortSpeed(57600); }, 2, QString(), DutStatus::Refused},
             // A speed without a code of its own: the two ends would part.
-            {"speed not one of the five", {}, [&] { return dut.WritePortSpeed(14400); }, 0, QString()},
+            {"speed not one of the five", {}, [&] { return dut.WritePortSpeed(14400); }, 0, QString(), DutStatus::BadArgument},
             {"serial status 0", {answer(1, 0xAF, hex("00 00 00"))}, [&] { return dut.WriteSerialNumber(5); }, 1,
-             msg_dutcmd_answ_err()},
+             msg_dutcmd_answ_err(), DutStatus::Refused},
             {"master refused", {answer(1, 0xAC, hex("01"))}, [&] { return dut.ResetPasswordByMaster(QStringLiteral("4321")); },
-             1, msg_dutcmd_master_err()},
+             1, msg_dutcmd_master_err(), DutStatus::Refused},
             {"reboot code refused", {answer(1, 0x95, hex("01"))}, [&] { return dut.Reboot(); }, 1,
-             msg_dutcmd_rstcode_err()},
+             msg_dutcmd_rstcode_err(), DutStatus::Refused},
             {"defaults, bad length", {answer(1, 0xAA, kOk), answer(1, 0xBC, hex("00 00"))},
-             [&] { return dut.ResetToDefaults(); }, 2, QStringLiteral("ошибка")},
+             [&] { return dut.ResetToDefaults(); }, 2, QStringLiteral("ошибка"), DutStatus::BadFrame},
             {"write refused silently", {answer(1, 0xAA, kOk), answer(1, 0x13, hex("03"))},
-             [&] { return dut.WriteOutputInterval(5); }, 2, QString()},
+             [&] { return dut.WriteOutputInterval(5); }, 2, QString(), DutStatus::Refused},
         };
         for (const Case &c : cases) {
             wire->ClearWritten();
@@ -471,6 +521,7 @@ private slots:
                 QVERIFY2(host.msgs.isEmpty(), c.name);
             else
                 QVERIFY2(host.msgs == (QList<Msg>{{skError, c.message}}), c.name);
+            QVERIFY2(dut.lastResult().status == c.status, c.name);
         }
         QCOMPARE(int(dut.OutInterval), 0);
         QCOMPARE(dut.Baud, 19200);

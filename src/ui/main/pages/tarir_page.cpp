@@ -493,10 +493,10 @@ void TTarirPage::MBtnTarTblWriteClick()
     op.reset();
     if (r == Tarir::TWriteResult::Ok)
         Main.StatMsg(skSuccess, msg_mfsc_tar_table_writeok());
-    else if (Main.LbStatusBar->text() == msg_mfsc_tar_table_writing())
+    else if (DUT->lastResult().message.isEmpty())
         // A block or count the sensor answered with a refusal says nothing by itself:
         // the transfer must not look as if it were still running.
-        Main.StatMsg(skError, msg_dutcmd_refused());
+        Main.StatMsg(skError, DUT->lastResult().errorString());
 }
 
 void TTarirPage::MBtnClearTarTblDUTClick()

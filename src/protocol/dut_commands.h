@@ -1,0 +1,151 @@
+// The sensor's commands as data: one constant row per command, the sensor's own and
+// its bootloader's, and the typed result every exchange of TDUT ends in.
+//
+// A row says what goes on the wire and what comes back: the command code, how many
+// data bytes follow it, the whole answer length, which status byte means success,
+// whether the settings password is checked first (and whether a refused password
+// paints the password box), whether the data bytes are a secret, and which change
+// record the sensor's journal gets afterwards. TDUT's methods send their command
+// through this table and only decode the fields of the answer.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <cstddef>
+
+// Journal change record kinds.
+enum : quint8 {
+    chAddress = 1,
+    chPassword = 2,
+    chPasswordByMaster = 3,
+    chCalibReset = 4,
+    chCalibEmpty = 5,
+    chCalibFull = 6,
+    chParams = 7,
+    chTarirCleared = 8,
+    chTarirCount = 9,
+    chPullUp = 12,
+    chDac = 13,
+    chUseTarir = 14,
+    chCalibFreq = 15,
+    chDefaults = 16,
+};
+
+// Every command, in the order of the table.
+enum class DutCommand : quint8 {
+    ReadLiveData,
+    WriteOutputInterval,
+    WriteOutputMode,
+    ReadRawFreq,
+    WriteAddress,
+    WriteTarirLines,
+    ClearTarirTable,
+    WriteTarirCount,
+    ReadTarirLines,
+    WriteFilterAndFreqMax,
+    ReadSettings,
+    ReadFirmwareVersion,
+    Reboot,
+    ReadCalibState,
+    Calibrate,
+    ReadJournalInfo,
+    ReadJournalRecord,
+    StampChange,
+    CheckPassword,
+    ChangePassword,
+    ResetPasswordByMaster,
+    WriteSerialNumber,
+    ReadSerialNumber,
+    WritePortSpeed,
+    ReadCalibFreqs,
+    ReadAvgDelta,
+    WriteAvgDelta,
+    ReadFreqPullUp,
+    WriteFreqPullUp,
+    WriteDacParams,
+    WriteUseTarirTable,
+    WriteCalibFreq,
+    ResetToDefaults,
+    // The bootloader of the firmware update.
+    BldrStart,
+    BldrWriteBlock,
+    BldrFinish,
+};
+constexpr std::size_t kDutCommandCount = std::size_t(DutCommand::BldrFinish) + 1;
+
+// A status column value: the answer has no status byte, or it is not what decides.
+constexpr int kNoStatus = -1;
+// A data length column value: the journal stamp carries 11..16 data bytes (the date,
+// the PC identifier and a change record of 1..6 bytes).
+constexpr int kVariableData = -1;
+constexpr int kStampDataMin = 11, kStampDataMax = 16;
+// A stamp column value: the kind depends on what the command did (calibration).
+constexpr quint8 kStampByOutcome = 0xFF;
+
+struct DutCommandSpec {
+    DutCommand id;
+    quint8 code;
+    const char *name;  // the method that sends it
+    int dataLen;       // data bytes after the command code, or kVariableData
+    int answerLen;     // the whole answer frame: start, address, echo, data, CRC
+    int okStatus;      // the status byte [3] of a success, or kNoStatus
+    bool password;     // the settings password is checked first
+    bool marksBox;     // a refused password paints the password box
+    bool secret;       // the data bytes are masked in the debug log
+    quint8 stamp;      // change record kind sent after a success; 0: none
+};
+
+const std::array<DutCommandSpec, kDutCommandCount> &DutCommandTable();
+const DutCommandSpec &CommandSpec(DutCommand command);
+// The row of a command code; nullptr for a code the sensor does not know. The
+// journal stamp's code has one row.
+const DutCommandSpec *FindCommandCode(quint8 code);
+// Whether a row is a plain read: no password, no stamp, no status to test.
+bool IsReadCommand(const DutCommandSpec &spec);
+
+// ---------------------------------------------------------------- typed result
+
+enum class DutStatus : quint8 {
+    Ok,
+    NotSent,        // the request did not go out: no port, a send error
+    NoAnswer,       // silence within the answer wait
+    BadFrame,       // a frame of the wrong length, start byte, address or echo
+    BadCrc,         // the last byte is not the CRC of the bytes before it
+    Refused,        // a well-formed answer whose status byte is not the success value
+    WrongPassword,  // the password check before the command was refused
+    BadArgument,    // refused before anything was sent
+};
+
+// The outcome of one command of the sensor, as QModbusReply keeps error() with
+// errorString(): what happened, the answer's fields, and the text that was shown
+// for it on the status line (if any).
+struct DutResult {
+    DutCommand command = DutCommand::ReadLiveData;
+    DutStatus status = DutStatus::Ok;
+    int exchange = 0;        // Exchange's own result: the answer length, or 0, -1, -2, -3
+    quint8 address = 0;      // the address that answered (the device search reads it)
+    quint8 statusByte = 0;   // [3] of a well-formed answer
+    QByteArray answer;       // the whole well-formed answer frame; empty otherwise
+    QString message;         // the text the operation reported; empty when it was silent
+
+    bool ok() const { return status == DutStatus::Ok; }
+    // An answer of the command's length came back, whatever its status byte.
+    bool answered() const { return !answer.isEmpty(); }
+    // The text for a user: the one reported, or the one of the status.
+    QString errorString() const;
+
+    // Answer fields by their frame index [k], as the command descriptions give them.
+    quint8 at(int k) const { return quint8(answer.at(k)); }
+    quint16 le16(int k) const { return quint16(at(k) | (at(k + 1) << 8)); }
+    quint16 be16(int k) const { return quint16((at(k) << 8) | at(k + 1)); }
+    quint32 be24(int k) const { return (quint32(at(k)) << 16) | (quint32(at(k + 1)) << 8) | at(k + 2); }
+    quint32 be32(int k) const { return (quint32(at(k)) << 24) | be24(k + 1); }
+};
+
+// The text of a status when the operation reported none.
+QString DutStatusText(DutStatus status);
+// A stable English word for scripts: "ok", "no_answer", "bad_frame", ...
+const char *DutStatusCode(DutStatus status);
