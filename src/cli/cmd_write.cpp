@@ -17,6 +17,7 @@ QString nineDigits(quint32 sn) { return QStringLiteral("%1").arg(sn, 9, 10, QLat
 constexpr quint64 kIntervalMin = 0, kIntervalMax = 60;
 constexpr quint64 kFilterMin = 1, kFilterMax = 60;
 constexpr quint64 kFreqMaxMin = 500, kFreqMaxMax = 2047;
+constexpr quint64 kCalibFreqMax = 0xFFFFFF;
 
 // Runs one operation of the sensor object; on failure prints what it reported, or
 // `refused` for a refusing status it left unexplained.
@@ -200,7 +201,8 @@ CommandRun prepareSetCalibFreq(const QStringList &args)
         which = 1;
     else
         throw UsageError(QStringLiteral("set-calib-freq: expected empty or full, got '%1'").arg(args[0]));
-    const quint32 hz = quint32(parseNumber(args[1], QStringLiteral("HZ"), 0, 99999));
+    // The sensor keeps its calibration frequencies in 24 bits.
+    const quint32 hz = quint32(parseNumber(args[1], QStringLiteral("HZ"), 0, kCalibFreqMax));
     const QString what = args[0];
     return [=](CliContext &c) {
         if (!DUT->WriteCalibFreq(which, hz)) {
@@ -337,7 +339,7 @@ void addWriteCommands(std::vector<CommandDef> &table, const GlobalOptions &opt)
                         QStringLiteral("calibrate on the empty or the full tank, or reset the calibration"), pwd,
                         prepareCalibrate));
     table.push_back(def(QStringLiteral("set-calib-freq"), QStringLiteral("empty|full HZ"),
-                        QStringLiteral("set a calibration frequency by hand (0..99999 Hz)"), pwd, prepareSetCalibFreq));
+                        QStringLiteral("set a calibration frequency by hand (0..%1 Hz)").arg(kCalibFreqMax), pwd, prepareSetCalibFreq));
     table.push_back(def(QStringLiteral("tarir-clear"), {}, QStringLiteral("clear the tarir table in the sensor"), pwd,
                         prepareTarirClear));
     table.push_back(def(QStringLiteral("use-tarir"), QStringLiteral("on|off"),

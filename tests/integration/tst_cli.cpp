@@ -76,6 +76,13 @@ private slots:
                                           << QByteArray();
         QTest::newRow("line past the table") << QStringList{"tarir-lines", "125"} << pwd << QString() << 2
                                              << QString() << 0 << QByteArray();
+        // The sensor's calibration frequencies have 24 bits: 123456 Hz is a frequency, 2^24 is not.
+        QTest::newRow("calibration frequency of six digits")
+            << QStringList{"set-calib-freq", "empty", "123456"} << pwd << QString() << 0 << QString() << 3
+            << QByteArray("1234");
+        QTest::newRow("calibration frequency beyond 24 bits")
+            << QStringList{"set-calib-freq", "empty", "16777216"} << pwd << QString() << 2 << QStringLiteral("HZ")
+            << 0 << QByteArray();
         QTest::newRow("analog output rules") << QStringList{"set-dac", "5000", "4500", "3600"} << pwd << QString()
                                              << 2 << QString() << 0 << QByteArray();
         QTest::newRow("password of three characters")
