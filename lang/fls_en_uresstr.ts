@@ -799,6 +799,14 @@
         <translation>Reading the volume table - OK!</translation>
     </message>
     <message>
+        <source>В таблице датчика нет ни одной заполненной строки (по счетчику строк: %1)</source>
+        <translation>The sensor&apos;s table has no used line (its line count says %1)</translation>
+    </message>
+    <message>
+        <source>Таблица датчика прочитана не целиком: заполненных строк %1, по счетчику строк %2</source>
+        <translation>The sensor&apos;s table did not come whole: %1 used lines, its line count says %2</translation>
+    </message>
+    <message>
         <location filename="../src/strings/uresstr_texts.h" line="75"/>
         <source>Тарировочная таблица содержит ошибки</source>
         <translation>The volume table contains errors</translation>
@@ -837,6 +845,10 @@
         <location filename="../src/strings/uresstr_texts.h" line="83"/>
         <source>значение больше 65535</source>
         <translation>value greater than 65535</translation>
+    </message>
+    <message>
+        <source>объем должен быть меньше 60000</source>
+        <translation>the volume must be below 60000</translation>
     </message>
     <message>
         <location filename="../src/strings/uresstr_texts.h" line="84"/>

@@ -49,18 +49,22 @@ CommandRun prepareTarirRead(const QStringList &args)
         if (!out.isEmpty() && !(file = OpenOutFile(out))) return int(exitFailed);
 
         Tarir::TRows rows;
+        int found = 0;
         ProgressLine progress(c);
-        const Tarir::TReadResult r = Tarir::ReadTable(*DUT, rows, blockStep(progress, msg_mfsc_tar_table_loading()));
+        const Tarir::TReadResult r =
+            Tarir::ReadTable(*DUT, rows, blockStep(progress, msg_mfsc_tar_table_loading()), &found);
         progress.End();
         switch (r) {
         case Tarir::TReadResult::Ok: break;
         case Tarir::TReadResult::NoTable: PrintErr(msg_mfsc_tar_table_notexist()); return int(exitFailed);
-        default: return c.fail();
-        }
-        // A count without a single used record is no table either.
-        if (rows.isEmpty()) {
-            PrintErr(msg_mfsc_tar_table_notexist());
+        case Tarir::TReadResult::NoRows:
+            PrintErr(msg_mfsc_tar_table_norows().arg(DUT->TarirCount));
             return int(exitFailed);
+        case Tarir::TReadResult::CountMismatch:
+            PrintErr(msg_mfsc_tar_table_partial().arg(found).arg(DUT->TarirCount));
+            return int(exitFailed);
+        case Tarir::TReadResult::StateFailed:
+        case Tarir::TReadResult::BlockFailed: return c.fail();
         }
 
         const QByteArray csv = Tarir::WriteCsv(rows);

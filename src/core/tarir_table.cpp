@@ -36,7 +36,9 @@ TCheck CheckCells(const TRows &rows)
     }
     for (int i = 0; i < n; ++i) {
         for (int col = 1; col <= 2; ++col) {
-            const TCellFault f = ParseCell(col == 1 ? rows[i].Volume : rows[i].Value, nullptr);
+            quint16 v = 0;
+            TCellFault f = ParseCell(col == 1 ? rows[i].Volume : rows[i].Value, &v);
+            if (f == TCellFault::None && col == 1 && v >= kUnusedVolume) f = TCellFault::VolumeTooLarge;
             if (f != TCellFault::None) {
                 r.Kind = TCheck::Syntax;
                 r.Row = i + 1;
@@ -93,6 +95,7 @@ QString CellFaultText(TCellFault f)
     switch (f) {
     case TCellFault::Empty: return msg_tarcsv_empty_cell();
     case TCellFault::TooLarge: return msg_tarcsv_too_large();
+    case TCellFault::VolumeTooLarge: return msg_tarcsv_volume_too_large();
     default: return msg_tarcsv_not_number();
     }
 }

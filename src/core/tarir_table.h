@@ -41,6 +41,7 @@ enum class TCellFault {
     Empty,      // nothing typed
     NotNumber,  // not a plain decimal integer (sign, fraction, letters)
     TooLarge,   // above 65535: does not fit the sensor's 16-bit field
+    VolumeTooLarge,  // a volume of kUnusedVolume or more: the sensor would read it back as unused
 };
 // A cell's value: decimal digits only, blanks around them ignored, 0..65535.
 TCellFault ParseCell(const QString &text, quint16 *value);
@@ -68,8 +69,8 @@ struct TCheck {
 // unspecified. `table` may be null to check only.
 TCheck CheckRows(const TRows &rows, TTable *table);
 // The cell checks of a write without the order: the number of rows (1..128), then the
-// first cell, row by row and the volume before the value, that is not a value (Kind
-// Syntax with Row, Col and Fault). The rows of a table that passes can be written to
+// first cell, row by row and the volume before the value, that is not a value or is a
+// volume of kUnusedVolume or more (Kind Syntax with Row, Col and Fault). The rows of a table that passes can be written to
 // a file as numbers.
 TCheck CheckCells(const TRows &rows);
 

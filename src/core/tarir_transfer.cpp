@@ -5,19 +5,32 @@
 
 namespace Tarir {
 
-TReadResult ReadTable(TDUT &dut, TRows &rows, const TBlockStep &step)
+TReadResult ReadTable(TDUT &dut, TRows &rows, const TBlockStep &step, int *found)
 {
+    if (found) *found = 0;
     if (!dut.ReadCalibState()) return TReadResult::StateFailed;
-    if (dut.TarirCount == 0) return TReadResult::NoTable;
+    const int count = dut.TarirCount;
+    if (count == 0) return TReadResult::NoTable;
     // The sensor may report up to 255; only 128 records exist.
-    const int blocks = BlockCount(qMin(int(dut.TarirCount), kMaxRows));
+    const int blocks = BlockCount(qMin(count, kMaxRows));
     if (step) step(0, blocks);
+    // Into a copy: a table cut short by a lost block must not look like a whole one.
+    TRows read;
+    int used = 0;
     for (int j = 0; j < blocks; ++j) {
         const int start = kBlockRecords * j;
         if (!dut.ReadTarirLines(quint8(start))) return TReadResult::BlockFailed;
-        ApplyReadBlock(rows, dut.TarirTable, start);
+        ApplyReadBlock(read, dut.TarirTable, start);
+        for (int i = start; i < start + kBlockRecords; ++i)
+            if (dut.TarirTable[size_t(i)].Volume < kUnusedVolume) ++used;
+        if (found) *found = used;
         if (step) step(j + 1, blocks);
     }
+    if (used == 0) return TReadResult::NoRows;
+    // Every used record in the first `count` lines and nothing after them: a gap, a
+    // used record past the count or a count above 128 is a table that did not come whole.
+    if (used != count || read.size() != count) return TReadResult::CountMismatch;
+    rows = read;
     return TReadResult::Ok;
 }
 

@@ -1,7 +1,7 @@
 // Moving the tarir table between the PC and the sensor, block by block, for the Tarir
 // page, fls-cli and the benchmark. The sensor object reports its own failures (no
-// answer, a bad answer, a refused password) through its host; these routines only say
-// how far they came.
+// answer, a bad answer, a refused password) through its host and keeps them in its
+// last result; these routines only say how far they came.
 #pragma once
 
 #include "tarir_table.h"
@@ -19,14 +19,18 @@ using TBlockStep = std::function<void(int done, int total)>;
 
 enum class TReadResult {
     Ok,
-    StateFailed,  // the record count could not be read
-    NoTable,      // the sensor holds no table (count 0): nothing else was read
-    BlockFailed,  // a block got no valid answer: the rows keep what came before it
+    StateFailed,    // the record count could not be read
+    NoTable,        // the sensor holds no table (count 0): nothing else was read
+    BlockFailed,    // a block got no valid answer
+    NoRows,         // the count is not 0, but no record read back is a used one
+    CountMismatch,  // the used records read back are not the count's first records
 };
 // Reads the record count, then every block that holds those records into
-// dut.TarirTable, applying each block to `rows` as it arrives (ApplyReadBlock): the
-// rows end with exactly as many entries as the index of the last used record + 1.
-TReadResult ReadTable(TDUT &dut, TRows &rows, const TBlockStep &step = {});
+// dut.TarirTable, and turns the blocks into rows (ApplyReadBlock). `rows` changes only
+// when the whole table came and its used records are exactly the first `TarirCount`
+// ones; on any other result it keeps what it held. `found` (if given) receives the
+// number of used records read back.
+TReadResult ReadTable(TDUT &dut, TRows &rows, const TBlockStep &step = {}, int *found = nullptr);
 
 enum class TWriteResult {
     Ok,

@@ -74,6 +74,9 @@ FLS_RESSTR(msg_mfsc_tar_table,     QT_TRANSLATE_NOOP("uresstr", "Тариров�
 FLS_RESSTR(msg_mfsc_tar_table_notexist, QT_TRANSLATE_NOOP("uresstr", "Тарировочная таблица в датчик не загружена."))
 FLS_RESSTR(msg_mfsc_tar_table_loading, QT_TRANSLATE_NOOP("uresstr", "Загрузка тарировочной таблицы..."))
 FLS_RESSTR(msg_mfsc_tar_table_loadok, QT_TRANSLATE_NOOP("uresstr", "Загрузка тарировочной таблицы - OK!"))
+// A read whose used lines are not the count's first lines: the grid keeps its rows.
+FLS_RESSTR(msg_mfsc_tar_table_norows, QT_TRANSLATE_NOOP("uresstr", "В таблице датчика нет ни одной заполненной строки (по счетчику строк: %1)"))
+FLS_RESSTR(msg_mfsc_tar_table_partial, QT_TRANSLATE_NOOP("uresstr", "Таблица датчика прочитана не целиком: заполненных строк %1, по счетчику строк %2"))
 FLS_RESSTR(msg_mfsc_tar_table_errin, QT_TRANSLATE_NOOP("uresstr", "Тарировочная таблица содержит ошибки"))
 FLS_RESSTR(msg_mfsc_tar_table_writing, QT_TRANSLATE_NOOP("uresstr", "Запись тарировочной таблицы..."))
 FLS_RESSTR(msg_mfsc_tar_table_writeok, QT_TRANSLATE_NOOP("uresstr", "Запись тарировочной таблицы - OK!"))
@@ -83,6 +86,8 @@ FLS_RESSTR(msg_tarcsv_at_line,     QT_TRANSLATE_NOOP("uresstr", "Строка %1
 FLS_RESSTR(msg_tarcsv_empty_cell,  QT_TRANSLATE_NOOP("uresstr", "пустое значение"))
 FLS_RESSTR(msg_tarcsv_not_number,  QT_TRANSLATE_NOOP("uresstr", "не целое неотрицательное число"))
 FLS_RESSTR(msg_tarcsv_too_large,   QT_TRANSLATE_NOOP("uresstr", "значение больше 65535"))
+// The sensor reads a volume of 60000 or more back as an unused line.
+FLS_RESSTR(msg_tarcsv_volume_too_large, QT_TRANSLATE_NOOP("uresstr", "объем должен быть меньше 60000"))
 FLS_RESSTR(msg_tarcsv_volume_order, QT_TRANSLATE_NOOP("uresstr", "объем должен возрастать"))
 FLS_RESSTR(msg_tarcsv_value_order, QT_TRANSLATE_NOOP("uresstr", "значение ДУТ должно возрастать"))
 FLS_RESSTR(msg_tarcsv_two_fields,  QT_TRANSLATE_NOOP("uresstr", "нужны два значения: объем и значение ДУТ"))

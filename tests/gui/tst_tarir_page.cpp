@@ -404,7 +404,7 @@ private slots:
         GuiRig rig;
         rig.createForms();
         TTarirPage *p = page();
-        const Tarir::TRows rows{{"0", "30"}, {"10", "45"}, {"65535", "65535"}};
+        const Tarir::TRows rows{{"0", "30"}, {"10", "45"}, {"59999", "65535"}};
         fillGrid(rows);
         const QString path = QDir(rig.dir()).filePath(name);
         {

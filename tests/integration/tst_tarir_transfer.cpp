@@ -108,22 +108,31 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("via");
         QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("error");  // fls-cli's message when the read fails
         struct Case {
             const char *name;
             Pairs lines;
             int count;
             QStringList requests;
+            Tarir::TReadResult result;
+            QString error;
         };
+        const Pairs highVolumes{{0, 30}, {60000, 500}, {100, 1000}, {65000, 1500}, {200, 2000}};
         const Case cases[] = {
-            {"5 records", kFive, 5, {"96", "91 00", "91 04"}},
-            {"0 records", {}, 0, {"96"}},
-            // The sensor counts records none of which is used: no table either.
-            {"a count without a used record", {}, 3, {"96", "91 00"}},
+            {"5 records", kFive, 5, {"96", "91 00", "91 04"}, Tarir::TReadResult::Ok, {}},
+            {"0 records", {}, 0, {"96"}, Tarir::TReadResult::NoTable, msg_mfsc_tar_table_notexist()},
+            // The sensor counts records none of which is used: said as such.
+            {"a count without a used record", {}, 3, {"96", "91 00"}, Tarir::TReadResult::NoRows,
+             msg_mfsc_tar_table_norows().arg(3)},
+            // Volumes of 60000 and more read back as unused lines: the table did not come whole.
+            {"two volumes of 60000 and more", highVolumes, 5, {"96", "91 00", "91 04"},
+             Tarir::TReadResult::CountMismatch, msg_mfsc_tar_table_partial().arg(3).arg(5)},
         };
         for (const Case &c : cases)
             for (const char *via : {"core", "csv", "json"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(c.name, via)))
-                    << c.lines << c.count << QString::fromLatin1(via) << c.requests;
+                    << c.lines << c.count << QString::fromLatin1(via) << c.requests << int(c.result) << c.error;
     }
 
     void read()
@@ -132,20 +141,24 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, via);
         QFETCH(QStringList, requests);
+        QFETCH(int, result);
+        QFETCH(QString, error);
         SimProcess sim(simBus({sensorWithTable(lines, count)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
 
         if (via == QLatin1String("core")) {
             SensorLink link(sim.pty(), 19200, 1);
             QVERIFY(link.opened());
-            Tarir::TRows rows;
+            // A failed read leaves the rows as they were.
+            const Tarir::TRows before{{QStringLiteral("7"), QStringLiteral("8")}};
+            Tarir::TRows rows = before;
             QList<int> steps;
             const Tarir::TReadResult r = Tarir::ReadTable(link.dut, rows, [&](int done, int total) {
                 QCOMPARE(total, requests.size() - 1);
                 steps << done;
             });
-            QCOMPARE(int(r), int(count == 0 ? Tarir::TReadResult::NoTable : Tarir::TReadResult::Ok));
-            QCOMPARE(rows, rowsOf(lines));
+            QCOMPARE(int(r), result);
+            QCOMPARE(rows, r == Tarir::TReadResult::Ok ? rowsOf(lines) : before);
             QCOMPARE(steps.value(steps.size() - 1), requests.size() - 1);  // the last step: every block done
             QVERIFY(link.host.errors.isEmpty());
         } else {
@@ -153,10 +166,10 @@ private slots:
             if (via == QLatin1String("json")) args.prepend(QStringLiteral("--json"));
             const CliRun r = runCli(args);
             QVERIFY(!r.crashed);
-            if (lines.isEmpty()) {
+            if (result != int(Tarir::TReadResult::Ok)) {
                 QCOMPARE(r.exitCode, 1);
                 QCOMPARE(r.out, QString());
-                QCOMPARE(r.err.trimmed(), msg_mfsc_tar_table_notexist());
+                QCOMPARE(r.err.trimmed(), error);
             } else if (via == QLatin1String("csv")) {
                 QVERIFY2(r.exitCode == 0, qPrintable(r.err));
                 QCOMPARE(r.out.toUtf8(), csvOf(lines));

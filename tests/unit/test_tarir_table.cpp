@@ -119,7 +119,9 @@ private slots:
         QTest::newRow("syntax before order") << rows({{"10", "30"}, {"0", "40"}, {"-1", "50"}}) << int(TCheck::Syntax) << 3 << 1;
         QTest::newRow("sign") << rows({{"+5", "30"}}) << int(TCheck::Syntax) << 1 << 1;
         QTest::newRow("fraction") << rows({{"5", "30.5"}}) << int(TCheck::Syntax) << 1 << 2;
-        QTest::newRow("65535 fits") << rows({{"0", "30"}, {"65535", "65535"}}) << int(TCheck::Ok) << 0 << 0;
+        QTest::newRow("value 65535 fits") << rows({{"0", "30"}, {"59999", "65535"}}) << int(TCheck::Ok) << 0 << 0;
+        // The sensor reads a volume of 60000 or more back as an unused line.
+        QTest::newRow("volume 60000") << rows({{"0", "30"}, {"60000", "40"}}) << int(TCheck::Syntax) << 2 << 1;
         QTest::newRow("65536") << rows({{"0", "30"}, {"10", "65536"}}) << int(TCheck::Syntax) << 2 << 2;
         QTest::newRow("huge") << rows({{"99999999999999999999", "30"}}) << int(TCheck::Syntax) << 1 << 1;
         QTest::newRow("volume repeats") << rows({{"0", "30"}, {"10", "40"}, {"10", "50"}}) << int(TCheck::Order) << 3 << 1;

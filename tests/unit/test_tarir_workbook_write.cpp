@@ -243,7 +243,8 @@ private slots:
         QTest::addColumn<int>("col");
         QTest::addColumn<int>("fault");
         const auto two = [](const char *v, const char *n) { return TRow{QString::fromUtf8(v), QString::fromUtf8(n)}; };
-        QTest::newRow("ok") << TRows{two("0", "10"), two(" 65535 ", "0")} << int(TCheck::Ok) << 0 << 0 << int(TCellFault::None);
+        QTest::newRow("ok") << TRows{two("0", "10"), two(" 59999 ", "0")} << int(TCheck::Ok) << 0 << 0 << int(TCellFault::None);
+        QTest::newRow("volume 60000") << TRows{two("0", "10"), two("60000", "20")} << int(TCheck::Syntax) << 2 << 1 << int(TCellFault::VolumeTooLarge);
         // The order is not a cell check: a falling table passes.
         QTest::newRow("falling") << TRows{two("20", "30"), two("10", "5")} << int(TCheck::Ok) << 0 << 0 << int(TCellFault::None);
         QTest::newRow("empty volume") << TRows{two("0", "10"), two(" ", "20")} << int(TCheck::Syntax) << 2 << 1 << int(TCellFault::Empty);

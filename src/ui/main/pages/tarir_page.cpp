@@ -437,26 +437,41 @@ void TTarirPage::MBtnGetTarTblClick()
     std::optional<TLongOperation> op;
     OperationRunning = true;  // from the first exchange on; the progress bar follows the count
     const auto done = qScopeGuard([] { OperationRunning = false; });
-    Tarir::TRows rows = STGTarTbl->Rows();
-    const Tarir::TReadResult r = Tarir::ReadTable(*DUT, rows, [&](int done, int total) {
-        if (done == 0) {
-            Main.StatMsg(skInfo, msg_mfsc_tar_table_loading());
-            op.emplace(total);
-        } else {
-            STGTarTbl->SetRows(rows);
-            op->Step();
-        }
-        QCoreApplication::processEvents();
-    });
+    // The grid changes only when the whole table came: a lost block leaves it as it was.
+    Tarir::TRows rows;
+    int found = 0;
+    const Tarir::TReadResult r = Tarir::ReadTable(
+        *DUT, rows,
+        [&](int done, int total) {
+            if (done == 0) {
+                Main.StatMsg(skInfo, msg_mfsc_tar_table_loading());
+                op.emplace(total);
+            } else {
+                op->Step();
+            }
+            QCoreApplication::processEvents();
+        },
+        &found);
     op.reset();
     OperationRunning = false;  // the dialog below is no part of the transfer
-    if (r == Tarir::TReadResult::NoTable) {
-        FMyMsgDlg->ShowMyMsgDlg(0, msg_mfsc_tar_table(), msg_mfsc_tar_table_notexist(), 4, QString(), tr("ОК"));
-        return;
-    }
-    if (r == Tarir::TReadResult::Ok) {
+    switch (r) {
+    case Tarir::TReadResult::Ok:
         STGTarTbl->ClearErrCell();
+        STGTarTbl->SetRows(rows);
         Main.StatMsg(skSuccess, msg_mfsc_tar_table_loadok());
+        break;
+    case Tarir::TReadResult::NoTable:
+        FMyMsgDlg->ShowMyMsgDlg(0, msg_mfsc_tar_table(), msg_mfsc_tar_table_notexist(), 4, QString(), tr("ОК"));
+        break;
+    case Tarir::TReadResult::NoRows:
+        Main.StatMsg(skError, msg_mfsc_tar_table_norows().arg(DUT->TarirCount));
+        break;
+    case Tarir::TReadResult::CountMismatch:
+        Main.StatMsg(skError, msg_mfsc_tar_table_partial().arg(found).arg(DUT->TarirCount));
+        break;
+    case Tarir::TReadResult::StateFailed:
+    case Tarir::TReadResult::BlockFailed:
+        break;  // the sensor object has said what went wrong
     }
 }
 
