@@ -487,6 +487,30 @@
         <translation>File %1: %2</translation>
     </message>
     <message>
+        <source>Файл %1, ячейка %2: %3</source>
+        <translation>The file %1, cell %2: %3</translation>
+    </message>
+    <message>
+        <source>Файл %1: в таблице больше %2 строк</source>
+        <translation>The file %1: the table has more than %2 rows</translation>
+    </message>
+    <message>
+        <source>В файле %1 нет ни одной строки таблицы</source>
+        <translation>The file %1 holds no table row</translation>
+    </message>
+    <message>
+        <source>логическое значение вместо числа</source>
+        <translation>a true/false value instead of a number</translation>
+    </message>
+    <message>
+        <source>ошибка вместо числа</source>
+        <translation>an error instead of a number</translation>
+    </message>
+    <message>
+        <source>формула без сохраненного результата</source>
+        <translation>a formula without a stored result</translation>
+    </message>
+    <message>
         <location filename="../src/strings/uresstr_tarir_file.h" line="34"/>
         <source>Не удалось сохранить файл %1: %2</source>
         <translation>Could not save the file %1: %2</translation>

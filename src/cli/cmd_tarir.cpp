@@ -139,7 +139,10 @@ CommandRun prepareTarirWrite(const QStringList &args)
     const Tarir::TRows rows = loadTable(args[0]);
     auto table = std::make_shared<Tarir::TTable>();
     const Tarir::TCheck check = Tarir::CheckRows(rows, table.get());
-    if (!check.ok()) throw UsageError(args[0] + QStringLiteral(": ") + msg_mfsc_tar_table_errin(), false);
+    if (!check.ok())
+        throw UsageError(args[0] + QStringLiteral(": ") + msg_mfsc_tar_table_errin() + QStringLiteral(": ")
+                             + Tarir::CheckText(check),
+                         false);
     const int n = rows.size();
     return [table, n](CliContext &c) {
         DUT->TarirTable = *table;

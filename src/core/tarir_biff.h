@@ -13,6 +13,7 @@ namespace Tarir::Biff {
 // Record numbers.
 enum : quint16 {
     kRecDimensionsOld = 0x0000,  // the DIMENSION of the oldest files (16-bit rows)
+    kRecFormula = 0x0006,
     kRecEof = 0x000A,
     kRecDateMode = 0x0022,
     kRecFont = 0x0031,
@@ -28,6 +29,8 @@ enum : quint16 {
     kRecExtSst = 0x00FF,
     kRecDimensions = 0x0200,
     kRecNumber = 0x0203,
+    kRecBoolErr = 0x0205,
+    kRecString = 0x0207,
     kRecWindow2 = 0x023E,
     kRecStyle = 0x0293,
     kRecBof = 0x0809,

@@ -68,10 +68,8 @@ QString ExportTable(const QString &path, const TRows &rows, const TSheetTexts &t
     QString reason;
     const TCheck check = CheckCells(rows);
     const TFileKind kind = KindOfName(path);
-    if (check.Kind == TCheck::BadCount)
-        reason = msg_dutcmd_tbl_fail();
-    else if (!check.ok())
-        reason = msg_tarcsv_at_cell().arg(check.Row).arg(check.Col).arg(CellFaultText(check.Fault));
+    if (!check.ok())
+        reason = CheckText(check);
     else if (kind == TFileKind::Xlsx)
         reason = saveXlsx(path, rows, texts);
     else

@@ -46,18 +46,35 @@ QString CellNumberText(double v)
 
 void TSheetCells::Set(qint64 row, qint64 col, const QString &text)
 {
-    if (Wanted(row, col)) cells_[row - kFirstRow][col - 1] = text;
+    if (Wanted(row, col)) cells_[row - kFirstRow][col - 1].Text = text;
 }
 
-TRows TSheetCells::Rows() const
+void TSheetCells::SetNoNumber(qint64 row, qint64 col, const QString &why)
 {
-    TRows rows;
-    for (int r = 0; r < kMaxRows; ++r) {
-        TRow row{trimControls(cells_[r][0]), trimControls(cells_[r][1])};
-        if (row.Volume.isEmpty() || row.Value.isEmpty()) break;
-        rows.append(row);
+    if (Wanted(row, col)) cells_[row - kFirstRow][col - 1].NoNumber = why;
+}
+
+TImport TSheetCells::Import(const QString &name) const
+{
+    TImport result;
+    const auto cellName = [](int r, int col) {
+        return QLatin1Char(col == 0 ? 'B' : 'C') + QString::number(r + kFirstRow);
+    };
+    for (int r = 0; r <= kMaxRows; ++r) {
+        const TCell(&row)[2] = cells_[r];
+        for (int col = 0; col < 2; ++col)
+            if (!row[col].NoNumber.isEmpty())
+                return ImportError(msg_tarfile_bad_cell().arg(name, cellName(r, col), row[col].NoNumber));
+        const QString volume = trimControls(row[0].Text), value = trimControls(row[1].Text);
+        if (volume.isEmpty() || value.isEmpty()) break;
+        if (r == kMaxRows) return ImportError(msg_tarfile_too_many_rows().arg(name).arg(kMaxRows));
+        const TRows one{{volume, value}};
+        const TCheck check = CheckCells(one);
+        if (!check.ok()) return ImportError(msg_tarfile_bad_cell().arg(name, cellName(r, check.Col - 1), CellFaultText(check.Fault)));
+        result.Rows.append(one.first());
     }
-    return rows;
+    if (result.Rows.isEmpty()) return ImportError(msg_tarfile_no_rows().arg(name));
+    return result;
 }
 
 bool IsCompoundFile(const QByteArray &data) { return data.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"); }

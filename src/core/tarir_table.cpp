@@ -76,6 +76,19 @@ TCheck CheckRows(const TRows &rows, TTable *table)
     return r;
 }
 
+QString CheckText(const TCheck &check)
+{
+    switch (check.Kind) {
+    case TCheck::Ok: return QString();
+    case TCheck::BadCount: return msg_dutcmd_tbl_fail();
+    case TCheck::Syntax: return msg_tarcsv_at_cell().arg(check.Row).arg(check.Col).arg(CellFaultText(check.Fault));
+    case TCheck::Order:
+        return msg_tarcsv_at_cell().arg(check.Row).arg(check.Col).arg(check.Col == 1 ? msg_tarcsv_volume_order()
+                                                                                     : msg_tarcsv_value_order());
+    }
+    return QString();
+}
+
 void ApplyReadBlock(TRows &rows, const TTable &table, int start)
 {
     for (int i = 0; i < kBlockRecords; ++i) {

@@ -74,6 +74,10 @@ TCheck CheckRows(const TRows &rows, TTable *table);
 // a file as numbers.
 TCheck CheckCells(const TRows &rows);
 
+// Why a table did not pass: "Строка 3, столбец 1: объем должен возрастать" (the data
+// row and column of the check), or the count's text; empty for a table that passed.
+QString CheckText(const TCheck &check);
+
 // A block of four records just read from the sensor, starting at `start`, applied to
 // the rows: a record whose volume is kUnusedVolume or more is skipped; any other makes
 // the row count exactly its index + 1 (rows beyond are dropped, missing rows added

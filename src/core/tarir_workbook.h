@@ -6,23 +6,40 @@
 
 namespace Tarir {
 
-// Columns B and C of sheet rows 2..129 as a reader finds them, turned into rows.
+// Columns B and C of sheet rows 2..130 as a reader finds them, turned into rows. Row
+// 130 is read only to tell a table of more than kMaxRows rows.
 class TSheetCells {
 public:
     static constexpr int kFirstRow = 2;  // 1-based sheet row of data row 1
     static constexpr int kLastRow = kFirstRow + kMaxRows - 1;
+    static constexpr int kOverflowRow = kLastRow + 1;
 
     // Whether the cell at the 1-based sheet row and 0-based column (A = 0) is one
     // the table is taken from.
-    static bool Wanted(qint64 row, qint64 col) { return row >= kFirstRow && row <= kLastRow && (col == 1 || col == 2); }
+    static bool Wanted(qint64 row, qint64 col)
+    {
+        return row >= kFirstRow && row <= kOverflowRow && (col == 1 || col == 2);
+    }
     // Keeps the text of a wanted cell; other cells are ignored.
     void Set(qint64 row, qint64 col, const QString &text);
-    // The rows up to the first whose B or C is empty; every text trimmed of the
-    // characters below code 33 (blanks and control characters).
-    TRows Rows() const;
+    // A wanted cell that is there but holds no number: why (a boolean, an error, a
+    // formula without a stored result).
+    void SetNoNumber(qint64 row, qint64 col, const QString &why);
+    // The rows, or the error of the file `name`:
+    // - the table ends at the first row whose B or C is empty (trimmed of the
+    //   characters below code 33, blanks and control characters);
+    // - a cell of the table that holds no number, or a text that is not a whole number
+    //   the sensor can keep (ParseCell, volumes below 60000), refuses the file naming
+    //   the cell ("C3");
+    // - a table that goes on past kMaxRows rows, or has no row at all, is refused.
+    TImport Import(const QString &name) const;
 
 private:
-    QString cells_[kMaxRows][2];
+    struct TCell {
+        QString Text;
+        QString NoNumber;  // non-empty: present, but no number
+    };
+    TCell cells_[kMaxRows + 1][2];
 };
 
 // The first bytes of an OLE2 compound file (.xls, encrypted .xlsx) and of a zip (.xlsx).

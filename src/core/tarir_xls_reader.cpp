@@ -13,6 +13,9 @@
 
 #include <freexl.h>
 
+#include <cmath>
+#include <cstring>
+
 namespace Tarir {
 
 namespace {
@@ -119,6 +122,97 @@ bool withinFreexlLimits(const QByteArray &biff)
     return true;
 }
 
+// The text of a BIFF error code, as the cell shows it.
+QString errorCodeText(quint8 code)
+{
+    switch (code) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    case 0x2A: return QStringLiteral("#N/A");
+    default: return QStringLiteral("#?");
+    }
+}
+
+QString errorCellText(quint8 code) { return msg_tarfile_cell_error() + QStringLiteral(" (") + errorCodeText(code) + QLatin1Char(')'); }
+
+// libfreexl gives a formula cell, a boolean and an error as an empty cell. An empty
+// cell ends the table, so such a cell would cut it short unseen. The first worksheet's
+// records are walked for them: a formula's stored number is the cell's value (a
+// formula that gave a text takes the STRING record after it), a boolean, an error or
+// a formula that gave one of them is a cell that holds no number.
+void formulaCells(const QByteArray &biff, TSheetCells *cells)
+{
+    const auto *p = reinterpret_cast<const quint8 *>(biff.constData());
+    const qsizetype size = biff.size();
+    const auto u16 = [p](qsizetype at) { return quint32(p[at] | (p[at + 1] << 8)); };
+    const auto u32 = [&u16](qsizetype at) { return u16(at) | (u16(at + 2) << 16); };
+
+    // The first BOUNDSHEET of a worksheet (type 0) says where its records start.
+    qsizetype sheetAt = -1;
+    for (qsizetype at = 0; at + 4 <= size;) {
+        const quint32 type = u16(at), len = u16(at + 2);
+        const qsizetype body = at + 4;
+        if (body + len > size || type == Biff::kRecEof) break;
+        if (type == Biff::kRecBoundSheet && len >= 6 && p[body + 5] == 0) {
+            sheetAt = qsizetype(u32(body));
+            break;
+        }
+        at = body + len;
+    }
+    if (sheetAt < 0) return;
+
+    qint64 stringRow = -1, stringCol = -1;  // a formula whose text result follows
+    qint64 steps = 0;
+    for (qsizetype at = sheetAt; at + 4 <= size && ++steps <= kMaxXlsRecordSteps;) {
+        const quint32 type = u16(at), len = u16(at + 2);
+        const qsizetype body = at + 4;
+        if (body + len > size || type == Biff::kRecEof) break;
+        if (type == Biff::kRecFormula && len >= 20) {
+            const qint64 row = qint64(u16(body)) + 1, col = u16(body + 2);
+            stringRow = stringCol = -1;
+            if (u16(body + 12) != 0xFFFF) {  // the result is a number
+                double v = 0;
+                std::memcpy(&v, p + body + 6, sizeof v);
+                if (std::isfinite(v))
+                    cells->Set(row, col, CellNumberText(v));
+                else
+                    cells->SetNoNumber(row, col, msg_tarfile_cell_formula());
+            } else {
+                switch (p[body + 6]) {
+                case 0:  // a text: the STRING record follows
+                    stringRow = row;
+                    stringCol = col;
+                    break;
+                case 1: cells->SetNoNumber(row, col, msg_tarfile_cell_bool()); break;
+                case 2: cells->SetNoNumber(row, col, errorCellText(p[body + 8])); break;
+                default: break;  // an empty text: an empty cell
+                }
+            }
+        } else if (type == Biff::kRecString && stringRow >= 0 && len >= 3) {
+            const int chars = int(u16(body));
+            const bool wide = p[body + 2] & 0x01;
+            const qsizetype need = 3 + qsizetype(chars) * (wide ? 2 : 1);
+            if (need <= len) {
+                QString text;
+                if (wide)
+                    text = QString::fromUtf16(reinterpret_cast<const char16_t *>(p + body + 3), chars);
+                else
+                    text = QString::fromLatin1(reinterpret_cast<const char *>(p + body + 3), chars);
+                cells->Set(stringRow, stringCol, text);
+            }
+            stringRow = stringCol = -1;
+        } else if (type == Biff::kRecBoolErr && len >= 8) {
+            const qint64 row = qint64(u16(body)) + 1, col = u16(body + 2);
+            cells->SetNoNumber(row, col, p[body + 7] ? errorCellText(p[body + 6]) : msg_tarfile_cell_bool());
+        }
+        at = body + len;
+    }
+}
+
 }  // namespace
 
 TImport ImportXlsFile(const QString &path, const QByteArray &data, const QString &name)
@@ -150,16 +244,15 @@ TImport ImportXlsFile(const QString &path, const QByteArray &data, const QString
         return ImportError(msg_tarfile_damaged().arg(name));
 
     TSheetCells cells;
-    for (unsigned r = TSheetCells::kFirstRow - 1; r < rows && r < unsigned(TSheetCells::kLastRow); ++r) {
+    for (unsigned r = TSheetCells::kFirstRow - 1; r < rows && r < unsigned(TSheetCells::kOverflowRow); ++r) {
         for (unsigned short c = 1; c <= 2 && c < cols; ++c) {
             QString text;
             if (!cellText(xls.h, r, c, &text)) return ImportError(msg_tarfile_damaged().arg(name));
             cells.Set(qint64(r) + 1, c, text);
         }
     }
-    TImport result;
-    result.Rows = cells.Rows();
-    return result;
+    formulaCells(ole.Workbook, &cells);
+    return cells.Import(name);
 }
 
 TImport ImportXlsBytes(const QByteArray &data, const QString &nameForMessages)

@@ -220,7 +220,6 @@ QString cellText(QStringView type, const QString &v, const QString &inlineText, 
 {
     if (type == QLatin1String("inlineStr")) return hasInline ? inlineText : v;
     if (type == QLatin1String("str") || type == QLatin1String("d")) return v;
-    if (type == QLatin1String("b") || type == QLatin1String("e")) return QString();
     // A number ("n" or no type).
     const QString t = v.trimmed();
     bool ok = false;
@@ -246,7 +245,7 @@ TFail readSheet(const QByteArray &sheet, TSheetCells *cells, QVector<TSharedRef>
                 row = r.toLongLong(&ok);
                 if (!ok || row < 1) return TFail::Damaged;
             }
-            if (row > TSheetCells::kLastRow) return TFail::None;  // the rest cannot be read
+            if (row > TSheetCells::kOverflowRow) return TFail::None;  // the rest cannot be read
             col = -1;
             continue;
         }
@@ -259,11 +258,15 @@ TFail readSheet(const QByteArray &sheet, TSheetCells *cells, QVector<TSharedRef>
         }
         const QString type = attr(x, QLatin1String("t")).toString();
         QString v, inlineText;
-        bool hasInline = false;
+        bool hasInline = false, hasValue = false, hasFormula = false;
         while (!x.atEnd() && !(x.readNext() == QXmlStreamReader::EndElement && isElement(x, QLatin1String("c")))) {
             if (!x.isStartElement()) continue;
-            if (isElement(x, QLatin1String("v"))) {
+            if (isElement(x, QLatin1String("f"))) {
+                hasFormula = true;
+                x.skipCurrentElement();
+            } else if (isElement(x, QLatin1String("v"))) {
                 v = x.readElementText(QXmlStreamReader::IncludeChildElements);
+                hasValue = !v.trimmed().isEmpty();  // some writers leave an empty <v/> under a formula
             } else if (isElement(x, QLatin1String("is"))) {
                 inlineText = readRichText(x);
                 hasInline = true;
@@ -272,7 +275,14 @@ TFail readSheet(const QByteArray &sheet, TSheetCells *cells, QVector<TSharedRef>
             }
         }
         if (!TSheetCells::Wanted(row, col)) continue;
-        if (type == QLatin1String("s")) {
+        if (type == QLatin1String("b")) {
+            cells->SetNoNumber(row, col, msg_tarfile_cell_bool());
+        } else if (type == QLatin1String("e")) {
+            cells->SetNoNumber(row, col, msg_tarfile_cell_error() + QStringLiteral(" (") + v.trimmed() + QLatin1Char(')'));
+        } else if (hasFormula && !hasValue) {
+            // A formula written by a program that does not calculate: nothing to take.
+            cells->SetNoNumber(row, col, msg_tarfile_cell_formula());
+        } else if (type == QLatin1String("s")) {
             bool ok = false;
             const qint64 index = v.trimmed().toLongLong(&ok);
             if (!ok || index < 0) return TFail::Damaged;
@@ -309,8 +319,8 @@ TFail readSharedStrings(const QByteArray &sst, const QVector<TSharedRef> &refs, 
     return TFail::None;
 }
 
-// The rows of the zip `z`.
-TFail readWorkbook(zip_t *z, TRows *rows)
+// The cells of the first sheet of the zip `z`.
+TFail readWorkbook(zip_t *z, TSheetCells *cells)
 {
     // The package's relationships name the workbook; without them it is at its usual place.
     QMap<QString, TRel> packageRels;
@@ -336,19 +346,17 @@ TFail readWorkbook(zip_t *z, TRows *rows)
     fail = readPart(z, sheetRel->Target, &bytes);
     if (fail != TFail::None) return fail == TFail::Missing ? TFail::Damaged : fail;
 
-    TSheetCells cells;
     QVector<TSharedRef> shared;
-    fail = readSheet(bytes, &cells, &shared);
+    fail = readSheet(bytes, cells, &shared);
     if (fail != TFail::None) return fail;
     if (!shared.isEmpty()) {
         QString sstPart = relOfKind(rels, QLatin1String("sharedStrings"));
         if (sstPart.isEmpty()) sstPart = partFolder(workbookPart) + QLatin1String("sharedStrings.xml");
         fail = readPart(z, sstPart, &bytes);
         if (fail != TFail::None) return fail == TFail::Missing ? TFail::Damaged : fail;
-        fail = readSharedStrings(bytes, shared, &cells);
+        fail = readSharedStrings(bytes, shared, cells);
         if (fail != TFail::None) return fail;
     }
-    *rows = cells.Rows();
     return TFail::None;
 }
 
@@ -373,9 +381,10 @@ TImport ImportXlsxBytes(const QByteArray &data, const QString &nameForMessages)
         return ImportError(msg_tarfile_damaged().arg(name));
     }
 
-    switch (readWorkbook(z.get(), &result.Rows)) {
+    TSheetCells cells;
+    switch (readWorkbook(z.get(), &cells)) {
     case TFail::None:
-        return result;
+        return cells.Import(name);
     case TFail::Foreign:
         return ImportError(msg_tarfile_foreign().arg(name));
     case TFail::TooLarge:

@@ -31,6 +31,13 @@ FLS_RESSTR(msg_tarfile_encrypted,  QT_TRANSLATE_NOOP("uresstr", "Файл %1 з�
 FLS_RESSTR(msg_tarfile_foreign,    QT_TRANSLATE_NOOP("uresstr", "Файл %1 не является книгой Excel (.xls, .xlsx) или таблицей CSV"))
 FLS_RESSTR(msg_tarfile_no_sheet,   QT_TRANSLATE_NOOP("uresstr", "В книге %1 нет ни одного листа"))
 FLS_RESSTR(msg_tarfile_csv_err,    QT_TRANSLATE_NOOP("uresstr", "Файл %1: %2"))
+// %2 is the cell ("C3"), %3 why it is no value
+FLS_RESSTR(msg_tarfile_bad_cell,   QT_TRANSLATE_NOOP("uresstr", "Файл %1, ячейка %2: %3"))
+FLS_RESSTR(msg_tarfile_too_many_rows, QT_TRANSLATE_NOOP("uresstr", "Файл %1: в таблице больше %2 строк"))
+FLS_RESSTR(msg_tarfile_no_rows,    QT_TRANSLATE_NOOP("uresstr", "В файле %1 нет ни одной строки таблицы"))
+FLS_RESSTR(msg_tarfile_cell_bool,  QT_TRANSLATE_NOOP("uresstr", "логическое значение вместо числа"))
+FLS_RESSTR(msg_tarfile_cell_error, QT_TRANSLATE_NOOP("uresstr", "ошибка вместо числа"))
+FLS_RESSTR(msg_tarfile_cell_formula, QT_TRANSLATE_NOOP("uresstr", "формула без сохраненного результата"))
 FLS_RESSTR(msg_tarfile_write_err,  QT_TRANSLATE_NOOP("uresstr", "Не удалось сохранить файл %1: %2"))
 
 // The printed report

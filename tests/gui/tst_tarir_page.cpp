@@ -265,11 +265,18 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("message");
-        const QString errin = QStringLiteral("Тарировочная таблица содержит ошибки");
-        QTest::newRow("empty value") << Tarir::TRows{{"0", "30"}, {"10", "40"}, {"20", ""}} << 3 << 2 << errin;
-        QTest::newRow("volume repeats") << Tarir::TRows{{"0", "30"}, {"10", "40"}, {"10", "50"}} << 3 << 1 << errin;
-        QTest::newRow("value repeats") << Tarir::TRows{{"0", "30"}, {"10", "30"}, {"20", "40"}} << 2 << 2 << errin;
-        QTest::newRow("above 65535") << Tarir::TRows{{"0", "30"}, {"70000", "40"}} << 2 << 1 << errin;
+        // The refusal says which rule the cell broke.
+        const auto errin = [](const char *why) { return QStringLiteral("Тарировочная таблица содержит ошибки: ") + QString::fromUtf8(why); };
+        QTest::newRow("empty value") << Tarir::TRows{{"0", "30"}, {"10", "40"}, {"20", ""}} << 3 << 2
+                                     << errin("Строка 3, столбец 2: пустое значение");
+        QTest::newRow("volume repeats") << Tarir::TRows{{"0", "30"}, {"10", "40"}, {"10", "50"}} << 3 << 1
+                                        << errin("Строка 3, столбец 1: объем должен возрастать");
+        QTest::newRow("value repeats") << Tarir::TRows{{"0", "30"}, {"10", "30"}, {"20", "40"}} << 2 << 2
+                                       << errin("Строка 2, столбец 2: значение ДУТ должно возрастать");
+        QTest::newRow("above 65535") << Tarir::TRows{{"0", "30"}, {"70000", "40"}} << 2 << 1
+                                     << errin("Строка 2, столбец 1: значение больше 65535");
+        QTest::newRow("volume 60000") << Tarir::TRows{{"0", "30"}, {"60000", "40"}} << 2 << 1
+                                      << errin("Строка 2, столбец 1: объем должен быть меньше 60000");
         QTest::newRow("129 rows") << tableRows(129, 5) << 0 << 0 << QStringLiteral("Неверное количество записей в таблице");
     }
     void writeRefusesBadGrid()
@@ -442,11 +449,14 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("message");
-        const QString errin = QStringLiteral("Тарировочная таблица содержит ошибки");
+        const auto errin = [](const char *why) { return QStringLiteral("Тарировочная таблица содержит ошибки: ") + QString::fromUtf8(why); };
         QTest::newRow("one row") << Tarir::TRows{{"0", "30"}} << 0 << 0 << QStringLiteral("В таблице недостаточно записей!");
-        QTest::newRow("above 65535") << Tarir::TRows{{"0", "30"}, {"10", "70000"}} << 2 << 2 << errin;
-        QTest::newRow("not a number") << Tarir::TRows{{"0", "30"}, {"1x", "40"}} << 2 << 1 << errin;
-        QTest::newRow("empty") << Tarir::TRows{{"0", "30"}, {"10", "40"}, {"", "50"}} << 3 << 1 << errin;
+        QTest::newRow("above 65535") << Tarir::TRows{{"0", "30"}, {"10", "70000"}} << 2 << 2
+                                     << errin("Строка 2, столбец 2: значение больше 65535");
+        QTest::newRow("not a number") << Tarir::TRows{{"0", "30"}, {"1x", "40"}} << 2 << 1
+                                      << errin("Строка 2, столбец 1: не целое неотрицательное число");
+        QTest::newRow("empty") << Tarir::TRows{{"0", "30"}, {"10", "40"}, {"", "50"}} << 3 << 1
+                               << errin("Строка 3, столбец 1: пустое значение");
     }
     void exportRefuses()
     {

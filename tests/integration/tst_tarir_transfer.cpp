@@ -287,6 +287,15 @@ private slots:
         QTest::newRow("larger than a table file may be")
             << QByteArray(int(Tarir::kMaxCsvBytes) + 1, '\n') << msg_tarcsv_too_big();
         QTest::newRow("no such file") << QByteArray() << QStringLiteral("table.csv");
+        // Workbooks follow the same rules: never cut to 128 rows, never cut at a cell
+        // that holds no number.
+        const auto workbook = [](const char *name) {
+            QFile f(QFINDTESTDATA(QStringLiteral("../unit/data/tarir/") + QLatin1String(name)));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QTest::newRow("workbook of 200 rows") << workbook("openpyxl_long.xlsx") << QStringLiteral("128");
+        QTest::newRow("workbook formula without a result")
+            << workbook("openpyxl_formula_nocache.xlsx") << QStringLiteral("B3: ") + msg_tarfile_cell_formula();
     }
 
     void faultyFileSendsNothing()

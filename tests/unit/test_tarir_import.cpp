@@ -4,6 +4,7 @@
 // columns B and C into rows, the kind of a file told from its bytes, and the refusal
 // of damaged, encrypted, empty, oversized and foreign files. The fixtures are in
 // data/tarir/ (make_fixtures.py remakes them; its header lists what each holds).
+#include "tarir_export.h"
 #include "tarir_import.h"
 
 #include "uresstr.h"
@@ -76,7 +77,7 @@ private slots:
         QTest::addColumn<QString>("file");
         for (const char *f : {"openpyxl_sample.xlsx", "xlwt_sample.xls", "xlsxwriter_sample.xlsx",
                               "libreoffice_sample.xls", "libreoffice_sample.xlsx", "inline_abs.xlsx",
-                              "strict_shared.xlsx"})
+                              "strict_shared.xlsx", "libreoffice_formulas.xls", "libreoffice_formulas.xlsx"})
             QTest::newRow(f) << QString::fromLatin1(f);
     }
     void writers()
@@ -90,26 +91,61 @@ private slots:
         QVERIFY2(b.ok() && b.Rows == sampleRows(), qPrintable(describe(b)));
     }
 
-    // More than 128 rows are cut to 128; a header alone is an empty table, not an error.
-    void rowCount_data()
+    // A table that is not whole is refused, the cell named: more rows than the sensor
+    // keeps, none at all, or a cell of the table that holds no number (a boolean, an
+    // error, a formula whose result was not stored, a text that is no whole number).
+    void refusedTables_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("rows");
-        QTest::newRow("xlsx 200 rows") << "openpyxl_long.xlsx" << 128;
-        QTest::newRow("xls 200 rows") << "xlwt_long.xls" << 128;
-        QTest::newRow("xlsx header only") << "openpyxl_header_only.xlsx" << 0;
-        QTest::newRow("xls header only") << "xlwt_header_only.xls" << 0;
+        QTest::addColumn<QString>("cell");  // empty: the file's own message
+        QTest::addColumn<TMessage>("why");
+        const TMessage none;
+        QTest::newRow("xlsx 200 rows") << "openpyxl_long.xlsx" << QString() << none;
+        QTest::newRow("xls 200 rows") << "xlwt_long.xls" << QString() << none;
+        QTest::newRow("xlsx header only") << "openpyxl_header_only.xlsx" << QString() << none;
+        QTest::newRow("xls header only") << "xlwt_header_only.xls" << QString() << none;
+        QTest::newRow("xlsx formula without result") << "openpyxl_formula_nocache.xlsx" << "B3"
+                                                     << TMessage(msg_tarfile_cell_formula);
+        QTest::newRow("xlsx boolean") << "openpyxl_bool.xlsx" << "C3" << TMessage(msg_tarfile_cell_bool);
+        QTest::newRow("xls boolean") << "xlwt_bool.xls" << "C3" << TMessage(msg_tarfile_cell_bool);
+        QTest::newRow("LibreOffice xls boolean") << "libreoffice_bool.xls" << "C3" << TMessage(msg_tarfile_cell_bool);
+        QTest::newRow("LibreOffice xlsx boolean") << "libreoffice_bool.xlsx" << "C3" << TMessage(msg_tarfile_cell_bool);
+        const TMessage na = [] { return msg_tarfile_cell_error() + QStringLiteral(" (#N/A)"); };
+        QTest::newRow("LibreOffice xls #N/A") << "libreoffice_na.xls" << "C4" << na;
+        QTest::newRow("LibreOffice xlsx #N/A") << "libreoffice_na.xlsx" << "C4" << na;
+        QTest::newRow("xlsx text") << "openpyxl_text.xlsx" << "B3" << TMessage(msg_tarcsv_not_number);
     }
-    void rowCount()
+    void refusedTables()
     {
         QFETCH(QString, file);
-        QFETCH(int, rows);
-        const TImport r = Tarir::ImportTable(fixturePath(file));
-        QVERIFY2(r.ok(), qPrintable(r.Error));
-        QCOMPARE(r.Rows.size(), rows);
-        // Data row i (sheet row i + 1) holds i * 10 and 100 + i.
-        for (int i = 0; i < rows; ++i)
-            QCOMPARE(r.Rows[i], (TRow{QString::number((i + 1) * 10), QString::number(101 + i)}));
+        QFETCH(QString, cell);
+        QFETCH(TMessage, why);
+        const QString path = fixturePath(file);
+        const QString name = QDir::toNativeSeparators(path);
+        const TImport r = Tarir::ImportTable(path);
+        QVERIFY(r.Rows.isEmpty());
+        QString expected;
+        if (file.contains(QLatin1String("long")))
+            expected = msg_tarfile_too_many_rows().arg(name).arg(128);
+        else if (file.contains(QLatin1String("header_only")))
+            expected = msg_tarfile_no_rows().arg(name);
+        else
+            expected = msg_tarfile_bad_cell().arg(name, cell, why());
+        QCOMPARE(r.Error, expected);
+    }
+
+    // 128 rows, the most a table holds, come back whole from both workbook forms.
+    void fullTable()
+    {
+        TRows rows;
+        for (int i = 1; i <= 128; ++i) rows.append({QString::number(i * 10), QString::number(100 + i)});
+        for (const char *name : {"full.xls", "full.xlsx"}) {
+            const QString path = dir_.filePath(QString::fromLatin1(name));
+            QCOMPARE(Tarir::ExportTable(path, rows, Tarir::DefaultSheetTexts()), QString());
+            const TImport r = Tarir::ImportTable(path);
+            QVERIFY2(r.ok(), qPrintable(r.Error));
+            QCOMPARE(r.Rows, rows);
+        }
     }
 
     // The kind of a file comes from its first bytes; the name counts only for text.

@@ -493,7 +493,7 @@ void TTarirPage::MBtnTarTblWriteClick()
         return;
     case Tarir::TCheck::Syntax:
     case Tarir::TCheck::Order:
-        MarkCell(check.Row, check.Col, msg_mfsc_tar_table_errin());
+        MarkCell(check.Row, check.Col, msg_mfsc_tar_table_errin() + QStringLiteral(": ") + Tarir::CheckText(check));
         return;
     }
     const Tarir::TWriteResult r = Tarir::WriteTable(*DUT, rows.size(), [&](int done, int total) {
@@ -575,7 +575,7 @@ void TTarirPage::MBtnTarirExportClick()
         return;
     }
     if (!check.ok()) {
-        MarkCell(check.Row, check.Col, msg_mfsc_tar_table_errin());
+        MarkCell(check.Row, check.Col, msg_mfsc_tar_table_errin() + QStringLiteral(": ") + Tarir::CheckText(check));
         return;
     }
     const QString path = AskFileName(SDTarTblExport, "SDTarTblExport", true);

@@ -27,7 +27,7 @@ os.chdir(HERE)
 
 HEADER = ["no.", "volume", "value"]
 SAMPLE = [["x", 0, 30], ["y", 10, 45], ["z", 20.0, "60"], ["w", " 30 ", "\t75\n"], [None, None, None], ["v", 40, 90]]
-LONG = [[i, i * 10, 100 + i] for i in range(1, 201)]  # 200 rows: cut to 128
+LONG = [[i, i * 10, 100 + i] for i in range(1, 201)]  # 200 rows: more than the sensor keeps
 
 
 def openpyxl_files():
@@ -275,6 +275,83 @@ def libreoffice_files():
                                    "--convert-to", fmt, "--outdir", HERE, csv], stdout=subprocess.DEVNULL)
 
 
+# ---------------------------------------------------------------- cells that are no plain number
+
+# A table whose cells are formulas, and copies with one cell that holds no number.
+# LibreOffice stores every formula's result; openpyxl stores none.
+FODS_HEAD = ('<?xml version="1.0" encoding="UTF-8"?><office:document '
+             'xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+             'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+             'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" '
+             'xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.2" '
+             'office:mimetype="application/vnd.oasis.opendocument.spreadsheet"><office:body><office:spreadsheet>'
+             '<table:table table:name="tarir">')
+FODS_TAIL = '</table:table></office:spreadsheet></office:body></office:document>'
+
+
+def fods_cell(v):
+    if v is None:
+        return '<table:table-cell/>'
+    if isinstance(v, bool):
+        return '<table:table-cell office:value-type="boolean" office:boolean-value="%s"/>' % str(v).lower()
+    if isinstance(v, str) and v.startswith("="):
+        return '<table:table-cell table:formula="of:%s"/>' % v
+    if isinstance(v, str):
+        return '<table:table-cell office:value-type="string"><text:p>%s</text:p></table:table-cell>' % v
+    return '<table:table-cell office:value-type="float" office:value="%s"/>' % v
+
+
+# The sample table as formulas: (0, 30) (10, 45) (20, 60) (30, 75).
+FORMULAS = [[None, 0, 30], [None, "=[.B2]+10", "=[.C2]+15"], [None, "=[.B3]+10", "=[.C3]+15"],
+            [None, "=[.B4]+10", "=[.C4]+15"]]
+
+
+def libreoffice_cell_files():
+    if not shutil.which("soffice"):
+        print("soffice not found: the LibreOffice files are kept as they are", file=sys.stderr)
+        return
+    na = [r[:] for r in FORMULAS]
+    na[2][2] = "=NA()"  # C4: an error
+    boolean = [r[:] for r in FORMULAS]
+    boolean[1][2] = "=TRUE()"  # C3: a boolean
+    with tempfile.TemporaryDirectory() as tmp:
+        profile = "-env:UserInstallation=file://" + os.path.join(tmp, "profile")
+        for name, rows in (("libreoffice_formulas", FORMULAS), ("libreoffice_na", na), ("libreoffice_bool", boolean)):
+            fods = os.path.join(tmp, name + ".fods")
+            with open(fods, "w") as f:
+                f.write(FODS_HEAD)
+                for row in [["no.", "volume", "value"]] + rows:
+                    f.write("<table:table-row>" + "".join(fods_cell(v) for v in row) + "</table:table-row>")
+                f.write(FODS_TAIL)
+            for fmt in ("xls", "xlsx"):
+                subprocess.check_call(["soffice", profile, "--headless", "--convert-to", fmt, "--outdir", HERE, fods],
+                                      stdout=subprocess.DEVNULL)
+
+
+def writer_cell_files():
+    import openpyxl
+    import xlwt
+
+    def xlsx(name, rows):
+        wb = openpyxl.Workbook()
+        ws = wb.active
+        ws.append(HEADER)
+        for r in rows:
+            ws.append(r)
+        wb.save(name)
+
+    xlsx("openpyxl_formula_nocache.xlsx", [[None, 0, 30], [None, "=B2+10", 45]])  # B3: no stored result
+    xlsx("openpyxl_bool.xlsx", [[None, 0, 30], [None, 10, True]])  # C3
+    xlsx("openpyxl_text.xlsx", [[None, 0, 30], [None, "12a", 45]])  # B3
+    wb = xlwt.Workbook()
+    ws = wb.add_sheet("tarir")
+    for r, row in enumerate([HEADER, [None, 0, 30], [None, 10, True]]):  # C3
+        for c, v in enumerate(row):
+            if v is not None:
+                ws.write(r, c, v)
+    wb.save("xlwt_bool.xls")
+
+
 # ---------------------------------------------------------------- fuzz seeds
 
 def fuzz_seeds():
@@ -282,9 +359,11 @@ def fuzz_seeds():
     # they are, cut ones, and (tarir_xlsx) packages as "@@ <part>\n<content>" scripts.
     corpus = os.path.join(HERE, "..", "..", "..", "..", "fuzz", "corpus")
     seeds = {
-        "tarir_xls": ["xlwt_sample.xls", "xlwt_header_only.xls", "libreoffice_sample.xls", "encrypted.xls"],
+        "tarir_xls": ["xlwt_sample.xls", "xlwt_header_only.xls", "libreoffice_sample.xls", "encrypted.xls",
+                      "libreoffice_formulas.xls", "libreoffice_na.xls", "xlwt_bool.xls"],
         "tarir_xlsx": ["openpyxl_sample.xlsx", "xlsxwriter_sample.xlsx", "libreoffice_sample.xlsx", "inline_abs.xlsx",
-                       "strict_shared.xlsx", "no_sheet.xlsx", "zip_no_workbook.xlsx", "encrypted.xlsx"],
+                       "strict_shared.xlsx", "no_sheet.xlsx", "zip_no_workbook.xlsx", "encrypted.xlsx",
+                       "libreoffice_formulas.xlsx", "openpyxl_formula_nocache.xlsx"],
     }
     for target, files in seeds.items():
         folder = os.path.join(corpus, target)
@@ -304,6 +383,10 @@ def fuzz_seeds():
 
 
 if __name__ == "__main__":
+    if len(sys.argv) > 1:  # only the named makers, e.g. "writer_cell_files"
+        for maker in sys.argv[1:]:
+            globals()[maker]()
+        sys.exit(0)
     openpyxl_files()
     xlwt_files()
     inline_xlsx()
@@ -313,4 +396,6 @@ if __name__ == "__main__":
     encrypted_xls()
     encrypted_xlsx()
     libreoffice_files()
+    libreoffice_cell_files()
+    writer_cell_files()
     fuzz_seeds()
