@@ -239,19 +239,35 @@ void TFMain::RegisterPages()
     AddPage(new TServicePage(*this));
     AddPage(new TTechnologicalPage(*this));
     AddPage(new TLoggingPage(*this));
+
+    // A page missing or an action code nobody owns is a programming error: the program
+    // stops here, at start, in every build.
+    if (NB1->count() != pgCount) qFatal("TFMain: %d pages registered, the menu has %d", NB1->count(), int(pgCount));
+    for (int code = actNone + 1; code < actCount; ++code)
+        if (!actionOwners_[size_t(code)]) qFatal("TFMain: no page owns action code %d", code);
 }
 
 void TFMain::AddPage(TPage *page)
 {
-    const int index = page->Entry().Index;
-    Q_ASSERT(index == NB1->count() && !pages_[size_t(index)]);
+    const TPage::TMenuEntry &entry = page->Entry();
+    const int index = entry.Index;
+    if (index != NB1->count())
+        qFatal("TFMain: page \"%s\" has index %d, but is added as page %d (pages are added in menu order)",
+               entry.PageName, index, NB1->count());
+    if (index >= pgCount) qFatal("TFMain: page \"%s\" has index %d, past the last page", entry.PageName, index);
     pages_[size_t(index)] = page;
     NB1->addWidget(page);
     // The page's texts in the current language, written once it is whole.
     page->Retext();
     for (const TPage::TAction &a : page->Actions()) {
-        Q_ASSERT(a.Code > actNone && a.Code < actCount && !actions_[size_t(a.Code)]);
+        if (a.Code <= actNone || a.Code >= actCount)
+            qFatal("TFMain: page \"%s\" owns action code %d, outside %d..%d", entry.PageName, a.Code, actNone + 1,
+                   actCount - 1);
+        if (const TPage *owner = actionOwners_[size_t(a.Code)])
+            qFatal("TFMain: page \"%s\" owns action code %d, already owned by page \"%s\"", entry.PageName, a.Code,
+                   owner->Entry().PageName);
         actions_[size_t(a.Code)] = a.Run;
+        actionOwners_[size_t(a.Code)] = page;
     }
 }
 
@@ -419,8 +435,10 @@ void TFMain::FormShow()
         setGeometry(g);
     }
 
-    CurrentPageButton = PageButton(pgGeneral);
-    general_->MBtnGeneralClick();
+    // The window starts on the first page of the menu.
+    TPage *start = pages_.front();
+    CurrentPageButton = start->Button();
+    start->Enter();
 
     const QDateTime longAgo = QDateTime::currentDateTime().addDays(-86400);
     LastTxTime = longAgo;
@@ -614,14 +632,9 @@ void TFMain::LbChangeLangClick()
     IniStor->setLang(lang);
     LbChangeLang->setText(english ? QStringLiteral("RU") : QStringLiteral("EN"));
 
-    TPage *page = CurrentPage();
-    if (!page) return;
-    const int shown = page->Entry().Index;
-    // The two pages of the production line keep the status line they have.
-    if (shown != pgConfig && shown != pgTarirLog) StatMsg(skInfo, page->Title());
-    // The state texts of these two pages come from the sensor: read again (deferred
-    // while a serial call waits, as any entry).
-    if (shown == pgCalibro || shown == pgLog) page->Enter();
+    // The page shown decides what else a switch means for it (its status-line title,
+    // texts read again from the sensor).
+    if (TPage *page = CurrentPage()) page->languageSwitched();
 }
 
 // ---------------------------------------------------------------- border resize

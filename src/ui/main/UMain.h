@@ -251,6 +251,7 @@ private:
     std::array<TPage *, pgCount> pages_{};
     TGeneralPage *general_ = nullptr;
     std::array<std::function<void()>, actCount> actions_{};
+    std::array<const TPage *, actCount> actionOwners_{};  // for the registration checks
     std::unique_ptr<FormIni> IniStor;
     WindowDragger *dragger_ = nullptr;
     int statusIcon_ = -1;

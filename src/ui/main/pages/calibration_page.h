@@ -29,6 +29,13 @@ public:
     void Enter() override { MBtnCalibClick(); }
     // The page's texts; the state texts from what was read last.
     void Retext() override;
+    // The state texts come from the sensor: besides the title, the page is entered
+    // again (deferred while a serial call waits, as any entry).
+    void languageSwitched() override
+    {
+        TPage::languageSwitched();
+        Enter();
+    }
     // The raw frequency and the stability panel, every second.
     void PollStep() override;
     // Greys the stability text until the next good read.

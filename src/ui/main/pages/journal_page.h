@@ -22,6 +22,13 @@ public:
     void Enter() override { MBtnLogClick(); }
     // The buttons, the save dialog, and the memo back to its empty header.
     void Retext() override;
+    // The counters of the header come from the sensor: besides the title, the page is
+    // entered again (deferred while a serial call waits, as any entry).
+    void languageSwitched() override
+    {
+        TPage::languageSwitched();
+        Enter();
+    }
 
     // The memo's lines, as the export writes them.
     QStringList MemoLines() const;

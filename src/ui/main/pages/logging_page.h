@@ -33,6 +33,8 @@ public:
     void FormShow() override;
     // Every text of the page in the current language, the readings shown included.
     void Retext() override;
+    // A production-line page: the status line keeps what it shows.
+    void languageSwitched() override {}
 
     // The controls of one sensor's panel (names end in A on the first, B on the second).
     struct TSensorPanel {

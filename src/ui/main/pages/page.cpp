@@ -23,6 +23,8 @@ void TPage::changeEvent(QEvent *e)
     QWidget::changeEvent(e);
 }
 
+void TPage::languageSwitched() { Main.StatMsg(skInfo, Title()); }
+
 bool TPage::EnterPage() { return Main.EnterPage(this); }
 
 bool TPage::Deferred(int code) { return Main.Deferred(code); }

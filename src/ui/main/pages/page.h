@@ -71,6 +71,11 @@ public:
     // last values the page showed. The main window calls it once when it adds the page;
     // every language switch calls it again (QEvent::LanguageChange, TPage::changeEvent).
     virtual void Retext() {}
+    // The interface language was switched while this page is shown; every page has
+    // written its texts again by then. By default the status line shows the page's title
+    // in the new language; a page whose status line must stay, or whose texts come from
+    // the sensor, does otherwise.
+    virtual void languageSwitched();
 
     // The actions this page owns, with their handlers (the entry action included).
     struct TAction {

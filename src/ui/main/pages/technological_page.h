@@ -35,6 +35,8 @@ public:
     void FormClose() override;
     // Every text of the page in the current language, the values shown included.
     void Retext() override;
+    // A production-line page: the status line keeps what it shows.
+    void languageSwitched() override {}
 
     // The accepted averaging delta.
     static constexpr int kDeltaMin = 100;
