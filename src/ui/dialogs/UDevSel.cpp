@@ -20,10 +20,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QShowEvent>
 #include <QStylePainter>
 #include <QTimer>
 
@@ -240,12 +238,6 @@ void TFDevSel::retranslateUi()
     ShowPortDetails();
 }
 
-void TFDevSel::changeEvent(QEvent *e)
-{
-    if (e->type() == QEvent::LanguageChange) retranslateUi();
-    BorderlessDialog::changeEvent(e);
-}
-
 void TFDevSel::setSearching(bool on)
 {
     searching_ = on;
@@ -301,12 +293,6 @@ bool TFDevSel::RepeatedClick(QElapsedTimer &last)
     if (last.isValid() && last.elapsed() < QApplication::doubleClickInterval()) return true;
     last.start();
     return false;
-}
-
-void TFDevSel::showEvent(QShowEvent *e)
-{
-    BorderlessDialog::showEvent(e);
-    if (!e->spontaneous()) FormShow();
 }
 
 void TFDevSel::FormShow()

@@ -79,7 +79,7 @@ public:
     QString SelectedPort() const;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void MBtnPortListClick();
     void MBtnSearchClick();
     void ChBoxSearchBroadCastClick();
@@ -92,13 +92,11 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void closeImageMouseDown(Qt::MouseButton button) override;
-    void changeEvent(QEvent *e) override;
 
 private:
     void FormCreate();
-    void retranslateUi();
+    void retranslateUi() override;
     // A search runs (the button reads "Прервать") or not ("Поиск").
     void setSearching(bool on);
     // The port box's details and tooltips of ports_, in the current language.
