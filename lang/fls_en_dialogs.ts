@@ -9,6 +9,37 @@
     </message>
 </context>
 <context>
+    <name>LoggingPage</name>
+    <message>
+        <source>Логирование</source>
+        <translation>Logging</translation>
+    </message>
+    <message>
+        <source>Логирование тарировки двух ДУТ в файл</source>
+        <translation>Logging the taring of two FLS to a file</translation>
+    </message>
+    <message>
+        <source>ДУТ-%1     (19200, addr=%2)</source>
+        <translation>FLS-%1     (19200, addr=%2)</translation>
+    </message>
+    <message>
+        <source>Уровень (N) :</source>
+        <translation>Level (N) :</translation>
+    </message>
+    <message>
+        <source>Частота (F) :</source>
+        <translation>Frequency (F) :</translation>
+    </message>
+    <message>
+        <source>Температура : ----</source>
+        <translation>Temperature : ----</translation>
+    </message>
+    <message>
+        <source>Ошибка записи в файл лога</source>
+        <translation>Error writing the log file</translation>
+    </message>
+</context>
+<context>
     <name>TFCalibFreqChange</name>
     <message>
         <source>Ручная калибровка</source>
@@ -134,38 +165,7 @@
     </message>
 </context>
 <context>
-    <name>TLoggingPage</name>
-    <message>
-        <source>Логирование</source>
-        <translation>Logging</translation>
-    </message>
-    <message>
-        <source>Логирование тарировки двух ДУТ в файл</source>
-        <translation>Logging the taring of two FLS to a file</translation>
-    </message>
-    <message>
-        <source>ДУТ-%1     (19200, addr=%2)</source>
-        <translation>FLS-%1     (19200, addr=%2)</translation>
-    </message>
-    <message>
-        <source>Уровень (N) :</source>
-        <translation>Level (N) :</translation>
-    </message>
-    <message>
-        <source>Частота (F) :</source>
-        <translation>Frequency (F) :</translation>
-    </message>
-    <message>
-        <source>Температура : ----</source>
-        <translation>Temperature : ----</translation>
-    </message>
-    <message>
-        <source>Ошибка записи в файл лога</source>
-        <translation>Error writing the log file</translation>
-    </message>
-</context>
-<context>
-    <name>TTechnologicalPage</name>
+    <name>TechnologicalPage</name>
     <message>
         <source>Служебно</source>
         <translation>Technological</translation>

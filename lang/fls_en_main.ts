@@ -17,7 +17,7 @@
     </message>
 </context>
 <context>
-    <name>TCalibrationPage</name>
+    <name>CalibrationPage</name>
     <message>
         <source>Калибровка датчика</source>
         <translation>Sensor calibration</translation>
@@ -44,57 +44,7 @@
     </message>
 </context>
 <context>
-    <name>TFAbout</name>
-    <message>
-        <source>О программе</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>Перейти на сайт компании</source>
-        <translation>Go to the company&apos;s web site</translation>
-    </message>
-</context>
-<context>
-    <name>TFMain</name>
-    <message>
-        <source>ДАТЧИК  УРОВНЯ  ТОПЛИВА  PALMIR</source>
-        <translation>FUEL  LEVEL  SENSOR  PALMIR</translation>
-    </message>
-    <message>
-        <source>Переключить язык интерфейса</source>
-        <translation>Switch the interface language</translation>
-    </message>
-    <message>
-        <source>О программе</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>Свернуть</source>
-        <translation>Minimise</translation>
-    </message>
-    <message>
-        <source>Закрыть программу</source>
-        <translation>Close the program</translation>
-    </message>
-    <message>
-        <source>Перейти на сайт компании</source>
-        <translation>Go to the company&apos;s web site</translation>
-    </message>
-    <message>
-        <source>Логи</source>
-        <translation>Logs</translation>
-    </message>
-    <message>
-        <source>Статус сообщения</source>
-        <translation>Message status</translation>
-    </message>
-    <message>
-        <source>Статус подключения к дисплею</source>
-        <translation>Connection status</translation>
-    </message>
-</context>
-<context>
-    <name>TGeneralPage</name>
+    <name>GeneralPage</name>
     <message>
         <source>Данные</source>
         <translation>Data</translation>
@@ -161,7 +111,7 @@
     </message>
 </context>
 <context>
-    <name>TJournalPage</name>
+    <name>JournalPage</name>
     <message>
         <source>Сохранить журнал</source>
         <translation>Save journal</translation>
@@ -176,7 +126,7 @@
     </message>
 </context>
 <context>
-    <name>TServicePage</name>
+    <name>ServicePage</name>
     <message>
         <source>Изменить пароль для защиты настроек датчика</source>
         <translation>Change the password that protects the sensor&apos;s settings</translation>
@@ -212,6 +162,56 @@
     <message>
         <source>Максимальное напряжение (VMax, полный бак), мв</source>
         <translation>Maximum voltage (VMax, full tank), mV</translation>
+    </message>
+</context>
+<context>
+    <name>TFAbout</name>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Перейти на сайт компании</source>
+        <translation>Go to the company&apos;s web site</translation>
+    </message>
+</context>
+<context>
+    <name>TFMain</name>
+    <message>
+        <source>ДАТЧИК  УРОВНЯ  ТОПЛИВА  PALMIR</source>
+        <translation>FUEL  LEVEL  SENSOR  PALMIR</translation>
+    </message>
+    <message>
+        <source>Переключить язык интерфейса</source>
+        <translation>Switch the interface language</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Свернуть</source>
+        <translation>Minimise</translation>
+    </message>
+    <message>
+        <source>Закрыть программу</source>
+        <translation>Close the program</translation>
+    </message>
+    <message>
+        <source>Перейти на сайт компании</source>
+        <translation>Go to the company&apos;s web site</translation>
+    </message>
+    <message>
+        <source>Логи</source>
+        <translation>Logs</translation>
+    </message>
+    <message>
+        <source>Статус сообщения</source>
+        <translation>Message status</translation>
+    </message>
+    <message>
+        <source>Статус подключения к дисплею</source>
+        <translation>Connection status</translation>
     </message>
 </context>
 </TS>

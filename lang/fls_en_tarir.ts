@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
-    <name>TTarirPage</name>
+    <name>TarirPage</name>
     <message>
         <source>Тарировочная таблица</source>
         <translation>Volume table</translation>

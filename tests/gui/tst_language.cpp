@@ -96,7 +96,7 @@ QString StoredLang(const GuiRig &rig)
     return QSettings(rig.dir() + QStringLiteral("/Form.ini"), QSettings::IniFormat).value("MainForm/Lang").toString();
 }
 
-TGeneralPage *General() { return FMain->General(); }
+GeneralPage *General() { return FMain->General(); }
 
 }  // namespace
 
@@ -123,7 +123,7 @@ private slots:
         General()->ComboOutMode->setCurrentIndex(2);
         click(FMain->PageButton(pgCalibro));
         QCOMPARE(FMain->NB1->currentIndex(), int(pgCalibro));
-        const QString russianState = static_cast<TCalibrationPage *>(FMain->Page(pgCalibro))->LbCalibFullState->text();
+        const QString russianState = static_cast<CalibrationPage *>(FMain->Page(pgCalibro))->LbCalibFullState->text();
         QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("EN"));
         QVERIFY(FMain->LbChangeLang->isVisible());
 
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(FMain->PageButton(pgGeneral)->caption(), QStringLiteral("Общие"));
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Калибровка датчика по полному/пустому баку"));
         QCOMPARE(General()->LbDUTAddrCur->text(), QStringLiteral("Текущий адрес: 1"));
-        QCOMPARE(static_cast<TCalibrationPage *>(FMain->Page(pgCalibro))->LbCalibFullState->text(), russianState);
+        QCOMPARE(static_cast<CalibrationPage *>(FMain->Page(pgCalibro))->LbCalibFullState->text(), russianState);
     }
 
     // A journal shown before the switch is discarded: the memo holds the empty header
@@ -157,7 +157,7 @@ private slots:
         rig.createForms();
         QVERIFY(rig.connectLine(kLineSensor1));
         click(FMain->PageButton(pgLog));
-        auto *journal = static_cast<TJournalPage *>(FMain->Page(pgLog));
+        auto *journal = static_cast<JournalPage *>(FMain->Page(pgLog));
         QCOMPARE(FMain->NB1->currentIndex(), int(pgLog));
         journal->MemoLog->appendPlainText(QStringLiteral("1   01.02.2024 10:15  PC-1  Изменение настроек датчика"));
 

@@ -39,7 +39,7 @@ class TFDevSel : public BorderlessDialog {
 public:
     static constexpr int ResultLines = 8;
 
-    struct TSearchSlot {
+    struct SearchSlot {
         FlatPanel *Panel = nullptr;
         quint8 Addr = 0;
         qint32 Baud = 0;
@@ -64,7 +64,7 @@ public:
     TMyBCP *MBtnSearch;
     QTimer *TmrNextAct;
 
-    std::array<TSearchSlot, ResultLines> SearchResults{};
+    std::array<SearchSlot, ResultLines> SearchResults{};
     int FoundCount = 0;
     bool SearchAbort = false;
     int PendingSelect = 0;  // 1-based line clicked during a search; 0 = none

@@ -11,11 +11,11 @@ class QFileDialog;
 class QPlainTextEdit;
 class TMyBCP;
 
-class TJournalPage : public TPage {
+class JournalPage : public NotebookPage {
     Q_OBJECT
 
 public:
-    explicit TJournalPage(TFMain &main);
+    explicit JournalPage(TFMain &main);
 
     QString Caption() const override;
     QString Title() const override;
@@ -26,7 +26,7 @@ public:
     // entered again (deferred while a serial call waits, as any entry).
     void languageSwitched() override
     {
-        TPage::languageSwitched();
+        NotebookPage::languageSwitched();
         Enter();
     }
 

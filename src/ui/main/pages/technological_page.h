@@ -20,11 +20,11 @@ class QScrollArea;
 class TMyBCP;
 class TMyChBox;
 
-class TTechnologicalPage : public TPage {
+class TechnologicalPage : public NotebookPage {
     Q_OBJECT
 
 public:
-    explicit TTechnologicalPage(TFMain &main);
+    explicit TechnologicalPage(TFMain &main);
 
     QString Caption() const override;
     QString Title() const override;
