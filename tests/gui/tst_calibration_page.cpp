@@ -39,7 +39,7 @@ const QString kUnstable = QStringLiteral("Ошибка калибровки. Н�
 const QList<quint8> kWriteAndReload{0xAA, 0x97, 0x9B, 0x96, 0xB2};
 const QList<quint8> kNothing;
 
-TCalibrationPage *page() { return static_cast<TCalibrationPage *>(FMain->Page(pgCalibro)); }
+CalibrationPage *page() { return static_cast<CalibrationPage *>(FMain->Page(pgCalibro)); }
 
 QJsonObject calibration(SimProcess &sim) { return sim.sensorField(1, QStringLiteral("calibration")).toObject(); }
 
@@ -124,7 +124,7 @@ private slots:
     {
         GuiRig rig;
         QVERIFY(openCalibration(rig, 0));
-        TCalibrationPage *p = page();
+        CalibrationPage *p = page();
         for (FlatPanel *panel : {p->BCPCalibEmpty1, p->BCPCalibEmpty2, p->BCPCalibEmpty3, p->BCPCalibFull1,
                                  p->BCPCalibFull2, p->BCPCalibFull3})
             QCOMPARE(panel->color(), kRed);
@@ -197,7 +197,7 @@ private slots:
     {
         GuiRig rig;
         QVERIFY(openCalibration(rig, 3, 90000));
-        TCalibrationPage *p = page();
+        CalibrationPage *p = page();
         QCOMPARE(p->LbCalibFullValue->text(), QStringLiteral("88128 Гц"));
 
         ModalScript script({false, true});
@@ -229,7 +229,7 @@ private slots:
     {
         GuiRig rig;
         QVERIFY(openCalibration(rig, 3));
-        TCalibrationPage *p = page();
+        CalibrationPage *p = page();
         QCOMPARE(p->BCPCalibEmpty1->color(), kGreen);
 
         ModalScript script({false, true});
@@ -260,7 +260,7 @@ private slots:
     {
         GuiRig rig;
         QVERIFY(openCalibration(rig, 3));
-        TCalibrationPage *p = page();
+        CalibrationPage *p = page();
         QVERIFY(rig.sim.command("set 1 stable false").startsWith("ok"));
         QVERIFY(rig.sim.command("set 1 raw_freq 91234").startsWith("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(p->LbCalibStab->text(), QStringLiteral("Уровень не стабилен: 91234 Гц"), 10000);
@@ -281,7 +281,7 @@ private slots:
     {
         GuiRig rig;
         QVERIFY(openCalibration(rig, 1));
-        TCalibrationPage *p = page();
+        CalibrationPage *p = page();
         QCOMPARE(p->LbCalibEmptyValue->text(), QStringLiteral("95000 Гц"));
 
         // The pointer over a frequency marks it.
@@ -344,7 +344,7 @@ private slots:
     {
         GuiRig rig;
         QVERIFY(openCalibration(rig, 3));
-        TCalibrationPage *p = page();
+        CalibrationPage *p = page();
         QString title, text, field;
         int picture = -1;
         ModalScript script({false, true}, [&] {
@@ -392,7 +392,7 @@ private slots:
     {
         GuiRig rig;
         QVERIFY(openCalibration(rig, 1));
-        TCalibrationPage *p = page();
+        CalibrationPage *p = page();
         QVERIFY(rig.sim.command("fault 1 raw_freq late 0 delay=80").startsWith("ok"));
         FCalibFreqChange->CalibPoint = 1;
 
@@ -428,7 +428,7 @@ private slots:
         rig.createForms();
         FMain->TimerExch->stop();
         click(FMain->PageButton(pgCalibro));
-        TCalibrationPage *p = page();
+        CalibrationPage *p = page();
         ModalScript script;
         for (QWidget *w : {static_cast<QWidget *>(p->MBtnCalibEmpty), static_cast<QWidget *>(p->MBtnCalibFull),
                            static_cast<QWidget *>(p->MBtnCalibReset), static_cast<QWidget *>(p->LbCalibFullValue)}) {

@@ -89,7 +89,7 @@ private slots:
         // The data log of the Technological page runs every second on every page; its
         // frames must not go between the firmware's.
         const QString logFile = rig.dir() + QStringLiteral("/data.txt");
-        auto *tech = static_cast<TTechnologicalPage *>(FMain->Page(pgConfig));
+        auto *tech = static_cast<TechnologicalPage *>(FMain->Page(pgConfig));
         click(FMain->PageButton(pgConfig));
         QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 10000));
         {

@@ -23,7 +23,7 @@
 
 namespace {
 
-TJournalPage *page() { return static_cast<TJournalPage *>(FMain->Page(pgLog)); }
+JournalPage *page() { return static_cast<JournalPage *>(FMain->Page(pgLog)); }
 QString status() { return FMain->LbStatusBar->text(); }
 
 // Answers the next message dialog with its confirm button and keeps its text.
@@ -79,7 +79,7 @@ private slots:
         GuiRig rig;
         QVERIFY(rig.startSim(busWithJournal({"18030E0E05091A2B3C4D0105", "1803FFFFFFFFFFFFFFFF", "1803100A0B0C1A2B3C4D0721020507D0"}, 3)));
         rig.createForms();
-        TJournalPage *p = page();
+        JournalPage *p = page();
         QVERIFY(QFontInfo(p->MemoLog->font()).fixedPitch());
         QCOMPARE(p->MemoLines(), Journal::HeaderLines());
         QVERIFY(enterJournal(rig));
@@ -134,7 +134,7 @@ private slots:
         GuiRig rig;
         QVERIFY(rig.startSim(busWithJournal({}, 0)));
         rig.createForms();
-        TJournalPage *p = page();
+        JournalPage *p = page();
         click(p->MBtnLogLoad);
         QCOMPARE(status(), QStringLiteral("Нет связи с датчиком."));
         QCOMPARE(p->MemoLines(), Journal::HeaderLines());

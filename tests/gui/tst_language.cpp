@@ -3,6 +3,7 @@
 #include "gui_rig.h"
 
 #include "UDUTCmd.h"
+#include "URS232.h"
 #include "journal_report.h"
 #include "uresstr.h"
 
@@ -95,7 +96,7 @@ QString StoredLang(const GuiRig &rig)
     return QSettings(rig.dir() + QStringLiteral("/Form.ini"), QSettings::IniFormat).value("MainForm/Lang").toString();
 }
 
-TGeneralPage *General() { return FMain->General(); }
+GeneralPage *General() { return FMain->General(); }
 
 }  // namespace
 
@@ -122,7 +123,7 @@ private slots:
         General()->ComboOutMode->setCurrentIndex(2);
         click(FMain->PageButton(pgCalibro));
         QCOMPARE(FMain->NB1->currentIndex(), int(pgCalibro));
-        const QString russianState = static_cast<TCalibrationPage *>(FMain->Page(pgCalibro))->LbCalibFullState->text();
+        const QString russianState = static_cast<CalibrationPage *>(FMain->Page(pgCalibro))->LbCalibFullState->text();
         QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("EN"));
         QVERIFY(FMain->LbChangeLang->isVisible());
 
@@ -144,7 +145,7 @@ private slots:
         QCOMPARE(FMain->PageButton(pgGeneral)->caption(), QStringLiteral("Общие"));
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Калибровка датчика по полному/пустому баку"));
         QCOMPARE(General()->LbDUTAddrCur->text(), QStringLiteral("Текущий адрес: 1"));
-        QCOMPARE(static_cast<TCalibrationPage *>(FMain->Page(pgCalibro))->LbCalibFullState->text(), russianState);
+        QCOMPARE(static_cast<CalibrationPage *>(FMain->Page(pgCalibro))->LbCalibFullState->text(), russianState);
     }
 
     // A journal shown before the switch is discarded: the memo holds the empty header
@@ -156,7 +157,7 @@ private slots:
         rig.createForms();
         QVERIFY(rig.connectLine(kLineSensor1));
         click(FMain->PageButton(pgLog));
-        auto *journal = static_cast<TJournalPage *>(FMain->Page(pgLog));
+        auto *journal = static_cast<JournalPage *>(FMain->Page(pgLog));
         QCOMPARE(FMain->NB1->currentIndex(), int(pgLog));
         journal->MemoLog->appendPlainText(QStringLiteral("1   01.02.2024 10:15  PC-1  Изменение настроек датчика"));
 
@@ -164,6 +165,48 @@ private slots:
         const QStringList english = Journal::HeaderLines({DUT->PowerOnCount, DUT->ChangeCount, DUT->WorkTime});
         QCOMPARE(journal->MemoLines(), english);
         QVERIFY(!HasCyrillic(english.join('\n')));
+    }
+
+    // What a switch means for the page shown: the production-line pages (Technological,
+    // two-sensor log) keep their status line, the others show their title in the new
+    // language, and the pages whose state texts come from the sensor (Calibration,
+    // Journal) read them again (`reads`: a command the entry sends, 0 for none checked).
+    void switchOnThePageShown_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("keepsStatus");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("general") << int(pgGeneral) << false << false << 0;
+        QTest::newRow("calibration") << int(pgCalibro) << true << false << 0x96;  // calibration state
+        QTest::newRow("journal") << int(pgLog) << true << false << 0x99;          // journal counters
+        QTest::newRow("technological") << int(pgConfig) << true << true << 0;
+        QTest::newRow("two-sensor log") << int(pgTarirLog) << false << true << 0;
+    }
+
+    void switchOnThePageShown()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, connected);
+        QFETCH(bool, keepsStatus);
+        QFETCH(int, reads);
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        if (connected) QVERIFY(rig.connectLine(kLineSensor1));
+        click(FMain->PageButton(page));
+        QTRY_VERIFY_WITH_TIMEOUT(FMain->NB1->currentIndex() == page && !PortBusy, 10000);
+        const QString before = QStringLiteral("Серийник записан");
+        FMain->StatMsg(skInfo, before);
+        const int mark = rig.sim.requests().size();
+
+        click(FMain->LbChangeLang);
+        QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("RU"));
+        QCOMPARE(FMain->LbStatusBar->text(), keepsStatus ? before : FMain->CurrentPage()->Title());
+        if (!keepsStatus) QVERIFY2(!HasCyrillic(FMain->LbStatusBar->text()), qPrintable(FMain->LbStatusBar->text()));
+        // Read again at once, or once a poll in progress has ended (a deferred entry).
+        if (reads) QTRY_VERIFY_WITH_TIMEOUT(rig.sim.commandsSince(mark).contains(quint8(reads)), 5000);
+        QCOMPARE(FMain->NB1->currentIndex(), page);
     }
 
     // "Lang" = "EN" in Form.ini: the window starts English, the switch offering "RU";

@@ -24,7 +24,7 @@
 
 namespace {
 
-TLoggingPage *page() { return static_cast<TLoggingPage *>(FMain->Page(pgTarirLog)); }
+LoggingPage *page() { return static_cast<LoggingPage *>(FMain->Page(pgTarirLog)); }
 QString status() { return FMain->LbStatusBar->text(); }
 
 QJsonObject sensor(int address, int serial, int level, int temperature, int freqF, int raw, bool stable,
@@ -92,8 +92,8 @@ private slots:
         QVERIFY(connectSensor3(rig, {kSensor3, kSensor5}));
         QVERIFY(enterLogging(rig, 4));
         QVERIFY(PollEnabled);
-        const TLoggingPage::TSensorPanel &a = page()->PanelA;
-        const TLoggingPage::TSensorPanel &b = page()->PanelB;
+        const LoggingPage::SensorPanel &a = page()->PanelA;
+        const LoggingPage::SensorPanel &b = page()->PanelB;
         QCOMPARE(a.LbTLSN->text(), QStringLiteral("SN: 000001234"));
         QCOMPARE(b.LbTLSN->text(), QStringLiteral("SN: 987654321"));
         QCOMPARE(a.LbTLFullFreq->text(), QStringLiteral("Full Freq: 88128 Hz"));
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(connectSensor3(rig, {kSensor3}));
         QVERIFY(enterLogging(rig, 3));
         QVERIFY(PollEnabled);
-        const TLoggingPage::TSensorPanel &b = page()->PanelB;
+        const LoggingPage::SensorPanel &b = page()->PanelB;
         QCOMPARE(b.LbTLSN->text(), QStringLiteral("SN: ---------"));
         QCOMPARE(b.LbTLFullFreq->text(), QStringLiteral("Full Freq: ----- Hz"));
         QCOMPARE(b.LbTLLevel->text(), QStringLiteral("Уровень (N) :"));

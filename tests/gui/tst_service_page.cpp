@@ -32,7 +32,7 @@
 
 namespace {
 
-TServicePage *page() { return static_cast<TServicePage *>(FMain->Page(pgService)); }
+ServicePage *page() { return static_cast<ServicePage *>(FMain->Page(pgService)); }
 QString status() { return FMain->LbStatusBar->text(); }
 QString sensorPassword(GuiRig &rig, int address) { return rig.sim.sensorField(address, "password").toString(); }
 
@@ -122,7 +122,7 @@ private slots:
         click(FMain->PageButton(pgService));
         QCOMPARE(FMain->NB1->currentIndex(), int(pgService));
         QCOMPARE(status(), QStringLiteral("Служебные функции"));
-        TServicePage *p = page();
+        ServicePage *p = page();
         // A dialog that opens anyway is recorded and closed.
         bool shown = false;
         QTimer watch;
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(rig.startSim());
         rig.createForms();
         QVERIFY(enterService(rig, kLineSensor1));
-        TServicePage *p = page();
+        ServicePage *p = page();
         QLineEdit *const vdd = p->EdDAC_Vdd, *const vmin = p->EdDAC_VMin, *const vmax = p->EdDAC_VMax;
 
         const struct {

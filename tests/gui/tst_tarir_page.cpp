@@ -36,7 +36,7 @@
 
 namespace {
 
-TTarirPage *page() { return static_cast<TTarirPage *>(FMain->Page(pgTarir)); }
+TarirPage *page() { return static_cast<TarirPage *>(FMain->Page(pgTarir)); }
 QString status() { return FMain->LbStatusBar->text(); }
 
 Tarir::TRows tableRows(int n, int volumeStep = 10)
@@ -60,7 +60,7 @@ QList<QByteArray> requestsOf(SimProcess &sim, quint8 command, int from = 0)
 // typed into its name field, then its button. Lives for one dialog.
 class FileAnswer {
 public:
-    FileAnswer(QFileDialog *TTarirPage::*dialog, const QString &path)
+    FileAnswer(QFileDialog *TarirPage::*dialog, const QString &path)
     {
         QObject::connect(&timer_, &QTimer::timeout, [this, dialog, path] {
             QFileDialog *d = page()->*dialog;
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(rig.startSim());
         rig.createForms();
         QVERIFY(enterTarir(rig));
-        TTarirPage *p = page();
+        TarirPage *p = page();
         QCOMPARE(p->STGTarTbl->Rows(), (Tarir::TRows{{"0", "30"}}));
         QVERIFY(p->ChBoxTarirLevelN->checked());
         p->BCTBTarirStep->setValue(7);
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(rig.startSim(bus));
         rig.createForms();
         QVERIFY(enterTarir(rig));
-        TTarirPage *p = page();
+        TarirPage *p = page();
         QTRY_COMPARE_WITH_TIMEOUT(p->Chart2->barColor(), Style::clLevelStable, 8000);
         QCOMPARE(p->LbLevelProcTarir->palette().color(QPalette::WindowText), Style::clLevelStableText);
         QCOMPARE(p->LbLevelProcTarir->text(), QString::number(LevelPercent(p->LiveLevel().N)) + QLatin1Char('%'));
@@ -187,7 +187,7 @@ private slots:
         GuiRig rig;
         rig.createForms();
         click(FMain->PageButton(pgTarir));
-        TTarirPage *p = page();
+        TarirPage *p = page();
         TarirGrid *g = p->STGTarTbl;
         g->SetRows({{"10", ""}});
         // Only digits and backspace reach a cell, in the grid and in the cell editor.
@@ -289,7 +289,7 @@ private slots:
         QVERIFY(rig.startSim());
         rig.createForms();
         QVERIFY(enterTarir(rig));
-        TTarirPage *p = page();
+        TarirPage *p = page();
         // 129 rows can only come from outside the grid's own paths.
         p->STGTarTbl->setRowCount(0);
         for (const Tarir::TRow &r : rows) {
@@ -321,7 +321,7 @@ private slots:
         QVERIFY(rig.startSim());
         rig.createForms();
         QVERIFY(enterTarir(rig));
-        TTarirPage *p = page();
+        TarirPage *p = page();
         const Tarir::TRows nine = tableRows(9);
         p->STGTarTbl->SetRows(nine);
         const int before = rig.sim.requests().size();
@@ -364,7 +364,7 @@ private slots:
         QVERIFY(rig.startSim());
         rig.createForms();
         QVERIFY(enterTarir(rig));
-        TTarirPage *p = page();
+        TarirPage *p = page();
         p->STGTarTbl->SetRows(tableRows(9));
         QVERIFY(rig.sim.command("fault 1 0x8C none 1").startsWith("ok"));
         const int before = rig.sim.requests().size();
@@ -410,12 +410,12 @@ private slots:
         QFETCH(QString, name);
         GuiRig rig;
         rig.createForms();
-        TTarirPage *p = page();
+        TarirPage *p = page();
         const Tarir::TRows rows{{"0", "30"}, {"10", "45"}, {"59999", "65535"}};
         fillGrid(rows);
         const QString path = QDir(rig.dir()).filePath(name);
         {
-            FileAnswer save(&TTarirPage::SDTarTblExport, path);
+            FileAnswer save(&TarirPage::SDTarTblExport, path);
             click(p->MBtnTarirExport);
             QVERIFY(save.shown);
         }
@@ -433,7 +433,7 @@ private slots:
 
         fillGrid({{"1", "2"}});
         {
-            FileAnswer open(&TTarirPage::ODTarTblImport, path);
+            FileAnswer open(&TarirPage::ODTarTblImport, path);
             click(p->MBtnTarirImport);
             QVERIFY(open.shown);
         }
@@ -466,9 +466,9 @@ private slots:
         QFETCH(QString, message);
         GuiRig rig;
         rig.createForms();
-        TTarirPage *p = page();
+        TarirPage *p = page();
         fillGrid(rows);
-        FileAnswer save(&TTarirPage::SDTarTblExport, QDir(rig.dir()).filePath(QStringLiteral("t.xls")));
+        FileAnswer save(&TarirPage::SDTarTblExport, QDir(rig.dir()).filePath(QStringLiteral("t.xls")));
         click(p->MBtnTarirExport);
         QTest::qWait(100);
         QVERIFY(!save.shown);
@@ -485,7 +485,7 @@ private slots:
     {
         GuiRig rig;
         rig.createForms();
-        TTarirPage *p = page();
+        TarirPage *p = page();
         const Tarir::TRows rows{{"0", "30"}, {"10", "45"}};
         fillGrid(rows);
         const QDir dir(rig.dir());
@@ -501,7 +501,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bad.bytes);
             f.close();
-            FileAnswer open(&TTarirPage::ODTarTblImport, f.fileName());
+            FileAnswer open(&TarirPage::ODTarTblImport, f.fileName());
             click(p->MBtnTarirImport);
             QVERIFY2(open.shown, qPrintable(bad.name));
             QVERIFY2(status().contains(bad.name), qPrintable(status()));
@@ -512,7 +512,7 @@ private slots:
         // A place that cannot be written (its folder is a file): the export fails and
         // says so.
         const QString place = dir.filePath(QStringLiteral("cut.xls/table.xls"));
-        FileAnswer save(&TTarirPage::SDTarTblExport, place);
+        FileAnswer save(&TarirPage::SDTarTblExport, place);
         click(p->MBtnTarirExport);
         QVERIFY(save.shown);
         QVERIFY2(status().contains(QDir::toNativeSeparators(place)), qPrintable(status()));
@@ -525,7 +525,7 @@ private slots:
     {
         GuiRig rig;
         rig.createForms();
-        TTarirPage *p = page();
+        TarirPage *p = page();
         fillGrid({{"0", "30"}, {"10", "45"}, {"", ""}});
         const QString pdf = QDir(rig.dir()).filePath(QStringLiteral("table.pdf"));
         const auto chooser = TTarirReportDialog::ChoosePdfFile;

@@ -26,7 +26,7 @@
 
 namespace {
 
-TTechnologicalPage *page() { return static_cast<TTechnologicalPage *>(FMain->Page(pgConfig)); }
+TechnologicalPage *page() { return static_cast<TechnologicalPage *>(FMain->Page(pgConfig)); }
 QString status() { return FMain->LbStatusBar->text(); }
 
 bool enterConfig(GuiRig &rig)
@@ -89,7 +89,7 @@ private slots:
     {
         GuiRig rig;
         QVERIFY(enterConfig(rig));
-        TTechnologicalPage *p = page();
+        TechnologicalPage *p = page();
         QCOMPARE(p->LbCurrSN->text(), QStringLiteral("Текущий S/N: 000001234"));
         QCOMPARE(p->LbCalibFreqMin->text(), QStringLiteral("Полный бак: 88128 Гц"));
         QCOMPARE(p->LbCalibFreqMax->text(), QStringLiteral("Пустой бак: 95000 Гц"));
@@ -141,7 +141,7 @@ private slots:
     {
         GuiRig rig;
         QVERIFY(enterConfig(rig));
-        TTechnologicalPage *p = page();
+        TechnologicalPage *p = page();
         const QString outOfRange = QStringLiteral("Дельта вне диапазона [100 .. 10 000]");
         const struct { const char *typed; QString message; int stored; } cases[] = {
             {"99", outOfRange, 1000},
@@ -171,7 +171,7 @@ private slots:
     {
         GuiRig rig;
         QVERIFY(enterConfig(rig));
-        TTechnologicalPage *p = page();
+        TechnologicalPage *p = page();
         const QString a = rig.dir() + QStringLiteral("/a.txt");
         const QString b = rig.dir() + QStringLiteral("/b.txt");
         {

@@ -9,7 +9,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QShowEvent>
 
 TFAbout *FAbout = nullptr;
 
@@ -97,24 +96,9 @@ TFAbout::TFAbout(QWidget *parent)
 void TFAbout::retranslateUi()
 {
     setTitle(tr("О программе"));
-    ImgFClose->setToolTip(tr("Закрыть окно"));
     ImgLogo->setToolTip(tr("Перейти на сайт компании"));
     LbDorvanRU->setToolTip(tr("Перейти на сайт компании"));
     ShowTexts();
-}
-
-void TFAbout::changeEvent(QEvent *e)
-{
-    if (e->type() == QEvent::LanguageChange)
-        retranslateUi();
-    BorderlessDialog::changeEvent(e);
-}
-
-void TFAbout::showEvent(QShowEvent *e)
-{
-    if (!e->spontaneous())
-        FormShow();
-    BorderlessDialog::showEvent(e);
 }
 
 void TFAbout::FormShow()

@@ -33,15 +33,13 @@ public:
     ActiveLabel *const LbDorvanRU;   // maker's web address (link)
 
     // Rewrites the texts that depend on the interface language (on every switch).
-    void retranslateUi();
+    void retranslateUi() override;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
-    void changeEvent(QEvent *e) override;
 
 private slots:
-    void FormShow();
+    void FormShow() override;
     void ImgLogoClick();
     void ImgLogoMouseEnter();
     void ImgLogoMouseLeave();

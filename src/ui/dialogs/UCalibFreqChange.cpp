@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QShowEvent>
 
 TFCalibFreqChange *FCalibFreqChange = nullptr;
 
@@ -90,7 +89,6 @@ TFCalibFreqChange::TFCalibFreqChange(QWidget *parent)
 void TFCalibFreqChange::retranslateUi()
 {
     setTitle(tr("Ручная калибровка"));
-    ImgFClose->setToolTip(tr("Закрыть окно"));
     MBtnCancel->setCaption(msg_ffwupd_cancel());
     MBtnChange->setCaption(msg_mf_new_addr_write());
     ShowPointTexts();
@@ -101,18 +99,6 @@ void TFCalibFreqChange::ShowPointTexts()
     const bool full = CalibPoint == 1;
     LbCalibTitle->setText(full ? msg_mfsc_manualcalibfull_title() : msg_mfsc_manualcalibempty_title());
     LbCalibText->setText(full ? msg_mfsc_manualcalibfull() : msg_mfsc_manualcalibempty());
-}
-
-void TFCalibFreqChange::changeEvent(QEvent *e)
-{
-    if (e->type() == QEvent::LanguageChange) retranslateUi();
-    BorderlessDialog::changeEvent(e);
-}
-
-void TFCalibFreqChange::showEvent(QShowEvent *e)
-{
-    if (!e->spontaneous()) FormShow();
-    BorderlessDialog::showEvent(e);
 }
 
 void TFCalibFreqChange::FormShow()

@@ -43,19 +43,17 @@ public:
     const ImageList &ImLiTanks;       // 0 full tank, 1 empty tank
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void MBtnChangeClick();
     void MBtnCancelClick();
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     // Every key press in the frequency field takes the red mark away.
     void EdNewFreqKeyPress();
-    void retranslateUi();
+    void retranslateUi() override;
     // The title and the instruction of the point CalibPoint names.
     void ShowPointTexts();
 };

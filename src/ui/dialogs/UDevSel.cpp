@@ -20,10 +20,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QShowEvent>
 #include <QStylePainter>
 #include <QTimer>
 
@@ -240,12 +238,6 @@ void TFDevSel::retranslateUi()
     ShowPortDetails();
 }
 
-void TFDevSel::changeEvent(QEvent *e)
-{
-    if (e->type() == QEvent::LanguageChange) retranslateUi();
-    BorderlessDialog::changeEvent(e);
-}
-
 void TFDevSel::setSearching(bool on)
 {
     searching_ = on;
@@ -262,7 +254,7 @@ void TFDevSel::FormCreate()
 
 void TFDevSel::ClearResultLines()
 {
-    for (TSearchSlot &s : SearchResults) {
+    for (SearchSlot &s : SearchResults) {
         s.Panel->hide();
         s.Panel->setText(QString());
         s.Panel->setToolTip(QString());
@@ -274,7 +266,7 @@ void TFDevSel::ClearResultLines()
 
 void TFDevSel::ShowResultLine(int slot)
 {
-    const TSearchSlot &s = SearchResults[size_t(slot)];
+    const SearchSlot &s = SearchResults[size_t(slot)];
     FlatPanel *p = s.Panel;
     // A long path gives way in its middle, so that the address and the speed always show.
     const QFontMetrics fm(p->font());
@@ -303,12 +295,6 @@ bool TFDevSel::RepeatedClick(QElapsedTimer &last)
     return false;
 }
 
-void TFDevSel::showEvent(QShowEvent *e)
-{
-    BorderlessDialog::showEvent(e);
-    if (!e->spontaneous()) FormShow();
-}
-
 void TFDevSel::FormShow()
 {
     previous_.Connected = DUT->Connected;
@@ -319,7 +305,7 @@ void TFDevSel::FormShow()
     searchClick_.invalidate();
     lineClick_.invalidate();
     FillPortList(QString());
-    for (TSearchSlot &s : SearchResults) s.Panel->hide();
+    for (SearchSlot &s : SearchResults) s.Panel->hide();
     setSearching(false);
     PendingSelect = 0;
 }
@@ -422,7 +408,7 @@ void TFDevSel::SearchDevices()
         TSearchHooks hooks;
         hooks.Probe = [&progress] { progress.Step(); };
         hooks.Found = [this, &portName](int slot, const TSearchResult &r) {
-            TSearchSlot &s = SearchResults[size_t(slot)];
+            SearchSlot &s = SearchResults[size_t(slot)];
             s.Addr = r.Addr;
             s.Baud = r.Baud;
             s.Port = portName;
@@ -474,7 +460,7 @@ void TFDevSel::TmrNextActTimer()
 void TFDevSel::SelectResult(int slot)
 {
     if (selecting_ || acceptPending_) return;
-    const TSearchSlot s = SearchResults[size_t(slot)];
+    const SearchSlot s = SearchResults[size_t(slot)];
     if (s.Baud == 0) return;  // an empty line, or the "nothing found" line: nothing to connect
     selecting_ = true;
     portTouched_ = true;

@@ -39,7 +39,7 @@ class TFDevSel : public BorderlessDialog {
 public:
     static constexpr int ResultLines = 8;
 
-    struct TSearchSlot {
+    struct SearchSlot {
         FlatPanel *Panel = nullptr;
         quint8 Addr = 0;
         qint32 Baud = 0;
@@ -64,7 +64,7 @@ public:
     TMyBCP *MBtnSearch;
     QTimer *TmrNextAct;
 
-    std::array<TSearchSlot, ResultLines> SearchResults{};
+    std::array<SearchSlot, ResultLines> SearchResults{};
     int FoundCount = 0;
     bool SearchAbort = false;
     int PendingSelect = 0;  // 1-based line clicked during a search; 0 = none
@@ -79,7 +79,7 @@ public:
     QString SelectedPort() const;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void MBtnPortListClick();
     void MBtnSearchClick();
     void ChBoxSearchBroadCastClick();
@@ -92,13 +92,11 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void closeImageMouseDown(Qt::MouseButton button) override;
-    void changeEvent(QEvent *e) override;
 
 private:
     void FormCreate();
-    void retranslateUi();
+    void retranslateUi() override;
     // A search runs (the button reads "Прервать") or not ("Поиск").
     void setSearching(bool on);
     // The port box's details and tooltips of ports_, in the current language.

@@ -20,11 +20,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShowEvent>
 
 TFFWUpd *FFWUpd = nullptr;
 
@@ -103,7 +101,6 @@ TFFWUpd::TFFWUpd(QWidget *parent)
 void TFFWUpd::retranslateUi()
 {
     setTitle(msg_ffwupd_fwupdate());
-    ImgFClose->setToolTip(tr("Закрыть окно"));
     LbFilePath->setText(tr("Укажите файл прошивки:"));
     MBtnCancel->setCaption(msg_ffwupd_cancel());
     MBtnFwUpd->setCaption(msg_ffwupd_update());
@@ -118,18 +115,6 @@ void TFFWUpd::showText()
     case TextShown::Progress: LbText->setText(Firmware::ProgressText(progress_, progressTotal_)); break;
     case TextShown::Done: LbText->setText(msg_ffwupd_fw_ok()); break;
     }
-}
-
-void TFFWUpd::changeEvent(QEvent *e)
-{
-    if (e->type() == QEvent::LanguageChange) retranslateUi();
-    BorderlessDialog::changeEvent(e);
-}
-
-void TFFWUpd::showEvent(QShowEvent *e)
-{
-    if (!e->spontaneous()) FormShow();
-    BorderlessDialog::showEvent(e);
 }
 
 void TFFWUpd::FormShow()

@@ -52,21 +52,19 @@ public:
     TMyBCP *const MBtnFwUpd;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void MBtnOpenFileClick();
     void MBtnFwUpdClick();
     // Closes the dialog unless a transfer runs (close image, Esc, "Отмена").
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
-    void changeEvent(QEvent *e) override;
 
 private:
     void showMessage(int icon, const QString &text);
     void setButtons(bool enabled);
-    void retranslateUi();
+    void retranslateUi() override;
     // LbText in the current language, from what it shows.
     void showText();
 

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QShowEvent>
 
 TFMasterPwd *FMasterPwd = nullptr;
 
@@ -73,7 +72,6 @@ TFMasterPwd::TFMasterPwd(QWidget *parent)
 void TFMasterPwd::retranslateUi()
 {
     setTitle(tr("Сброс пароля"));
-    ImgFClose->setToolTip(tr("Закрыть окно"));
     LbUserText->setText(tr("Мастер-пароль используется для") + QLatin1Char('\n')
                         + tr("восстановления доступа к датчику") + QLatin1Char('\n')
                         + tr("в случае утери пароля пользователя."));
@@ -81,18 +79,6 @@ void TFMasterPwd::retranslateUi()
     ChBPwdHide->setCaption(msg_masterpwd_hide());
     MBtnCancel->setCaption(msg_masterpwd_cancel());
     MBtnChange->setCaption(msg_masterpwd_reset());
-}
-
-void TFMasterPwd::changeEvent(QEvent *e)
-{
-    if (e->type() == QEvent::LanguageChange) retranslateUi();
-    BorderlessDialog::changeEvent(e);
-}
-
-void TFMasterPwd::showEvent(QShowEvent *e)
-{
-    if (!e->spontaneous()) FormShow();
-    BorderlessDialog::showEvent(e);
 }
 
 void TFMasterPwd::FormShow()

@@ -42,17 +42,15 @@ signals:
     void PasswordReset();
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void MBtnChangeClick();
     void MBtnCancelClick();
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    void retranslateUi();
+    void retranslateUi() override;
 };
 
 // The master password dialog, or null before CreateFMasterPwd().

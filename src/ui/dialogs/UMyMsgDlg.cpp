@@ -5,10 +5,8 @@
 #include "controls/image_list.h"
 #include "controls/style.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QKeyEvent>
-#include <QShowEvent>
 
 TFMyMsgDlg *FMyMsgDlg = nullptr;
 
@@ -84,16 +82,14 @@ void TFMyMsgDlg::FormCreate()
     m_defaults = true;
 }
 
-void TFMyMsgDlg::changeEvent(QEvent *e)
+void TFMyMsgDlg::retranslateUi()
 {
-    if (e->type() == QEvent::LanguageChange) {
-        BtnCancel->setToolTip(tr("Закрыть окно"));
-        if (m_defaults) {
-            FormCreate();
-            if (isVisible()) showMessage();
-        }
+    BtnCancel->setToolTip(tr("Закрыть окно"));
+    // A message given by the caller keeps its texts; the defaults follow the language.
+    if (m_defaults) {
+        FormCreate();
+        if (isVisible()) showMessage();
     }
-    BorderlessDialog::changeEvent(e);
 }
 
 void TFMyMsgDlg::ShowMyMsgDlg(int ImageIndex, const QString &Title, const QString &Text, int Buttons,
@@ -107,13 +103,6 @@ void TFMyMsgDlg::ShowMyMsgDlg(int ImageIndex, const QString &Title, const QStrin
     m_msg.OkCaption = OkCaption;
     m_defaults = false;
     exec();
-}
-
-void TFMyMsgDlg::showEvent(QShowEvent *e)
-{
-    if (!e->spontaneous())
-        FormShow();
-    BorderlessDialog::showEvent(e);
 }
 
 void TFMyMsgDlg::FormShow()

@@ -57,15 +57,14 @@ public:
     TMyBCP *const BtnApply;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void closeImageMouseDown(Qt::MouseButton button) override;
     // Enter and Return press the default button (Esc closes with MsgResult 0).
     void keyPressEvent(QKeyEvent *e) override;
-    void changeEvent(QEvent *e) override;
+    void retranslateUi() override;
 
 private slots:
-    void FormShow();
+    void FormShow() override;
     void BtnCancelClick();
     void BtnApplyClick();
 

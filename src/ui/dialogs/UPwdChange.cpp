@@ -16,7 +16,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShowEvent>
 
 TFPwdChange *FPwdChange = nullptr;
 
@@ -135,25 +134,12 @@ TFPwdChange::TFPwdChange(QWidget *parent)
 void TFPwdChange::retranslateUi()
 {
     setTitle(tr("Изменение пароля"));
-    ImgFClose->setToolTip(tr("Закрыть окно"));
     LbCurPwd->setText(tr("Текущий пароль"));
     LbNewPwd->setText(tr("Новый пароль"));
     LbNewPwdConform->setText(tr("Подтверждение"));
     ChBPwdHide->setCaption(msg_pwdchange_hide());
     MBtnCancel->setCaption(msg_pwdchange_cancel());
     MBtnChange->setCaption(msg_pwdchange_change());
-}
-
-void TFPwdChange::changeEvent(QEvent *e)
-{
-    if (e->type() == QEvent::LanguageChange) retranslateUi();
-    BorderlessDialog::changeEvent(e);
-}
-
-void TFPwdChange::showEvent(QShowEvent *e)
-{
-    if (!e->spontaneous()) FormShow();
-    BorderlessDialog::showEvent(e);
 }
 
 void TFPwdChange::FormShow()

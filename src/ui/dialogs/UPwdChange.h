@@ -72,13 +72,11 @@ signals:
     void PasswordChanged(const QString &pwd);
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void MBtnChangeClick();
     void MBtnCancelClick();
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
@@ -86,7 +84,7 @@ private:
     // field it clears the mark of both.
     void EdCurPwdKeyPress();
     void EdNewPwdKeyPress();
-    void retranslateUi();
+    void retranslateUi() override;
 };
 
 // The password change dialog, or null before CreateFPwdChange().

@@ -110,8 +110,10 @@ void BorderlessDialog::paintEvent(QPaintEvent *)
 
 void BorderlessDialog::changeEvent(QEvent *e)
 {
-    if (e->type() == QEvent::LanguageChange)
+    if (e->type() == QEvent::LanguageChange) {
         m_closeImage->setToolTip(tr("Закрыть окно"));
+        retranslateUi();
+    }
     QDialog::changeEvent(e);
 }
 
@@ -148,6 +150,8 @@ void BorderlessDialog::centreOver(QWidget *anchor)
 
 void BorderlessDialog::showEvent(QShowEvent *e)
 {
+    if (!e->spontaneous())
+        FormShow();
     if (m_centreOnShow && !e->spontaneous()) {
         QWidget *anchor = mainWindow();
         if (!anchor && parentWidget())

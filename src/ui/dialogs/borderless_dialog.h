@@ -10,7 +10,10 @@
 //    which closes the dialog unless a subclass does more;
 //  - centred over the main window (or its parent, or the screen) each time
 //    it is shown.
-// Subclasses place their controls below titleBarBottom().
+// The base keeps the close image's tooltip in the current language.
+// Subclasses place their controls below titleBarBottom(), write their texts
+// in retranslateUi() and reset what they show in FormShow(); the base calls
+// both.
 
 #include <QDialog>
 
@@ -56,6 +59,15 @@ public:
 protected:
     // Press on the close image with `button` (any button). Default: reject().
     virtual void closeImageMouseDown(Qt::MouseButton button);
+
+    // Writes every text the dialog shows in the current interface language, the
+    // values shown rebuilt from what the dialog keeps. A subclass calls it at the end
+    // of its constructor; every language switch calls it again (changeEvent).
+    virtual void retranslateUi() {}
+    // Each time the dialog is shown (not when the window system shows it again after
+    // a minimise): puts its fields back to their starting state. Runs before the
+    // dialog is centred, so a size it sets is the size centred.
+    virtual void FormShow() {}
 
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;

@@ -136,7 +136,7 @@ void TFMain::Retext()
     BtnLogs->setText(tr("Логи"));
     ImgStatusBar->setToolTip(tr("Статус сообщения"));
     for (Lamp *l : {LedTX, LedRX}) l->setToolTip(tr("Статус подключения к дисплею"));
-    for (const TPage *p : pages_) p->Button()->setCaption(p->Caption());
+    for (const NotebookPage *p : pages_) p->Button()->setCaption(p->Caption());
     FitMenuFont();
 }
 
@@ -231,27 +231,43 @@ void TFMain::BuildShell()
 void TFMain::RegisterPages()
 {
     // The notebook's pages in menu order; each brings its button, title and actions.
-    general_ = new TGeneralPage(*this);
+    general_ = new GeneralPage(*this);
     AddPage(general_);
-    AddPage(new TCalibrationPage(*this));
-    AddPage(new TTarirPage(*this));
-    AddPage(new TJournalPage(*this));
-    AddPage(new TServicePage(*this));
-    AddPage(new TTechnologicalPage(*this));
-    AddPage(new TLoggingPage(*this));
+    AddPage(new CalibrationPage(*this));
+    AddPage(new TarirPage(*this));
+    AddPage(new JournalPage(*this));
+    AddPage(new ServicePage(*this));
+    AddPage(new TechnologicalPage(*this));
+    AddPage(new LoggingPage(*this));
+
+    // A page missing or an action code nobody owns is a programming error: the program
+    // stops here, at start, in every build.
+    if (NB1->count() != pgCount) qFatal("TFMain: %d pages registered, the menu has %d", NB1->count(), int(pgCount));
+    for (int code = actNone + 1; code < actCount; ++code)
+        if (!actionOwners_[size_t(code)]) qFatal("TFMain: no page owns action code %d", code);
 }
 
-void TFMain::AddPage(TPage *page)
+void TFMain::AddPage(NotebookPage *page)
 {
-    const int index = page->Entry().Index;
-    Q_ASSERT(index == NB1->count() && !pages_[size_t(index)]);
+    const NotebookPage::MenuEntry &entry = page->Entry();
+    const int index = entry.Index;
+    if (index != NB1->count())
+        qFatal("TFMain: page \"%s\" has index %d, but is added as page %d (pages are added in menu order)",
+               entry.PageName, index, NB1->count());
+    if (index >= pgCount) qFatal("TFMain: page \"%s\" has index %d, past the last page", entry.PageName, index);
     pages_[size_t(index)] = page;
     NB1->addWidget(page);
     // The page's texts in the current language, written once it is whole.
     page->Retext();
-    for (const TPage::TAction &a : page->Actions()) {
-        Q_ASSERT(a.Code > actNone && a.Code < actCount && !actions_[size_t(a.Code)]);
+    for (const NotebookPage::Action &a : page->Actions()) {
+        if (a.Code <= actNone || a.Code >= actCount)
+            qFatal("TFMain: page \"%s\" owns action code %d, outside %d..%d", entry.PageName, a.Code, actNone + 1,
+                   actCount - 1);
+        if (const NotebookPage *owner = actionOwners_[size_t(a.Code)])
+            qFatal("TFMain: page \"%s\" owns action code %d, already owned by page \"%s\"", entry.PageName, a.Code,
+                   owner->Entry().PageName);
         actions_[size_t(a.Code)] = a.Run;
+        actionOwners_[size_t(a.Code)] = page;
     }
 }
 
@@ -263,24 +279,24 @@ void TFMain::FitMenuFont()
         menuFont.setPixelSize(px);
         const QFontMetrics fm(menuFont);
         int widest = 0;
-        for (const TPage *p : pages_) widest = qMax(widest, fm.horizontalAdvance(p->Caption()));
+        for (const NotebookPage *p : pages_) widest = qMax(widest, fm.horizontalAdvance(p->Caption()));
         if (widest <= kMenuButtonWidth - 40 - 4) break;
     }
-    for (const TPage *p : pages_) p->Button()->setCaptionFont(menuFont);
+    for (const NotebookPage *p : pages_) p->Button()->setCaptionFont(menuFont);
 }
 
 void TFMain::BuildPageMenu()
 {
     const int x = (kLeftWidth - kMenuButtonWidth) / 2;
     for (int i = 0; i < pgCount; ++i) {
-        TPage *page = pages_[size_t(i)];
+        NotebookPage *page = pages_[size_t(i)];
         auto *b = new TMyBCP(PanLeft);
         b->setObjectName(QString::fromLatin1(page->Entry().ButtonName));
         b->setGeometry(x, x + i * kMenuPitch, kMenuButtonWidth, kMenuButtonHeight);
         b->setCaptionColor(Style::clBtnText);
         b->setCaptionLayout(Qt::AlignLeft | Qt::AlignVCenter, 40, 2);
         b->setPicture(Pictures::pageIcons().pixmap(page->Entry().Icon), 8);
-        connect(b, &TMyBCP::clicked, page, &TPage::Enter);
+        connect(b, &TMyBCP::clicked, page, &NotebookPage::Enter);
         page->button_ = b;
     }
 
@@ -419,8 +435,10 @@ void TFMain::FormShow()
         setGeometry(g);
     }
 
-    CurrentPageButton = PageButton(pgGeneral);
-    general_->MBtnGeneralClick();
+    // The window starts on the first page of the menu.
+    NotebookPage *start = pages_.front();
+    CurrentPageButton = start->Button();
+    start->Enter();
 
     const QDateTime longAgo = QDateTime::currentDateTime().addDays(-86400);
     LastTxTime = longAgo;
@@ -434,7 +452,7 @@ void TFMain::FormShow()
 
     // Each page resets what it shows (the password box masked, the journal's empty
     // header, the tarir value boxes) and makes what it needs (the two log sensors).
-    for (TPage *page : pages_) page->FormShow();
+    for (NotebookPage *page : pages_) page->FormShow();
     OperationRunning = false;
 
     // "Lang" = "EN": the interface starts in English.
@@ -452,7 +470,7 @@ void TFMain::closeEvent(QCloseEvent *e)
 void TFMain::FormClose()
 {
     IniStor->setSettings(QStringLiteral("2"));
-    for (TPage *page : pages_) page->FormClose();  // the data-log file among others
+    for (NotebookPage *page : pages_) page->FormClose();  // the data-log file among others
     const QRect g = isMinimized() ? normalGeometry() : geometry();
     IniStor->setGeometry(g);
 }
@@ -462,7 +480,7 @@ void TFMain::FormClose()
 void TFMain::MenuSelect(TMyBCP *button)
 {
     CurrentPageButton = button;
-    for (const TPage *p : pages_) {
+    for (const NotebookPage *p : pages_) {
         TMyBCP *b = p->Button();
         b->setColors(Style::clBtnNormal);
         b->setClnormal(Style::clBtnNormal);
@@ -475,21 +493,21 @@ void TFMain::MenuSelect(TMyBCP *button)
 
 TMyBCP *TFMain::PageButton(int pageIndex) const { return pages_[size_t(pageIndex)]->Button(); }
 
-TPage *TFMain::CurrentPage() const
+NotebookPage *TFMain::CurrentPage() const
 {
-    for (TPage *p : pages_)
+    for (NotebookPage *p : pages_)
         if (p->Button() == CurrentPageButton) return p;
     return nullptr;
 }
 
 QString TFMain::PageTitle(const TMyBCP *button) const
 {
-    for (const TPage *p : pages_)
+    for (const NotebookPage *p : pages_)
         if (p->Button() == button) return p->Title();
     return QString();
 }
 
-bool TFMain::EnterPage(TPage *page)
+bool TFMain::EnterPage(NotebookPage *page)
 {
     if (OperationRunning || Deferred(page->Entry().EntryAction)) return false;
     MenuSelect(page->Button());
@@ -614,14 +632,9 @@ void TFMain::LbChangeLangClick()
     IniStor->setLang(lang);
     LbChangeLang->setText(english ? QStringLiteral("RU") : QStringLiteral("EN"));
 
-    TPage *page = CurrentPage();
-    if (!page) return;
-    const int shown = page->Entry().Index;
-    // The two pages of the production line keep the status line they have.
-    if (shown != pgConfig && shown != pgTarirLog) StatMsg(skInfo, page->Title());
-    // The state texts of these two pages come from the sensor: read again (deferred
-    // while a serial call waits, as any entry).
-    if (shown == pgCalibro || shown == pgLog) page->Enter();
+    // The page shown decides what else a switch means for it (its status-line title,
+    // texts read again from the sensor).
+    if (NotebookPage *page = CurrentPage()) page->languageSwitched();
 }
 
 // ---------------------------------------------------------------- border resize

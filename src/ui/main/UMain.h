@@ -4,9 +4,10 @@
 // bottom; the two timers that drive all traffic with the connected sensor.
 //
 // The window is the shell only: UMain.cpp (frame, menu, status line, lamps, Form.ini,
-// the RU/EN language switch) and main_timers.cpp (exchange timer, deferred actions). Each page is a TPage of its
-// own under main/pages/, registered in RegisterPages; the window asks the shown page
-// for its poll step and runs each action code on the page that owns it.
+// the RU/EN language switch) and main_timers.cpp (exchange timer, deferred actions).
+// Each page is a NotebookPage of its own under main/pages/, registered in
+// RegisterPages; the window asks the shown page for its poll step and for what a
+// language switch means to it, and runs each action code on the page that owns it.
 //
 // Waiting model: a serial call waits in a local event loop, so clicks and timer ticks
 // arrive while an exchange is in progress. Every handler that talks to the sensor
@@ -33,13 +34,13 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
-class TGeneralPage;
+class GeneralPage;
 class TMyBCP;
-class TPage;
+class NotebookPage;
 class WindowDragger;
 
 // Deferred action codes: each is stored by exactly one handler and runs it again.
-enum TNextAction : int {
+enum ActionCode : int {
     actNone = 0,
     actGeneral = 1,
     actCalib = 2,
@@ -75,7 +76,7 @@ extern bool PollEnabled;
 extern int NextAction;
 
 // Page indices of NB1.
-enum TPageIndex : int {
+enum PageIndex : int {
     pgGeneral = 0,
     pgCalibro = 1,
     pgTarir = 2,
@@ -116,11 +117,11 @@ public:
     TParamsSnapshot ParamsSnapshot() override;
 
     // ---- pages
-    TPage *Page(int pageIndex) const { return pages_[size_t(pageIndex)]; }
-    TGeneralPage *General() const { return general_; }
+    NotebookPage *Page(int pageIndex) const { return pages_[size_t(pageIndex)]; }
+    GeneralPage *General() const { return general_; }
     TMyBCP *PageButton(int pageIndex) const;
     // The page shown (the page of CurrentPageButton).
-    TPage *CurrentPage() const;
+    NotebookPage *CurrentPage() const;
     // The status-line title of the page of a menu button.
     QString PageTitle(const TMyBCP *button) const;
 
@@ -128,7 +129,7 @@ public:
     void MenuSelect(TMyBCP *button);
     // The common page-entry sequence; false when the click was ignored (a long
     // operation runs) or deferred (a serial call waits).
-    bool EnterPage(TPage *page);
+    bool EnterPage(NotebookPage *page);
 
     // Stores a deferred action (replacing any still pending) and starts TimerNextAct.
     void SetNextAction(int code);
@@ -218,7 +219,7 @@ private:
     void BuildStatusLine();
     // The one place where the pages are listed, in menu order.
     void RegisterPages();
-    void AddPage(TPage *page);
+    void AddPage(NotebookPage *page);
     void BuildPageMenu();
     void LayoutStatusLine();
     // The shell's texts in the current language: title bar, tooltips, menu captions.
@@ -248,9 +249,10 @@ private:
     QElapsedTimer txClock_;
     QElapsedTimer rxClock_;
 
-    std::array<TPage *, pgCount> pages_{};
-    TGeneralPage *general_ = nullptr;
+    std::array<NotebookPage *, pgCount> pages_{};
+    GeneralPage *general_ = nullptr;
     std::array<std::function<void()>, actCount> actions_{};
+    std::array<const NotebookPage *, actCount> actionOwners_{};  // for the registration checks
     std::unique_ptr<FormIni> IniStor;
     WindowDragger *dragger_ = nullptr;
     int statusIcon_ = -1;

@@ -39,7 +39,7 @@ void TFMain::TimerNextActTimer()
 
 bool TFMain::RunAction(int code)
 {
-    // Each code belongs to the page that registered it (TPage::OwnAction).
+    // Each code belongs to the page that registered it (NotebookPage::OwnAction).
     if (code <= actNone || code >= actCount || !actions_[size_t(code)]) return false;
     actions_[size_t(code)]();
     return true;
@@ -47,7 +47,7 @@ bool TFMain::RunAction(int code)
 
 void TFMain::TimerExchTimer()
 {
-    TPage *page = CurrentPage();
+    NotebookPage *page = CurrentPage();
     // 1. The page title returns three ticks after an error message.
     if (StatusCountdown > 0) {
         --StatusCountdown;
@@ -76,7 +76,7 @@ void TFMain::TimerExchTimer()
     //    while a long operation (a table, the journal, a firmware image) holds the
     //    line, nor inside another exchange: its frames would go between theirs.
     if (!OperationRunning && !PortBusy)
-        for (TPage *p : pages_) p->EveryTick();
+        for (NotebookPage *p : pages_) p->EveryTick();
     // 7. Handlers and pages without live data keep the line quiet.
     if (PollEnabled && page && !OperationRunning) {
         // 8..11. The shown page's own reading: live data and level (General), raw
@@ -97,7 +97,7 @@ bool TFMain::ReopenLostPort()
 {
     if (!portLost_) {
         portLost_ = true;
-        for (TPage *p : pages_) p->ShowStale();
+        for (NotebookPage *p : pages_) p->ShowStale();
     }
     if (PortBusy) return false;
     // The port keeps its name while the same adapter is out; its by-id name may

@@ -61,8 +61,8 @@ void ShowCalibError()
                             QStringLiteral("Ok"));
 }
 
-TCalibrationPage::TCalibrationPage(TFMain &main)
-    : TPage(main, {pgCalibro, "Calibro", "MBtnCalib", Pictures::PageCalibration, actCalib, true})
+CalibrationPage::CalibrationPage(TFMain &main)
+    : NotebookPage(main, {pgCalibro, "Calibro", "MBtnCalib", Pictures::PageCalibration, actCalib, true})
 {
     BuildContent();
     OwnAction(actCalibReset, [this] { MBtnCalibResetClick(); });
@@ -73,10 +73,10 @@ TCalibrationPage::TCalibrationPage(TFMain &main)
     OwnAction(actManualCalibEmpty, [this] { LbCalibFullValueClick(LbCalibEmptyValue); });
 }
 
-QString TCalibrationPage::Caption() const { return msg_mm_calib(); }
-QString TCalibrationPage::Title() const { return msg_stat_mncalib(); }
+QString CalibrationPage::Caption() const { return msg_mm_calib(); }
+QString CalibrationPage::Title() const { return msg_stat_mncalib(); }
 
-void TCalibrationPage::BuildContent()
+void CalibrationPage::BuildContent()
 {
     QWidget *content = MakePageScroll(this, "CalibScroll", "CalibContent", &CalibScroll);
 
@@ -97,11 +97,11 @@ void TCalibrationPage::BuildContent()
     column->addSpacing(10);
 
     BuildPointRow(content, true, fullRow_);
-    connect(MBtnCalibFull, &TMyBCP::clicked, this, &TCalibrationPage::MBtnCalibFullClick);
+    connect(MBtnCalibFull, &TMyBCP::clicked, this, &CalibrationPage::MBtnCalibFullClick);
     BuildPointRow(content, false, emptyRow_);
-    connect(MBtnCalibEmpty, &TMyBCP::clicked, this, &TCalibrationPage::MBtnCalibEmptyClick);
+    connect(MBtnCalibEmpty, &TMyBCP::clicked, this, &CalibrationPage::MBtnCalibEmptyClick);
 
-    for (const TPointRow *row : {&fullRow_, &emptyRow_}) {
+    for (const PointRow *row : {&fullRow_, &emptyRow_}) {
         auto *h = new QHBoxLayout;
         h->setSpacing(kRowSpacing);
         for (FlatPanel *p : {row->Panel1, row->Panel2, row->Panel3}) h->addWidget(p);
@@ -122,13 +122,13 @@ void TCalibrationPage::BuildContent()
     column->addWidget(BCPCalibLevel);
 
     MBtnCalibReset = MakeButton(QString(), "MBtnCalibReset", content, 200, 34);
-    connect(MBtnCalibReset, &TMyBCP::clicked, this, &TCalibrationPage::MBtnCalibResetClick);
+    connect(MBtnCalibReset, &TMyBCP::clicked, this, &CalibrationPage::MBtnCalibResetClick);
     column->addSpacing(10);
     column->addWidget(MBtnCalibReset);
     column->addStretch(1);
 }
 
-void TCalibrationPage::BuildPointRow(QWidget *content, bool full, const TPointRow &row)
+void CalibrationPage::BuildPointRow(QWidget *content, bool full, const PointRow &row)
 {
     const QString panel = QLatin1String(full ? "BCPCalibFull" : "BCPCalibEmpty");
     FlatPanel *const panels[3] = {
@@ -182,13 +182,13 @@ void TCalibrationPage::BuildPointRow(QWidget *content, bool full, const TPointRo
     }
 }
 
-void TCalibrationPage::Retext()
+void CalibrationPage::Retext()
 {
     LbCalTitle->setText(tr("Калибровка датчика"));
     LbCalibText->setText(msg_calib_text());
     LbCalibFull->setText(tr("Калибровка по полному баку"));
     LbCalibEmpty->setText(tr("Калибровка по пустому баку"));
-    for (const TPointRow *row : {&fullRow_, &emptyRow_}) {
+    for (const PointRow *row : {&fullRow_, &emptyRow_}) {
         row->Value->setToolTip(tr("Нажмите, чтобы вручную изменить частоту калибровки"));
         row->Button->setCaption(msg_calib_btn());
         ShowPointTexts(*row);
@@ -199,20 +199,20 @@ void TCalibrationPage::Retext()
 
 // ---------------------------------------------------------------- showing the sensor
 
-void TCalibrationPage::ShowPoint(const TPointRow &row, bool calibrated, qint32 freq)
+void CalibrationPage::ShowPoint(const PointRow &row, bool calibrated, qint32 freq)
 {
     for (FlatPanel *p : {row.Panel1, row.Panel2, row.Panel3}) p->setColor(calibrated ? clCalibrated : clNotCalibrated);
     row.Shown = {calibrated, freq};
     ShowPointTexts(row);
 }
 
-void TCalibrationPage::ShowPointTexts(const TPointRow &row)
+void CalibrationPage::ShowPointTexts(const PointRow &row)
 {
     row.State->setText(row.Shown.Calibrated ? msg_mfsc_calibrated() : msg_mfsc_notcalibrated());
     row.Value->setText(row.Shown.Calibrated ? QString::number(row.Shown.Freq) + msg_mfsc_hz() : msg_mfsc_nodata());
 }
 
-void TCalibrationPage::ShowCalibLevel()
+void CalibrationPage::ShowCalibLevel()
 {
     const bool stable = DUT->FreqStable;
     BCPCalibLevel->setColor(stable ? clCalibrated : clNotCalibrated);
@@ -225,7 +225,7 @@ void TCalibrationPage::ShowCalibLevel()
     }
 }
 
-void TCalibrationPage::ShowLevelText()
+void CalibrationPage::ShowLevelText()
 {
     if (!levelRead_)
         LbCalibStab->setText(tr("Уровень нестабилен"));
@@ -234,12 +234,12 @@ void TCalibrationPage::ShowLevelText()
                              + QString::number(levelShown_.Freq) + msg_mfsc_hz());
 }
 
-void TCalibrationPage::PollStep()
+void CalibrationPage::PollStep()
 {
     if (DUT->ReadRawFreq()) ShowCalibLevel();
 }
 
-void TCalibrationPage::ShowStale()
+void CalibrationPage::ShowStale()
 {
     stale_ = true;
     SetLabelColor(LbCalibStab, Style::clStale);
@@ -247,7 +247,7 @@ void TCalibrationPage::ShowStale()
 
 // ---------------------------------------------------------------- handlers
 
-void TCalibrationPage::MBtnCalibClick()
+void CalibrationPage::MBtnCalibClick()
 {
     if (!EnterPage()) return;
     if (!DUT->Connected) return;
@@ -260,16 +260,16 @@ void TCalibrationPage::MBtnCalibClick()
     PollEnabled = true;
 }
 
-bool TCalibrationPage::Confirmed(const QString &title, const QString &text, const QString &confirm)
+bool CalibrationPage::Confirmed(const QString &title, const QString &text, const QString &confirm)
 {
     FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgQuestion, title, text, 6, msg_mfsc_calibrst_cancel(), confirm);
     return FMyMsgDlg->MsgResult == 2;
 }
 
-void TCalibrationPage::CalibratePoint(int action, quint8 stateBit, const QString &query, const QString &done)
+void CalibrationPage::CalibratePoint(int action, quint8 stateBit, const QString &query, const QString &done)
 {
     // Polling goes on however the handler ends, a declined question included.
-    const TResumePolling resume;
+    const ResumePolling resume;
     if ((DUT->CalibState & stateBit) && !Confirmed(msg_mfsc_calib(), query, msg_mfsc_calib_yes())) return;
     if (DUT->Calibrate(action)) {
         MBtnCalibClick();
@@ -279,25 +279,25 @@ void TCalibrationPage::CalibratePoint(int action, quint8 stateBit, const QString
     }
 }
 
-void TCalibrationPage::MBtnCalibEmptyClick()
+void CalibrationPage::MBtnCalibEmptyClick()
 {
     if (Deferred(actCalibEmpty)) return;
     if (NotConnected()) return;
     CalibratePoint(calEmpty, kEmptyBit, msg_mfsc_calibempty_query(), msg_mfsc_calibempty_ok());
 }
 
-void TCalibrationPage::MBtnCalibFullClick()
+void CalibrationPage::MBtnCalibFullClick()
 {
     if (Deferred(actCalibFull)) return;
     if (NotConnected()) return;
     CalibratePoint(calFull, kFullBit, msg_mfsc_calibfull_query(), msg_mfsc_calibfull_ok());
 }
 
-void TCalibrationPage::MBtnCalibResetClick()
+void CalibrationPage::MBtnCalibResetClick()
 {
     if (Deferred(actCalibReset)) return;
     if (NotConnected()) return;
-    const TResumePolling resume;
+    const ResumePolling resume;
     // A refused reset shows no error box.
     if (Confirmed(msg_mfsc_calib_reset(), msg_mfsc_calib_rstquery(), msg_mfsc_calibrst_reset())
         && DUT->Calibrate(calReset)) {
@@ -306,14 +306,14 @@ void TCalibrationPage::MBtnCalibResetClick()
     }
 }
 
-void TCalibrationPage::LbCalibFullValueClick(QObject *Sender)
+void CalibrationPage::LbCalibFullValueClick(QObject *Sender)
 {
     const bool empty = Sender && Sender->property("Tag").toInt() == 1;
     // The point is chosen before the deferral, so the dialog knows it in any case.
     FCalibFreqChange->CalibPoint = empty ? 0 : 1;
     if (Deferred(empty ? actManualCalibEmpty : actManualCalibFull)) return;
     if (NotConnected()) return;
-    const TResumePolling resume;
+    const ResumePolling resume;
     // Either frequency typed by hand once the full point is calibrated re-calibrates.
     if ((DUT->CalibState & kFullBit) && !Confirmed(msg_mfsc_calib(), msg_calib_manual(), msg_mfsc_calib_yes()))
         return;
@@ -337,12 +337,12 @@ void TCalibrationPage::LbCalibFullValueClick(QObject *Sender)
     }
 }
 
-void TCalibrationPage::LbCalibFullValueMouseEnter(QObject *Sender)
+void CalibrationPage::LbCalibFullValueMouseEnter(QObject *Sender)
 {
     if (auto *l = qobject_cast<ActiveLabel *>(Sender)) l->setBackgroundColor(clValueHover);
 }
 
-void TCalibrationPage::LbCalibFullValueMouseLeave(QObject *Sender)
+void CalibrationPage::LbCalibFullValueMouseLeave(QObject *Sender)
 {
     if (auto *l = qobject_cast<ActiveLabel *>(Sender)) l->setBackgroundColor(QColor());
 }

@@ -18,17 +18,24 @@ class TMyBCP;
 // (DUT's CalibError), with one "Ok" button.
 void ShowCalibError();
 
-class TCalibrationPage : public TPage {
+class CalibrationPage : public NotebookPage {
     Q_OBJECT
 
 public:
-    explicit TCalibrationPage(TFMain &main);
+    explicit CalibrationPage(TFMain &main);
 
     QString Caption() const override;
     QString Title() const override;
     void Enter() override { MBtnCalibClick(); }
     // The page's texts; the state texts from what was read last.
     void Retext() override;
+    // The state texts come from the sensor: besides the title, the page is entered
+    // again (deferred while a serial call waits, as any entry).
+    void languageSwitched() override
+    {
+        NotebookPage::languageSwitched();
+        Enter();
+    }
     // The raw frequency and the stability panel, every second.
     void PollStep() override;
     // Greys the stability text until the next good read.
@@ -72,12 +79,12 @@ public slots:
 
 private:
     // What a row (or the stability panel) shows: calibrated (stable) and the frequency.
-    struct TShown {
+    struct ShownState {
         bool Calibrated = false;
         qint32 Freq = 0;
     };
     // One calibration point's controls: the named members of its row.
-    struct TPointRow {
+    struct PointRow {
         FlatPanel *&Panel1;
         FlatPanel *&Panel2;
         FlatPanel *&Panel3;
@@ -86,16 +93,16 @@ private:
         QLabel *&State;
         ActiveLabel *&Value;
         TMyBCP *&Button;
-        TShown &Shown;
+        ShownState &Shown;
     };
     void BuildContent();
     // Makes one calibration point's row: its panels, its tank picture and name, its
     // state and frequency label, its button.
-    void BuildPointRow(QWidget *content, bool full, const TPointRow &row);
+    void BuildPointRow(QWidget *content, bool full, const PointRow &row);
     // One point's row from the cached state: green with the frequency when its bit of
     // CalibState is set, red with "нет данных" when not.
-    void ShowPoint(const TPointRow &row, bool calibrated, qint32 freq);
-    void ShowPointTexts(const TPointRow &row);
+    void ShowPoint(const PointRow &row, bool calibrated, qint32 freq);
+    void ShowPointTexts(const PointRow &row);
     // The stability panel from DUT's RawFreq and FreqStable.
     void ShowCalibLevel();
     // Its text from levelShown_ ("Уровень нестабилен" until the first read).
@@ -105,13 +112,13 @@ private:
     // A question of the page: confirmed only by the confirm button.
     static bool Confirmed(const QString &title, const QString &text, const QString &confirm);
 
-    TShown fullShown_;
-    TShown emptyShown_;
-    TShown levelShown_;
+    ShownState fullShown_;
+    ShownState emptyShown_;
+    ShownState levelShown_;
     bool levelRead_ = false;
-    const TPointRow fullRow_{BCPCalibFull1, BCPCalibFull2,    BCPCalibFull3,    Image2,       LbCalibFull,
+    const PointRow fullRow_{BCPCalibFull1, BCPCalibFull2,    BCPCalibFull3,    Image2,       LbCalibFull,
                              LbCalibFullState, LbCalibFullValue, MBtnCalibFull, fullShown_};
-    const TPointRow emptyRow_{BCPCalibEmpty1, BCPCalibEmpty2,    BCPCalibEmpty3,    Image1,        LbCalibEmpty,
+    const PointRow emptyRow_{BCPCalibEmpty1, BCPCalibEmpty2,    BCPCalibEmpty3,    Image1,        LbCalibEmpty,
                               LbCalibEmptyState, LbCalibEmptyValue, MBtnCalibEmpty, emptyShown_};
     bool stale_ = false;
 };

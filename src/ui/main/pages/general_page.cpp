@@ -32,8 +32,8 @@
 
 using namespace FormKit;
 
-TGeneralPage::TGeneralPage(TFMain &main)
-    : TPage(main, {pgGeneral, "General", "MBtnGeneral", Pictures::PageGeneral, actGeneral, true})
+GeneralPage::GeneralPage(TFMain &main)
+    : NotebookPage(main, {pgGeneral, "General", "MBtnGeneral", Pictures::PageGeneral, actGeneral, true})
 {
     BuildContent();
     OwnAction(actPwdCheck, [this] { MBtnPwdCheckClick(); });
@@ -42,16 +42,16 @@ TGeneralPage::TGeneralPage(TFMain &main)
     OwnAction(actDevSel, [this] { MBtnDevSelClick(); });
 }
 
-QString TGeneralPage::Caption() const { return msg_mm_general(); }
-QString TGeneralPage::Title() const { return msg_stat_mngeneral(); }
+QString GeneralPage::Caption() const { return msg_mm_general(); }
+QString GeneralPage::Title() const { return msg_stat_mngeneral(); }
 
-void TGeneralPage::BuildContent()
+void GeneralPage::BuildContent()
 {
     QWidget *content = MakePageScroll(this, "GeneralScroll", "GeneralContent", &GeneralScroll);
 
     // Left column: selection, readings, password, address.
     MBtnDevSel = MakeButton(QString(), "MBtnDevSel", content, 240, 36);
-    connect(MBtnDevSel, &TMyBCP::clicked, this, &TGeneralPage::MBtnDevSelClick);
+    connect(MBtnDevSel, &TMyBCP::clicked, this, &GeneralPage::MBtnDevSelClick);
 
     GbData = MakeGroup(QString(), "GbData", content);
     LbLevelN = MakeLabel(QString(), "LbLevelN");
@@ -77,15 +77,15 @@ void TGeneralPage::BuildContent()
     // Typing removes the green or red mark (Tab, Shift or the arrows do not); Enter
     // checks the password as the button does.
     connect(EdDUTPwd, &QLineEdit::textEdited, this, [this] { MarkPassword(PwdMark::Default); });
-    connect(EdDUTPwd, &QLineEdit::returnPressed, this, &TGeneralPage::MBtnPwdCheckClick);
+    connect(EdDUTPwd, &QLineEdit::returnPressed, this, &GeneralPage::MBtnPwdCheckClick);
     ChBPwdHide = MakeCheckBox(QString(), "ChBPwdHide", GbPwd, 100);
-    connect(ChBPwdHide, &TMyChBox::clicked, this, &TGeneralPage::ChBPwdHideClick);
+    connect(ChBPwdHide, &TMyChBox::clicked, this, &GeneralPage::ChBPwdHideClick);
     // Space or Enter on the box toggles it without a click: the mask follows the state.
     connect(ChBPwdHide, &TMyChBox::OnCh, this, [this](bool hide) {
         EdDUTPwd->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
     });
     MBtnPwdCheck = MakeButton(QString(), "MBtnPwdCheck", GbPwd, 110, 30);
-    connect(MBtnPwdCheck, &TMyBCP::clicked, this, &TGeneralPage::MBtnPwdCheckClick);
+    connect(MBtnPwdCheck, &TMyBCP::clicked, this, &GeneralPage::MBtnPwdCheckClick);
     {
         auto *v = new QVBoxLayout(GbPwd);
         v->setContentsMargins(0, 0, 0, 0);
@@ -107,7 +107,7 @@ void TGeneralPage::BuildContent()
     LbDUTAddrNew = MakeLabel(QString(), "LbDUTAddrNew");
     BCTBDUTAddr = MakeUpDown("BCTBDUTAddr", 0, 254, 0, GbAddr, 80);
     MBtnNewAddr = MakeButton(QString(), "MBtnNewAddr", GbAddr, 110, 30);
-    connect(MBtnNewAddr, &TMyBCP::clicked, this, &TGeneralPage::MBtnNewAddrClick);
+    connect(MBtnNewAddr, &TMyBCP::clicked, this, &GeneralPage::MBtnNewAddrClick);
     {
         auto *g = new QGridLayout(GbAddr);
         g->setContentsMargins(0, 0, 0, 0);
@@ -154,7 +154,7 @@ void TGeneralPage::BuildContent()
     LbSerNum = MakeLabel(QStringLiteral("S/n:"), "LbSerNum");
     LbFwVer = MakeLabel(QStringLiteral("Fw:"), "LbFwVer");
     MBtnParamSave = MakeButton(QString(), "MBtnParamSave", GbParams, 110, 30);
-    connect(MBtnParamSave, &TMyBCP::clicked, this, &TGeneralPage::MBtnParamSaveClick);
+    connect(MBtnParamSave, &TMyBCP::clicked, this, &GeneralPage::MBtnParamSaveClick);
     ComboComPortSpeed->setFixedWidth(110);
     ComboOutMode->setFixedWidth(200);
     {
@@ -221,7 +221,7 @@ void TGeneralPage::BuildContent()
     columns->addStretch(1);
 }
 
-void TGeneralPage::Retext()
+void GeneralPage::Retext()
 {
     MBtnDevSel->setCaption(msg_mf_sensor_select());
     GbData->setTitle(tr("Данные"));
@@ -252,7 +252,7 @@ void TGeneralPage::Retext()
     LbGnrlRawFreq->setText(QString::number(rawFreqShown_) + msg_mfsc_hz());
 }
 
-void TGeneralPage::ShowLiveTexts()
+void GeneralPage::ShowLiveTexts()
 {
     // The sensor's last readings, as the sensor object writes them; the captions alone
     // while nothing was read.
@@ -263,7 +263,7 @@ void TGeneralPage::ShowLiveTexts()
         SetLiveLabels(msg_dutcmd_leveln(), msg_dutcmd_freqf(), tr("Температура :"));
 }
 
-void TGeneralPage::ShowAddress(QString (*prefix)(), int address)
+void GeneralPage::ShowAddress(QString (*prefix)(), int address)
 {
     if (prefix) {
         addrPrefix_ = prefix;
@@ -274,7 +274,7 @@ void TGeneralPage::ShowAddress(QString (*prefix)(), int address)
 
 // ---------------------------------------------------------------- handlers
 
-void TGeneralPage::MBtnGeneralClick()
+void GeneralPage::MBtnGeneralClick()
 {
     if (!EnterPage()) return;
     if (!DUT->Connected) return;
@@ -297,7 +297,7 @@ void TGeneralPage::MBtnGeneralClick()
     Main.TimerExchTimer();
 }
 
-void TGeneralPage::MBtnPwdCheckClick()
+void GeneralPage::MBtnPwdCheckClick()
 {
     if (Deferred(actPwdCheck)) return;
     if (NotConnected()) return;
@@ -316,7 +316,7 @@ void TGeneralPage::MBtnPwdCheckClick()
     PollEnabled = true;
 }
 
-void TGeneralPage::MBtnNewAddrClick()
+void GeneralPage::MBtnNewAddrClick()
 {
     if (Deferred(actNewAddr)) return;
     if (NotConnected()) return;
@@ -332,11 +332,11 @@ void TGeneralPage::MBtnNewAddrClick()
     PollEnabled = true;
 }
 
-void TGeneralPage::MBtnParamSaveClick()
+void GeneralPage::MBtnParamSaveClick()
 {
     if (Deferred(actParamSave)) return;
     if (NotConnected()) return;
-    const TResumePolling resume;  // a refused write leaves the readings live
+    const ResumePolling resume;  // a refused write leaves the readings live
     bool changed = false;
 
     // Fixed order; the first refused write ends the save (earlier writes stay in force).
@@ -371,13 +371,13 @@ void TGeneralPage::MBtnParamSaveClick()
         Main.StatMsg(skInfo, msg_mfsc_savesett_noch());
 }
 
-void TGeneralPage::ChBPwdHideClick()
+void GeneralPage::ChBPwdHideClick()
 {
     // The box reports the click before it toggles: mask for the state being entered.
     EdDUTPwd->setEchoMode(ChBPwdHide->checked() ? QLineEdit::Normal : QLineEdit::Password);
 }
 
-TParamsSnapshot TGeneralPage::ParamsSnapshot() const
+TParamsSnapshot GeneralPage::ParamsSnapshot() const
 {
     TParamsSnapshot p;
     p.OutModeIndex = ComboOutMode->currentIndex();
@@ -388,7 +388,7 @@ TParamsSnapshot TGeneralPage::ParamsSnapshot() const
     return p;
 }
 
-void TGeneralPage::MBtnDevSelClick()
+void GeneralPage::MBtnDevSelClick()
 {
     if (Deferred(actDevSel)) return;
     FDevSel->exec();
@@ -417,14 +417,14 @@ void TGeneralPage::MBtnDevSelClick()
     }
 }
 
-void TGeneralPage::FormShow()
+void GeneralPage::FormShow()
 {
     ChBPwdHide->setChecked(true);
     ChBPwdHideClick();
     EdDUTPwd->setEchoMode(QLineEdit::Password);
 }
 
-void TGeneralPage::PollStep()
+void GeneralPage::PollStep()
 {
     if (DUT->ReadLiveData() && DUT->ReadRawFreq()) {
         if (stale_) {
@@ -435,12 +435,12 @@ void TGeneralPage::PollStep()
     }
 }
 
-void TGeneralPage::SetReadingsColor(const QColor &c)
+void GeneralPage::SetReadingsColor(const QColor &c)
 {
     for (QLabel *l : {LbLevelN, LbFreqF, LbTempT}) SetLabelColor(l, c);
 }
 
-void TGeneralPage::ShowStale()
+void GeneralPage::ShowStale()
 {
     stale_ = true;
     SetReadingsColor(Style::clStale);
@@ -449,7 +449,7 @@ void TGeneralPage::ShowStale()
     Chart1->setBar(Chart1->value(), Style::clStale);
 }
 
-void TGeneralPage::ClearReadings()
+void GeneralPage::ClearReadings()
 {
     stale_ = false;
     SetReadingsColor(Style::clText);
@@ -465,7 +465,7 @@ void TGeneralPage::ClearReadings()
     LbFwVer->setText(QStringLiteral("Fw:"));
 }
 
-void TGeneralPage::ShowGeneralLevel()
+void GeneralPage::ShowGeneralLevel()
 {
     const qint16 p = LevelPercent(DUT->LevelN);
     const bool stable = DUT->FreqStable;
@@ -479,9 +479,9 @@ void TGeneralPage::ShowGeneralLevel()
     LbGnrlRawFreq->setText(QString::number(rawFreqShown_) + msg_mfsc_hz());
 }
 
-QString TGeneralPage::PasswordText() const { return EdDUTPwd->text(); }
+QString GeneralPage::PasswordText() const { return EdDUTPwd->text(); }
 
-void TGeneralPage::MarkPassword(PwdMark mark)
+void GeneralPage::MarkPassword(PwdMark mark)
 {
     switch (mark) {
     case PwdMark::Right:
@@ -496,13 +496,13 @@ void TGeneralPage::MarkPassword(PwdMark mark)
     }
 }
 
-void TGeneralPage::ShowLive(const QString &levelN, const QString &freqF, const QString &tempT)
+void GeneralPage::ShowLive(const QString &levelN, const QString &freqF, const QString &tempT)
 {
     liveShown_ = true;
     SetLiveLabels(levelN, freqF, tempT);
 }
 
-void TGeneralPage::SetLiveLabels(const QString &levelN, const QString &freqF, const QString &tempT)
+void GeneralPage::SetLiveLabels(const QString &levelN, const QString &freqF, const QString &tempT)
 {
     LbLevelN->setText(levelN);
     LbFreqF->setText(freqF);

@@ -21,11 +21,11 @@ class QScrollArea;
 class TMyBCP;
 class TMyChBox;
 
-class TGeneralPage : public TPage {
+class GeneralPage : public NotebookPage {
     Q_OBJECT
 
 public:
-    explicit TGeneralPage(TFMain &main);
+    explicit GeneralPage(TFMain &main);
 
     QString Caption() const override;
     QString Title() const override;

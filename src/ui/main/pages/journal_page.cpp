@@ -25,7 +25,8 @@
 
 using namespace FormKit;
 
-TJournalPage::TJournalPage(TFMain &main) : TPage(main, {pgLog, "Log", "MBtnLog", Pictures::PageJournal, actLog, true})
+JournalPage::JournalPage(TFMain &main)
+    : NotebookPage(main, {pgLog, "Log", "MBtnLog", Pictures::PageJournal, actLog, true})
 {
     MemoLog = new QPlainTextEdit(this);
     MemoLog->setObjectName(QStringLiteral("MemoLog"));
@@ -44,8 +45,8 @@ TJournalPage::TJournalPage(TFMain &main) : TPage(main, {pgLog, "Log", "MBtnLog",
 
     MBtnLogLoad = MakeButton(QString(), "MBtnLogLoad", this, 180, 34);
     MBtnLogSave = MakeButton(QString(), "MBtnLogSave", this, 180, 34);
-    connect(MBtnLogLoad, &TMyBCP::clicked, this, &TJournalPage::MBtnLogLoadClick);
-    connect(MBtnLogSave, &TMyBCP::clicked, this, &TJournalPage::MBtnLogSaveClick);
+    connect(MBtnLogLoad, &TMyBCP::clicked, this, &JournalPage::MBtnLogLoadClick);
+    connect(MBtnLogSave, &TMyBCP::clicked, this, &JournalPage::MBtnLogSaveClick);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -59,10 +60,10 @@ TJournalPage::TJournalPage(TFMain &main) : TPage(main, {pgLog, "Log", "MBtnLog",
     v->addLayout(buttons);
 }
 
-QString TJournalPage::Caption() const { return msg_mm_log(); }
-QString TJournalPage::Title() const { return msg_stat_mnlog(); }
+QString JournalPage::Caption() const { return msg_mm_log(); }
+QString JournalPage::Title() const { return msg_stat_mnlog(); }
 
-void TJournalPage::Retext()
+void JournalPage::Retext()
 {
     MBtnLogLoad->setCaption(msg_log_load());
     MBtnLogSave->setCaption(msg_log_export());
@@ -75,11 +76,11 @@ void TJournalPage::Retext()
     if (!loading_) SetMemoLines(Journal::HeaderLines());
 }
 
-QStringList TJournalPage::MemoLines() const { return MemoLog->toPlainText().split(QLatin1Char('\n')); }
+QStringList JournalPage::MemoLines() const { return MemoLog->toPlainText().split(QLatin1Char('\n')); }
 
-void TJournalPage::SetMemoLines(const QStringList &lines) { MemoLog->setPlainText(lines.join(QLatin1Char('\n'))); }
+void JournalPage::SetMemoLines(const QStringList &lines) { MemoLog->setPlainText(lines.join(QLatin1Char('\n'))); }
 
-void TJournalPage::AppendMemoLine(const QString &line)
+void JournalPage::AppendMemoLine(const QString &line)
 {
     // appendPlainText would start a paragraph of its own; the memo holds plain lines.
     QTextCursor c(MemoLog->document());
@@ -87,7 +88,7 @@ void TJournalPage::AppendMemoLine(const QString &line)
     c.insertText(QLatin1Char('\n') + line);
 }
 
-void TJournalPage::MBtnLogClick()
+void JournalPage::MBtnLogClick()
 {
     if (!EnterPage()) return;
     // Polling stays off while the journal page is shown (EnterPage cleared it); the
@@ -104,7 +105,7 @@ void TJournalPage::MBtnLogClick()
     QCoreApplication::processEvents();
 }
 
-void TJournalPage::MBtnLogLoadClick()
+void JournalPage::MBtnLogLoadClick()
 {
     if (NotConnected()) return;
     if (OperationRunning) return;
@@ -138,7 +139,7 @@ void TJournalPage::MBtnLogLoadClick()
     Main.StatMsg(skInfo, msg_mfsc_log_rdfin());
 }
 
-void TJournalPage::MBtnLogSaveClick()
+void JournalPage::MBtnLogSaveClick()
 {
     if (OperationRunning) return;
     if (!SDLogSave) {

@@ -11,17 +11,24 @@ class QFileDialog;
 class QPlainTextEdit;
 class TMyBCP;
 
-class TJournalPage : public TPage {
+class JournalPage : public NotebookPage {
     Q_OBJECT
 
 public:
-    explicit TJournalPage(TFMain &main);
+    explicit JournalPage(TFMain &main);
 
     QString Caption() const override;
     QString Title() const override;
     void Enter() override { MBtnLogClick(); }
     // The buttons, the save dialog, and the memo back to its empty header.
     void Retext() override;
+    // The counters of the header come from the sensor: besides the title, the page is
+    // entered again (deferred while a serial call waits, as any entry).
+    void languageSwitched() override
+    {
+        NotebookPage::languageSwitched();
+        Enter();
+    }
 
     // The memo's lines, as the export writes them.
     QStringList MemoLines() const;

@@ -41,9 +41,9 @@ LogLines::TSensorReading ReadingOf(const TDUT &d)
 
 // What the two log sensors report to: the status line and the password box of the
 // main window, but not the General page's live labels, which belong to DUT.
-class TLoggingPage::TLogHost : public IDutHost {
+class LoggingPage::LogHost : public IDutHost {
 public:
-    explicit TLogHost(TFMain &main) : main_(main) {}
+    explicit LogHost(TFMain &main) : main_(main) {}
     void StatMsg(int kind, const QString &text) override { main_.StatMsg(kind, text); }
     QString PasswordText() override { return main_.PasswordText(); }
     void MarkPassword(PwdMark mark) override { main_.MarkPassword(mark); }
@@ -55,34 +55,34 @@ private:
 };
 
 // The two-sensor log page writes no title back after an error message.
-TLoggingPage::TLoggingPage(TFMain &main)
-    : TPage(main, {pgTarirLog, "TarirLog", "MBtnTarirLog", Pictures::PageLogging, actTarirLog, false}),
-      host_(std::make_unique<TLogHost>(main))
+LoggingPage::LoggingPage(TFMain &main)
+    : NotebookPage(main, {pgTarirLog, "TarirLog", "MBtnTarirLog", Pictures::PageLogging, actTarirLog, false}),
+      host_(std::make_unique<LogHost>(main))
 {
     BuildContent();
 }
 
-TLoggingPage::~TLoggingPage()
+LoggingPage::~LoggingPage()
 {
     // The sensor objects outlive the page; they report nowhere once it is gone.
     for (TDUT *d : {LogDut1, LogDut2})
         if (d && d->Host == host_.get()) d->Host = nullptr;
 }
 
-QString TLoggingPage::Caption() const { return tr("Логирование"); }
-QString TLoggingPage::Title() const { return tr("Логирование тарировки двух ДУТ в файл"); }
+QString LoggingPage::Caption() const { return tr("Логирование"); }
+QString LoggingPage::Title() const { return tr("Логирование тарировки двух ДУТ в файл"); }
 
-void TLoggingPage::Retext()
+void LoggingPage::Retext()
 {
     LbTLTitle->setText(Title());
-    for (const TSensorPanel *p : {&PanelA, &PanelB}) {
+    for (const SensorPanel *p : {&PanelA, &PanelB}) {
         // Five blanks between the name and the line settings.
         p->LbTLTitle->setText(tr("ДУТ-%1     (19200, addr=%2)").arg(p->Number).arg(p->Address));
         ShowLiveTexts(*p);
     }
 }
 
-void TLoggingPage::BuildContent()
+void LoggingPage::BuildContent()
 {
     QWidget *content = MakePageScroll(this, "TarirLogScroll", "TarirLogContent", &TarirLogScroll);
     auto *column = new QVBoxLayout(content);
@@ -106,10 +106,10 @@ void TLoggingPage::BuildContent()
     column->addStretch(1);
 }
 
-TLoggingPage::TSensorPanel TLoggingPage::BuildPanel(QWidget *content, const QString &suffix, int number,
+LoggingPage::SensorPanel LoggingPage::BuildPanel(QWidget *content, const QString &suffix, int number,
                                                     int address)
 {
-    TSensorPanel p;
+    SensorPanel p;
     p.Number = number;
     p.Address = address;
     const auto name = [&suffix](const char *base) { return (QLatin1String(base) + suffix).toLatin1(); };
@@ -148,7 +148,7 @@ TLoggingPage::TSensorPanel TLoggingPage::BuildPanel(QWidget *content, const QStr
     return p;
 }
 
-void TLoggingPage::ResetPanel(TSensorPanel &p)
+void LoggingPage::ResetPanel(SensorPanel &p)
 {
     p.Shown.reset();
     ShowLiveTexts(p);
@@ -157,7 +157,7 @@ void TLoggingPage::ResetPanel(TSensorPanel &p)
     p.ChartTL->clear();
 }
 
-void TLoggingPage::ShowReading(TSensorPanel &p, const TDUT &d)
+void LoggingPage::ShowReading(SensorPanel &p, const TDUT &d)
 {
     p.Shown = ReadingOf(d);
     ShowLiveTexts(p);
@@ -169,7 +169,7 @@ void TLoggingPage::ShowReading(TSensorPanel &p, const TDUT &d)
     SetLabelColor(p.LbTLRAWFreq, text);
 }
 
-void TLoggingPage::ShowLiveTexts(const TSensorPanel &p)
+void LoggingPage::ShowLiveTexts(const SensorPanel &p)
 {
     if (!p.Shown) {
         p.LbTLLevel->setText(tr("Уровень (N) :"));
@@ -188,13 +188,13 @@ void TLoggingPage::ShowLiveTexts(const TSensorPanel &p)
     p.LbTLRAWFreq->setText(QStringLiteral("RAW Freq: ") + QString::number(r.RawFreq) + QStringLiteral(" Hz"));
 }
 
-void TLoggingPage::MBtnTarirLogClick()
+void LoggingPage::MBtnTarirLogClick()
 {
     if (!EnterPage()) return;
     // Without a sensor only the page and the status line change; no file is touched.
     if (!DUT->Connected) return;
 
-    const std::pair<TDUT *, TSensorPanel *> logs[] = {{LogDut1, &PanelA}, {LogDut2, &PanelB}};
+    const std::pair<TDUT *, SensorPanel *> logs[] = {{LogDut1, &PanelA}, {LogDut2, &PanelB}};
     for (const auto &[d, panel] : logs) {
         d->SerialNumber = 0;
         d->LevelN = 0;
@@ -227,9 +227,9 @@ void TLoggingPage::MBtnTarirLogClick()
     PollEnabled = true;
 }
 
-void TLoggingPage::TarirLogToFile()
+void LoggingPage::TarirLogToFile()
 {
-    const std::pair<TDUT *, TSensorPanel *> logs[] = {{LogDut1, &PanelA}, {LogDut2, &PanelB}};
+    const std::pair<TDUT *, SensorPanel *> logs[] = {{LogDut1, &PanelA}, {LogDut2, &PanelB}};
     // A sensor that does not answer keeps its panel, and its last values in the line.
     for (const auto &[d, panel] : logs)
         if (d->ReadLiveData() && d->ReadRawFreq()) ShowReading(*panel, *d);
@@ -241,7 +241,7 @@ void TLoggingPage::TarirLogToFile()
         Main.StatMsg(skError, tr("Ошибка записи в файл лога"));
 }
 
-void TLoggingPage::FormShow()
+void LoggingPage::FormShow()
 {
     if (!LogDut1) LogDut1 = new TDUT;
     if (!LogDut2) LogDut2 = new TDUT;

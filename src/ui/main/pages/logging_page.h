@@ -17,12 +17,12 @@ class QLabel;
 class QScrollArea;
 class TDUT;
 
-class TLoggingPage : public TPage {
+class LoggingPage : public NotebookPage {
     Q_OBJECT
 
 public:
-    explicit TLoggingPage(TFMain &main);
-    ~TLoggingPage() override;
+    explicit LoggingPage(TFMain &main);
+    ~LoggingPage() override;
 
     QString Caption() const override;
     QString Title() const override;
@@ -33,9 +33,11 @@ public:
     void FormShow() override;
     // Every text of the page in the current language, the readings shown included.
     void Retext() override;
+    // A production-line page: the status line keeps what it shows.
+    void languageSwitched() override {}
 
     // The controls of one sensor's panel (names end in A on the first, B on the second).
-    struct TSensorPanel {
+    struct SensorPanel {
         QWidget *BCPTL = nullptr;
         QLabel *LbTLTitle = nullptr;
         QLabel *LbTLLevel = nullptr;
@@ -56,26 +58,26 @@ public:
 
     QScrollArea *TarirLogScroll;
     QLabel *LbTLTitle;
-    TSensorPanel PanelA;  // LogDut1, address 3
-    TSensorPanel PanelB;  // LogDut2, address 5
+    SensorPanel PanelA;  // LogDut1, address 3
+    SensorPanel PanelB;  // LogDut2, address 5
 
 public slots:
     void MBtnTarirLogClick();
 
 private:
     void BuildContent();
-    TSensorPanel BuildPanel(QWidget *content, const QString &suffix, int number, int address);
+    SensorPanel BuildPanel(QWidget *content, const QString &suffix, int number, int address);
     // The panel's live texts back to their dashes, grey, without a bar.
-    static void ResetPanel(TSensorPanel &panel);
+    static void ResetPanel(SensorPanel &panel);
     // The panel from a sensor's fresh live data and raw frequency.
-    static void ShowReading(TSensorPanel &panel, const TDUT &dut);
+    static void ShowReading(SensorPanel &panel, const TDUT &dut);
     // The panel's live texts in the current language: its reading, or its dashes.
-    static void ShowLiveTexts(const TSensorPanel &panel);
+    static void ShowLiveTexts(const SensorPanel &panel);
     // One tick: both panels, then one data line appended to "TernLOG.txt".
     void TarirLogToFile();
 
-    class TLogHost;
-    std::unique_ptr<TLogHost> host_;
+    class LogHost;
+    std::unique_ptr<LogHost> host_;
 };
 
 // The two sensor objects of the two-sensor log page (addresses 3 and 5, 19200 baud,

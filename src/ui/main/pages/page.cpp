@@ -11,32 +11,34 @@
 
 // Made inside the notebook, so that its controls take their looks under the window
 // they will live in.
-TPage::TPage(TFMain &main, const TMenuEntry &entry) : QWidget(main.NB1), Main(main), entry_(entry)
+NotebookPage::NotebookPage(TFMain &main, const MenuEntry &entry) : QWidget(main.NB1), Main(main), entry_(entry)
 {
     setObjectName(QString::fromLatin1(entry.PageName));
     OwnAction(entry.EntryAction, [this] { Enter(); });
 }
 
-void TPage::changeEvent(QEvent *e)
+void NotebookPage::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::LanguageChange) Retext();
     QWidget::changeEvent(e);
 }
 
-bool TPage::EnterPage() { return Main.EnterPage(this); }
+void NotebookPage::languageSwitched() { Main.StatMsg(skInfo, Title()); }
 
-bool TPage::Deferred(int code) { return Main.Deferred(code); }
+bool NotebookPage::EnterPage() { return Main.EnterPage(this); }
 
-bool TPage::NotConnected(const QString &message)
+bool NotebookPage::Deferred(int code) { return Main.Deferred(code); }
+
+bool NotebookPage::NotConnected(const QString &message)
 {
     if (DUT->Connected) return false;
     Main.StatMsg(skError, message.isEmpty() ? msg_mfsc_sens_no_connect() : message);
     return true;
 }
 
-void TPage::OwnAction(int code, std::function<void()> run) { actions_.push_back({code, std::move(run)}); }
+void NotebookPage::OwnAction(int code, std::function<void()> run) { actions_.push_back({code, std::move(run)}); }
 
-bool TPage::RetryWhenPortBusy(std::function<void()> run)
+bool NotebookPage::RetryWhenPortBusy(std::function<void()> run)
 {
     if (!PortBusy) return false;
     if (!retryPending_) {
@@ -49,7 +51,7 @@ bool TPage::RetryWhenPortBusy(std::function<void()> run)
     return true;
 }
 
-TResumePolling::~TResumePolling()
+ResumePolling::~ResumePolling()
 {
     if (DUT && DUT->Connected) PollEnabled = true;
 }

@@ -1,14 +1,15 @@
 #pragma once
-// TPage: one page of the main window's notebook. A page brings its menu entry (button
-// name, caption, icon), its status-line title, its content, the handler that enters
-// it (the page button's click, which is also its deferred action), the actions it
-// owns, and what the exchange timer does for it each second.
+// NotebookPage: one page of the main window's notebook. A page brings its menu entry
+// (button name, caption, icon), its status-line title, its content, the handler that
+// enters it (the page button's click, which is also its deferred action), the actions
+// it owns, what the exchange timer does for it each second, and what a language
+// switch means for it while it is shown.
 //
-// Adding a page: derive from TPage in its own files under main/pages/, build the
-// content in the constructor, write its texts in Retext, own the page's action codes
-// with OwnAction, and add one line to TFMain::RegisterPages. Every handler that talks to the sensor begins
-// with `if (Deferred(actXxx)) return;` and, on a page with live data, sets PollEnabled
-// again at its normal end.
+// Adding a page: derive from NotebookPage in its own files under main/pages/, build
+// the content in the constructor, write its texts in Retext, own the page's action
+// codes with OwnAction, and add one line to TFMain::RegisterPages. Every handler that
+// talks to the sensor begins with `if (Deferred(actXxx)) return;` and, on a page with
+// live data, sets PollEnabled again at its normal end.
 
 #include <QString>
 #include <QWidget>
@@ -22,20 +23,20 @@ class TMyBCP;
 // Turns polling back on when a handler of a page with live data ends, however it
 // ends: a refused write must not freeze the live readings until the page is entered
 // again. Nothing is resumed without a connected sensor.
-class TResumePolling {
+class ResumePolling {
 public:
-    TResumePolling() = default;
-    ~TResumePolling();
-    TResumePolling(const TResumePolling &) = delete;
-    TResumePolling &operator=(const TResumePolling &) = delete;
+    ResumePolling() = default;
+    ~ResumePolling();
+    ResumePolling(const ResumePolling &) = delete;
+    ResumePolling &operator=(const ResumePolling &) = delete;
 };
 
-class TPage : public QWidget {
+class NotebookPage : public QWidget {
     Q_OBJECT
 
 public:
-    struct TMenuEntry {
-        int Index;               // page index in the notebook (TPageIndex)
+    struct MenuEntry {
+        int Index;               // page index in the notebook (PageIndex)
         const char *PageName;    // object name of the page ("General")
         const char *ButtonName;  // object name of its menu button ("MBtnGeneral")
         int Icon;                // index in Pictures::pageIcons()
@@ -43,9 +44,9 @@ public:
         bool RestoresTitle;      // the error countdown writes the title back
     };
 
-    TPage(TFMain &main, const TMenuEntry &entry);
+    NotebookPage(TFMain &main, const MenuEntry &entry);
 
-    const TMenuEntry &Entry() const { return entry_; }
+    const MenuEntry &Entry() const { return entry_; }
     TMyBCP *Button() const { return button_; }
 
     // Menu caption and status-line title (texts of the current language).
@@ -69,15 +70,20 @@ public:
     // Writes every text the page shows in the current interface language: captions,
     // titles, tooltips, list items, and the values shown in labels, rebuilt from the
     // last values the page showed. The main window calls it once when it adds the page;
-    // every language switch calls it again (QEvent::LanguageChange, TPage::changeEvent).
+    // every language switch calls it again (QEvent::LanguageChange, NotebookPage::changeEvent).
     virtual void Retext() {}
+    // The interface language was switched while this page is shown; every page has
+    // written its texts again by then. By default the status line shows the page's title
+    // in the new language; a page whose status line must stay, or whose texts come from
+    // the sensor, does otherwise.
+    virtual void languageSwitched();
 
     // The actions this page owns, with their handlers (the entry action included).
-    struct TAction {
+    struct Action {
         int Code;
         std::function<void()> Run;
     };
-    const std::vector<TAction> &Actions() const { return actions_; }
+    const std::vector<Action> &Actions() const { return actions_; }
 
 protected:
     void changeEvent(QEvent *e) override;
@@ -100,8 +106,8 @@ protected:
 
 private:
     friend class TFMain;
-    TMenuEntry entry_;
+    MenuEntry entry_;
     TMyBCP *button_ = nullptr;  // set by TFMain when it builds the menu
-    std::vector<TAction> actions_;
+    std::vector<Action> actions_;
     bool retryPending_ = false;
 };

@@ -34,15 +34,16 @@ constexpr int kDacHeight = 152;
 constexpr int kDacFieldWidth = 80;
 }  // namespace
 
-TServicePage::TServicePage(TFMain &main) : TPage(main, {pgService, "Service", "MBtnService", Pictures::PageService, actService, true})
+ServicePage::ServicePage(TFMain &main)
+    : NotebookPage(main, {pgService, "Service", "MBtnService", Pictures::PageService, actService, true})
 {
     BuildContent();
 }
 
-QString TServicePage::Caption() const { return msg_mm_service(); }
-QString TServicePage::Title() const { return msg_stat_mnservice(); }
+QString ServicePage::Caption() const { return msg_mm_service(); }
+QString ServicePage::Title() const { return msg_stat_mnservice(); }
 
-FlatPanel *TServicePage::MakeRow(QWidget *content, const char *name, int top, TMyBCP *button)
+FlatPanel *ServicePage::MakeRow(QWidget *content, const char *name, int top, TMyBCP *button)
 {
     auto *row = new FlatPanel(content);
     row->setObjectName(QLatin1String(name));
@@ -58,7 +59,7 @@ FlatPanel *TServicePage::MakeRow(QWidget *content, const char *name, int top, TM
     return row;
 }
 
-QLineEdit *TServicePage::MakeDacField(const char *name, const QString &value, int top)
+QLineEdit *ServicePage::MakeDacField(const char *name, const QString &value, int top)
 {
     QLabel *label = MakeLabel(QString(), "LbDAC", BCPServiceDAC);
     label->move(12, top + 3);
@@ -75,7 +76,7 @@ QLineEdit *TServicePage::MakeDacField(const char *name, const QString &value, in
     return ed;
 }
 
-void TServicePage::BuildContent()
+void ServicePage::BuildContent()
 {
     QWidget *content = MakePageScroll(this, "ScrollBoxService", "ServiceContent", &ScrollBoxService);
 
@@ -89,11 +90,11 @@ void TServicePage::BuildContent()
     BCPServiceFWUpd = MakeRow(content, "BCPServiceFWUpd", 120, MBtnFwUpd);
     BCPServiceDefault = MakeRow(content, "BCPServiceDefault", 176, MBtnDefault);
     BCPServiceResetDUT = MakeRow(content, "BCPServiceResetDUT", 232, MBtnRestartDUT);
-    connect(MBtnPwdChange, &TMyBCP::clicked, this, &TServicePage::MBtnPwdChangeClick);
-    connect(MBtnResetPwd, &TMyBCP::clicked, this, &TServicePage::MBtnResetPwdClick);
-    connect(MBtnFwUpd, &TMyBCP::clicked, this, &TServicePage::MBtnFwUpdClick);
-    connect(MBtnDefault, &TMyBCP::clicked, this, &TServicePage::MBtnDefaultClick);
-    connect(MBtnRestartDUT, &TMyBCP::clicked, this, &TServicePage::MBtnRestartDUTClick);
+    connect(MBtnPwdChange, &TMyBCP::clicked, this, &ServicePage::MBtnPwdChangeClick);
+    connect(MBtnResetPwd, &TMyBCP::clicked, this, &ServicePage::MBtnResetPwdClick);
+    connect(MBtnFwUpd, &TMyBCP::clicked, this, &ServicePage::MBtnFwUpdClick);
+    connect(MBtnDefault, &TMyBCP::clicked, this, &ServicePage::MBtnDefaultClick);
+    connect(MBtnRestartDUT, &TMyBCP::clicked, this, &ServicePage::MBtnRestartDUTClick);
 
     // The analog output group: the sensor has the output, so the group is shown.
     BCPServiceDAC = new FlatPanel(content);
@@ -110,7 +111,7 @@ void TServicePage::BuildContent()
     MBtnDAC_Save = MakeButton(QString(), "MBtnDAC_Save", BCPServiceDAC, 144, 32);
     // Below the fields, at the right edge of the group.
     MBtnDAC_Save->move(kRowWidth - 12 - 144, kDacHeight - 6 - 32);
-    connect(MBtnDAC_Save, &TMyBCP::clicked, this, &TServicePage::MBtnDAC_SaveClick);
+    connect(MBtnDAC_Save, &TMyBCP::clicked, this, &ServicePage::MBtnDAC_SaveClick);
     setTabOrder(EdDAC_Vdd, EdDAC_VMin);
     setTabOrder(EdDAC_VMin, EdDAC_VMax);
     setTabOrder(EdDAC_VMax, MBtnDAC_Save);
@@ -118,7 +119,7 @@ void TServicePage::BuildContent()
     content->setMinimumSize(kLeft * 2 + kRowWidth, BCPServiceDAC->geometry().bottom() + 8);
 }
 
-void TServicePage::Retext()
+void ServicePage::Retext()
 {
     MBtnPwdChange->setCaption(msg_serv_pwd_change());
     MBtnResetPwd->setCaption(msg_serv_pwd_reset());
@@ -144,13 +145,13 @@ void TServicePage::Retext()
 
 // ---------------------------------------------------------------- handlers
 
-void TServicePage::MBtnServiceClick()
+void ServicePage::MBtnServiceClick()
 {
     // The entry sequence leaves polling off: the page shows nothing live.
     EnterPage();
 }
 
-void TServicePage::MBtnPwdChangeClick()
+void ServicePage::MBtnPwdChangeClick()
 {
     if (NotConnected(msg_mfsc_noconnect())) return;
     // Later writes authenticate with the new password.
@@ -159,25 +160,25 @@ void TServicePage::MBtnPwdChangeClick()
     FPwdChange->exec();
 }
 
-void TServicePage::MBtnResetPwdClick()
+void ServicePage::MBtnResetPwdClick()
 {
     if (NotConnected(msg_mfsc_noconnect())) return;
-    connect(FMasterPwd, &TFMasterPwd::PasswordReset, this, &TServicePage::TakeFactoryPassword, Qt::UniqueConnection);
+    connect(FMasterPwd, &TFMasterPwd::PasswordReset, this, &ServicePage::TakeFactoryPassword, Qt::UniqueConnection);
     FMasterPwd->exec();
 }
 
-void TServicePage::TakeFactoryPassword()
+void ServicePage::TakeFactoryPassword()
 {
     Main.General()->EdDUTPwd->setText(SensorDefaults::FactoryPassword());
 }
 
-void TServicePage::MBtnFwUpdClick()
+void ServicePage::MBtnFwUpdClick()
 {
     // The dialog checks its file and talks to the bootloader itself.
     FFWUpd->exec();
 }
 
-void TServicePage::MBtnDefaultClick()
+void ServicePage::MBtnDefaultClick()
 {
     if (RetryWhenPortBusy([this] { MBtnDefaultClick(); })) return;
     FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgWarning, msg_serv_default(), msg_serv_default_query(), 6,
@@ -189,14 +190,14 @@ void TServicePage::MBtnDefaultClick()
         Main.StatMsg(skError, msg_serv_default_err());
 }
 
-void TServicePage::MBtnRestartDUTClick()
+void ServicePage::MBtnRestartDUTClick()
 {
     if (NotConnected(msg_mfsc_noconnect())) return;
     if (RetryWhenPortBusy([this] { MBtnRestartDUTClick(); })) return;
     if (DUT->Reboot()) Main.StatMsg(skSuccess, msg_mfsc_reboot_send());
 }
 
-void TServicePage::MBtnDAC_SaveClick()
+void ServicePage::MBtnDAC_SaveClick()
 {
     if (RetryWhenPortBusy([this] { MBtnDAC_SaveClick(); })) return;
     quint16 value[3] = {};

@@ -18,11 +18,11 @@ class QLineEdit;
 class QScrollArea;
 class TMyBCP;
 
-class TServicePage : public TPage {
+class ServicePage : public NotebookPage {
     Q_OBJECT
 
 public:
-    explicit TServicePage(TFMain &main);
+    explicit ServicePage(TFMain &main);
 
     QString Caption() const override;
     QString Title() const override;

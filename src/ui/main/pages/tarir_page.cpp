@@ -38,7 +38,8 @@
 
 using namespace FormKit;
 
-TTarirPage::TTarirPage(TFMain &main) : TPage(main, {pgTarir, "Tarir", "MBtnTarir", Pictures::PageTarir, actTarir, true})
+TarirPage::TarirPage(TFMain &main)
+    : NotebookPage(main, {pgTarir, "Tarir", "MBtnTarir", Pictures::PageTarir, actTarir, true})
 {
     BuildContent();
     OwnAction(actTarirAdd, [this] { MBtnTarirAddClick(); });
@@ -55,7 +56,7 @@ TTarirPage::TTarirPage(TFMain &main) : TPage(main, {pgTarir, "Tarir", "MBtnTarir
     };
 }
 
-void TTarirPage::Retext()
+void TarirPage::Retext()
 {
     BCPTarTbl->setTitle(tr("Тарировочная таблица"));
     AddStr->setText(tr("Вставить строку"));
@@ -83,7 +84,7 @@ void TTarirPage::Retext()
     RetextFileDialogs();
 }
 
-void TTarirPage::RetextFileDialogs()
+void TarirPage::RetextFileDialogs()
 {
     if (SDTarTblExport) {
         SDTarTblExport->setWindowTitle(msg_tarfile_export_title());
@@ -95,10 +96,10 @@ void TTarirPage::RetextFileDialogs()
     }
 }
 
-QString TTarirPage::Caption() const { return msg_mm_taring(); }
-QString TTarirPage::Title() const { return msg_stat_mntarir(); }
+QString TarirPage::Caption() const { return msg_mm_taring(); }
+QString TarirPage::Title() const { return msg_stat_mntarir(); }
 
-void TTarirPage::BuildContent()
+void TarirPage::BuildContent()
 {
     QWidget *content = MakePageScroll(this, "TarirScroll", "TarirContent", &TarirScroll);
 
@@ -116,15 +117,15 @@ void TTarirPage::BuildContent()
     AddStr->setObjectName(QStringLiteral("AddStr"));
     DelStr = PopMenuTarTbl->addAction(QString());
     DelStr->setObjectName(QStringLiteral("DelStr"));
-    connect(AddStr, &QAction::triggered, this, &TTarirPage::AddStrClick);
-    connect(DelStr, &QAction::triggered, this, &TTarirPage::DelStrClick);
+    connect(AddStr, &QAction::triggered, this, &TarirPage::AddStrClick);
+    connect(DelStr, &QAction::triggered, this, &TarirPage::DelStrClick);
     connect(STGTarTbl, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         // The popup acts on the row under the pointer.
         const QModelIndex at = STGTarTbl->indexAt(pos);
         if (at.isValid()) STGTarTbl->setCurrentCell(at.row(), qMax(1, at.column()));
         PopMenuTarTbl->popup(STGTarTbl->viewport()->mapToGlobal(pos));
     });
-    connect(STGTarTbl, &TarirGrid::keyTyped, this, &TTarirPage::STGTarTblKeyPress);
+    connect(STGTarTbl, &TarirGrid::keyTyped, this, &TarirPage::STGTarTblKeyPress);
     {
         auto *v = new QVBoxLayout(BCPTarTbl);
         v->setContentsMargins(0, 0, 0, 0);
@@ -135,9 +136,9 @@ void TTarirPage::BuildContent()
         MBtnTarirExport = MakeButton(QString(), "MBtnTarirExport", BCPTarTbl, 0, 30);
         MBtnTarirTblPrint = MakeButton(QString(), "MBtnTarirTblPrint", BCPTarTbl, 0, 30);
         for (TMyBCP *b : {MBtnTarirImport, MBtnTarirExport, MBtnTarirTblPrint}) v->addWidget(b);
-        connect(MBtnTarirImport, &TMyBCP::clicked, this, &TTarirPage::MBtnTarirImportClick);
-        connect(MBtnTarirExport, &TMyBCP::clicked, this, &TTarirPage::MBtnTarirExportClick);
-        connect(MBtnTarirTblPrint, &TMyBCP::clicked, this, &TTarirPage::MBtnTarirTblPrintClick);
+        connect(MBtnTarirImport, &TMyBCP::clicked, this, &TarirPage::MBtnTarirImportClick);
+        connect(MBtnTarirExport, &TMyBCP::clicked, this, &TarirPage::MBtnTarirExportClick);
+        connect(MBtnTarirTblPrint, &TMyBCP::clicked, this, &TarirPage::MBtnTarirTblPrintClick);
     }
 
     // Building the table on the screen.
@@ -147,8 +148,8 @@ void TTarirPage::BuildContent()
     ChBoxTarirLevelN->setCaptionColor(QColor(0, 0, 255));
     ChBoxTarirFreqF->setCaptionColor(QColor(0, 120, 0));
     for (TMyChBox *box : {ChBoxTarirLevelN, ChBoxTarirFreqF}) box->setCaptionFont(Style::font(kLabelPx, true));
-    connect(ChBoxTarirLevelN, &TMyChBox::clicked, this, &TTarirPage::ChBoxTarirLevelNClick);
-    connect(ChBoxTarirFreqF, &TMyChBox::clicked, this, &TTarirPage::ChBoxTarirFreqFClick);
+    connect(ChBoxTarirLevelN, &TMyChBox::clicked, this, &TarirPage::ChBoxTarirLevelNClick);
+    connect(ChBoxTarirFreqF, &TMyChBox::clicked, this, &TarirPage::ChBoxTarirFreqFClick);
     // Space on a marked box would unmark it: the pair always keeps one marked.
     for (TMyChBox *box : {ChBoxTarirLevelN, ChBoxTarirFreqF}) {
         connect(box, &TMyChBox::OnCh, this, [this, box](bool on) {
@@ -164,8 +165,8 @@ void TTarirPage::BuildContent()
     BCTBTarirStep = MakeUpDown("BCTBTarirStep", 0, 254, 5, BCPTarirBtn, 56);
     MBtnTarirAdd = MakeButton(QString(), "MBtnTarirAdd", BCPTarirBtn, 0, 34);
     MBtnClearTarTblPC = MakeButton(QString(), "MBtnClearTarTblPC", BCPTarirBtn, 0, 34);
-    connect(MBtnTarirAdd, &TMyBCP::clicked, this, &TTarirPage::MBtnTarirAddClick);
-    connect(MBtnClearTarTblPC, &TMyBCP::clicked, this, &TTarirPage::MBtnClearTarTblPCClick);
+    connect(MBtnTarirAdd, &TMyBCP::clicked, this, &TarirPage::MBtnTarirAddClick);
+    connect(MBtnClearTarTblPC, &TMyBCP::clicked, this, &TarirPage::MBtnClearTarTblPCClick);
     {
         auto *v = new QVBoxLayout(BCPTarirBtn);
         v->setContentsMargins(0, 0, 0, 0);
@@ -187,9 +188,9 @@ void TTarirPage::BuildContent()
     MBtnGetTarTbl = MakeButton(QString(), "MBtnGetTarTbl", BCPTarirDut, 0, 34);
     MBtnTarTblWrite = MakeButton(QString(), "MBtnTarTblWrite", BCPTarirDut, 0, 34);
     MBtnClearTarTblDUT = MakeButton(QString(), "MBtnClearTarTblDUT", BCPTarirDut, 0, 34);
-    connect(MBtnGetTarTbl, &TMyBCP::clicked, this, &TTarirPage::MBtnGetTarTblClick);
-    connect(MBtnTarTblWrite, &TMyBCP::clicked, this, &TTarirPage::MBtnTarTblWriteClick);
-    connect(MBtnClearTarTblDUT, &TMyBCP::clicked, this, &TTarirPage::MBtnClearTarTblDUTClick);
+    connect(MBtnGetTarTbl, &TMyBCP::clicked, this, &TarirPage::MBtnGetTarTblClick);
+    connect(MBtnTarTblWrite, &TMyBCP::clicked, this, &TarirPage::MBtnTarTblWriteClick);
+    connect(MBtnClearTarTblDUT, &TMyBCP::clicked, this, &TarirPage::MBtnClearTarTblDUTClick);
     // The use of the table by the sensor: shown, since a table written into the sensor
     // counts only once it is switched on.
     BCPUseTarTbl = new QWidget(BCPTarirDut);
@@ -200,7 +201,7 @@ void TTarirPage::BuildContent()
     ChBoxUseTarTbl->setCaptionFont(Style::font(13));
     ChBoxUseTarTbl->mlbl->setWordWrap(true);
     ChBoxUseTarTbl->setCaptionLayout(Qt::AlignLeft | Qt::AlignVCenter, 24, 0);
-    connect(ChBoxUseTarTbl, &TMyChBox::OnCh, this, &TTarirPage::ChBoxUseTarTblCh);
+    connect(ChBoxUseTarTbl, &TMyChBox::OnCh, this, &TarirPage::ChBoxUseTarTblCh);
     {
         auto *h = new QHBoxLayout(BCPUseTarTbl);
         h->setContentsMargins(0, 0, 0, 0);
@@ -278,7 +279,7 @@ void TTarirPage::BuildContent()
     STGTarTbl->SetRows({{QStringLiteral("0"), QStringLiteral("30")}});
 }
 
-void TTarirPage::FormShow()
+void TarirPage::FormShow()
 {
     ChBoxTarirLevelN->setChecked(true);
     ChBoxTarirFreqF->setChecked(false);
@@ -287,7 +288,7 @@ void TTarirPage::FormShow()
 
 // ---------------------------------------------------------------- live level
 
-void TTarirPage::MBtnTarirClick()
+void TarirPage::MBtnTarirClick()
 {
     if (!EnterPage()) return;
     if (!DUT->Connected) return;
@@ -298,12 +299,12 @@ void TTarirPage::MBtnTarirClick()
     PollEnabled = true;
 }
 
-void TTarirPage::PollStep()
+void TarirPage::PollStep()
 {
     if (DUT->ReadRawFreq()) RenewTarirData(quint32(DUT->RawFreq));
 }
 
-void TTarirPage::RenewTarirData(quint32 Raw)
+void TarirPage::RenewTarirData(quint32 Raw)
 {
     ring_.Push(Raw);
     live_ = Tarir::LiveLevel(Raw, DUT->CalibState, quint32(DUT->EmptyFreq), quint32(DUT->FullFreq), DUT->FreqOutMax);
@@ -321,19 +322,19 @@ void TTarirPage::RenewTarirData(quint32 Raw)
     UpdateCurveLive();
 }
 
-void TTarirPage::ShowLevelColors(const QColor &text)
+void TarirPage::ShowLevelColors(const QColor &text)
 {
     SetLabelColor(LbLevelProcTarir, text);
     SetLabelColor(LbTarirRawFreq, text);
 }
 
-void TTarirPage::ShowStale()
+void TarirPage::ShowStale()
 {
     ShowLevelColors(Style::clStale);
     if (Chart2->hasBar()) Chart2->setBar(Chart2->value(), Style::clStale);
 }
 
-void TTarirPage::UpdateCurveLive()
+void TarirPage::UpdateCurveLive()
 {
     if (!liveShown_) {
         ChartTarir->SetLiveValue(std::nullopt);
@@ -344,7 +345,7 @@ void TTarirPage::UpdateCurveLive()
 
 // ---------------------------------------------------------------- the table on the screen
 
-void TTarirPage::MarkCell(int dataRow, int col, const QString &message)
+void TarirPage::MarkCell(int dataRow, int col, const QString &message)
 {
     STGTarTbl->SetErrCell(dataRow, col);
     Main.StatMsg(skError, message);
@@ -353,11 +354,11 @@ void TTarirPage::MarkCell(int dataRow, int col, const QString &message)
     STGTarTbl->viewport()->update();
 }
 
-void TTarirPage::MBtnTarirAddClick()
+void TarirPage::MBtnTarirAddClick()
 {
     if (NotConnected()) return;
     if (Deferred(actTarirAdd)) return;
-    const TResumePolling resume;
+    const ResumePolling resume;
     if (!DUT->FreqStable) {
         Main.StatMsg(skError, msg_mfsc_level_notstab());
         return;
@@ -381,7 +382,7 @@ void TTarirPage::MBtnTarirAddClick()
     Main.StatMsg(skSuccess, msg_mfsc_tartbl_lineaddok());
 }
 
-void TTarirPage::AddStrClick()
+void TarirPage::AddStrClick()
 {
     if (STGTarTbl->DataRows() >= Tarir::kMaxRows) return;
     const int row = qMax(0, STGTarTbl->currentRow());
@@ -390,7 +391,7 @@ void TTarirPage::AddStrClick()
     STGTarTbl->setCurrentCell(row, qMax(1, STGTarTbl->currentColumn()));
 }
 
-void TTarirPage::DelStrClick()
+void TarirPage::DelStrClick()
 {
     if (STGTarTbl->DataRows() < 2) return;
     const int row = qMax(0, STGTarTbl->currentRow());
@@ -400,20 +401,20 @@ void TTarirPage::DelStrClick()
     STGTarTbl->RemoveRow(row);
 }
 
-void TTarirPage::STGTarTblKeyPress() { STGTarTbl->ClearErrCell(); }
+void TarirPage::STGTarTblKeyPress() { STGTarTbl->ClearErrCell(); }
 
-void TTarirPage::ChBoxTarirLevelNClick()
+void TarirPage::ChBoxTarirLevelNClick()
 {
     ChBoxTarirLevelN->setChecked(false);
     ChBoxTarirFreqF->setChecked(false);
 }
 
-void TTarirPage::ChBoxTarirFreqFClick() { ChBoxTarirLevelNClick(); }
+void TarirPage::ChBoxTarirFreqFClick() { ChBoxTarirLevelNClick(); }
 
-void TTarirPage::MBtnClearTarTblPCClick()
+void TarirPage::MBtnClearTarTblPCClick()
 {
     if (Deferred(actClearTarTblPC)) return;
-    const TResumePolling resume;
+    const ResumePolling resume;
     FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_tartbl_empty(), msg_mfsc_tartbl_emptyquerypc(), 6, msg_mfsc_calibrst_cancel(),
                             msg_mfsc_tartbl_emptytbl());
     if (FMyMsgDlg->MsgResult != 2) return;
@@ -423,17 +424,17 @@ void TTarirPage::MBtnClearTarTblPCClick()
 
 // ---------------------------------------------------------------- transfers
 
-bool TTarirPage::TransferPrologue(int code)
+bool TarirPage::TransferPrologue(int code)
 {
     if (NotConnected()) return false;
     if (OperationRunning) return false;
     return !Deferred(code);
 }
 
-void TTarirPage::MBtnGetTarTblClick()
+void TarirPage::MBtnGetTarTblClick()
 {
     if (!TransferPrologue(actGetTarTbl)) return;
-    const TResumePolling resume;
+    const ResumePolling resume;
     std::optional<TLongOperation> op;
     OperationRunning = true;  // from the first exchange on; the progress bar follows the count
     const auto done = qScopeGuard([] { OperationRunning = false; });
@@ -475,10 +476,10 @@ void TTarirPage::MBtnGetTarTblClick()
     }
 }
 
-void TTarirPage::MBtnTarTblWriteClick()
+void TarirPage::MBtnTarTblWriteClick()
 {
     if (!TransferPrologue(actTarTblWrite)) return;
-    const TResumePolling resume;
+    const ResumePolling resume;
     std::optional<TLongOperation> op;
     OperationRunning = true;
     const auto done = qScopeGuard([] { OperationRunning = false; });
@@ -514,24 +515,24 @@ void TTarirPage::MBtnTarTblWriteClick()
         Main.StatMsg(skError, DUT->lastResult().errorString());
 }
 
-void TTarirPage::MBtnClearTarTblDUTClick()
+void TarirPage::MBtnClearTarTblDUTClick()
 {
     if (!TransferPrologue(actClearTarTblDUT)) return;
-    const TResumePolling resume;
+    const ResumePolling resume;
     FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_tartbl_empty(), msg_mfsc_tartbl_emptyquery(), 6, msg_mfsc_calibrst_cancel(),
                             msg_mfsc_tartbl_emptytbl());
     if (FMyMsgDlg->MsgResult != 2) return;
     if (DUT->ClearTarirTable()) Main.StatMsg(skSuccess, msg_mfsc_tartbl_emptyok());
 }
 
-void TTarirPage::ChBoxUseTarTblCh()
+void TarirPage::ChBoxUseTarTblCh()
 {
     if (Deferred(actUseTarTbl)) return;
     if (NotConnected()) {
         ChBoxUseTarTbl->setChecked(DUT->UseTarirTable);
         return;
     }
-    const TResumePolling resume;
+    const ResumePolling resume;
     if (DUT->WriteUseTarirTable(ChBoxUseTarTbl->checked()))
         Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
     else
@@ -540,7 +541,7 @@ void TTarirPage::ChBoxUseTarTblCh()
 
 // ---------------------------------------------------------------- the table's files
 
-QString TTarirPage::AskFileName(QFileDialog *&dialog, const char *name, bool save)
+QString TarirPage::AskFileName(QFileDialog *&dialog, const char *name, bool save)
 {
     if (!dialog) {
         dialog = new QFileDialog(this);
@@ -557,10 +558,10 @@ QString TTarirPage::AskFileName(QFileDialog *&dialog, const char *name, bool sav
     return dialog->selectedFiles().constFirst();
 }
 
-void TTarirPage::MBtnTarirExportClick()
+void TarirPage::MBtnTarirExportClick()
 {
     if (Deferred(actTarirExport)) return;
-    const TResumePolling resume;
+    const ResumePolling resume;
     const Tarir::TRows rows = STGTarTbl->Rows();
     if (rows.size() < 2) {
         Main.StatMsg(skError, msg_mfsc_tartbl_linecntlow());
@@ -588,10 +589,10 @@ void TTarirPage::MBtnTarirExportClick()
     Main.StatMsg(skSuccess, msg_mfsc_tartbl_exportok());
 }
 
-void TTarirPage::MBtnTarirImportClick()
+void TarirPage::MBtnTarirImportClick()
 {
     if (Deferred(actTarirImport)) return;
-    const TResumePolling resume;
+    const ResumePolling resume;
     const QString path = AskFileName(ODTarTblImport, "ODTarTblImport", false);
     if (path.isEmpty()) return;
     // All or nothing: the grid changes only when the whole file was read.
@@ -605,7 +606,7 @@ void TTarirPage::MBtnTarirImportClick()
     Main.StatMsg(skSuccess, msg_mfsc_tartbl_importok());
 }
 
-void TTarirPage::MBtnTarirTblPrintClick()
+void TarirPage::MBtnTarirTblPrintClick()
 {
     // The grid always keeps one row to type into: empty rows at its end are not printed,
     // so a cleared grid prints the title and the header only.

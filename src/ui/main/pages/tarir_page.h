@@ -25,11 +25,11 @@ class TMyChBox;
 class TarirCurve;
 class TarirGrid;
 
-class TTarirPage : public TPage {
+class TarirPage : public NotebookPage {
     Q_OBJECT
 
 public:
-    explicit TTarirPage(TFMain &main);
+    explicit TarirPage(TFMain &main);
 
     QString Caption() const override;
     QString Title() const override;

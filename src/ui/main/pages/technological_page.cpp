@@ -59,17 +59,17 @@ GroupPanel *Panel(const QString &title, const char *name, QWidget *content)
 
 }  // namespace
 
-TTechnologicalPage::TTechnologicalPage(TFMain &main)
-    : TPage(main, {pgConfig, "Config", "MBtnConfig", Pictures::PageTechnological, actConfig, true})
+TechnologicalPage::TechnologicalPage(TFMain &main)
+    : NotebookPage(main, {pgConfig, "Config", "MBtnConfig", Pictures::PageTechnological, actConfig, true})
 {
     BuildContent();
     OwnAction(actNewSN, [this] { MBtnNewSNClick(); });
 }
 
-QString TTechnologicalPage::Caption() const { return tr("Служебно"); }
-QString TTechnologicalPage::Title() const { return tr("Технологические операции"); }
+QString TechnologicalPage::Caption() const { return tr("Служебно"); }
+QString TechnologicalPage::Title() const { return tr("Технологические операции"); }
 
-void TTechnologicalPage::Retext()
+void TechnologicalPage::Retext()
 {
     BCPSensAddr1->setTitle(tr("Серийник датчика"));
     LbNewSN->setText(tr("Новый S/N:"));
@@ -89,7 +89,7 @@ void TTechnologicalPage::Retext()
     ShowValues();
 }
 
-void TTechnologicalPage::ShowValues()
+void TechnologicalPage::ShowValues()
 {
     LbCurrSN->setText(tr("Текущий S/N: ") + snShown_);
     if (freqsShown_) {
@@ -102,7 +102,7 @@ void TTechnologicalPage::ShowValues()
     LbCurDeltaStab->setText(tr("Текущая дельта: ") + deltaShown_);
 }
 
-void TTechnologicalPage::BuildContent()
+void TechnologicalPage::BuildContent()
 {
     QWidget *content = MakePageScroll(this, "ConfigScroll", "ConfigContent", &ConfigScroll);
 
@@ -115,10 +115,10 @@ void TTechnologicalPage::BuildContent()
     EdNewSN = DigitsEdit(QStringLiteral("1"), "EdNewSN", 10);
     EdNewSN->setAlignment(Qt::AlignCenter);
     MBtnNewSN = MakeButton(QString(), "MBtnNewSN", BCPSensAddr1, 110, 30);
-    connect(MBtnSNMinus, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnSNMinusClick);
-    connect(MBtnSNPlus, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnSNPlusClick);
-    connect(MBtnNewSN, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnNewSNClick);
-    connect(EdNewSN, &QLineEdit::textEdited, this, &TTechnologicalPage::EdNewSNKeyPress);
+    connect(MBtnSNMinus, &TMyBCP::clicked, this, &TechnologicalPage::MBtnSNMinusClick);
+    connect(MBtnSNPlus, &TMyBCP::clicked, this, &TechnologicalPage::MBtnSNPlusClick);
+    connect(MBtnNewSN, &TMyBCP::clicked, this, &TechnologicalPage::MBtnNewSNClick);
+    connect(EdNewSN, &QLineEdit::textEdited, this, &TechnologicalPage::EdNewSNKeyPress);
     {
         auto *v = new QVBoxLayout(BCPSensAddr1);
         v->setSpacing(8);
@@ -138,7 +138,7 @@ void TTechnologicalPage::BuildContent()
     LbNewDeltaStab = PageLabel(QString(), "LbNewDeltaStab");
     EdNewDeltaStab = DigitsEdit(QStringLiteral("1000"), "EdNewDeltaStab", 5);
     MBtnNewDeltaStab = MakeButton(QString(), "MBtnNewDeltaStab", BCPSensAddr4, 110, 30);
-    connect(MBtnNewDeltaStab, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnNewDeltaStabClick);
+    connect(MBtnNewDeltaStab, &TMyBCP::clicked, this, &TechnologicalPage::MBtnNewDeltaStabClick);
     {
         auto *v = new QVBoxLayout(BCPSensAddr4);
         v->setSpacing(8);
@@ -168,7 +168,7 @@ void TTechnologicalPage::BuildContent()
     EdLogFilePath->setFont(Style::font(kTextPx));
     MBtnSNPlus1 = MakeButton(QString(), "MBtnSNPlus1", BCPSensAddr2, 32, 32);
     MBtnSNPlus1->setPicture(Pictures::toolIcons().pixmap(Pictures::ToolOpenFile), 4);
-    connect(MBtnSNPlus1, &TMyBCP::clicked, this, &TTechnologicalPage::MBtnSNPlus1Click);
+    connect(MBtnSNPlus1, &TMyBCP::clicked, this, &TechnologicalPage::MBtnSNPlus1Click);
     ChBoxLogging = MakeCheckBox(QString(), "ChBoxLogging", BCPSensAddr2, 215);
     {
         auto *v = new QVBoxLayout(BCPSensAddr2);
@@ -197,7 +197,7 @@ void TTechnologicalPage::BuildContent()
 
 // ---------------------------------------------------------------- page entry
 
-void TTechnologicalPage::MBtnConfigClick()
+void TechnologicalPage::MBtnConfigClick()
 {
     if (!EnterPage()) return;
     // Without a connection the labels keep what they show; polling stays off on this
@@ -212,7 +212,7 @@ void TTechnologicalPage::MBtnConfigClick()
 
 // ---------------------------------------------------------------- serial number
 
-bool TTechnologicalPage::NewSN(qint32 &value)
+bool TechnologicalPage::NewSN(qint32 &value)
 {
     bool ok = false;
     value = EdNewSN->text().toInt(&ok);
@@ -222,13 +222,13 @@ bool TTechnologicalPage::NewSN(qint32 &value)
     return false;
 }
 
-void TTechnologicalPage::MBtnNewSNClick()
+void TechnologicalPage::MBtnNewSNClick()
 {
     if (Deferred(actNewSN)) return;
     if (NotConnected()) return;
     qint32 sn = 0;
     if (!NewSN(sn)) return;
-    const TResumePolling resume;  // after any write attempt
+    const ResumePolling resume;  // after any write attempt
     if (!DUT->WriteSerialNumber(quint32(sn))) return;
     Main.StatMsg(skSuccess, tr("Новый серийник сохранен!"));
     snShown_ = SerialText(quint32(sn));
@@ -236,7 +236,7 @@ void TTechnologicalPage::MBtnNewSNClick()
     Main.General()->LbSerNum->setText(QStringLiteral("S/n: ") + snShown_);
 }
 
-void TTechnologicalPage::StepSN(int step)
+void TechnologicalPage::StepSN(int step)
 {
     qint32 typed = 0;
     if (!NewSN(typed)) return;
@@ -246,18 +246,18 @@ void TTechnologicalPage::StepSN(int step)
     EdNewSN->setText(QString::number(sn));
 }
 
-void TTechnologicalPage::MBtnSNMinusClick() { StepSN(-1); }
-void TTechnologicalPage::MBtnSNPlusClick() { StepSN(+1); }
-void TTechnologicalPage::EdNewSNKeyPress() { Style::setErrorMark(EdNewSN, false); }
+void TechnologicalPage::MBtnSNMinusClick() { StepSN(-1); }
+void TechnologicalPage::MBtnSNPlusClick() { StepSN(+1); }
+void TechnologicalPage::EdNewSNKeyPress() { Style::setErrorMark(EdNewSN, false); }
 
 // ---------------------------------------------------------------- averaging delta
 
-void TTechnologicalPage::ShowPlainMessage(const QString &title, const QString &text)
+void TechnologicalPage::ShowPlainMessage(const QString &title, const QString &text)
 {
     FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgError, title, text, 4, QString(), QStringLiteral("Ok"));
 }
 
-void TTechnologicalPage::MBtnNewDeltaStabClick()
+void TechnologicalPage::MBtnNewDeltaStabClick()
 {
     const QString title = tr("Дельта усреднения");
     bool ok = false;
@@ -285,7 +285,7 @@ void TTechnologicalPage::MBtnNewDeltaStabClick()
 
 // ---------------------------------------------------------------- data log
 
-void TTechnologicalPage::MBtnSNPlus1Click()
+void TechnologicalPage::MBtnSNPlus1Click()
 {
     if (!SaveDlgLog) {
         SaveDlgLog = new QFileDialog(this, tr("Файл лога"));
@@ -300,7 +300,7 @@ void TTechnologicalPage::MBtnSNPlus1Click()
     OpenDataLog(SaveDlgLog->selectedFiles().constFirst());
 }
 
-void TTechnologicalPage::OpenDataLog(const QString &fileName)
+void TechnologicalPage::OpenDataLog(const QString &fileName)
 {
     // The file open before is closed first: a log goes to one file at a time, and a
     // choice that fails leaves logging off rather than on a file the field no longer names.
@@ -316,12 +316,12 @@ void TTechnologicalPage::OpenDataLog(const QString &fileName)
     ShowPlainMessage(tr("Логировать данные"), msg_mfsc_logfile_err());
 }
 
-void TTechnologicalPage::EveryTick()
+void TechnologicalPage::EveryTick()
 {
     if (DataLogFile.IsOpen() && ChBoxLogging->checked()) GetAndSaveLogData();
 }
 
-void TTechnologicalPage::GetAndSaveLogData()
+void TechnologicalPage::GetAndSaveLogData()
 {
     const QDateTime now = QDateTime::currentDateTime();
     std::optional<qint32> raw;
@@ -333,4 +333,4 @@ void TTechnologicalPage::GetAndSaveLogData()
     DataLogFile.WriteLine(LogLines::DataLogLine(now, raw, live));
 }
 
-void TTechnologicalPage::FormClose() { DataLogFile.Close(); }
+void TechnologicalPage::FormClose() { DataLogFile.Close(); }

@@ -20,11 +20,11 @@ class QScrollArea;
 class TMyBCP;
 class TMyChBox;
 
-class TTechnologicalPage : public TPage {
+class TechnologicalPage : public NotebookPage {
     Q_OBJECT
 
 public:
-    explicit TTechnologicalPage(TFMain &main);
+    explicit TechnologicalPage(TFMain &main);
 
     QString Caption() const override;
     QString Title() const override;
@@ -35,6 +35,8 @@ public:
     void FormClose() override;
     // Every text of the page in the current language, the values shown included.
     void Retext() override;
+    // A production-line page: the status line keeps what it shows.
+    void languageSwitched() override {}
 
     // The accepted averaging delta.
     static constexpr int kDeltaMin = 100;
