@@ -484,6 +484,10 @@
         <translation>The sensor refused the command</translation>
     </message>
     <message>
+        <source>Датчик не подключен</source>
+        <translation>No sensor connected</translation>
+    </message>
+    <message>
         <source>ошибка</source>
         <translation>error</translation>
     </message>
@@ -590,6 +594,22 @@
     <message>
         <source>Уровень не стабилен: </source>
         <translation>Level unstable: </translation>
+    </message>
+    <message>
+        <source>Строка не добавлена: нет текущих показаний датчика</source>
+        <translation>No row added: there is no current reading from the sensor</translation>
+    </message>
+    <message>
+        <source>Строка не добавлена: датчик не откалиброван по пустому и полному баку</source>
+        <translation>No row added: the sensor is not calibrated on an empty and a full tank</translation>
+    </message>
+    <message>
+        <source>Строка не добавлена: уровень вне диапазона калибровки (N = %1)</source>
+        <translation>No row added: the level is outside the calibrated range (N = %1)</translation>
+    </message>
+    <message>
+        <source>датчик сообщает, что частота еще меняется</source>
+        <translation>the sensor reports that its frequency is still changing</translation>
     </message>
     <message>
         <source>Ошибка ручной калибровки!</source>

@@ -7,6 +7,11 @@ FLS_RESSTR(msg_tar_sensor,         QT_TRANSLATE_NOOP("uresstr", "Знач. ДУ�
 FLS_RESSTR(msg_tar_level,          QT_TRANSLATE_NOOP("uresstr", "Уровень (N)"))
 FLS_RESSTR(msg_tar_freq,           QT_TRANSLATE_NOOP("uresstr", "Частота (F)"))
 FLS_RESSTR(msg_tar_add_line,       QT_TRANSLATE_NOOP("uresstr", "Добавить строку"))
+// Why "Добавить строку" records nothing
+FLS_RESSTR(msg_tar_add_no_reading, QT_TRANSLATE_NOOP("uresstr", "Строка не добавлена: нет текущих показаний датчика"))
+FLS_RESSTR(msg_tar_add_not_calibrated, QT_TRANSLATE_NOOP("uresstr", "Строка не добавлена: датчик не откалиброван по пустому и полному баку"))
+FLS_RESSTR(msg_tar_add_out_of_range, QT_TRANSLATE_NOOP("uresstr", "Строка не добавлена: уровень вне диапазона калибровки (N = %1)"))
+FLS_RESSTR(msg_tar_add_unstable_why, QT_TRANSLATE_NOOP("uresstr", "датчик сообщает, что частота еще меняется"))
 FLS_RESSTR(msg_tar_read_table,     QT_TRANSLATE_NOOP("uresstr", "Прочитать таблицу"))
 FLS_RESSTR(msg_tar_write_table,    QT_TRANSLATE_NOOP("uresstr", "Записать таблицу"))
 FLS_RESSTR(msg_tar_import,         QT_TRANSLATE_NOOP("uresstr", "Импорт из файла"))

@@ -189,6 +189,19 @@ private slots:
             QCOMPARE(page()->LbCalibFullValue->text(), QStringLiteral("нет данных"));
             QVERIFY(PollEnabled);
         }
+
+        // A refused password is no refusal of the sensor: the box names it, not the
+        // reason code the sensor gave last time.
+        QVERIFY(rig.sim.command("set 1 calibration.force_error 0").startsWith("ok"));
+        auto *pwd = FMain->findChild<QLineEdit *>(QStringLiteral("EdDUTPwd"));
+        QVERIFY(pwd);
+        pwd->setText(QStringLiteral("9999"));
+        ModalScript script;
+        const int mark = rig.sim.requests().size();
+        clickIdle(page()->MBtnCalibFull);
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].Text, QStringLiteral("Неверный пароль для изменения настроек"));
+        QCOMPARE(rig.sim.commandsSince(mark), (QList<quint8>{0xAA}));
     }
 
     // A calibrated point is calibrated again only when the question is confirmed;
@@ -223,8 +236,8 @@ private slots:
         QCOMPARE(calibration(rig.sim)["full_freq"].toInt(), 90000);
     }
 
-    // The reset always asks; confirmed, both points are cleared and the page reloads
-    // (its title replaces the message).
+    // The reset always asks; confirmed, both points are cleared, the page reloads and
+    // the success message stands.
     void resetAsksThenClearsBothPoints()
     {
         GuiRig rig;
@@ -251,7 +264,8 @@ private slots:
         for (FlatPanel *panel : {p->BCPCalibEmpty1, p->BCPCalibFull3}) QCOMPARE(panel->color(), kRed);
         QCOMPARE(p->LbCalibEmptyValue->text(), QStringLiteral("нет данных"));
         QCOMPARE(p->LbCalibFullState->text(), QStringLiteral("Не калиброван"));
-        QCOMPARE(FMain->LbStatusBar->text(), kPageTitle);
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Сброс калибровки датчика - ОК!"));
+        QCOMPARE(FMain->StatusIcon(), int(Pictures::StatusSuccess));
     }
 
     // Every second the panel follows the sensor's stability and raw frequency; a lost
@@ -335,6 +349,42 @@ private slots:
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Ручная калибровка - ОК!"));
         QCOMPARE(FMain->StatusIcon(), int(Pictures::StatusSuccess));
         QVERIFY(PollEnabled);
+    }
+
+    // The sensor keeps 24-bit frequencies: a point of six digits is shown whole in the
+    // field, and one beyond 24 bits is refused there, Enter included, before anything
+    // is sent.
+    void manualFrequencyOfSixDigits()
+    {
+        GuiRig rig;
+        QVERIFY(openCalibration(rig, 1));
+        QVERIFY(rig.sim.command(QStringLiteral("set 1 calibration.empty_freq 123456")).startsWith(QLatin1String("ok")));
+        clickIdle(FMain->PageButton(pgCalibro));
+        CalibrationPage *p = page();
+        QCOMPARE(p->LbCalibEmptyValue->text(), QStringLiteral("123456 Гц"));
+
+        QString field;
+        bool redAndOpen = false;
+        QList<quint8> sentWhileRed{0};
+        ModalScript script({}, [&] {
+            TFCalibFreqChange *d = FCalibFreqChange;
+            field = d->EdNewFreq->text();
+            d->EdNewFreq->setText(QStringLiteral("16777216"));
+            const int m = rig.sim.requests().size();
+            QTest::keyClick(d->EdNewFreq, Qt::Key_Return);
+            redAndOpen = Style::hasErrorMark(d->EdNewFreq) && d->isVisible();
+            sentWhileRed = rig.sim.commandsSince(m);
+            d->EdNewFreq->setText(QStringLiteral("150000"));
+            QTest::keyClick(d->EdNewFreq, Qt::Key_Return);
+        });
+        const int mark = rig.sim.requests().size();
+        clickIdle(p->LbCalibEmptyValue);
+        QCOMPARE(field, QStringLiteral("123456"));
+        QVERIFY(redAndOpen);
+        QCOMPARE(sentWhileRed, kNothing);
+        QCOMPARE(FCalibFreqChange->ChangeResult, 1);
+        QCOMPARE(rig.sim.commandsSince(mark), (QList<quint8>{0xAA, 0xBB, 0x9B, 0x96, 0xB2}));
+        QCOMPARE(calibration(rig.sim)["empty_freq"].toInt(), 150000);
     }
 
     // Once the full point is calibrated, a frequency typed by hand is a re-calibration:
@@ -429,6 +479,13 @@ private slots:
         FMain->TimerExch->stop();
         click(FMain->PageButton(pgCalibro));
         CalibrationPage *p = page();
+        // Nothing claimed about a sensor that is not there: grey panels, no red "not
+        // calibrated" or "unstable".
+        for (FlatPanel *panel : {p->BCPCalibEmpty1, p->BCPCalibFull3, p->BCPCalibLevel})
+            QCOMPARE(panel->color(), QColor(235, 235, 235));
+        for (QLabel *l : {static_cast<QLabel *>(p->LbCalibFullState), static_cast<QLabel *>(p->LbCalibEmptyState),
+                          static_cast<QLabel *>(p->LbCalibStab)})
+            QCOMPARE(l->text(), QStringLiteral("Датчик не подключен"));
         ModalScript script;
         for (QWidget *w : {static_cast<QWidget *>(p->MBtnCalibEmpty), static_cast<QWidget *>(p->MBtnCalibFull),
                            static_cast<QWidget *>(p->MBtnCalibReset), static_cast<QWidget *>(p->LbCalibFullValue)}) {

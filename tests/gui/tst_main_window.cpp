@@ -157,8 +157,9 @@ private slots:
         QCOMPARE(FMain->PageButton(pgGeneral)->clfocus(), Style::clBtnFocus);
     }
 
-    // An error message gives way to the page title after three exchange-timer ticks;
-    // kinds 0 and 2 stay, and the two-sensor log page has no title to restore.
+    // An error message stands until the user acts (a key or a click), then gives way
+    // to the page title at the next exchange-timer tick; kinds 0 and 2 stay, and the
+    // two-sensor log page has no title to restore. The whole text is the tooltip.
     void countdown_data()
     {
         QTest::addColumn<int>("page");
@@ -183,12 +184,32 @@ private slots:
         click(FMain->PageButton(page));
         QCOMPARE(FMain->NB1->currentIndex(), page);
         FMain->StatMsg(kind, QStringLiteral("сообщение"));
-        FMain->TimerExchTimer();
-        FMain->TimerExchTimer();
+        for (int i = 0; i < 5; ++i) FMain->TimerExchTimer();
         QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("сообщение"));
+        QCOMPARE(FMain->LbStatusBar->toolTip(), QStringLiteral("сообщение"));
+        QTest::keyClick(FMain, Qt::Key_Shift);
         FMain->TimerExchTimer();
         QCOMPARE(FMain->LbStatusBar->text(), after);
         if (after != QStringLiteral("сообщение")) QCOMPARE(FMain->StatusIcon(), 4);
+    }
+
+    // A message written after an error the user has acted on stands; the last messages
+    // can be read again, newest last.
+    void messagesAfterAnErrorStand()
+    {
+        GuiRig rig;
+        rig.createForms();
+        FMain->TimerExch->stop();
+        FMain->StatMsg(skError, QStringLiteral("ошибка"));
+        QTest::keyClick(FMain, Qt::Key_Shift);
+        FMain->StatMsg(skSuccess, QStringLiteral("готово"));
+        for (int i = 0; i < 4; ++i) FMain->TimerExchTimer();
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("готово"));
+        const QList<TFMain::StatusEntry> &h = FMain->StatusHistory();
+        QVERIFY(h.size() >= 2);
+        QCOMPARE(h[h.size() - 2].text, QStringLiteral("ошибка"));
+        QCOMPARE(h[h.size() - 2].kind, int(skError));
+        QCOMPARE(h.last().text, QStringLiteral("готово"));
     }
 
     // Connected, the General page shows the readings every second; the level bar and

@@ -5,7 +5,9 @@
 
 #include "URS232.h"
 #include "UDUTCmd.h"
+#include "language.h"
 #include "level_percent.h"
+#include "uresstr.h"
 
 #include "controls/BCTrackbarUpdown.h"
 #include "controls/FlashProgressBar.h"
@@ -13,6 +15,7 @@
 #include "controls/image_list.h"
 #include "controls/MyChBox.h"
 #include "controls/chart_level_bar.h"
+#include "controls/form_kit.h"
 #include "controls/style.h"
 #include "controls/tarir_curve.h"
 #include "controls/tarir_grid.h"
@@ -148,10 +151,78 @@ private slots:
         QVERIFY(QTest::qWaitFor([] { return !DUT->FreqStable && !PortBusy; }, 10000));
         const int rows = p->STGTarTbl->DataRows();
         click(p->MBtnTarirAdd);
-        QCOMPARE(status(), QStringLiteral("Уровень не стабилен: "));
+        QCOMPARE(status(), QStringLiteral("Уровень не стабилен: датчик сообщает, что частота еще меняется"));
         QCOMPARE(p->STGTarTbl->DataRows(), rows);
         // Polling goes on after the refusal.
         QVERIFY(QTest::qWaitFor([] { return PollEnabled; }, 10000));
+    }
+
+    // A row records what was measured just now, or nothing, and says why: an empty grid
+    // starts at volume 0; no row while the sensor is not calibrated on both points,
+    // while the level lies outside them, or once the sensor has stopped answering
+    // (the panel then turns grey).
+    void appendRecordsOnlyWhatWasMeasured()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        QVERIFY(enterTarir(rig));
+        TarirPage *p = page();
+        QVERIFY(rig.sim.command("set 1 stable true").startsWith("ok"));
+        QVERIFY(QTest::qWaitFor([] { return DUT->FreqStable && !PortBusy; }, 10000));
+        p->STGTarTbl->SetRows({{"", ""}});
+        click(p->MBtnTarirAdd);
+        QCOMPARE(status(), QStringLiteral("Строка добавлена"));
+        QCOMPARE(p->STGTarTbl->Rows(), (Tarir::TRows{{"0", QString::number(p->LiveLevel().N)}}));
+
+        // Entering the page again reads the calibration state.
+        const auto reenter = [] {
+            QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 5000));
+            click(FMain->PageButton(pgTarir));
+            QVERIFY(QTest::qWaitFor([] { return PollEnabled && !PortBusy; }, 10000));
+        };
+        const auto refused = [&](const QString &why) {
+            const Tarir::TRows before = p->STGTarTbl->Rows();
+            click(p->MBtnTarirAdd);
+            QCOMPARE(status(), why);
+            QCOMPARE(FMain->StatusIcon(), int(Pictures::StatusError));
+            QCOMPARE(p->STGTarTbl->Rows(), before);
+        };
+        QVERIFY(rig.sim.command("set 1 calibration.state 1").startsWith("ok"));
+        reenter();
+        refused(QStringLiteral("Строка не добавлена: датчик не откалиброван по пустому и полному баку"));
+
+        // 2 % and more below the full point: the level code says "above the full tank".
+        QVERIFY(rig.sim.command("set 1 calibration.state 3").startsWith("ok"));
+        QVERIFY(rig.sim.command("set 1 raw_freq 50000").startsWith("ok"));
+        reenter();
+        QVERIFY(QTest::qWaitFor([&] { return p->LiveLevel().N > 4095 && !PortBusy; }, 10000));
+        refused(QStringLiteral("Строка не добавлена: уровень вне диапазона калибровки (N = %1)").arg(p->LiveLevel().N));
+
+        QVERIFY(rig.sim.command("set 1 raw_freq 93000").startsWith("ok"));
+        QVERIFY(QTest::qWaitFor([&] { return p->LiveLevel().N <= 4095 && !PortBusy; }, 10000));
+        QVERIFY(rig.sim.command("fault 1 0x6E none").startsWith("ok"));
+        QVERIFY(QTest::qWaitFor([&] { return FormKit::LabelColor(p->LbLevelProcTarir) == Style::clStale; }, 10000));
+        QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 5000));
+        refused(QStringLiteral("Строка не добавлена: нет текущих показаний датчика"));
+    }
+
+    // The selector shows the widest readings whole, in both languages.
+    void selectorCaptionsFit()
+    {
+        GuiRig rig;
+        rig.createForms();
+        TarirPage *p = page();
+        for (const char *lang : {"RU", "EN"}) {
+            TLanguage::Apply(QString::fromLatin1(lang));
+            for (TMyChBox *box : {p->ChBoxTarirLevelN, p->ChBoxTarirFreqF}) {
+                box->setCaption((box == p->ChBoxTarirLevelN ? msg_dutcmd_leveln() + QStringLiteral("4095")
+                                                             : msg_dutcmd_freqf() + QStringLiteral("65535")));
+                QLabel *l = box->mlbl;
+                QVERIFY2(l->x() + l->sizeHint().width() <= box->width(), qPrintable(QString::fromLatin1(lang) + l->text()));
+            }
+        }
+        TLanguage::Apply(QStringLiteral("RU"));
     }
 
     // Five equal raw frequencies make the level stable (green); the ring then follows a jump.

@@ -7,6 +7,10 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -114,13 +118,16 @@ private slots:
     void previewDialog();
     void savePdfFileName_data();
     void savePdfFileName();
+    void nameWithoutSuffixAsksBeforeOverwriting();
 
 private:
     QTemporaryDir dir_;
+    std::function<QString(QWidget *)> chooser_;  // the program's own, kept before tests replace it
 };
 
 void TestTarirReport::initTestCase()
 {
+    chooser_ = TTarirReportDialog::ChoosePdfFile;
     QVERIFY(dir_.isValid());
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
              "pdftotext and pdfinfo (poppler-utils) are needed");
@@ -302,4 +309,45 @@ void TestTarirReport::savePdfFileName()
 }
 
 QTEST_MAIN(TestTarirReport)
+// "report" typed where "report.pdf" is: the file dialog asks before the old file is
+// overwritten (the suffix goes on before its check), and a "no" keeps the old file.
+void TestTarirReport::nameWithoutSuffixAsksBeforeOverwriting()
+{
+    QVERIFY(chooser_);
+    const QString existing = dir_.filePath(QStringLiteral("report.pdf"));
+    {
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QString asked;
+    bool typed = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            asked = box->text();
+            box->button(QMessageBox::No)->click();
+        } else if (auto *fd = qobject_cast<QFileDialog *>(w)) {
+            if (typed) {
+                fd->reject();
+                return;
+            }
+            typed = true;
+            fd->setDirectory(dir_.path());
+            fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("report"));
+            // Queued: the overwrite question runs a loop of its own, which this timer's
+            // slot must not hold.
+            QMetaObject::invokeMethod(fd, [fd] { static_cast<QDialog *>(fd)->accept(); }, Qt::QueuedConnection);
+        }
+    });
+    timer.start(50);
+    const QString chosen = chooser_(nullptr);
+    QVERIFY2(asked.contains(QStringLiteral("report.pdf")), qPrintable(asked));
+    QCOMPARE(chosen, QString());
+    QFile f(existing);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("old"));
+}
+
 #include "tst_tarir_report.moc"

@@ -29,6 +29,7 @@ namespace {
 constexpr int kWidth = 344;
 constexpr int kHeight = 272;
 constexpr int kMargin = 12;
+constexpr qulonglong kMaxCalibFreq = 0xFFFFFF;
 }  // namespace
 
 TFCalibFreqChange::TFCalibFreqChange(QWidget *parent)
@@ -66,7 +67,7 @@ TFCalibFreqChange::TFCalibFreqChange(QWidget *parent)
 
     EdNewFreq->setObjectName(QStringLiteral("EdNewFreq"));
     EdNewFreq->setAlignment(Qt::AlignCenter);
-    EdNewFreq->setMaxLength(5);  // 0..99999 Hz
+    EdNewFreq->setMaxLength(8);  // 0..16777215 Hz: the sensor keeps 24 bits
     EdNewFreq->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdNewFreq));
     EdNewFreq->setFont(Style::font(FormKit::kLabelPx));
     EdNewFreq->setGeometry((kWidth - 100) / 2, y, 100, 26);
@@ -119,13 +120,15 @@ void TFCalibFreqChange::MBtnChangeClick()
 {
     // A second click while the write still waits for the sensor is not a second write.
     if (PortBusy) return;
+    // Nothing is sent for a field that is no frequency the sensor can keep (Enter
+    // included): the field is marked until it is typed in again.
     bool ok = false;
-    const uint freq = EdNewFreq->text().toUInt(&ok);
-    if (!ok) {
+    const qulonglong freq = EdNewFreq->text().toULongLong(&ok);
+    if (!ok || freq > kMaxCalibFreq) {
         Style::setErrorMark(EdNewFreq, true);
         return;
     }
-    ChangeResult = DUT->WriteCalibFreq(CalibPoint, freq) ? 1 : 2;
+    ChangeResult = DUT->WriteCalibFreq(CalibPoint, quint32(freq)) ? 1 : 2;
     accept();
 }
 

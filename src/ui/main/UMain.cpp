@@ -29,6 +29,8 @@
 #include "dialogs/ULogs.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -326,6 +328,10 @@ void TFMain::BuildStatusLine()
     LbStatusBar->setObjectName(QStringLiteral("LbStatusBar"));
     LbStatusBar->setFont(Style::font(16));
     LbStatusBar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A click lists the last messages; any key or button press is the user's next action.
+    LbStatusBar->setCursor(Qt::PointingHandCursor);
+    LbStatusBar->installEventFilter(this);
+    qApp->installEventFilter(this);
 
     BGRAFlashProgressBar1 = new FlashProgressBar(PanBottom);
     BGRAFlashProgressBar1->setObjectName(QStringLiteral("BGRAFlashProgressBar1"));
@@ -525,7 +531,6 @@ void TFMain::StatMsg(int kind, const QString &text)
         break;
     case skError:
         statusIcon_ = Pictures::StatusError;
-        StatusCountdown = 3;
         break;
     case skInfo:
         statusIcon_ = Pictures::StatusNeutral;
@@ -533,9 +538,52 @@ void TFMain::StatMsg(int kind, const QString &text)
     default:
         break;
     }
+    // An error stands until the user's next action; any other message stands until
+    // the next message (an error's countdown does not reach it).
+    errorHolds_ = kind == skError;
+    StatusCountdown = 0;
     ImgStatusBar->setImageIndex(statusIcon_);
     LbStatusBar->setText(text);
+    // A text longer than the line is cut on the screen: the whole of it is the tooltip.
+    LbStatusBar->setToolTip(text);
+    if (!text.isEmpty() && (statusHistory_.isEmpty() || statusHistory_.constLast().text != text)) {
+        statusHistory_.append({QTime::currentTime(), kind, text});
+        while (statusHistory_.size() > kStatusHistory) statusHistory_.removeFirst();
+    }
     QCoreApplication::processEvents();
+}
+
+bool TFMain::eventFilter(QObject *watched, QEvent *e)
+{
+    const QEvent::Type t = e->type();
+    if (t == QEvent::MouseButtonPress || t == QEvent::KeyPress) {
+        if (errorHolds_) {
+            errorHolds_ = false;
+            StatusCountdown = 1;
+        }
+        if (watched == LbStatusBar && t == QEvent::MouseButtonPress) {
+            ShowStatusHistory();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TFMain::ShowStatusHistory()
+{
+    if (statusHistory_.isEmpty()) return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("StatusHistory"));
+    for (auto it = statusHistory_.crbegin(); it != statusHistory_.crend(); ++it) {
+        const int icon = it->kind == skError ? Pictures::StatusError
+                         : it->kind == skSuccess ? Pictures::StatusSuccess
+                                                 : Pictures::StatusNeutral;
+        QAction *a = menu.addAction(Pictures::mainIcons().icon(icon), it->time.toString(QStringLiteral("HH:mm:ss  ")) + it->text);
+        a->setData(it->text);
+    }
+    // Choosing a line copies its text.
+    if (QAction *chosen = menu.exec(LbStatusBar->mapToGlobal(QPoint(0, 0)) - QPoint(0, menu.sizeHint().height())))
+        QGuiApplication::clipboard()->setText(chosen->data().toString());
 }
 
 int TFMain::StatusIcon() const { return statusIcon_; }

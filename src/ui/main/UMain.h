@@ -19,6 +19,8 @@
 #include "long_operation.h"
 
 #include <QElapsedTimer>
+#include <QList>
+#include <QTime>
 #include <QWidget>
 
 #include <array>
@@ -185,6 +187,16 @@ public:
     // The icon index shown in ImgStatusBar (2 success, 3 error, 4 neutral).
     int StatusIcon() const;
 
+    // The last messages of the status line, oldest first (a click on the line lists
+    // them, newest first).
+    struct StatusEntry {
+        QTime time;
+        int kind;
+        QString text;
+    };
+    const QList<StatusEntry> &StatusHistory() const { return statusHistory_; }
+    static constexpr int kStatusHistory = 20;
+
 signals:
     // The window has closed (the program ends with it).
     void closed();
@@ -212,8 +224,12 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
+    // A key or button press anywhere in the program is the user's next action: an
+    // error on the status line has been seen, the page title comes back at the next tick.
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    void ShowStatusHistory();
     void FormCreate();
     void BuildShell();
     void BuildStatusLine();
@@ -256,6 +272,8 @@ private:
     std::unique_ptr<FormIni> IniStor;
     WindowDragger *dragger_ = nullptr;
     int statusIcon_ = -1;
+    bool errorHolds_ = false;  // an error stands on the status line until the user acts
+    QList<StatusEntry> statusHistory_;
 
     // resize state
     bool resizing_ = false;

@@ -48,7 +48,8 @@ bool TFMain::RunAction(int code)
 void TFMain::TimerExchTimer()
 {
     NotebookPage *page = CurrentPage();
-    // 1. The page title returns three ticks after an error message.
+    // 1. The page title returns at the first tick after the user has acted on an error
+    //    message (an error stands until then).
     if (StatusCountdown > 0) {
         --StatusCountdown;
         if (StatusCountdown == 0 && page && page->Entry().RestoresTitle) StatMsg(skInfo, page->Title());

@@ -243,7 +243,16 @@ bool SaveTarirReportPdf(const QString &path, const Tarir::TRows &rows, QString *
 // ---------------------------------------------------------------- the preview
 
 std::function<QString(QWidget *)> TTarirReportDialog::ChoosePdfFile = [](QWidget *parent) {
-    return QFileDialog::getSaveFileName(parent, msg_tarprint_save_pdf(), QString(), msg_tarprint_pdf_filter());
+    // The suffix goes on before the dialog asks about an existing file: "report"
+    // typed where "report.pdf" is asks before anything is overwritten.
+    QFileDialog dialog(parent, msg_tarprint_save_pdf(), QString(), msg_tarprint_pdf_filter());
+    dialog.setObjectName(QStringLiteral("SDTarirReportPdf"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
 };
 
 std::function<void(QWidget *, bool, const QString &)> TTarirReportDialog::ShowSaveResult =

@@ -30,6 +30,8 @@ namespace {
 // A calibrated point and a stable level; a point not calibrated and an unstable level.
 const QColor clCalibrated{200, 255, 200};
 const QColor clNotCalibrated{255, 200, 200};
+// Nothing read from a sensor yet: neither state is claimed.
+const QColor clNoSensor{235, 235, 235};
 // Background of a frequency label under the pointer.
 const QColor clValueHover{192, 192, 192};
 
@@ -47,7 +49,7 @@ FlatPanel *MakePanel(const QString &name, QWidget *parent, int w, int h)
 {
     auto *p = new FlatPanel(parent);
     p->setObjectName(name);
-    p->setColor(clNotCalibrated);
+    p->setColor(clNoSensor);
     p->setBorderColor(Style::clScrollBar);
     p->setFixedSize(w, h);
     return p;
@@ -55,10 +57,12 @@ FlatPanel *MakePanel(const QString &name, QWidget *parent, int w, int h)
 
 }  // namespace
 
-void ShowCalibError()
+void ShowCalibError(const DutResult &result)
 {
-    FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgError, msg_mfsc_sens_calib(), CalibErrorText(DUT->CalibError), 4, QString(),
-                            QStringLiteral("Ok"));
+    // The sensor's reason code explains a refusal of the sensor only; a refused
+    // password or a lost answer says what it was.
+    const QString why = result.status == DutStatus::Refused ? CalibErrorText(DUT->CalibError) : result.errorString();
+    FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgError, msg_mfsc_sens_calib(), why, 4, QString(), QStringLiteral("Ok"));
 }
 
 CalibrationPage::CalibrationPage(TFMain &main)
@@ -202,21 +206,37 @@ void CalibrationPage::Retext()
 void CalibrationPage::ShowPoint(const PointRow &row, bool calibrated, qint32 freq)
 {
     for (FlatPanel *p : {row.Panel1, row.Panel2, row.Panel3}) p->setColor(calibrated ? clCalibrated : clNotCalibrated);
-    row.Shown = {calibrated, freq};
+    row.Shown = {calibrated, freq, true};
     ShowPointTexts(row);
+}
+
+void CalibrationPage::ShowNoSensor()
+{
+    for (const PointRow *row : {&fullRow_, &emptyRow_}) {
+        for (FlatPanel *p : {row->Panel1, row->Panel2, row->Panel3}) p->setColor(clNoSensor);
+        row->Shown = ShownState{};
+        ShowPointTexts(*row);
+    }
+    BCPCalibLevel->setColor(clNoSensor);
+    levelRead_ = false;
+    ShowLevelText();
 }
 
 void CalibrationPage::ShowPointTexts(const PointRow &row)
 {
-    row.State->setText(row.Shown.Calibrated ? msg_mfsc_calibrated() : msg_mfsc_notcalibrated());
-    row.Value->setText(row.Shown.Calibrated ? QString::number(row.Shown.Freq) + msg_mfsc_hz() : msg_mfsc_nodata());
+    if (!row.Shown.Known)
+        row.State->setText(msg_calib_no_sensor());
+    else
+        row.State->setText(row.Shown.Calibrated ? msg_mfsc_calibrated() : msg_mfsc_notcalibrated());
+    row.Value->setText(row.Shown.Known && row.Shown.Calibrated ? QString::number(row.Shown.Freq) + msg_mfsc_hz()
+                                                               : msg_mfsc_nodata());
 }
 
 void CalibrationPage::ShowCalibLevel()
 {
     const bool stable = DUT->FreqStable;
     BCPCalibLevel->setColor(stable ? clCalibrated : clNotCalibrated);
-    levelShown_ = {stable, DUT->RawFreq};
+    levelShown_ = {stable, DUT->RawFreq, true};
     levelRead_ = true;
     ShowLevelText();
     if (stale_) {
@@ -228,7 +248,7 @@ void CalibrationPage::ShowCalibLevel()
 void CalibrationPage::ShowLevelText()
 {
     if (!levelRead_)
-        LbCalibStab->setText(tr("Уровень нестабилен"));
+        LbCalibStab->setText(DUT && DUT->Connected ? tr("Уровень нестабилен") : msg_calib_no_sensor());
     else
         LbCalibStab->setText((levelShown_.Calibrated ? msg_mfsc_level_stab() : msg_mfsc_level_notstab())
                              + QString::number(levelShown_.Freq) + msg_mfsc_hz());
@@ -250,7 +270,10 @@ void CalibrationPage::ShowStale()
 void CalibrationPage::MBtnCalibClick()
 {
     if (!EnterPage()) return;
-    if (!DUT->Connected) return;
+    if (!DUT->Connected) {
+        ShowNoSensor();
+        return;
+    }
     if (DUT->ReadCalibState()) {
         DUT->ReadCalibFreqs();  // on failure the frequencies read before are shown
         ShowPoint(emptyRow_, DUT->CalibState & kEmptyBit, DUT->EmptyFreq);
@@ -275,7 +298,7 @@ void CalibrationPage::CalibratePoint(int action, quint8 stateBit, const QString 
         MBtnCalibClick();
         Main.StatMsg(skSuccess, done);
     } else {
-        ShowCalibError();
+        ShowCalibError(DUT->lastResult());
     }
 }
 
@@ -301,8 +324,8 @@ void CalibrationPage::MBtnCalibResetClick()
     // A refused reset shows no error box.
     if (Confirmed(msg_mfsc_calib_reset(), msg_mfsc_calib_rstquery(), msg_mfsc_calibrst_reset())
         && DUT->Calibrate(calReset)) {
+        MBtnCalibClick();  // the page shows the reset state, then the message stands
         Main.StatMsg(skSuccess, msg_mfsc_calibrst_ok());
-        MBtnCalibClick();  // the page title replaces the message
     }
 }
 
@@ -322,6 +345,7 @@ void CalibrationPage::LbCalibFullValueClick(QObject *Sender)
     // The refresh reads the sensor's calibration state, which carries an error code of
     // its own: the reason of this write is kept for the error box.
     const quint8 reason = DUT->CalibError;
+    const DutResult result = DUT->lastResult();
     MBtnCalibClick();
     DUT->CalibError = reason;
     switch (FCalibFreqChange->ChangeResult) {
@@ -330,7 +354,7 @@ void CalibrationPage::LbCalibFullValueClick(QObject *Sender)
         break;
     case 2:
         Main.StatMsg(skError, msg_calib_manual_err());
-        ShowCalibError();
+        ShowCalibError(result);
         break;
     default:  // nothing was sent
         break;

@@ -14,9 +14,12 @@ class QLabel;
 class QScrollArea;
 class TMyBCP;
 
-// The calibration error box: the reason the sensor gave for its last refusal
-// (DUT's CalibError), with one "Ok" button.
-void ShowCalibError();
+struct DutResult;
+
+// The calibration error box, with one "Ok" button: for a refusal of the sensor the
+// reason it gave (DUT's CalibError), else what went wrong with the write itself (a
+// refused password, no answer).
+void ShowCalibError(const DutResult &result);
 
 class CalibrationPage : public NotebookPage {
     Q_OBJECT
@@ -82,6 +85,7 @@ private:
     struct ShownState {
         bool Calibrated = false;
         qint32 Freq = 0;
+        bool Known = false;  // read from a sensor; false: no sensor, nothing claimed
     };
     // One calibration point's controls: the named members of its row.
     struct PointRow {
@@ -96,6 +100,8 @@ private:
         ShownState &Shown;
     };
     void BuildContent();
+    // No sensor: neutral grey panels that claim neither state.
+    void ShowNoSensor();
     // Makes one calibration point's row: its panels, its tank picture and name, its
     // state and frequency label, its button.
     void BuildPointRow(QWidget *content, bool full, const PointRow &row);

@@ -38,6 +38,11 @@
 
 using namespace FormKit;
 
+namespace {
+// The selector's picture and the gap before its caption.
+constexpr int kSelectorIndent = 34;
+}  // namespace
+
 TarirPage::TarirPage(TFMain &main)
     : NotebookPage(main, {pgTarir, "Tarir", "MBtnTarir", Pictures::PageTarir, actTarir, true})
 {
@@ -68,6 +73,12 @@ void TarirPage::Retext()
     // The selector shows the live N and F once there are any.
     ChBoxTarirLevelN->setCaption(liveShown_ ? msg_dutcmd_leveln() + QString::number(live_.N) : msg_tar_level());
     ChBoxTarirFreqF->setCaption(liveShown_ ? msg_dutcmd_freqf() + QString::number(live_.F) : msg_tar_freq());
+    // Room for the widest readings in this language, "Уровень (N) : 4095" and
+    // "Частота (F) : 65535", beside the selector's picture.
+    const QFontMetrics fm(Style::font(kLabelPx, true));
+    const int widest = qMax(fm.horizontalAdvance(msg_dutcmd_leveln() + QStringLiteral("4095")),
+                            fm.horizontalAdvance(msg_dutcmd_freqf() + QStringLiteral("65535")));
+    for (TMyChBox *box : {ChBoxTarirLevelN, ChBoxTarirFreqF}) box->setFixedWidth(qMax(185, widest + kSelectorIndent));
     LbTarirStep->setText(tr("Шаг тарировки, л"));
     MBtnTarirAdd->setCaption(msg_tar_add_line());
     MBtnClearTarTblPC->setCaption(msg_tar_clear_pc());
@@ -294,14 +305,22 @@ void TarirPage::MBtnTarirClick()
     if (!DUT->Connected) return;
     DUT->ReadCalibState();
     DUT->ReadCalibFreqs();
-    if (Main.CurrentPage() == this && DUT->ReadRawFreq()) RenewTarirData(quint32(DUT->RawFreq));
+    if (Main.CurrentPage() == this) {
+        if (DUT->ReadRawFreq())
+            RenewTarirData(quint32(DUT->RawFreq));
+        else
+            ShowStale();
+    }
     ChBoxUseTarTbl->setChecked(DUT->UseTarirTable);
     PollEnabled = true;
 }
 
 void TarirPage::PollStep()
 {
-    if (DUT->ReadRawFreq()) RenewTarirData(quint32(DUT->RawFreq));
+    if (DUT->ReadRawFreq())
+        RenewTarirData(quint32(DUT->RawFreq));
+    else
+        ShowStale();  // the panel no longer shows a live level
 }
 
 void TarirPage::RenewTarirData(quint32 Raw)
@@ -309,6 +328,7 @@ void TarirPage::RenewTarirData(quint32 Raw)
     ring_.Push(Raw);
     live_ = Tarir::LiveLevel(Raw, DUT->CalibState, quint32(DUT->EmptyFreq), quint32(DUT->FullFreq), DUT->FreqOutMax);
     liveShown_ = true;
+    liveOk_ = true;
     ChBoxTarirLevelN->setCaption(msg_dutcmd_leveln() + QString::number(live_.N));
     ChBoxTarirFreqF->setCaption(msg_dutcmd_freqf() + QString::number(live_.F));
     const qint16 p = LevelPercent(live_.N);
@@ -330,6 +350,7 @@ void TarirPage::ShowLevelColors(const QColor &text)
 
 void TarirPage::ShowStale()
 {
+    liveOk_ = false;
     ShowLevelColors(Style::clStale);
     if (Chart2->hasBar()) Chart2->setBar(Chart2->value(), Style::clStale);
 }
@@ -359,11 +380,32 @@ void TarirPage::MBtnTarirAddClick()
     if (NotConnected()) return;
     if (Deferred(actTarirAdd)) return;
     const ResumePolling resume;
-    if (!DUT->FreqStable) {
-        Main.StatMsg(skError, msg_mfsc_level_notstab());
+    // A row records what was measured just now, or nothing: the last poll answered,
+    // both calibration points are set, the level lies within them and is steady.
+    if (!liveOk_) {
+        Main.StatMsg(skError, msg_tar_add_no_reading());
         return;
     }
+    if ((DUT->CalibState & 0x03) != 0x03) {
+        Main.StatMsg(skError, msg_tar_add_not_calibrated());
+        return;
+    }
+    if (live_.N < kLevelMin || live_.N > kLevelMax) {
+        Main.StatMsg(skError, msg_tar_add_out_of_range().arg(live_.N));
+        return;
+    }
+    if (!DUT->FreqStable) {
+        Main.StatMsg(skError, msg_mfsc_level_notstab() + msg_tar_add_unstable_why());
+        return;
+    }
+    const quint16 value = ChBoxTarirFreqF->checked() ? live_.F : live_.N;
     const int n = STGTarTbl->DataRows();
+    // A tank is filled from empty: an empty grid starts at volume 0.
+    if (n < 1 || (n == 1 && STGTarTbl->Cell(1, 1).trimmed().isEmpty() && STGTarTbl->Cell(1, 2).trimmed().isEmpty())) {
+        STGTarTbl->SetRows({{QStringLiteral("0"), QString::number(value)}});
+        Main.StatMsg(skSuccess, msg_mfsc_tartbl_lineaddok());
+        return;
+    }
     if (n >= Tarir::kMaxRows) {
         Main.StatMsg(skError, msg_mfsc_tartbl_memoryfull());
         return;
@@ -371,12 +413,11 @@ void TarirPage::MBtnTarirAddClick()
     quint16 last = 0;
     // A volume that is not a value, or one the step would carry past 65535, cannot be
     // continued.
-    if (n < 1 || Tarir::ParseCell(STGTarTbl->Cell(n, 1), &last) != Tarir::TCellFault::None
+    if (Tarir::ParseCell(STGTarTbl->Cell(n, 1), &last) != Tarir::TCellFault::None
         || quint32(last) + quint32(BCTBTarirStep->value()) > 0xFFFF) {
-        MarkCell(qMax(n, 1), 1, msg_mfsc_tartbl_errval());
+        MarkCell(n, 1, msg_mfsc_tartbl_errval());
         return;
     }
-    const quint16 value = ChBoxTarirFreqF->checked() ? live_.F : live_.N;
     STGTarTbl->AppendRow(QString::number(last + BCTBTarirStep->value()), QString::number(value));
     STGTarTbl->scrollToBottom();
     Main.StatMsg(skSuccess, msg_mfsc_tartbl_lineaddok());

@@ -115,5 +115,8 @@ private:
     Tarir::TFreqRing ring_;
     Tarir::TLiveLevel live_;
     bool liveShown_ = false;  // RenewTarirData has run since the page was built
+    bool liveOk_ = false;     // the last read of the raw frequency answered: the level shown is live
+    // The level codes of a tank between its calibration points.
+    static constexpr quint16 kLevelMin = 30, kLevelMax = 4095;
     quint32 lastRaw_ = 0;     // the raw frequency last shown
 };
