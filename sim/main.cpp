@@ -1,7 +1,7 @@
 // fls-sim: a bus of simulated fuel level sensors on a pseudo-terminal.
 //
 //   fls-sim --config bus.json [--link PATH] [--dump-state FILE]
-//           [--frame-log FILE] [--quiet] [--exit-on-eof]
+//           [--frame-log FILE] [--pace] [--quiet] [--exit-on-eof]
 //
 // The first line on stdout is the path of the terminal to open. After that
 // stdout carries only the answers of the control channel (stdin).
@@ -45,6 +45,7 @@ struct Options {
     QString link;
     QString dumpState;
     QString frameLog;
+    bool pace = false;
     bool quiet = false;
     bool exitOnEof = false;
 };
@@ -52,7 +53,7 @@ struct Options {
 void usage(FILE *to)
 {
     std::fputs("usage: fls-sim --config bus.json [--link PATH] [--dump-state FILE] [--frame-log FILE]\n"
-               "               [--quiet] [--exit-on-eof]\n"
+               "               [--pace] [--quiet] [--exit-on-eof]\n"
                "Serves simulated fuel level sensors on a pseudo-terminal; prints its path first.\n"
                "Control commands on stdin, one per line (\"help\" lists them).\n",
                to);
@@ -82,6 +83,8 @@ bool parseArgs(int argc, char **argv, Options *o)
         } else if (a == "--frame-log") {
             if (!value(&o->frameLog))
                 return false;
+        } else if (a == "--pace") {
+            o->pace = true;
         } else if (a == "--quiet") {
             o->quiet = true;
         } else if (a == "--exit-on-eof") {
@@ -182,6 +185,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "fls-sim: %s\n", qPrintable(error));
         return 2;
     }
+    if (opt.pace)
+        bus.setPaced(true);
 
     if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         std::perror("fls-sim: pipe");

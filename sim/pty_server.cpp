@@ -197,8 +197,9 @@ void PtyServer::run()
 {
     // A real sensor sends its answer bytes back to back. A scheduling delay
     // between two paced writes would split an answer in two on the PC side,
-    // so this thread asks for precise timers and, where the system allows
-    // it, real-time scheduling. Both are best effort.
+    // and a late wake-up stretches the latency, so this thread asks for
+    // precise timers and, where the system allows it, real-time scheduling.
+    // Both are best effort.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     sched_param sp{};
     sp.sched_priority = 1;
@@ -295,7 +296,7 @@ void PtyServer::process(const std::vector<RequestFramer::Event> &events, const t
         if (!sleepUntil(answerStart))
             return;
         QString note = out.txNote;
-        sendPaced(out.answer, answerStart, byteNs, &note);
+        sendAnswer(out.answer, answerStart, byteNs, &note);
         ++m_answers;
         m_log.write("TX", speed, out.answer, note);
     }
@@ -321,29 +322,31 @@ bool PtyServer::sleepUntil(const timespec &deadline)
     }
 }
 
-// Byte i is complete on the wire at start + (i + 1) byte times; it is
-// handed to the line at that moment.
-void PtyServer::sendPaced(const std::vector<uint8_t> &bytes, const timespec &start, long byteNs, QString *note)
+// Paced, byte i is handed to the line when it would be complete on the wire,
+// at start + (i + 1) byte times. Otherwise the whole answer goes in one write at
+// start: a scheduling stall of this thread then cannot split it on the PC side.
+void PtyServer::sendAnswer(const std::vector<uint8_t> &bytes, const timespec &start, long byteNs, QString *note)
 {
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const timespec due = addNs(start, (long long)(i + 1) * byteNs);
-        if (!sleepUntil(due))
+    const bool paced = m_bus.paced();
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        if (paced && !sleepUntil(addNs(start, (long long)(sent + 1) * byteNs)))
             return;
-        for (;;) {
-            const ssize_t n = ::write(m_master, &bytes[i], 1);
-            if (n == 1)
-                break;
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && errno == EAGAIN) {
-                pollfd p{m_master, POLLOUT, 0};
-                if (poll(&p, 1, kWriteStallMs) > 0)
-                    continue;
-            }
-            const QString lost = QStringLiteral("line buffer full, %1 bytes dropped").arg(bytes.size() - i);
-            *note = note->isEmpty() ? lost : *note + "; " + lost;
-            return;
+        const ssize_t n = ::write(m_master, &bytes[sent], paced ? 1 : bytes.size() - sent);
+        if (n > 0) {
+            sent += size_t(n);
+            continue;
         }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{m_master, POLLOUT, 0};
+            if (poll(&p, 1, kWriteStallMs) > 0)
+                continue;
+        }
+        const QString lost = QStringLiteral("line buffer full, %1 bytes dropped").arg(bytes.size() - sent);
+        *note = note->isEmpty() ? lost : *note + "; " + lost;
+        return;
     }
 }
 

@@ -56,7 +56,8 @@ private:
     void run();
     void process(const std::vector<RequestFramer::Event> &events, const timespec &chunkStart);
     bool sleepUntil(const timespec &deadline);
-    void sendPaced(const std::vector<uint8_t> &bytes, const timespec &start, long byteNs, QString *note);
+    // Writes an answer that starts at `start`, paced or whole as the bus says.
+    void sendAnswer(const std::vector<uint8_t> &bytes, const timespec &start, long byteNs, QString *note);
 
     SensorBus &m_bus;
     FrameLog m_log;

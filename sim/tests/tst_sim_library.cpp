@@ -54,6 +54,8 @@ private slots:
     void speedGate();
     void broadcastCollision();
     void resyncOnTheLine();
+    void answerPacing_data();
+    void answerPacing();
     void faults_data();
     void faults();
     void refusalLeavesStateAlone();
@@ -328,6 +330,55 @@ void TestSimLibrary::resyncOnTheLine()
     QCOMPARE(rig.exchange(hex("31 01 8C 00"), 60).size(), 0);
     QCOMPARE(rig.exchange(hex("31 01 06 6C")).size(), 9);
     QVERIFY(rig.server->stats().badCrc >= 1);
+}
+
+// An answer comes in one piece unless the bus asks for pacing; paced, its last byte
+// cannot arrive before the answer's wire time has passed since the request.
+void TestSimLibrary::answerPacing_data()
+{
+    QTest::addColumn<bool>("paced");
+    QTest::newRow("whole") << false;
+    QTest::newRow("paced") << true;
+}
+
+void TestSimLibrary::answerPacing()
+{
+    QFETCH(bool, paced);
+    const QByteArray pace = paced ? "true" : "false";
+    SimRig rig(R"({"latency_ms": 0, "pace": )" + pace + R"(, "sensors": [{"address": 1, "speed": 9600}]})");
+    QVERIFY2(rig.ok, qPrintable(rig.error));
+    QVERIFY(rig.setSpeed(9600));
+    QCOMPARE(rig.bus.toJson().value("pace").toBool(), paced);
+
+    const QByteArray request = hex("31 01 91 00 6B");
+    constexpr int kAnswerBytes = 20;
+    QElapsedTimer sinceRequest;
+    sinceRequest.start();
+    QCOMPARE(::write(rig.fd, request.constData(), size_t(request.size())), ssize_t(request.size()));
+    // The reads as the bytes come; the time is taken when the last one is in.
+    QList<int> reads;
+    QByteArray answer;
+    qint64 lastByteUs = -1;
+    while (answer.size() < kAnswerBytes) {
+        pollfd p{rig.fd, POLLIN, 0};
+        if (poll(&p, 1, 1000) != 1)
+            break;
+        char buf[64];
+        const ssize_t n = ::read(rig.fd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        lastByteUs = sinceRequest.nsecsElapsed() / 1000;
+        reads << int(n);
+        answer.append(buf, int(n));
+    }
+    QCOMPARE(answer.size(), kAnswerBytes);
+    QVERIFY(crcOk(answer));
+    if (paced) {
+        const qint64 wireUs = kAnswerBytes * 10 * 1000000LL / 9600;
+        QVERIFY2(lastByteUs >= wireUs, qPrintable(QStringLiteral("%1 us").arg(lastByteUs)));
+    } else {
+        QCOMPARE(reads, QList<int>{kAnswerBytes});
+    }
 }
 
 void TestSimLibrary::faults_data()
