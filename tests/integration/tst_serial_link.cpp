@@ -62,7 +62,7 @@ private slots:
     {
         SimProcess sim(simBus({simSensor(1, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        SensorLink link(sim.pty(), 19200, 1);
+        SensorLink link(sim.port(), 19200, 1);
         QVERIFY(link.opened());
 
         LogCapture log;
@@ -111,7 +111,7 @@ private slots:
     {
         SimProcess sim(simBus({simSensor(1, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        SensorLink link(sim.pty(), 19200, 1);
+        SensorLink link(sim.port(), 19200, 1);
         QVERIFY(link.opened());
 
         QSignalSpy rx(&TRS232::Instance(), &TRS232::RxActivity);
@@ -132,7 +132,7 @@ private slots:
         sensor.insert(QStringLiteral("avg_delta"), 1000);
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        SensorLink link(sim.pty(), 19200, 1);
+        SensorLink link(sim.port(), 19200, 1);
         QVERIFY(link.opened());
         QCOMPARE(sim.command(QStringLiteral("fault 1 read_serial_number late 1 delay=300")), QStringLiteral("ok"));
 
