@@ -10,6 +10,7 @@
 #include "pty_server.h"
 #include "sensor_bus.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -202,7 +203,12 @@ int main(int argc, char **argv)
     sigaction(SIGHUP, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    // The name the terminal's lock file gives (programs refused by it show it).
+    QCoreApplication::setApplicationName(QStringLiteral("fls-sim"));
     PtyServer server(bus);
+    // With a link, programs open the link: the terminal's own name is held as a port
+    // in use, so that one still reopening a vanished terminal of that number is refused.
+    server.setLockTerminal(!opt.link.isEmpty());
     if (!server.open(&error)
         || (!opt.frameLog.isEmpty() && !server.openFrameLog(opt.frameLog, &error))
         || !server.start(&error)) {

@@ -106,7 +106,7 @@ PtyServer::~PtyServer()
 bool PtyServer::open(QString *error)
 {
     m_master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
+    if (m_master < 0 || grantpt(m_master) != 0) {
         *error = "cannot create a pseudo-terminal: " + errnoText();
         return false;
     }
@@ -116,6 +116,13 @@ bool PtyServer::open(QString *error)
         return false;
     }
     m_slavePath = QString::fromLocal8Bit(name);
+    // Nobody can open the terminal before unlockpt(): the lock is in place by then.
+    if (m_lockTerminal && !m_terminalLock.acquire(m_slavePath, error))
+        return false;
+    if (unlockpt(m_master) != 0) {
+        *error = "cannot unlock the pseudo-terminal: " + errnoText();
+        return false;
+    }
     // Held open for the whole run: without it, reads on the master fail
     // with EIO whenever the PC closes its end.
     m_slave = ::open(name, O_RDWR | O_NOCTTY);

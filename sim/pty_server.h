@@ -8,6 +8,7 @@
 #include "frame_log.h"
 #include "request_framer.h"
 #include "sensor_bus.h"
+#include "terminal_lock.h"
 
 #include <QString>
 
@@ -36,6 +37,9 @@ public:
     PtyServer(const PtyServer &) = delete;
     PtyServer &operator=(const PtyServer &) = delete;
 
+    // Before open(): hold the terminal's own name as a port in use for the whole run
+    // (terminal_lock.h), so that only a link to the terminal opens it.
+    void setLockTerminal(bool on) { m_lockTerminal = on; }
     // Creates the pseudo-terminal: raw mode, 8N1, the bus's initial speed.
     bool open(QString *error);
     QString slavePath() const { return m_slavePath; }
@@ -69,6 +73,9 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     timespec m_lastByte{};
+
+    bool m_lockTerminal = false;
+    TerminalLock m_terminalLock; // released after the terminal is closed
 
     std::atomic<quint64> m_frames{0}, m_answers{0}, m_ignored{0}, m_badCrc{0}, m_garbage{0}, m_collisions{0};
 };

@@ -108,6 +108,7 @@ public:
         if (!bus.load(doc.object(), &error))
             return;
         server = std::make_unique<flssim::PtyServer>(bus);
+        server->setLockTerminal(true);
         control = std::make_unique<flssim::ControlChannel>(bus, server.get());
         if (!server->open(&error) || !server->start(&error))
             return;

@@ -73,6 +73,8 @@ public:
     QString pty() const { return pty_; }
     // The name a program under test opens: the link.
     QString port() const { return link_; }
+    // The simulator's process; it holds the terminal's own name as a port in use.
+    qint64 pid() const { return proc_.processId(); }
 
     // One control-channel command; the answer line ("ok ...", "error: ...").
     QString command(const QString &line);
