@@ -75,7 +75,7 @@ private:
     timespec m_lastByte{};
 
     bool m_lockTerminal = false;
-    TerminalLock m_terminalLock; // released after the terminal is closed
+    TerminalLock m_terminalLock; // released after the terminal is closed (the destructor's body)
 
     std::atomic<quint64> m_frames{0}, m_answers{0}, m_ignored{0}, m_badCrc{0}, m_garbage{0}, m_collisions{0};
 };

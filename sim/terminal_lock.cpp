@@ -5,6 +5,10 @@
 
 namespace flssim {
 
+namespace {
+constexpr int kReleaseWaitMs = 2000;
+} // namespace
+
 QString serialLockFilePath(const QString &path)
 {
     static const QStringList kDirs = {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp",
@@ -29,7 +33,9 @@ bool TerminalLock::acquire(const QString &path, QString *error)
     // A live holder keeps its lock however old it is; only one whose process ended
     // is taken over.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
+    // The terminal's number is free, so whoever holds its lock no longer has the
+    // terminal: a simulator that has just closed its own releases the lock right after.
+    if (!lock->tryLock(kReleaseWaitMs)) {
         qint64 pid = 0;
         QString host, program;
         lock->getLockInfo(&pid, &host, &program);

@@ -22,8 +22,9 @@ class TerminalLock
 {
 public:
     // Takes the lock for the port at `path` and holds it until destroyed; a lock left
-    // by a process that has ended is taken over. True also when the system has no lock
-    // folder: then no serial program locks, nor checks, anything.
+    // by a process that has ended is taken over, one still held is waited for a
+    // while. True also when the system has no lock folder: then no serial program
+    // locks, nor checks, anything.
     bool acquire(const QString &path, QString *error);
 
 private:

@@ -3,9 +3,12 @@
 
 #include "request_framer.h"
 #include "sim_rig.h"
+#include "terminal_lock.h"
 #include "value_script.h"
 
 #include <QtTest>
+
+#include <thread>
 
 using namespace flssim;
 
@@ -63,6 +66,8 @@ private slots:
     void calibration();
     void bootloaderReceivesImage();
     void controlChannel();
+    void terminalLock_data();
+    void terminalLock();
 };
 
 void TestSimLibrary::checksums()
@@ -556,6 +561,66 @@ void TestSimLibrary::controlChannel()
     QVERIFY(dump.startsWith("ok {"));
     const QJsonObject state = QJsonDocument::fromJson(dump.mid(3).toUtf8()).object();
     QCOMPARE(state.value("sensors").toArray().at(0).toObject().value("password").toString(), QString("1234"));
+}
+
+// The lock of a terminal's own name: taken when free, taken over from a process that
+// has ended, waited for while a live holder releases it, never taken from a live
+// holder that keeps it.
+void TestSimLibrary::terminalLock_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("free") << "none" << true;
+    QTest::newRow("left by a process that ended") << "ended" << true;
+    QTest::newRow("released while waited for") << "releasing" << true;
+    QTest::newRow("kept by a live process") << "keeping" << false;
+}
+
+void TestSimLibrary::terminalLock()
+{
+    QFETCH(QString, holder);
+    QFETCH(bool, taken);
+    // A device name of this test's own: its lock file goes to the system's lock folder.
+    const QString device = QStringLiteral("/dev/fls-test-%1-%2")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    const QString file = serialLockFilePath(device);
+    QVERIFY2(!file.isEmpty(), "no lock folder");
+    QVERIFY(file.endsWith("/LCK.." + device.mid(5)));
+    QFile::remove(file);
+
+    QLockFile other(file);
+    std::thread release;
+    if (holder == "ended") {
+        QProcess gone;
+        gone.start("true");
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(pid) + "\ntrue\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    } else if (holder != "none") {
+        QVERIFY(other.tryLock(0));
+        if (holder == "releasing")
+            release = std::thread([&other] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                other.unlock();
+            });
+    }
+    QString error;
+    {
+        TerminalLock lock;
+        QCOMPARE(lock.acquire(device, &error), taken);
+        if (release.joinable())
+            release.join();
+        if (taken)
+            QCOMPARE(QLockFile(file).tryLock(0), false);
+        else
+            QVERIFY2(error.contains(QString::number(QCoreApplication::applicationPid())), qPrintable(error));
+    }
+    other.unlock();
+    QVERIFY(!QFileInfo::exists(file)); // released with the lock
 }
 
 QTEST_GUILESS_MAIN(TestSimLibrary)
