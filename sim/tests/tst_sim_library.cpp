@@ -587,7 +587,7 @@ void TestSimLibrary::terminalLock()
     const QString file = serialLockFilePath(device);
     QVERIFY2(!file.isEmpty(), "no lock folder");
     QVERIFY(file.endsWith("/LCK.." + device.mid(5)));
-    QFile::remove(file);
+    const auto removeLeftOver = qScopeGuard([&file] { QFile::remove(file); }); // after a failure
 
     QLockFile other(file);
     std::thread release;
