@@ -129,14 +129,15 @@ int main(int argc, char **argv)
         bus.insert("latency_ms", latency);
         SimProcess sim(bus);
         sim.setRecording(false);  // no frame log between a request and its answer
+        sim.setPaced(true);       // the figures are set against the wire time
         if (!sim.start()) {
             out << "cannot start the simulator\n";
             return 1;
         }
         for (bool fixed : {false, true}) {
             TRS232::Instance().SetFixedPauses(fixed);
-            if (OpenPort(sim.pty(), baud) != 0) {
-                out << "cannot open " << sim.pty() << "\n";
+            if (OpenPort(sim.port(), baud) != 0) {
+                out << "cannot open " << sim.port() << "\n";
                 return 1;
             }
             for (int kind = 0; kind < 2; ++kind) {

@@ -138,7 +138,7 @@ int main(int argc, char *argv[])
     QProcess gui;
     gui.setProcessEnvironment(env);
     gui.setWorkingDirectory(dir);
-    gui.start(QStringLiteral(FLS_CONFIGURATOR_PATH), {QStringLiteral("--connect"), sim.pty()});
+    gui.start(QStringLiteral(FLS_CONFIGURATOR_PATH), {QStringLiteral("--connect"), sim.port()});
     QByteArray connected;
     if (!waitForLine(gui, "connected", 30000, &connected) || connected != "connected") {
         std::fprintf(stderr, "gui_cpu: no sensor connected (%s)\n", connected.constData());

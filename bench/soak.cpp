@@ -94,12 +94,13 @@ int main(int argc, char **argv)
     bus.insert("latency_ms", latency);
     SimProcess sim(bus);
     sim.setRecording(false);  // the simulator only serves
+    sim.setPaced(true);       // answers at the wire rate, as a sensor on the line
     if (!sim.start()) {
         out << "cannot start the simulator: " << sim.error() << "\n";
         return 1;
     }
-    if (OpenPort(sim.pty(), kBaud) != 0) {
-        out << "cannot open " << sim.pty() << "\n";
+    if (OpenPort(sim.port(), kBaud) != 0) {
+        out << "cannot open " << sim.port() << "\n";
         return 1;
     }
     PollHost host;

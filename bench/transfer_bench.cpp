@@ -56,6 +56,7 @@ BenchLink::BenchLink(qint32 baud, int latencyMs, const QJsonObject &sensor) : ba
     bus.insert(QStringLiteral("latency_ms"), latencyMs);
     sim_.setBus(bus);
     sim_.setRecording(false);  // no frame log between a request and its answer
+    sim_.setPaced(true);       // the ideal is the wire time of every frame
     if (!sim_.start()) {
         error_ = QStringLiteral("cannot start the simulator: ") + sim_.error();
         return;
@@ -77,8 +78,8 @@ bool BenchLink::reopen(bool fixedPauses)
 {
     if (PortOpen) ClosePort();
     TRS232::Instance().SetFixedPauses(fixedPauses);
-    if (OpenPort(sim_.pty(), baud) != 0) {
-        error_ = QStringLiteral("cannot open ") + sim_.pty();
+    if (OpenPort(sim_.port(), baud) != 0) {
+        error_ = QStringLiteral("cannot open ") + sim_.port();
         return false;
     }
     dut.ReadCalibState();  // warm-up

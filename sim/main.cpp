@@ -1,7 +1,7 @@
 // fls-sim: a bus of simulated fuel level sensors on a pseudo-terminal.
 //
 //   fls-sim --config bus.json [--link PATH] [--dump-state FILE]
-//           [--frame-log FILE] [--quiet] [--exit-on-eof]
+//           [--frame-log FILE] [--pace] [--quiet] [--exit-on-eof]
 //
 // The first line on stdout is the path of the terminal to open. After that
 // stdout carries only the answers of the control channel (stdin).
@@ -10,6 +10,7 @@
 #include "pty_server.h"
 #include "sensor_bus.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -45,6 +46,7 @@ struct Options {
     QString link;
     QString dumpState;
     QString frameLog;
+    bool pace = false;
     bool quiet = false;
     bool exitOnEof = false;
 };
@@ -52,7 +54,7 @@ struct Options {
 void usage(FILE *to)
 {
     std::fputs("usage: fls-sim --config bus.json [--link PATH] [--dump-state FILE] [--frame-log FILE]\n"
-               "               [--quiet] [--exit-on-eof]\n"
+               "               [--pace] [--quiet] [--exit-on-eof]\n"
                "Serves simulated fuel level sensors on a pseudo-terminal; prints its path first.\n"
                "Control commands on stdin, one per line (\"help\" lists them).\n",
                to);
@@ -82,6 +84,8 @@ bool parseArgs(int argc, char **argv, Options *o)
         } else if (a == "--frame-log") {
             if (!value(&o->frameLog))
                 return false;
+        } else if (a == "--pace") {
+            o->pace = true;
         } else if (a == "--quiet") {
             o->quiet = true;
         } else if (a == "--exit-on-eof") {
@@ -182,6 +186,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "fls-sim: %s\n", qPrintable(error));
         return 2;
     }
+    if (opt.pace)
+        bus.setPaced(true);
 
     if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         std::perror("fls-sim: pipe");
@@ -197,7 +203,12 @@ int main(int argc, char **argv)
     sigaction(SIGHUP, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    // The name the terminal's lock file gives (programs refused by it show it).
+    QCoreApplication::setApplicationName(QStringLiteral("fls-sim"));
     PtyServer server(bus);
+    // With a link, programs open the link: the terminal's own name is held as a port
+    // in use, so that one still reopening a vanished terminal of that number is refused.
+    server.setLockTerminal(!opt.link.isEmpty());
     if (!server.open(&error)
         || (!opt.frameLog.isEmpty() && !server.openFrameLog(opt.frameLog, &error))
         || !server.start(&error)) {

@@ -106,7 +106,7 @@ PtyServer::~PtyServer()
 bool PtyServer::open(QString *error)
 {
     m_master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
+    if (m_master < 0 || grantpt(m_master) != 0) {
         *error = "cannot create a pseudo-terminal: " + errnoText();
         return false;
     }
@@ -116,6 +116,13 @@ bool PtyServer::open(QString *error)
         return false;
     }
     m_slavePath = QString::fromLocal8Bit(name);
+    // Nobody can open the terminal before unlockpt(): the lock is in place by then.
+    if (m_lockTerminal && !m_terminalLock.acquire(m_slavePath, error))
+        return false;
+    if (unlockpt(m_master) != 0) {
+        *error = "cannot unlock the pseudo-terminal: " + errnoText();
+        return false;
+    }
     // Held open for the whole run: without it, reads on the master fail
     // with EIO whenever the PC closes its end.
     m_slave = ::open(name, O_RDWR | O_NOCTTY);
@@ -197,8 +204,9 @@ void PtyServer::run()
 {
     // A real sensor sends its answer bytes back to back. A scheduling delay
     // between two paced writes would split an answer in two on the PC side,
-    // so this thread asks for precise timers and, where the system allows
-    // it, real-time scheduling. Both are best effort.
+    // and a late wake-up stretches the latency, so this thread asks for
+    // precise timers and, where the system allows it, real-time scheduling.
+    // Both are best effort.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     sched_param sp{};
     sp.sched_priority = 1;
@@ -295,7 +303,7 @@ void PtyServer::process(const std::vector<RequestFramer::Event> &events, const t
         if (!sleepUntil(answerStart))
             return;
         QString note = out.txNote;
-        sendPaced(out.answer, answerStart, byteNs, &note);
+        sendAnswer(out.answer, answerStart, byteNs, &note);
         ++m_answers;
         m_log.write("TX", speed, out.answer, note);
     }
@@ -321,29 +329,31 @@ bool PtyServer::sleepUntil(const timespec &deadline)
     }
 }
 
-// Byte i is complete on the wire at start + (i + 1) byte times; it is
-// handed to the line at that moment.
-void PtyServer::sendPaced(const std::vector<uint8_t> &bytes, const timespec &start, long byteNs, QString *note)
+// Paced, byte i is handed to the line when it would be complete on the wire,
+// at start + (i + 1) byte times. Otherwise the whole answer goes in one write at
+// start: a scheduling stall of this thread then cannot split it on the PC side.
+void PtyServer::sendAnswer(const std::vector<uint8_t> &bytes, const timespec &start, long byteNs, QString *note)
 {
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const timespec due = addNs(start, (long long)(i + 1) * byteNs);
-        if (!sleepUntil(due))
+    const bool paced = m_bus.paced();
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        if (paced && !sleepUntil(addNs(start, (long long)(sent + 1) * byteNs)))
             return;
-        for (;;) {
-            const ssize_t n = ::write(m_master, &bytes[i], 1);
-            if (n == 1)
-                break;
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && errno == EAGAIN) {
-                pollfd p{m_master, POLLOUT, 0};
-                if (poll(&p, 1, kWriteStallMs) > 0)
-                    continue;
-            }
-            const QString lost = QStringLiteral("line buffer full, %1 bytes dropped").arg(bytes.size() - i);
-            *note = note->isEmpty() ? lost : *note + "; " + lost;
-            return;
+        const ssize_t n = ::write(m_master, &bytes[sent], paced ? 1 : bytes.size() - sent);
+        if (n > 0) {
+            sent += size_t(n);
+            continue;
         }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{m_master, POLLOUT, 0};
+            if (poll(&p, 1, kWriteStallMs) > 0)
+                continue;
+        }
+        const QString lost = QStringLiteral("line buffer full, %1 bytes dropped").arg(bytes.size() - sent);
+        *note = note->isEmpty() ? lost : *note + "; " + lost;
+        return;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "frame_log.h"
 #include "request_framer.h"
 #include "sensor_bus.h"
+#include "terminal_lock.h"
 
 #include <QString>
 
@@ -36,6 +37,9 @@ public:
     PtyServer(const PtyServer &) = delete;
     PtyServer &operator=(const PtyServer &) = delete;
 
+    // Before open(): hold the terminal's own name as a port in use for the whole run
+    // (terminal_lock.h), so that only a link to the terminal opens it.
+    void setLockTerminal(bool on) { m_lockTerminal = on; }
     // Creates the pseudo-terminal: raw mode, 8N1, the bus's initial speed.
     bool open(QString *error);
     QString slavePath() const { return m_slavePath; }
@@ -56,7 +60,8 @@ private:
     void run();
     void process(const std::vector<RequestFramer::Event> &events, const timespec &chunkStart);
     bool sleepUntil(const timespec &deadline);
-    void sendPaced(const std::vector<uint8_t> &bytes, const timespec &start, long byteNs, QString *note);
+    // Writes an answer that starts at `start`, paced or whole as the bus says.
+    void sendAnswer(const std::vector<uint8_t> &bytes, const timespec &start, long byteNs, QString *note);
 
     SensorBus &m_bus;
     FrameLog m_log;
@@ -68,6 +73,9 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     timespec m_lastByte{};
+
+    bool m_lockTerminal = false;
+    TerminalLock m_terminalLock; // released after the terminal is closed (the destructor's body)
 
     std::atomic<quint64> m_frames{0}, m_answers{0}, m_ignored{0}, m_badCrc{0}, m_garbage{0}, m_collisions{0};
 };

@@ -19,10 +19,11 @@ double SensorBus::now() const
 
 bool SensorBus::load(const QJsonObject &config, QString *error)
 {
-    if (!checkKeys(config, {"latency_ms", "line_speed", "sensors", "stats"}, "the bus configuration", error))
+    if (!checkKeys(config, {"latency_ms", "line_speed", "pace", "sensors", "stats"}, "the bus configuration", error))
         return false;
     int latency = kDefaultLatencyMs;
     int lineSpeed = kDefaultLineSpeed;
+    bool paced = false;
     qint64 v = 0;
     if (config.contains("latency_ms")) {
         if (!readInt(config, "latency_ms", 0, 60000, &v, error))
@@ -37,6 +38,8 @@ bool SensorBus::load(const QJsonObject &config, QString *error)
         }
         lineSpeed = int(v);
     }
+    if (config.contains("pace") && !readBool(config, "pace", &paced, error))
+        return false;
     const QJsonArray arr = config.value("sensors").toArray();
     if (!config.value("sensors").isArray() || arr.isEmpty()) {
         *error = QStringLiteral("'sensors' must be a non-empty array");
@@ -60,6 +63,7 @@ bool SensorBus::load(const QJsonObject &config, QString *error)
     m_sensors = std::move(sensors);
     m_latencyMs = latency;
     m_lineSpeed = lineSpeed;
+    m_paced = paced;
     return true;
 }
 
@@ -70,7 +74,8 @@ QJsonObject SensorBus::toJson() const
     QJsonArray sensors;
     for (const Sensor &s : m_sensors)
         sensors.append(s.toJson(t));
-    return QJsonObject{{"latency_ms", m_latencyMs}, {"line_speed", m_lineSpeed}, {"sensors", sensors}};
+    return QJsonObject{
+        {"latency_ms", m_latencyMs}, {"line_speed", m_lineSpeed}, {"pace", m_paced.load()}, {"sensors", sensors}};
 }
 
 int SensorBus::latencyMs() const

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -32,7 +33,7 @@ public:
 
     SensorBus();
 
-    // {"latency_ms": 3, "line_speed": 19200, "sensors": [ {...}, ... ]}
+    // {"latency_ms": 3, "line_speed": 19200, "pace": false, "sensors": [ {...}, ... ]}
     bool load(const QJsonObject &config, QString *error);
     QJsonObject toJson() const;
 
@@ -40,6 +41,10 @@ public:
 
     int latencyMs() const;
     int initialLineSpeed() const { return m_lineSpeed; }
+    // Paced: the answer bytes go out one at a time at the wire rate; otherwise the
+    // whole answer in one write after the latency.
+    bool paced() const { return m_paced; }
+    void setPaced(bool on) { m_paced = on; }
     int sensorCount() const;
 
     // Runs fn on every sensor that `selector` names: an address ("7"),
@@ -56,6 +61,7 @@ private:
     std::vector<Sensor> m_sensors;
     int m_latencyMs = kDefaultLatencyMs;
     int m_lineSpeed = kDefaultLineSpeed;
+    std::atomic<bool> m_paced{false};
     std::chrono::steady_clock::time_point m_start;
 };
 

@@ -1,5 +1,7 @@
 // A simulated bus served on a real pseudo-terminal inside the test process,
-// and the PC's end of the line opened with plain termios.
+// and the PC's end of the line opened with plain termios through a link of the
+// test's own: the terminal's number may be one that a program elsewhere still
+// tries to reopen, and the tests never open a terminal by its number.
 #pragma once
 
 #include "control_channel.h"
@@ -8,10 +10,13 @@
 #include "sim_crc.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -103,12 +108,18 @@ public:
         if (!bus.load(doc.object(), &error))
             return;
         server = std::make_unique<flssim::PtyServer>(bus);
+        server->setLockTerminal(true);
         control = std::make_unique<flssim::ControlChannel>(bus, server.get());
         if (!server->open(&error) || !server->start(&error))
             return;
-        fd = ::open(server->slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+        const QString link = linkDir.filePath("tty0");
+        if (!linkDir.isValid() || !QFile::link(server->slavePath(), link)) {
+            error = "cannot link " + link + " to " + server->slavePath();
+            return;
+        }
+        fd = ::open(link.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
         if (fd < 0) {
-            error = "cannot open " + server->slavePath();
+            error = "cannot open " + link;
             return;
         }
         ok = setSpeed(19200);
@@ -152,4 +163,6 @@ public:
     int fd = -1;
     bool ok = false;
     QString error;
+    // Last, so that the link goes before the terminal does.
+    QTemporaryDir linkDir{QDir::tempPath() + "/fls-XXXXXX"};
 };

@@ -3,9 +3,12 @@
 
 #include "request_framer.h"
 #include "sim_rig.h"
+#include "terminal_lock.h"
 #include "value_script.h"
 
 #include <QtTest>
+
+#include <thread>
 
 using namespace flssim;
 
@@ -54,6 +57,8 @@ private slots:
     void speedGate();
     void broadcastCollision();
     void resyncOnTheLine();
+    void answerPacing_data();
+    void answerPacing();
     void faults_data();
     void faults();
     void refusalLeavesStateAlone();
@@ -61,6 +66,8 @@ private slots:
     void calibration();
     void bootloaderReceivesImage();
     void controlChannel();
+    void terminalLock_data();
+    void terminalLock();
 };
 
 void TestSimLibrary::checksums()
@@ -330,6 +337,55 @@ void TestSimLibrary::resyncOnTheLine()
     QVERIFY(rig.server->stats().badCrc >= 1);
 }
 
+// An answer comes in one piece unless the bus asks for pacing; paced, its last byte
+// cannot arrive before the answer's wire time has passed since the request.
+void TestSimLibrary::answerPacing_data()
+{
+    QTest::addColumn<bool>("paced");
+    QTest::newRow("whole") << false;
+    QTest::newRow("paced") << true;
+}
+
+void TestSimLibrary::answerPacing()
+{
+    QFETCH(bool, paced);
+    const QByteArray pace = paced ? "true" : "false";
+    SimRig rig(R"({"latency_ms": 0, "pace": )" + pace + R"(, "sensors": [{"address": 1, "speed": 9600}]})");
+    QVERIFY2(rig.ok, qPrintable(rig.error));
+    QVERIFY(rig.setSpeed(9600));
+    QCOMPARE(rig.bus.toJson().value("pace").toBool(), paced);
+
+    const QByteArray request = hex("31 01 91 00 6B");
+    constexpr int kAnswerBytes = 20;
+    QElapsedTimer sinceRequest;
+    sinceRequest.start();
+    QCOMPARE(::write(rig.fd, request.constData(), size_t(request.size())), ssize_t(request.size()));
+    // The reads as the bytes come; the time is taken when the last one is in.
+    QList<int> reads;
+    QByteArray answer;
+    qint64 lastByteUs = -1;
+    while (answer.size() < kAnswerBytes) {
+        pollfd p{rig.fd, POLLIN, 0};
+        if (poll(&p, 1, 1000) != 1)
+            break;
+        char buf[64];
+        const ssize_t n = ::read(rig.fd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        lastByteUs = sinceRequest.nsecsElapsed() / 1000;
+        reads << int(n);
+        answer.append(buf, int(n));
+    }
+    QCOMPARE(answer.size(), kAnswerBytes);
+    QVERIFY(crcOk(answer));
+    if (paced) {
+        const qint64 wireUs = kAnswerBytes * 10 * 1000000LL / 9600;
+        QVERIFY2(lastByteUs >= wireUs, qPrintable(QStringLiteral("%1 us").arg(lastByteUs)));
+    } else {
+        QCOMPARE(reads, QList<int>{kAnswerBytes});
+    }
+}
+
 void TestSimLibrary::faults_data()
 {
     QTest::addColumn<QString>("command");
@@ -505,6 +561,66 @@ void TestSimLibrary::controlChannel()
     QVERIFY(dump.startsWith("ok {"));
     const QJsonObject state = QJsonDocument::fromJson(dump.mid(3).toUtf8()).object();
     QCOMPARE(state.value("sensors").toArray().at(0).toObject().value("password").toString(), QString("1234"));
+}
+
+// The lock of a terminal's own name: taken when free, taken over from a process that
+// has ended, waited for while a live holder releases it, never taken from a live
+// holder that keeps it.
+void TestSimLibrary::terminalLock_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("free") << "none" << true;
+    QTest::newRow("left by a process that ended") << "ended" << true;
+    QTest::newRow("released while waited for") << "releasing" << true;
+    QTest::newRow("kept by a live process") << "keeping" << false;
+}
+
+void TestSimLibrary::terminalLock()
+{
+    QFETCH(QString, holder);
+    QFETCH(bool, taken);
+    // A device name of this test's own: its lock file goes to the system's lock folder.
+    const QString device = QStringLiteral("/dev/fls-test-%1-%2")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    const QString file = serialLockFilePath(device);
+    QVERIFY2(!file.isEmpty(), "no lock folder");
+    QVERIFY(file.endsWith("/LCK.." + device.mid(5)));
+    const auto removeLeftOver = qScopeGuard([&file] { QFile::remove(file); }); // after a failure
+
+    QLockFile other(file);
+    std::thread release;
+    if (holder == "ended") {
+        QProcess gone;
+        gone.start("true");
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(pid) + "\ntrue\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    } else if (holder != "none") {
+        QVERIFY(other.tryLock(0));
+        if (holder == "releasing")
+            release = std::thread([&other] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                other.unlock();
+            });
+    }
+    QString error;
+    {
+        TerminalLock lock;
+        QCOMPARE(lock.acquire(device, &error), taken);
+        if (release.joinable())
+            release.join();
+        if (taken)
+            QCOMPARE(QLockFile(file).tryLock(0), false);
+        else
+            QVERIFY2(error.contains(QString::number(QCoreApplication::applicationPid())), qPrintable(error));
+    }
+    other.unlock();
+    QVERIFY(!QFileInfo::exists(file)); // released with the lock
 }
 
 QTEST_GUILESS_MAIN(TestSimLibrary)

@@ -50,7 +50,8 @@ void TestSimProcess::servesControlsAndDumpsOnTerm()
     const QString log = dir.filePath("frames.log");
 
     QProcess sim;
-    sim.start(FLS_SIM_BINARY, {"--config", config, "--link", link, "--dump-state", dump, "--frame-log", log, "--quiet"});
+    sim.start(FLS_SIM_BINARY,
+              {"--config", config, "--link", link, "--dump-state", dump, "--frame-log", log, "--pace", "--quiet"});
     QVERIFY(sim.waitForStarted());
     const QString path = readLine(sim);
     QVERIFY2(path.startsWith("/dev/pts/"), qPrintable(path));
@@ -80,6 +81,7 @@ void TestSimProcess::servesControlsAndDumpsOnTerm()
     QFile df(dump);
     QVERIFY(df.open(QIODevice::ReadOnly));
     const QJsonObject state = QJsonDocument::fromJson(df.readAll()).object();
+    QCOMPARE(state.value("pace").toBool(), true); // --pace over the configuration's default
     const QJsonObject sensor = state.value("sensors").toArray().at(0).toObject();
     QCOMPARE(sensor.value("level").toInt(), 1000);
     const QJsonObject journal = sensor.value("journal").toObject();

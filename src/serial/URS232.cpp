@@ -50,162 +50,115 @@ bool TAnswerStart::Matches(const QByteArray &head) const
 // ---------------------------------------------------------------- worker thread
 
 TVCOMThread::TVCOMThread(const QString &portName, qint32 baud, SerialLineFactory factory, bool fixedPauses)
-    : PortName(portName), factory_(std::move(factory)), fixedPauses_(fixedPauses), Baud(baud)
+    : portName_(portName), factory_(std::move(factory)), fixedPauses_(fixedPauses), baud_(baud)
 {
 }
 
 TVCOMThread::~TVCOMThread()
 {
     if (isRunning()) {
-        AskTerminate();
+        askTerminate();
         wait();
     }
 }
 
-void TVCOMThread::PostSend(quint64 job, const QByteArray &data, const QString &shown)
+void TVCOMThread::post(SerialJob job)
 {
     QMutexLocker lock(&mutex_);
-    job_ = job;
-    TxData = data;
-    txShown_ = shown;
-    RequestSend = true;
-    RequestReceive = false;
+    pending_ = std::move(job);
     wake_ = true;
-    WakeEvent.wakeAll();
+    wakeEvent_.wakeAll();
 }
 
-void TVCOMThread::PostReceive(quint64 job, quint16 waitMs, int expectedLen, const TAnswerStart &start)
-{
-    QMutexLocker lock(&mutex_);
-    job_ = job;
-    WaitMs = waitMs;
-    expectedLen_ = expectedLen;
-    expectedStart_ = start;
-    RequestSend = false;
-    RequestReceive = true;
-    wake_ = true;
-    WakeEvent.wakeAll();
-}
-
-void TVCOMThread::PostConfig(quint64 job, qint32 baud)
-{
-    QMutexLocker lock(&mutex_);
-    job_ = job;
-    newBaud_ = baud;
-    RequestSend = false;
-    RequestReceive = false;
-    RequestConfig = true;
-    wake_ = true;
-    WakeEvent.wakeAll();
-}
-
-void TVCOMThread::AskTerminate()
+void TVCOMThread::askTerminate()
 {
     QMutexLocker lock(&mutex_);
     terminate_ = true;
-    RequestSend = false;
-    RequestReceive = false;
+    pending_.reset();
     wake_ = true;
-    WakeEvent.wakeAll();
+    wakeEvent_.wakeAll();
 }
 
-void TVCOMThread::Log(quint8 status, const QString &text)
+void TVCOMThread::log(quint8 status, const QString &text)
 {
     emit LogStatus(status, text, QTime::currentTime());
 }
 
-void TVCOMThread::Release()
+void TVCOMThread::release()
 {
-    if (Serial) {
-        Serial->close();
-        Serial.reset();
+    if (serial_) {
+        serial_->close();
+        serial_.reset();
     }
-    emit Released();
+    emit released();
 }
 
 void TVCOMThread::run()
 {
-    Log(stStarting, QStringLiteral("Инициализация порта ввода\\вывода ") + PortName + QStringLiteral("..."));
+    log(stStarting, QStringLiteral("Инициализация порта ввода\\вывода ") + portName_ + QStringLiteral("..."));
     try {
-        Serial = factory_ ? factory_() : nullptr;
-        if (!Serial || !Serial->open(PortName)) {
-            emit OpenFailed(Serial ? Serial->openFailure() : TPortOpenFailure::Other(QString()));
-            Log(stError, QStringLiteral("1 Ошибка инициализация порта ввода/вывода ") + PortName);
-            Release();
+        serial_ = factory_ ? factory_() : nullptr;
+        if (!serial_ || !serial_->open(portName_)) {
+            emit openFailed(serial_ ? serial_->openFailure() : TPortOpenFailure::Other(QString()));
+            log(stError, QStringLiteral("1 Ошибка инициализация порта ввода/вывода ") + portName_);
+            release();
             return;
         }
     } catch (const std::exception &e) {
-        emit OpenFailed(TPortOpenFailure::Other(QString::fromLocal8Bit(e.what())));
-        Log(stError, QStringLiteral("2 Ошибка инициализация порта ввода/вывода ") + PortName);
-        Release();
+        emit openFailed(TPortOpenFailure::Other(QString::fromLocal8Bit(e.what())));
+        log(stError, QStringLiteral("2 Ошибка инициализация порта ввода/вывода ") + portName_);
+        release();
         return;
     }
-    Log(stStarting, QStringLiteral("Инициализация ") + PortName + QStringLiteral(" - успех!"));
-    Log(stStarting, QStringLiteral("Подключение к ") + PortName + QStringLiteral(" на ") + QString::number(Baud)
+    log(stStarting, QStringLiteral("Инициализация ") + portName_ + QStringLiteral(" - успех!"));
+    log(stStarting, QStringLiteral("Подключение к ") + portName_ + QStringLiteral(" на ") + QString::number(baud_)
                         + QStringLiteral("..."));
     bool configured = false;
     try {
-        configured = Serial->configure(Baud);
+        configured = serial_->configure(baud_);
     } catch (const std::exception &) {
         configured = false;
     }
     if (!configured) {
-        emit OpenFailed(TPortOpenFailure::Other(Serial->errorString()));
-        Log(stError, QStringLiteral("Ошибка подключения к ") + PortName);
-        Release();
+        emit openFailed(TPortOpenFailure::Other(serial_->errorString()));
+        log(stError, QStringLiteral("Ошибка подключения к ") + portName_);
+        release();
         return;
     }
-    emit Opened();
-    Log(stIdle, QStringLiteral("Подключение к ") + PortName + QStringLiteral(" - успех!"));
+    emit opened();
+    log(stIdle, QStringLiteral("Подключение к ") + portName_ + QStringLiteral(" - успех!"));
 
     for (;;) {
-        bool doSend = false, doReceive = false, doConfig = false;
-        quint64 job = 0;
-        QByteArray tx;
-        QString shown;
-        quint16 waitMs = 0;
-        int expected = 0;
-        TAnswerStart start;
-        qint32 baud = 0;
+        std::optional<SerialJob> job;
         {
             QMutexLocker lock(&mutex_);
-            if (!wake_ && !terminate_ && !RequestSend && !RequestReceive && !RequestConfig)
-                WakeEvent.wait(&mutex_, SerialTiming::kWorkerIdleWaitMs);
+            if (!wake_ && !terminate_ && !pending_) wakeEvent_.wait(&mutex_, SerialTiming::kWorkerIdleWaitMs);
             wake_ = false;
             if (terminate_) break;
-            doSend = RequestSend;
-            doReceive = RequestReceive;
-            doConfig = RequestConfig;
-            RequestSend = RequestReceive = RequestConfig = false;
-            job = job_;
-            tx = TxData;
-            shown = txShown_;
-            waitMs = WaitMs;
-            expected = expectedLen_;
-            start = expectedStart_;
-            baud = newBaud_;
+            job.swap(pending_);
         }
-        if (doSend && !SendJob(job, tx, shown)) return;
-        if (doReceive && !ReceiveJob(job, waitMs, expected, start)) return;
-        if (doConfig && !ConfigJob(job, baud)) return;
+        if (!job) continue;
+        bool alive = true;
+        switch (job->kind) {
+        case SerialJob::Kind::Send: alive = sendJob(*job); break;
+        case SerialJob::Kind::Receive: alive = receiveJob(*job); break;
+        case SerialJob::Kind::Config: alive = configJob(*job); break;
+        }
+        if (!alive) return;
     }
 
-    if (Serial) {
-        Serial->close();
-        Serial.reset();
-    }
-    emit Released();
-    Log(stIdle, QStringLiteral("Поток завершен"));
+    release();
+    log(stIdle, QStringLiteral("Поток завершен"));
 }
 
-bool TVCOMThread::SendJob(quint64 job, const QByteArray &data, const QString &shown)
+bool TVCOMThread::sendJob(const SerialJob &job)
 {
     emit ShowTx();
-    Log(stSending, QStringLiteral("Send(") + QString::number(data.size()) + QStringLiteral("): ") + shown);
+    log(stSending, QStringLiteral("Send(") + QString::number(job.tx.size()) + QStringLiteral("): ") + job.txShown);
 
     if (!fixedPauses_) {
         // Turnaround: the line must have been quiet for the guard since the last answer.
-        const qint64 quietUs = SerialTiming::guardUs(Baud) - (monotonicUs() - lastByteUs_);
+        const qint64 quietUs = SerialTiming::guardUs(baud_) - (monotonicUs() - lastByteUs_);
         if (quietUs > 0) QThread::usleep(quint64(quietUs));
     }
     bool ok = false;
@@ -213,25 +166,27 @@ bool TVCOMThread::SendJob(quint64 job, const QByteArray &data, const QString &sh
         // Bytes that came in since the last receive cannot be the answer to this
         // request: they are what is left of a late answer. The next receive then
         // takes them and the answer together (see ReceiveJob).
-        staleInput_ = Serial->bytesWaiting() > 0 || Serial->waitForBytes(0) == ISerialLine::WaitResult::Data;
-        ok = Serial->write(data);
+        staleInput_ = serial_->bytesWaiting() > 0 || serial_->waitForBytes(0) == ISerialLine::WaitResult::Data;
+        ok = serial_->write(job.tx);
     } catch (const std::exception &) {
         ok = false;
     }
     if (!ok) {
-        Log(stError, QStringLiteral("При отправке произошла ошибка!"));
-        emit JobDone(job, stError, {});
-        Release();
+        log(stError, QStringLiteral("При отправке произошла ошибка!"));
+        emit jobDone(job.id, stError, {});
+        release();
         return false;
     }
-    if (fixedPauses_) QThread::msleep(SerialTiming::fixedPostSendPauseMs(data.size()));
-    emit JobDone(job, stIdle, {});  // mirrors status 0; no log line
+    if (fixedPauses_) QThread::msleep(SerialTiming::fixedPostSendPauseMs(job.tx.size()));
+    emit jobDone(job.id, stIdle, {});  // mirrors status 0; no log line
     return true;
 }
 
-bool TVCOMThread::ReceiveJob(quint64 job, quint16 waitMs, int expectedLen, const TAnswerStart &start)
+bool TVCOMThread::receiveJob(const SerialJob &job)
 {
     using namespace SerialTiming;
+    const TAnswerStart &start = job.start;
+    int expectedLen = job.expectedLen;
     QByteArray rx;
     // After a late answer the known length says nothing about where this answer
     // ends: the silence rule decides, so that the late bytes and the answer fail
@@ -245,20 +200,20 @@ bool TVCOMThread::ReceiveJob(quint64 job, quint16 waitMs, int expectedLen, const
     QByteArray head;  // the first bytes, taken off the line to check the start
     bool startOk = start.Bytes.isEmpty();
     try {
-        int n = Serial->bytesWaiting();
+        int n = serial_->bytesWaiting();
         // Wait for the first byte.
         if (n == 0) {
             QElapsedTimer first;
             first.start();
-            const int limit = firstByteWaitMs(waitMs);
+            const int limit = firstByteWaitMs(job.waitMs);
             while (n == 0) {
                 const int rest = limit - int(first.elapsed());
                 if (rest <= 0) break;
-                if (Serial->waitForBytes(rest) == ISerialLine::WaitResult::Error) {
-                    Release();  // a read error ends the worker without a message
+                if (serial_->waitForBytes(rest) == ISerialLine::WaitResult::Error) {
+                    release();  // a read error ends the worker without a message
                     return false;
                 }
-                n = Serial->bytesWaiting();
+                n = serial_->bytesWaiting();
             }
         }
         // Collect until the line goes quiet.
@@ -268,12 +223,12 @@ bool TVCOMThread::ReceiveJob(quint64 job, quint16 waitMs, int expectedLen, const
             collect.start();
             for (;;) {
                 if (!startOk && expectedLen > 0 && n >= int(start.Bytes.size())) {
-                    head = Serial->read(int(start.Bytes.size()));
+                    head = serial_->read(int(start.Bytes.size()));
                     startOk = start.Matches(head);
                     if (!startOk) expectedLen = 0;
                 }
                 const bool complete = expectedLen > 0 && n >= expectedLen && startOk;
-                const qint64 quietUs = complete ? guardUs(Baud) : qint64(kSilenceMs) * 1000;
+                const qint64 quietUs = complete ? guardUs(baud_) : qint64(kSilenceMs) * 1000;
                 const qint64 leftUs = quietUs - (monotonicUs() - lastByteUs_);
                 if (leftUs <= 0) break;
                 const int leftCollect = kCollectLimitMs - int(collect.elapsed());
@@ -282,59 +237,59 @@ bool TVCOMThread::ReceiveJob(quint64 job, quint16 waitMs, int expectedLen, const
                 if (expectedLen > n) {
                     // The rest of a known answer cannot come sooner than its wire time:
                     // sleep through it instead of waking for every byte, then take all.
-                    const qint64 dueUs = lastByteUs_ + qint64(expectedLen - n - 1) * charUs(Baud);
+                    const qint64 dueUs = lastByteUs_ + qint64(expectedLen - n - 1) * charUs(baud_);
                     const qint64 sleepUs = std::min<qint64>(dueUs - monotonicUs(), qint64(leftCollect) * 1000);
                     if (sleepUs > 0) {
                         QThread::usleep(quint64(sleepUs));
                         waitFor = 0;
                     }
                 }
-                if (Serial->waitForBytes(waitFor) == ISerialLine::WaitResult::Error) {
-                    Release();
+                if (serial_->waitForBytes(waitFor) == ISerialLine::WaitResult::Error) {
+                    release();
                     return false;
                 }
-                const int m = int(head.size()) + Serial->bytesWaiting();
+                const int m = int(head.size()) + serial_->bytesWaiting();
                 if (m > n) {
                     n = m;
                     lastByteUs_ = monotonicUs();
                 }
             }
-            rx = head + Serial->read(std::min(n, kMaxAnswer) - int(head.size()));
+            rx = head + serial_->read(std::min(n, kMaxAnswer) - int(head.size()));
         }
         if (fixedPauses_) QThread::msleep(kFixedPostReceivePauseMs);
         if (!rx.isEmpty()) {
-            Log(stIdle, QStringLiteral("Recv(") + QString::number(rx.size()) + QStringLiteral("): ") + hexBytes(rx));
+            log(stIdle, QStringLiteral("Recv(") + QString::number(rx.size()) + QStringLiteral("): ") + hexBytes(rx));
             emit ShowRx();
         } else {
-            Log(stIdle, QStringLiteral("Ответа не дождались"));
+            log(stIdle, QStringLiteral("Ответа не дождались"));
         }
     } catch (const std::exception &) {
-        Log(stError, QStringLiteral("При получении данных произошла ошибка!"));
-        emit JobDone(job, stError, {});
-        Release();
+        log(stError, QStringLiteral("При получении данных произошла ошибка!"));
+        emit jobDone(job.id, stError, {});
+        release();
         return false;
     }
-    emit JobDone(job, stIdle, rx);
+    emit jobDone(job.id, stIdle, rx);
     return true;
 }
 
-bool TVCOMThread::ConfigJob(quint64 job, qint32 baud)
+bool TVCOMThread::configJob(const SerialJob &job)
 {
-    Log(stReceiving, QStringLiteral("Conf: speed ") + QString::number(baud));
+    log(stReceiving, QStringLiteral("Conf: speed ") + QString::number(job.baud));
     bool ok = false;
     try {
-        ok = Serial->configure(baud);
+        ok = serial_->configure(job.baud);
     } catch (const std::exception &) {
         ok = false;
     }
     if (!ok) {
-        Log(stError, QStringLiteral("ser.config error!"));
-        emit JobDone(job, stError, {});
-        Release();
+        log(stError, QStringLiteral("ser.config error!"));
+        emit jobDone(job.id, stError, {});
+        release();
         return false;
     }
-    Baud = baud;
-    emit JobDone(job, stIdle, {});  // mirrors status 0; no log line
+    baud_ = job.baud;
+    emit jobDone(job.id, stIdle, {});  // mirrors status 0; no log line
     return true;
 }
 
@@ -366,17 +321,17 @@ void TRS232::AppendLog(const QString &text)
     emit LogLine(FormatLogLine(QTime::currentTime(), text));
 }
 
-bool TRS232::Gone(const QPointer<TVCOMThread> &w)
+bool TRS232::gone(const QPointer<TVCOMThread> &w)
 {
     return !w || w->property("gone").toBool();
 }
 
-void TRS232::Adopt(TVCOMThread *w)
+void TRS232::adopt(TVCOMThread *w)
 {
     // Signals of a worker that is no longer the current one still reach the log,
     // but change no state.
     connect(w, &TVCOMThread::LogStatus, this, [this, w](quint8 status, const QString &text, const QTime &at) {
-        if (w == Worker) PortState = status;
+        if (w == worker_) PortState = status;
         if (!text.isEmpty()) emit LogLine(FormatLogLine(at, text));
         emit StateReport();
     });
@@ -388,18 +343,18 @@ void TRS232::Adopt(TVCOMThread *w)
         LastRxTime = QDateTime::currentDateTime();
         emit RxActivity();
     });
-    connect(w, &TVCOMThread::Opened, this, [this, w] {
-        if (w == Worker) PortOpen = true;
+    connect(w, &TVCOMThread::opened, this, [this, w] {
+        if (w == worker_) PortOpen = true;
     });
-    connect(w, &TVCOMThread::OpenFailed, this, [this, w](const TPortOpenFailure &why) {
-        if (w == Worker) lastOpenError_ = why;
+    connect(w, &TVCOMThread::openFailed, this, [this, w](const TPortOpenFailure &why) {
+        if (w == worker_) lastOpenError_ = why;
     });
-    connect(w, &TVCOMThread::Released, this, [this, w] {
-        if (w == Worker) PortOpen = false;
+    connect(w, &TVCOMThread::released, this, [this, w] {
+        if (w == worker_) PortOpen = false;
         emit StateReport();
     });
-    connect(w, &TVCOMThread::JobDone, this, [this, w](quint64 job, quint8 status, const QByteArray &rx) {
-        if (w != Worker) return;
+    connect(w, &TVCOMThread::jobDone, this, [this, w](quint64 job, quint8 status, const QByteArray &rx) {
+        if (w != worker_) return;
         PortState = status;
         doneJob_ = job;
         doneStatus_ = status;
@@ -409,13 +364,13 @@ void TRS232::Adopt(TVCOMThread *w)
     connect(w, &QThread::finished, this, [this, w] {
         // Delivered after every report the worker sent before it ended.
         w->setProperty("gone", true);
-        if (w == Worker) PortOpen = false;
+        if (w == worker_) PortOpen = false;
         emit StateReport();
     });
     connect(w, &QThread::finished, w, &QObject::deleteLater);
 }
 
-bool TRS232::WaitFor(const std::function<bool()> &done, int guardMs)
+bool TRS232::waitFor(const std::function<bool()> &done, int guardMs)
 {
     if (done()) return true;
     QEventLoop loop;
@@ -441,26 +396,28 @@ struct BusyScope {
     ~BusyScope() { PortBusy = false; }
 };
 
+const QString kPortBusyText = QStringLiteral("rs232: запрос отклонен, порт занят другим обменом.");
+
 }  // namespace
 
-quint8 TRS232::RunJob(const std::function<void(quint64)> &post, QByteArray *rx, bool settle)
+quint8 TRS232::runJob(SerialJob job, QByteArray *rx, bool settle)
 {
-    if (PortBusy || !Worker) {
-        AppendLog(QStringLiteral("rs232: запрос отклонен, порт занят другим обменом."));
+    if (PortBusy || !worker_) {
+        AppendLog(kPortBusyText);
         return stError;
     }
     PortBusy = true;
-    const quint64 job = nextJob_++;
-    QPointer<TVCOMThread> w = Worker;
-    post(job);
-    WaitFor([&] { return doneJob_ == job || Gone(w) || w != Worker; },
-            SerialTiming::kJobGuardMs);
+    job.id = nextJob_++;
+    const quint64 id = job.id;
+    QPointer<TVCOMThread> w = worker_;
+    w->post(std::move(job));
+    waitFor([&] { return doneJob_ == id || gone(w) || w != worker_; }, SerialTiming::kJobGuardMs);
     // A receive lets pending events run once more before it returns; the port stays
     // busy meanwhile, so a click or a timer tick that runs now defers itself instead
     // of starting an exchange inside this one.
     if (settle) QCoreApplication::processEvents();
     PortBusy = false;
-    if (doneJob_ != job) return stError;
+    if (doneJob_ != id) return stError;
     if (rx) *rx = doneRx_;
     return doneStatus_;
 }
@@ -470,7 +427,7 @@ quint8 TRS232::OpenPort(const QString &portName, qint32 baud)
     lastOpenError_ = {};
     if (PortOpen) return 0;
     if (PortBusy) {
-        AppendLog(QStringLiteral("rs232: запрос отклонен, порт занят другим обменом."));
+        AppendLog(kPortBusyText);
         lastOpenError_.Kind = PortOpenError::Other;
         return 255;
     }
@@ -479,13 +436,12 @@ quint8 TRS232::OpenPort(const QString &portName, qint32 baud)
     BusyScope busy;
     PortState = stStarting;
     auto *w = new TVCOMThread(portName, baud, factory_, fixedPauses_);
-    Worker = w;
-    Adopt(w);
+    worker_ = w;
+    adopt(w);
     QCoreApplication::processEvents();
     w->start();
     QPointer<TVCOMThread> guard = w;
-    WaitFor([&] { return PortState == stIdle || PortState == stError || Gone(guard); },
-            SerialTiming::kOpenGuardMs);
+    waitFor([&] { return PortState == stIdle || PortState == stError || gone(guard); }, SerialTiming::kOpenGuardMs);
     if (PortState == stIdle && PortOpen) return 0;
     if (lastOpenError_.Kind == PortOpenError::None) lastOpenError_.Kind = PortOpenError::Other;
     return 255;
@@ -493,19 +449,19 @@ quint8 TRS232::OpenPort(const QString &portName, qint32 baud)
 
 void TRS232::ClosePort()
 {
-    if (!PortOpen || !Worker) {
+    if (!PortOpen || !worker_) {
         AppendLog(QStringLiteral("Ошибка close232(). Поток не существует."));
         return;
     }
     if (PortBusy) {
-        AppendLog(QStringLiteral("rs232: запрос отклонен, порт занят другим обменом."));
+        AppendLog(kPortBusyText);
         return;
     }
     BusyScope busy;  // as in OpenPort: no exchange may start while the port closes
-    QPointer<TVCOMThread> w = Worker;
-    w->AskTerminate();
+    QPointer<TVCOMThread> w = worker_;
+    w->askTerminate();
     PortState = stStarting;
-    WaitFor([&] { return PortState != stStarting || Gone(w); }, SerialTiming::kOpenGuardMs);
+    waitFor([&] { return PortState != stStarting || gone(w); }, SerialTiming::kOpenGuardMs);
     if (w && w->isRunning()) w->wait(50);
     if (fixedPauses_) {
         QElapsedTimer tail;
@@ -524,9 +480,10 @@ quint8 TRS232::ConfigPort(qint32 baud)
         return 255;
     }
     PortState = stReceiving;
-    QPointer<TVCOMThread> w = Worker;
-    const quint8 st = RunJob([&](quint64 job) { w->PostConfig(job, baud); }, nullptr);
-    return st == stIdle ? 0 : 255;
+    SerialJob job;
+    job.kind = SerialJob::Kind::Config;
+    job.baud = baud;
+    return runJob(std::move(job), nullptr) == stIdle ? 0 : 255;
 }
 
 quint8 TRS232::SendBytes(const quint8 *data, quint8 count, int secretFrom, int secretLen)
@@ -535,19 +492,18 @@ quint8 TRS232::SendBytes(const quint8 *data, quint8 count, int secretFrom, int s
         AppendLog(QStringLiteral("rs232send: ошибка, порт не открыт."));
         return 255;
     }
-    const QByteArray bytes(reinterpret_cast<const char *>(data), count);
-    QString shown;
-    shown.reserve(count * 3);
+    SerialJob job;
+    job.kind = SerialJob::Kind::Send;
+    job.tx = QByteArray(reinterpret_cast<const char *>(data), count);
+    job.txShown.reserve(count * 3);
     for (int i = 0; i < count; ++i) {
         if (i >= secretFrom && i < secretFrom + secretLen)
-            shown += QStringLiteral("** ");
+            job.txShown += QStringLiteral("** ");
         else
-            shown += QStringLiteral("%1 ").arg(data[i], 2, 16, QLatin1Char('0')).toUpper();
+            job.txShown += QStringLiteral("%1 ").arg(data[i], 2, 16, QLatin1Char('0')).toUpper();
     }
     PortState = stSending;
-    QPointer<TVCOMThread> w = Worker;
-    const quint8 st = RunJob([&](quint64 job) { w->PostSend(job, bytes, shown); }, nullptr);
-    return st == stIdle ? 0 : 255;
+    return runJob(std::move(job), nullptr) == stIdle ? 0 : 255;
 }
 
 qint16 TRS232::ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen, const TAnswerStart &start)
@@ -557,10 +513,13 @@ qint16 TRS232::ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen, const
         return -1;
     }
     PortState = stReceiving;
-    QPointer<TVCOMThread> w = Worker;
+    SerialJob job;
+    job.kind = SerialJob::Kind::Receive;
+    job.waitMs = waitMs;
+    job.expectedLen = expectedLen;
+    job.start = start;
     QByteArray rx;
-    const quint8 st = RunJob([&](quint64 job) { w->PostReceive(job, waitMs, expectedLen, start); }, &rx, true);
-    if (st != stIdle) return -1;
+    if (runJob(std::move(job), &rx, true) != stIdle) return -1;
     const int n = std::min<int>(int(rx.size()), SerialTiming::kMaxAnswer);
     std::copy(rx.constBegin(), rx.constBegin() + n, data);
     return qint16(n);

@@ -19,7 +19,7 @@
 #include <QThread>
 #include <QWaitCondition>
 
-#include <atomic>
+#include <optional>
 
 // Worker status codes, mirrored into PortState.
 enum : quint8 {
@@ -47,59 +47,63 @@ extern quint8 PortState;
 extern QDateTime LastTxTime;
 extern QDateTime LastRxTime;
 
+// One request to the worker. The blocking call fills it once; the worker takes it
+// whole. Only the fields of its kind are used.
+struct SerialJob {
+    enum class Kind { Send, Receive, Config };
+    Kind kind = Kind::Send;
+    quint64 id = 0;        // set by the link object; the worker's report names it
+    QByteArray tx;         // Send: the bytes
+    QString txShown;       // Send: the bytes as the debug log shows them
+    quint16 waitMs = 0;    // Receive: the caller's wait for the first byte
+    int expectedLen = 0;   // Receive: the whole answer length, 0 when not known
+    TAnswerStart start;    // Receive: how the answer starts
+    qint32 baud = 0;       // Config: the new speed
+};
+
 class TVCOMThread : public QThread {
     Q_OBJECT
 public:
     TVCOMThread(const QString &portName, qint32 baud, SerialLineFactory factory, bool fixedPauses);
     ~TVCOMThread() override;
 
-    // Job posting (interface thread).
-    void PostSend(quint64 job, const QByteArray &data, const QString &shown);
-    void PostReceive(quint64 job, quint16 waitMs, int expectedLen, const TAnswerStart &start);
-    void PostConfig(quint64 job, qint32 baud);
-    void AskTerminate();
-
-    const QString PortName;
+    // Job posting (interface thread). A job not yet taken up is replaced.
+    void post(SerialJob job);
+    void askTerminate();
 
 signals:
     // Status and text of an event; an empty text mirrors the status without a log line.
     void LogStatus(quint8 status, const QString &text, const QTime &at);
     void ShowTx();
     void ShowRx();
-    void Opened();
+    void opened();
     // The port did not open (or not configure); sent before the error's log line.
-    void OpenFailed(const TPortOpenFailure &why);
-    void Released();
-    void JobDone(quint64 job, quint8 status, const QByteArray &rx);
+    void openFailed(const TPortOpenFailure &why);
+    void released();
+    void jobDone(quint64 job, quint8 status, const QByteArray &rx);
 
 protected:
     void run() override;
 
 private:
-    void Log(quint8 status, const QString &text);
-    bool SendJob(quint64 job, const QByteArray &data, const QString &shown);
-    bool ReceiveJob(quint64 job, quint16 waitMs, int expectedLen, const TAnswerStart &start);
-    bool ConfigJob(quint64 job, qint32 baud);
-    void Release();
+    void log(quint8 status, const QString &text);
+    bool sendJob(const SerialJob &job);
+    bool receiveJob(const SerialJob &job);
+    bool configJob(const SerialJob &job);
+    void release();
 
+    const QString portName_;
     SerialLineFactory factory_;
-    std::unique_ptr<ISerialLine> Serial;
+    std::unique_ptr<ISerialLine> serial_;
     const bool fixedPauses_;
-    qint32 Baud;
+    qint32 baud_;
 
-    // Request fields, handed over under the mutex.
+    // The posted job and the stop request, handed over under the mutex.
     QMutex mutex_;
-    QWaitCondition WakeEvent;
+    QWaitCondition wakeEvent_;
     bool wake_ = false;
-    bool RequestSend = false, RequestReceive = false, RequestConfig = false;
     bool terminate_ = false;
-    quint64 job_ = 0;
-    QByteArray TxData;
-    QString txShown_;
-    quint16 WaitMs = 100;
-    int expectedLen_ = 0;
-    TAnswerStart expectedStart_;
-    qint32 newBaud_ = 0;
+    std::optional<SerialJob> pending_;
 
     qint64 lastByteUs_ = 0;  // monotonic time of the last byte received
     bool staleInput_ = false;  // bytes were waiting when the last request went out
@@ -145,17 +149,19 @@ signals:
 
 private:
     TRS232() = default;
-    void Adopt(TVCOMThread *w);
+    void adopt(TVCOMThread *w);
     // The worker has ended and every report it sent before has been applied.
-    static bool Gone(const QPointer<TVCOMThread> &w);
+    static bool gone(const QPointer<TVCOMThread> &w);
     // Waits in a local event loop until done() holds, the worker ends, or guardMs passes.
-    bool WaitFor(const std::function<bool()> &done, int guardMs);
-    // settle: let pending events run once more before the port is free again (receives).
-    quint8 RunJob(const std::function<void(quint64)> &post, QByteArray *rx, bool settle = false);
+    bool waitFor(const std::function<bool()> &done, int guardMs);
+    // Hands the job to the current worker and waits for its report; the answer bytes
+    // go to rx. settle: let pending events run once more before the port is free
+    // again (receives).
+    quint8 runJob(SerialJob job, QByteArray *rx, bool settle = false);
 
     SerialLineFactory factory_ = makeQSerialPortLine;
     bool fixedPauses_ = false;
-    QPointer<TVCOMThread> Worker;
+    QPointer<TVCOMThread> worker_;
     quint64 nextJob_ = 1;
     quint64 doneJob_ = 0;
     quint8 doneStatus_ = stIdle;

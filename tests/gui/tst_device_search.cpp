@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
-#include <QLockFile>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
@@ -300,7 +299,9 @@ private slots:
     }
 
     // A port that does not open says why: a device that is not there, a port another
-    // program holds (Qt's lock file names it). Nothing is sent, no line appears.
+    // program holds (Qt's lock file names it; the simulator keeps one for its terminal
+    // under the terminal's own name, programs open its link). Nothing is sent, no line
+    // appears.
     void portRefused_data()
     {
         QTest::addColumn<bool>("held");
@@ -314,9 +315,6 @@ private slots:
         QVERIFY(rig.startSim());
         const QString port = held ? rig.sim.pty() : rig.dir() + QStringLiteral("/ttyUSB9");
         AddExtraComPort(port);
-        // The lock file QSerialPort takes for the port, held here as another program would.
-        QLockFile lock(QStringLiteral("/var/lock/LCK..") + QString(port).mid(5).replace('/', '_'));
-        if (held) QVERIFY(lock.tryLock(0));
         rig.createForms();
         QStringList lines;
         StatusLine status;
@@ -327,9 +325,9 @@ private slots:
             status = statusLine();
             FDevSel->reject();
         });
-        const QString expected = held ? QStringLiteral("Порт занят: %1 (программа %2, PID %3)")
-                                            .arg(port, QCoreApplication::applicationName())
-                                            .arg(QCoreApplication::applicationPid())
+        const QString expected = held ? QStringLiteral("Порт занят: %1 (программа fls-sim, PID %2)")
+                                            .arg(port)
+                                            .arg(rig.sim.pid())
                                       : QStringLiteral("Порт не найден: ") + port;
         QCOMPARE(status.text, expected);
         QCOMPARE(status.icon, 3);

@@ -126,7 +126,7 @@ private slots:
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         if (!fault.isEmpty()) QCOMPARE(sim.command(QStringLiteral("fault 1 ") + fault), QStringLiteral("ok"));
-        if (!args.contains(QStringLiteral("--port"))) args = QStringList{"--port", sim.pty()} + args;
+        if (!args.contains(QStringLiteral("--port"))) args = QStringList{"--port", sim.port()} + args;
 
         const CliRun r = runCli(args, env);
         QVERIFY(!r.crashed);
@@ -173,7 +173,7 @@ private slots:
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
 
-        const CliRun r = runCli(QStringList{"--port", sim.pty(), "--address", "3", "--json"} + args);
+        const CliRun r = runCli(QStringList{"--port", sim.port(), "--address", "3", "--json"} + args);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QList<QJsonObject> lines = jsonLines(r.out);
         QCOMPARE(lines.size(), 1);
@@ -206,7 +206,7 @@ private slots:
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
 
-        const CliRun r = runCli(QStringList{"--port", sim.pty(), "--baud", "38400"} + args, {kPwd});
+        const CliRun r = runCli(QStringList{"--port", sim.port(), "--baud", "38400"} + args, {kPwd});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QList<QByteArray> journal = journalRecords(dumpedSensor(sim.stop()));
         QCOMPARE(journal.size(), 1);
@@ -218,7 +218,7 @@ private slots:
     {
         SimProcess sim(simBus({simSensor(3, 57600), simSensor(7, 9600), simSensor(1, 57600), simSensor(2, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        const CliRun r = runCli({"--port", sim.pty(), "--json", "search", "--range", "1", "7"});
+        const CliRun r = runCli({"--port", sim.port(), "--json", "search", "--range", "1", "7"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(found(r.out), (QList<QPair<int, int>>{{7, 9600}, {2, 19200}, {1, 57600}, {3, 57600}}));
         QCOMPARE(sim.received().size(), 35);
@@ -228,7 +228,7 @@ private slots:
     {
         SimProcess sim(simBus({simSensor(4, 115200), simSensor(7, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        const CliRun r = runCli({"--port", sim.pty(), "--json", "search"});
+        const CliRun r = runCli({"--port", sim.port(), "--json", "search"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(found(r.out), (QList<QPair<int, int>>{{7, 19200}, {4, 115200}}));
         QList<int> speeds;
@@ -245,7 +245,7 @@ private slots:
         for (int a = 1; a <= 9; ++a) sensors.append(simSensor(a, 9600));
         SimProcess sim(simBus(sensors));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        const CliRun r = runCli({"--port", sim.pty(), "--json", "search", "--range", "1", "9"});
+        const CliRun r = runCli({"--port", sim.port(), "--json", "search", "--range", "1", "9"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(found(r.out).size(), 8);
         QCOMPARE(found(r.out).last(), qMakePair(8, 9600));
@@ -259,7 +259,7 @@ private slots:
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         QProcess p;
-        p.start(cliPath(), {"--port", sim.pty(), "live", "--watch"});
+        p.start(cliPath(), {"--port", sim.port(), "live", "--watch"});
         QVERIFY(p.waitForStarted());
         QByteArray out;
         while (out.count('\n') < 2 && p.waitForReadyRead(5000)) out += p.readAllStandardOutput();
@@ -290,7 +290,7 @@ private slots:
         SimProcess sim(simBus({simSensor(1, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         QProcess p;
-        p.start(cliPath(), {"--port", sim.pty(), "--address", QString::number(address), "live", "--watch"});
+        p.start(cliPath(), {"--port", sim.port(), "--address", QString::number(address), "live", "--watch"});
         QVERIFY(p.waitForStarted());
         QByteArray out, err;
         const auto lines = [&](QByteArray &buf, QProcess::ProcessChannel ch) {

@@ -107,7 +107,7 @@ private slots:
         QVERIFY(load.ok());
         SimProcess sim(simBus({bootSensor(imageFile)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        SensorLink link(sim.pty(), kBaud, 1);
+        SensorLink link(sim.port(), kBaud, 1);
         QVERIFY(link.opened());
 
         QList<int> steps;
@@ -158,7 +158,7 @@ private slots:
         SimProcess sim(simBus({bootSensor(imageFile)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         QCOMPARE(sim.command(QStringLiteral("fault 1 ") + fault), QStringLiteral("ok"));
-        SensorLink link(sim.pty(), kBaud, 1);
+        SensorLink link(sim.port(), kBaud, 1);
         QVERIFY(link.opened());
 
         const Firmware::TOutcome o = Firmware::Transfer(link.dut, Firmware::ParseImage(file).File);
@@ -178,7 +178,7 @@ private slots:
         const QString imageFile = dir.filePath(QStringLiteral("received.bin"));
         SimProcess sim(simBus({bootSensor(imageFile)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        SensorLink link(sim.pty(), kBaud, 1);
+        SensorLink link(sim.port(), kBaud, 1);
         QVERIFY(link.opened());
 
         QList<int> steps;
@@ -235,7 +235,7 @@ private slots:
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         if (!fault.isEmpty()) QCOMPARE(sim.command(QStringLiteral("fault 1 ") + fault), QStringLiteral("ok"));
 
-        const CliRun r = runCli({"--port", sim.pty(), "--baud", "115200", "--address", "1", "firmware-update", fw});
+        const CliRun r = runCli({"--port", sim.port(), "--baud", "115200", "--address", "1", "firmware-update", fw});
         QVERIFY(!r.crashed);
         QVERIFY2(r.exitCode == exitCode, qPrintable(r.err));
         QCOMPARE(r.out.trimmed(), out);
@@ -274,7 +274,7 @@ private slots:
         if (!content.isEmpty()) QVERIFY(writeFile(fw, content));
         SimProcess sim(simBus({bootSensor(dir.filePath(QStringLiteral("received.bin")))}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        const QStringList port{"--port", sim.pty(), "--baud", "115200", "--address", "1"};
+        const QStringList port{"--port", sim.port(), "--baud", "115200", "--address", "1"};
 
         // The file alone: no port is needed.
         const CliRun info = runCli({"firmware-info", fw});

@@ -71,7 +71,7 @@ private slots:
     {
         SimProcess sim(simBus({wrappedSensor()}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        SensorLink link(sim.pty(), 19200, 1);
+        SensorLink link(sim.port(), 19200, 1);
         QVERIFY(link.opened());
         Journal::TLoaded j;
         QList<int> steps;
@@ -99,7 +99,7 @@ private slots:
     {
         SimProcess sim(simBus({wrappedSensor()}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        SensorLink link(sim.pty(), 19200, 1);
+        SensorLink link(sim.port(), 19200, 1);
         QVERIFY(link.opened());
         Journal::TLoaded j;
         QVERIFY(Journal::Load(link.dut, j, [&](int done, int) {
@@ -117,7 +117,7 @@ private slots:
         SimProcess sim(simBus({wrappedSensor()}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         const QStringList ru{QStringLiteral("LC_ALL=ru_RU.UTF-8")};
-        const QStringList base{"--port", sim.pty(), "--address", "1", "journal"};
+        const QStringList base{"--port", sim.port(), "--address", "1", "journal"};
 
         const CliRun text = runCli(base, ru);
         QVERIFY2(text.exitCode == 0, qPrintable(text.err));
@@ -165,7 +165,7 @@ private slots:
         sensor.insert(QStringLiteral("journal"), QJsonObject{{QStringLiteral("change_count"), 0}});
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        const CliRun empty = runCli({"--port", sim.pty(), "--address", "1", "journal"});
+        const CliRun empty = runCli({"--port", sim.port(), "--address", "1", "journal"});
         QVERIFY2(empty.exitCode == 0, qPrintable(empty.err));
         QCOMPARE(empty.out.count(QLatin1Char('\n')), 9);
         QCOMPARE(recordRequests(sim), QList<int>{});
@@ -177,7 +177,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("kept");
         }
-        const CliRun silent = runCli({"--port", sim.pty(), "--address", "9", "journal", "--out", path});
+        const CliRun silent = runCli({"--port", sim.port(), "--address", "9", "journal", "--out", path});
         QCOMPARE(silent.exitCode, 1);
         QCOMPARE(silent.out, QString());
         QFile f(path);

@@ -45,7 +45,7 @@ private slots:
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         {
-            SensorLink link(sim.pty(), 19200, 1);
+            SensorLink link(sim.port(), 19200, 1);
             QVERIFY(link.opened());
             QVERIFY(link.dut.ReadSettings());
             QVERIFY(link.dut.WritePortSpeed(38400));
@@ -92,7 +92,7 @@ private slots:
         SimProcess sim(simBus({simSensor(1, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         {
-            SensorLink link(sim.pty(), 19200, 1);
+            SensorLink link(sim.port(), 19200, 1);
             QVERIFY(link.opened());
             bool ok = false;
             switch (op) {
@@ -119,7 +119,7 @@ private slots:
         SimProcess sim(simBus({simSensor(1, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         {
-            SensorLink link(sim.pty(), 19200, 1);
+            SensorLink link(sim.port(), 19200, 1);
             QVERIFY(link.opened());
             link.host.password = QStringLiteral("9999");
             QVERIFY(!link.dut.WriteFreqPullUp(true));
@@ -144,7 +144,7 @@ private slots:
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         // Later than the 120 ms the version read waits, sooner than the next one does.
         QCOMPARE(sim.command(QStringLiteral("fault 1 read_firmware_version late 1 delay=200")), QStringLiteral("ok"));
-        SensorLink link(sim.pty(), 19200, 1);
+        SensorLink link(sim.port(), 19200, 1);
         QVERIFY(link.opened());
         TDUT &d = link.dut;
         QVERIFY(!d.ReadFirmwareVersion());
@@ -187,7 +187,7 @@ private slots:
         SimProcess sim(simBus({simSensor(1, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         QCOMPARE(sim.command(QStringLiteral("fault 1 ") + fault + QStringLiteral(" 1")), QStringLiteral("ok"));
-        SensorLink link(sim.pty(), 19200, 1);
+        SensorLink link(sim.port(), 19200, 1);
         QVERIFY(link.opened());
         TDUT &d = link.dut;
         d.SerialNumber = 777;

@@ -62,7 +62,7 @@ private slots:
     {
         SimProcess sim(simBus({simSensor(1, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        SensorLink link(sim.pty(), 19200, 1);
+        SensorLink link(sim.port(), 19200, 1);
         QVERIFY(link.opened());
 
         LogCapture log;
@@ -111,7 +111,7 @@ private slots:
     {
         SimProcess sim(simBus({simSensor(1, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        SensorLink link(sim.pty(), 19200, 1);
+        SensorLink link(sim.port(), 19200, 1);
         QVERIFY(link.opened());
 
         QSignalSpy rx(&TRS232::Instance(), &TRS232::RxActivity);
@@ -132,7 +132,7 @@ private slots:
         sensor.insert(QStringLiteral("avg_delta"), 1000);
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        SensorLink link(sim.pty(), 19200, 1);
+        SensorLink link(sim.port(), 19200, 1);
         QVERIFY(link.opened());
         QCOMPARE(sim.command(QStringLiteral("fault 1 read_serial_number late 1 delay=300")), QStringLiteral("ok"));
 
@@ -152,6 +152,27 @@ private slots:
         QVERIFY(link.dut.ReadSerialNumber());
         QCOMPARE(link.dut.SerialNumber, 210000123u);
         QCOMPARE(link.host.errors.size(), 2);
+    }
+
+    // The simulator holds its terminal's own name as a port in use: a program that
+    // opens the terminal by its number (a window still reopening a vanished port whose
+    // number this terminal got) is refused before a byte is sent, and learns who holds
+    // it; the link, another name of the same terminal, opens.
+    void terminalByItsNumberIsRefusedLinkOpens()
+    {
+        SimProcess sim(simBus({simSensor(1, 19200)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QCOMPARE(OpenPort(sim.pty(), 19200), quint8(255));
+        QVERIFY(!PortOpen);
+        const TPortOpenFailure why = LastOpenError();
+        QCOMPARE(why.Kind, PortOpenError::Busy);
+        QCOMPARE(why.Pid, sim.pid());
+        QCOMPARE(why.Program, QStringLiteral("fls-sim"));
+
+        SensorLink link(sim.port(), 19200, 1);
+        QVERIFY(link.opened());
+        QVERIFY(link.dut.ReadSettings());
+        QCOMPARE(sim.received().size(), 1);
     }
 };
 

@@ -147,7 +147,7 @@ private slots:
         QVERIFY2(sim.start(), qPrintable(sim.error()));
 
         if (via == QLatin1String("core")) {
-            SensorLink link(sim.pty(), 19200, 1);
+            SensorLink link(sim.port(), 19200, 1);
             QVERIFY(link.opened());
             // A failed read leaves the rows as they were.
             const Tarir::TRows before{{QStringLiteral("7"), QStringLiteral("8")}};
@@ -162,7 +162,7 @@ private slots:
             QCOMPARE(steps.value(steps.size() - 1), requests.size() - 1);  // the last step: every block done
             QVERIFY(link.host.errors.isEmpty());
         } else {
-            QStringList args{"--port", sim.pty(), "--address", "1", "tarir-read"};
+            QStringList args{"--port", sim.port(), "--address", "1", "tarir-read"};
             if (via == QLatin1String("json")) args.prepend(QStringLiteral("--json"));
             const CliRun r = runCli(args);
             QVERIFY(!r.crashed);
@@ -234,7 +234,7 @@ private slots:
         if (!fault.isEmpty()) QCOMPARE(sim.command(QStringLiteral("fault 1 ") + fault), QStringLiteral("ok"));
 
         if (via == QLatin1String("core")) {
-            SensorLink link(sim.pty(), 19200, 1);
+            SensorLink link(sim.port(), 19200, 1);
             QVERIFY(link.opened());
             link.host.password = password;
             Tarir::TTable table;
@@ -250,7 +250,7 @@ private slots:
             QTemporaryDir dir;
             const QString file = dir.filePath(QStringLiteral("nine.csv"));
             QVERIFY(writeFile(file, "Объем, л.;Знач. ДУТ\r\n" + csvOf(nine)));
-            const CliRun r = runCli({"--port", sim.pty(), "--address", "1", "tarir-write", file},
+            const CliRun r = runCli({"--port", sim.port(), "--address", "1", "tarir-write", file},
                                     {QStringLiteral("FLS_PASSWORD=") + password});
             QVERIFY(!r.crashed);
             QVERIFY2(r.exitCode == (committed ? 0 : 1), qPrintable(r.err));
@@ -308,7 +308,7 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("table.csv"));
         if (!content.isEmpty()) QVERIFY(writeFile(file, content));
 
-        const CliRun r = runCli({"--port", sim.pty(), "--address", "1", "tarir-write", file}, {kPwd});
+        const CliRun r = runCli({"--port", sim.port(), "--address", "1", "tarir-write", file}, {kPwd});
         QVERIFY(!r.crashed);
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(r.out, QString());
@@ -340,14 +340,14 @@ private slots:
         const QString file = dir.filePath(name);
         QVERIFY(writeFile(file, "old\n"));
 
-        const CliRun read = runCli({"--port", source.pty(), "--address", "1", "tarir-read", "--out", file});
+        const CliRun read = runCli({"--port", source.port(), "--address", "1", "tarir-read", "--out", file});
         QVERIFY2(read.exitCode == 0, qPrintable(read.err));
         QCOMPARE(read.out.trimmed(), msg_mfsc_tar_table_loadok());
         QCOMPARE(readFile(file).left(4), head);
         if (name.endsWith(QLatin1String(".csv"))) QCOMPARE(readFile(file), csvOf(seven));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 
-        const CliRun write = runCli({"--port", target.pty(), "--address", "1", "tarir-write", file}, {kPwd});
+        const CliRun write = runCli({"--port", target.port(), "--address", "1", "tarir-write", file}, {kPwd});
         QVERIFY2(write.exitCode == 0, qPrintable(write.err));
         const QJsonObject state = dumpedSensor(target.stop());
         QCOMPARE(dumpedCount(state), 7);
@@ -380,7 +380,7 @@ private slots:
         const QString file = dir.filePath(folderMissing ? QStringLiteral("missing/tank.csv") : QStringLiteral("tank.csv"));
         if (!folderMissing) QVERIFY(writeFile(file, "old\n"));
 
-        const CliRun r = runCli({"--port", sim.pty(), "--address", "1", "tarir-read", "--out=" + file});
+        const CliRun r = runCli({"--port", sim.port(), "--address", "1", "tarir-read", "--out=" + file});
         QVERIFY(!r.crashed);
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QString());

@@ -2,6 +2,7 @@
 #include "sim_process.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QThread>
@@ -15,6 +16,7 @@ namespace {
 const QString kBusFile = QStringLiteral("bus.json");
 const QString kFrameLog = QStringLiteral("frames.log");
 const QString kDumpFile = QStringLiteral("dump.json");
+const QString kLink = QStringLiteral("tty0");
 
 }  // namespace
 
@@ -75,7 +77,10 @@ QList<QByteArray> journalRecords(const QJsonObject &sensor)
 
 // ---------------------------------------------------------------- the simulator
 
-SimProcess::SimProcess(const QJsonObject &bus) : bus_(bus) {}
+SimProcess::SimProcess(const QJsonObject &bus)
+    : dir_(QDir::tempPath() + QStringLiteral("/fls-XXXXXX")), bus_(bus), link_(dir_.filePath(kLink))
+{
+}
 
 SimProcess::~SimProcess() { stopProcess(proc_); }
 
@@ -94,8 +99,9 @@ bool SimProcess::start()
         }
         config = cfg.fileName();
     }
-    QStringList args{QStringLiteral("--config"), config, QStringLiteral("--quiet"), QStringLiteral("--exit-on-eof")};
-    if (!link_.isEmpty()) args << QStringLiteral("--link") << link_;
+    QStringList args{QStringLiteral("--config"), config, QStringLiteral("--link"), link_,
+                     QStringLiteral("--quiet"), QStringLiteral("--exit-on-eof")};
+    if (paced_) args << QStringLiteral("--pace");
     if (recording_)
         args << QStringLiteral("--frame-log") << dir_.filePath(kFrameLog) << QStringLiteral("--dump-state")
              << dir_.filePath(kDumpFile);

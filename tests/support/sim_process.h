@@ -1,7 +1,7 @@
 // The simulator fls-sim as a child process, for the integration tests, the interface
-// tests and the benchmarks: a bus configuration written to a private folder, the
-// terminal path it prints, its control channel, its frame log and its state dump.
-// Qt Core only; links no code of src/.
+// tests and the benchmarks: a bus configuration written to a private folder, a link
+// to its terminal in that folder, its control channel, its frame log and its state
+// dump. Qt Core only; links no code of src/.
 #pragma once
 
 #include <QByteArray>
@@ -50,8 +50,12 @@ public:
     void setBus(const QJsonObject &bus) { bus_ = bus; }
     // Serve an existing configuration file instead of the bus.
     void setConfigFile(const QString &file) { configFile_ = file; }
-    // Also make the symbolic link `path` to the terminal.
+    // Where the symbolic link to the terminal is made; by default tty0 in the private
+    // folder (/tmp/fls-XXXXXX/tty0).
     void setLink(const QString &path) { link_ = path; }
+    // Answers paced at the wire rate, byte by byte (fls-sim --pace), for what compares
+    // its timing with the wire time; by default each answer comes in one piece.
+    void setPaced(bool on) { paced_ = on; }
     // Keep the frame log and the state dump at exit (default); the benchmarks turn
     // them off so that the simulator does nothing on the line but serve.
     void setRecording(bool on) { recording_ = on; }
@@ -61,10 +65,16 @@ public:
     bool start();
     // Why start() failed.
     QString error() const { return error_; }
+    // The terminal itself, for checks of what the link names. A program under test
+    // opens port(), never this: tests run side by side, a terminal number freed by one
+    // simulator is the next one handed out, and a program still reopening a vanished
+    // terminal by its number must not reach another test's simulator (fls-sim removes
+    // its link before it closes the terminal).
     QString pty() const { return pty_; }
-    // The name a program under test opens: the link when one was asked for, else the
-    // terminal itself.
-    QString port() const { return link_.isEmpty() ? pty_ : link_; }
+    // The name a program under test opens: the link.
+    QString port() const { return link_; }
+    // The simulator's process; it holds the terminal's own name as a port in use.
+    qint64 pid() const { return proc_.processId(); }
 
     // One control-channel command; the answer line ("ok ...", "error: ...").
     QString command(const QString &line);
@@ -95,6 +105,7 @@ private:
     QJsonObject bus_;
     QString configFile_;
     QString link_;
+    bool paced_ = false;
     bool recording_ = true;
     QString pty_;
     QString error_;
