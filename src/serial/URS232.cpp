@@ -207,13 +207,15 @@ bool TVCOMThread::receiveJob(const SerialJob &job)
             first.start();
             const int limit = firstByteWaitMs(job.waitMs);
             while (n == 0) {
+                // Past the limit the line is looked at once more without waiting: a
+                // thread that ran late has not yet seen bytes that came within it.
                 const int rest = limit - int(first.elapsed());
-                if (rest <= 0) break;
-                if (serial_->waitForBytes(rest) == ISerialLine::WaitResult::Error) {
+                if (serial_->waitForBytes(std::max(rest, 0)) == ISerialLine::WaitResult::Error) {
                     release();  // a read error ends the worker without a message
                     return false;
                 }
                 n = serial_->bytesWaiting();
+                if (rest <= 0) break;
             }
         }
         // Collect until the line goes quiet.
@@ -230,7 +232,19 @@ bool TVCOMThread::receiveJob(const SerialJob &job)
                 const bool complete = expectedLen > 0 && n >= expectedLen && startOk;
                 const qint64 quietUs = complete ? guardUs(baud_) : qint64(kSilenceMs) * 1000;
                 const qint64 leftUs = quietUs - (monotonicUs() - lastByteUs_);
-                if (leftUs <= 0) break;
+                if (leftUs <= 0) {
+                    // The silence counts from the last byte seen: bytes that came while
+                    // this thread waited to run are no silence. One look without waiting.
+                    if (serial_->waitForBytes(0) == ISerialLine::WaitResult::Error) {
+                        release();
+                        return false;
+                    }
+                    const int m = int(head.size()) + serial_->bytesWaiting();
+                    if (m <= n) break;
+                    n = m;
+                    lastByteUs_ = monotonicUs();
+                    continue;
+                }
                 const int leftCollect = kCollectLimitMs - int(collect.elapsed());
                 if (leftCollect <= 0) break;
                 int waitFor = int(std::min<qint64>((leftUs + 999) / 1000, leftCollect));
