@@ -17,7 +17,7 @@ namespace {
 
 const char *const kHelp =
     "commands: set SENSOR FIELD VALUE | get SENSOR FIELD | fault SENSOR CMD KIND [COUNT] [delay=MS] "
-    "[status=N] [length=N] | clear-faults [SENSOR] | dump | frames | stats | flush | quit | help; "
+    "[status=N] [length=N] [skip=N] | clear-faults [SENSOR] | dump | frames | stats | flush | quit | help; "
     "SENSOR is an address, #index or *";
 
 // Fields whose value is text even when it looks like a number.
@@ -171,7 +171,7 @@ QString ControlChannel::execute(const QString &rawLine, bool *quit)
     if (verb == "fault") {
         // fault SENSOR CMD KIND [COUNT] [key=value ...]
         if (words.size() < 4)
-            return "error: usage: fault SENSOR CMD KIND [COUNT] [delay=MS] [status=N] [length=N]";
+            return "error: usage: fault SENSOR CMD KIND [COUNT] [delay=MS] [status=N] [length=N] [skip=N]";
         QJsonObject f{{"command", words.at(2)}, {"kind", words.at(3)}};
         for (int i = 4; i < words.size(); ++i) {
             const QString w = words.at(i);
@@ -189,7 +189,8 @@ QString ControlChannel::execute(const QString &rawLine, bool *quit)
             }
             const QString key = w.left(eq);
             static const QHash<QString, QString> keys{{"delay", "delay_ms"}, {"delay_ms", "delay_ms"},
-                                                      {"status", "status"}, {"length", "length"}};
+                                                      {"status", "status"}, {"length", "length"},
+                                                      {"skip", "skip"}};
             if (!keys.contains(key) || !jsonInt(w.mid(eq + 1), 0, 1000000, &n))
                 return "error: bad option " + w;
             f[keys.value(key)] = double(n);

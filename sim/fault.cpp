@@ -86,6 +86,8 @@ QJsonObject Fault::toJson() const
     }
     o["kind"] = faultKindName(kind);
     o["count"] = remaining < 0 ? 0 : remaining;
+    if (skip > 0)
+        o["skip"] = skip;
     if (kind == FaultKind::Late)
         o["delay_ms"] = delayMs;
     if (kind == FaultKind::Refuse)
@@ -97,7 +99,7 @@ QJsonObject Fault::toJson() const
 
 bool Fault::fromJson(const QJsonObject &o, Fault *out, QString *error)
 {
-    static const QStringList known{"command", "kind", "count", "delay_ms", "status", "length"};
+    static const QStringList known{"command", "kind", "count", "delay_ms", "status", "length", "skip"};
     for (auto it = o.begin(); it != o.end(); ++it)
         if (!known.contains(it.key())) {
             *error = QStringLiteral("unknown fault key '%1'").arg(it.key());
@@ -123,7 +125,8 @@ bool Fault::fromJson(const QJsonObject &o, Fault *out, QString *error)
     }
     int count = 0;
     if (!intField(o, "count", 0, 1000000, &count, error) || !intField(o, "delay_ms", 0, 60000, &f.delayMs, error)
-        || !intField(o, "status", 0, 255, &f.status, error) || !intField(o, "length", 1, 255, &f.length, error))
+        || !intField(o, "status", 0, 255, &f.status, error) || !intField(o, "length", 1, 255, &f.length, error)
+        || !intField(o, "skip", 0, 1000000, &f.skip, error))
         return false;
     f.remaining = count == 0 ? -1 : count;
     if (f.kind == FaultKind::Refuse && f.command >= 0 && !commandInfo(uint8_t(f.command))->hasStatus) {

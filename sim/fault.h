@@ -31,8 +31,17 @@ struct Fault {
     int delayMs = 200;    // Late
     int status = 1;       // Refuse: the status byte sent
     int length = 8;       // Garbage: number of bytes
+    int skip = 0;         // answers that pass untouched before the fault starts
 
     bool matches(uint8_t code) const { return command < 0 || command == code; }
+    // Whether this matching answer is spoiled; an answer still to skip counts down.
+    bool takeTurn()
+    {
+        if (skip <= 0)
+            return true;
+        --skip;
+        return false;
+    }
     QJsonObject toJson() const;
     static bool fromJson(const QJsonObject &o, Fault *out, QString *error);
 };

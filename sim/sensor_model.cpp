@@ -738,7 +738,7 @@ SensorReply Sensor::handle(const std::vector<uint8_t> &frame, double now)
 
     // A refusal fault stands in for the sensor saying no.
     for (auto it = m_state.faults.begin(); it != m_state.faults.end(); ++it) {
-        if (it->kind == FaultKind::Refuse && it->matches(code) && info->hasStatus) {
+        if (it->kind == FaultKind::Refuse && it->matches(code) && info->hasStatus && it->takeTurn()) {
             r.answer = refusal(code, uint8_t(it->status));
             r.note = "fault refuse";
             if (it->remaining > 0 && --it->remaining == 0)
@@ -760,7 +760,7 @@ SensorReply Sensor::handle(const std::vector<uint8_t> &frame, double now)
     if (!r.answer.empty()) {
         for (size_t i = 0; i < m_state.faults.size();) {
             Fault &f = m_state.faults[i];
-            if (f.kind == FaultKind::Refuse || !f.matches(code)) {
+            if (f.kind == FaultKind::Refuse || !f.matches(code) || !f.takeTurn()) {
                 ++i;
                 continue;
             }

@@ -465,6 +465,34 @@ private slots:
         QVERIFY(requestsOf(rig.sim, 0x91, before).isEmpty());
     }
 
+    // A read whose second block gets no answer does not leave a shorter table that
+    // looks whole: the grid keeps what it had, and the error stands past the ticks.
+    void lostBlockKeepsTheGrid()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        QVERIFY(enterTarir(rig));
+        TarirPage *p = page();
+        p->STGTarTbl->SetRows(tableRows(9));
+        click(p->MBtnTarTblWrite);
+        QTRY_VERIFY(!OperationRunning);
+        QCOMPARE(status(), QStringLiteral("Запись тарировочной таблицы - OK!"));
+
+        const Tarir::TRows before = tableRows(20, 7);
+        p->STGTarTbl->SetRows(before);
+        QVERIFY(rig.sim.command("fault 1 0x91 none 1 skip=1").startsWith("ok"));
+        const int mark = rig.sim.requests().size();
+        click(p->MBtnGetTarTbl);
+        QTRY_VERIFY(!OperationRunning);
+        QCOMPARE(requestsOf(rig.sim, 0x91, mark).size(), 2);
+        QCOMPARE(p->STGTarTbl->Rows(), before);
+        QCOMPARE(status(), QStringLiteral("Ошибка в полученных данных"));
+        QTest::qWait(3500);
+        QCOMPARE(status(), QStringLiteral("Ошибка в полученных данных"));
+        QCOMPARE(FMain->StatusIcon(), int(Pictures::StatusError));
+    }
+
     // The curve: a pair out of order is red, the live value marks the volume on it.
     // Export to each format and import of the file written: the same rows come back;
     // the name chosen is the name written.

@@ -270,7 +270,11 @@ private slots:
              }},
             {"journal record", [&] { return dut.ReadJournalRecord(0); }, "31 01 9A 00 48",
              answer(1, 0x9A, hex("13 03 0F 0A 14 1E 1A 2B 3C 4D 01 05 00 00 00 00")),
-             [&] { QCOMPARE(int(RxBuf[14]), 5); }},
+             [&] {
+                 const auto &r = dut.journalRecord();
+                 QCOMPARE(QByteArray(reinterpret_cast<const char *>(r.data()), int(r.size())),
+                          hex("13 03 0F 0A 14 1E 1A 2B 3C 4D 01 05 00 00 00 00"));
+             }},
             {"averaging delta", [&] { return dut.ReadAvgDelta(); }, nullptr, answer(1, 0xB3, hex("E8 03")),
              [&] { QCOMPARE(int(dut.AvgDelta), 1000); }},
         };
@@ -316,7 +320,7 @@ private slots:
         wire->Add(answer(7, 0x93, hex("00 00 00 00 00 00")));
         QVERIFY(dut.ReadSettings());
         QCOMPARE(sent().value(0), hex("31 FF 93 07"));
-        QCOMPARE(int(RxBuf[1]), 7);
+        QCOMPARE(int(dut.lastResult().address), 7);  // the answering address, for the search
     }
 
     // The password check, the password change and the master reset show neither the
