@@ -1,6 +1,7 @@
 // The command line (global options, the command and its arguments), the argument
 // checks shared by the subcommands, and the interruption of long commands.
 #include "cli_command.h"
+#include "cli_texts.h"
 
 #include "UDUTCmd.h"
 
@@ -110,6 +111,8 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl)
     if (!cl.def) throw UsageError(QStringLiteral("unknown command '%1'").arg(rest.first()));
     if (cl.opt.port.isEmpty() && !cl.def->offline) throw UsageError(QStringLiteral("--port PATH is required"));
     cl.run = cl.def->prepare(rest.mid(1));
+    // Checked before any secret is read and before the port opens: nothing is sent.
+    if (cl.def->changesSensor && cl.opt.address == 255) throw UsageError(cli_address_needed().arg(cl.def->name), false);
 }
 
 // ---------------------------------------------------------------- interruption

@@ -77,6 +77,10 @@ struct CommandDef {
     // Works on files alone: no --port is needed, and none is opened. (Last, so that
     // the tables' brace lists keep their meaning.)
     bool offline = false;
+    // Changes the sensor (a write, a calibration, a reset, a restart, a table or a
+    // firmware image): it needs an address of its own, never 255, which every sensor
+    // on the line would take.
+    bool changesSensor = false;
 };
 
 // The groups of subcommands.

@@ -25,6 +25,7 @@ FLS_CLI_TEXT(cli_delta_err,        QT_TRANSLATE_NOOP("cli", "Ошибка зап
 FLS_CLI_TEXT(cli_file_unread,      QT_TRANSLATE_NOOP("cli", "Не удалось прочитать файл"))
 FLS_CLI_TEXT(cli_file_unwritten,   QT_TRANSLATE_NOOP("cli", "Не удалось записать файл"))
 FLS_CLI_TEXT(cli_file_not_regular, QT_TRANSLATE_NOOP("cli", "Это не обычный файл"))
+FLS_CLI_TEXT(cli_address_needed,   QT_TRANSLATE_NOOP("cli", "%1 изменяет датчик: укажите его адрес, --address 0..254 (адрес 255 приняли бы все датчики на линии); адреса датчиков показывает fls-cli search"))
 
 // Successes
 FLS_CLI_TEXT(cli_speed_ok,         QT_TRANSLATE_NOOP("cli", "Скорость порта изменена"))

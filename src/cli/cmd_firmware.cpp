@@ -137,5 +137,6 @@ void addFirmwareCommands(std::vector<CommandDef> &table)
     update.summary = QStringLiteral("send a firmware file through the sensor's bootloader; a file that cannot be "
                                     "sent is exit 2 and nothing is sent; exit 0 only after an accepted finish");
     update.prepare = prepareUpdate;
+    update.changesSensor = true;
     table.push_back(update);
 }

@@ -176,5 +176,6 @@ void addTarirCommands(std::vector<CommandDef> &table)
                                    "nothing is sent");
     write.needs = needSettingsPassword;
     write.prepare = prepareTarirWrite;
+    write.changesSensor = true;
     table.push_back(write);
 }

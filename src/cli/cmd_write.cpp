@@ -362,4 +362,10 @@ void addWriteCommands(std::vector<CommandDef> &table, const GlobalOptions &opt)
                         prepareSetSerial));
     table.push_back(def(QStringLiteral("set-avg-delta"), QStringLiteral("N"),
                         QStringLiteral("write the averaging delta 100..10000"), 0, prepareSetAvgDelta));
+    // Everything here changes the sensor except the password check.
+    for (const char *name : {"set-address", "set-speed", "set-output-mode", "set-interval", "set-filter", "set-pullup",
+                             "calibrate", "set-calib-freq", "tarir-clear", "use-tarir", "change-password",
+                             "master-reset", "reboot", "factory-reset", "set-dac", "set-serial", "set-avg-delta"})
+        for (CommandDef &d : table)
+            if (d.name == QLatin1String(name)) d.changesSensor = true;
 }

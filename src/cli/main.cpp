@@ -31,15 +31,22 @@ void printHelp(const std::vector<CommandDef> &table)
         << QStringLiteral("Options:")
         << QStringLiteral("  --port PATH     serial port: a device path such as /dev/ttyUSB0, or a pseudo-terminal")
         << QStringLiteral("  --baud BAUD     line speed, one of 9600 19200 38400 57600 115200 (default 19200)")
-        << QStringLiteral("  --address N     network address of the sensor, 0..255 (default 255: any sensor)")
+        << QStringLiteral("  --address N     network address of the sensor, 0..255 (default 255: any sensor; reads only)")
         << QStringLiteral("  --json          print one compact JSON object per result, one per line")
         << QStringLiteral("  --log           print the serial link's debug lines on stderr")
         << QStringLiteral("  -h, --help      show this help") << QString() << QStringLiteral("Commands:");
     for (const CommandDef &d : table) {
         const QString head = d.synopsis.isEmpty() ? d.name : d.name + QLatin1Char(' ') + d.synopsis;
-        out << QStringLiteral("  %1 %2").arg(head, -30).arg(d.summary);
+        QStringList marks;
+        if (d.changesSensor) marks << QStringLiteral("A");
+        if (d.needs & needSettingsPassword) marks << QStringLiteral("P");
+        const QString mark = marks.isEmpty() ? QString() : QStringLiteral(" [") + marks.join(QLatin1Char(',')) + QLatin1Char(']');
+        out << QStringLiteral("  %1 %2").arg(head, -30).arg(d.summary + mark);
     }
     out << QString()
+        << QStringLiteral("[A] the command changes the sensor and needs --address 0..254: address 255 would reach")
+        << QStringLiteral("every sensor on the line (fls-cli search lists them). [P] it needs the settings password.")
+        << QString()
         << QStringLiteral("Passwords are never taken from the command line: the settings password comes from")
         << QStringLiteral("FLS_PASSWORD, the new one of change-password from FLS_NEW_PASSWORD, the master password")
         << QStringLiteral("from FLS_MASTER_PASSWORD. When one is unset and stdin is a terminal, it is asked for")

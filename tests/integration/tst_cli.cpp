@@ -127,6 +127,8 @@ private slots:
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         if (!fault.isEmpty()) QCOMPARE(sim.command(QStringLiteral("fault 1 ") + fault), QStringLiteral("ok"));
         if (!args.contains(QStringLiteral("--port"))) args = QStringList{"--port", sim.port()} + args;
+        // The sensor's own address: a command that changes a sensor needs one.
+        if (!args.contains(QStringLiteral("--address"))) args = QStringList{"--address", "1"} + args;
 
         const CliRun r = runCli(args, env);
         QVERIFY(!r.crashed);
@@ -140,6 +142,35 @@ private slots:
         const QList<SimFrame> req = sim.received();
         if (requests >= 0) QCOMPARE(req.size(), requests);
         if (!password.isEmpty()) QCOMPARE(req.value(0).bytes.mid(3, 4), password);
+    }
+
+    // With two sensors on one line, a command that changes a sensor and names no address
+    // (or the broadcast 255) would change both: it is refused before anything is sent,
+    // pointing to the search. A read may still ask "the only sensor on the line".
+    void writesNeedAnAddress_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::newRow("serial number, no address") << QStringList{"set-serial", "777"} << 2;
+        QTest::newRow("pull-up, address 255") << QStringList{"--address", "255", "set-pullup", "on"} << 2;
+        QTest::newRow("restart") << QStringList{"reboot"} << 2;
+        QTest::newRow("factory reset") << QStringList{"factory-reset"} << 2;
+        QTest::newRow("averaging delta") << QStringList{"set-avg-delta", "2500"} << 2;
+        QTest::newRow("a read") << QStringList{"settings"} << 0;
+    }
+    void writesNeedAnAddress()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        SimProcess sim(simBus({simSensor(1, 19200)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        const CliRun r = runCli(QStringList{"--port", sim.port()} + args, {kPwd});
+        QVERIFY(!r.crashed);
+        QVERIFY2(r.exitCode == code, qPrintable(r.err));
+        if (code == 2) {
+            QVERIFY2(r.err.contains(QStringLiteral("fls-cli search")), qPrintable(r.err));
+            QCOMPARE(sim.received().size(), 0);
+        }
     }
 
     void jsonOutput_data()
@@ -206,7 +237,7 @@ private slots:
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
 
-        const CliRun r = runCli(QStringList{"--port", sim.port(), "--baud", "38400"} + args, {kPwd});
+        const CliRun r = runCli(QStringList{"--port", sim.port(), "--baud", "38400", "--address", "1"} + args, {kPwd});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QList<QByteArray> journal = journalRecords(dumpedSensor(sim.stop()));
         QCOMPARE(journal.size(), 1);
