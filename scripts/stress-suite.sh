@@ -36,7 +36,7 @@ while [ $# -gt 0 ]; do
     --stray) stray=1 ;;
     --jobs) jobs=$2; shift ;;
     --) shift; ctest_args=("$@"); break ;;
-    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
     *) echo "stress-suite.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift
@@ -44,9 +44,38 @@ done
 
 work=$(mktemp -d /tmp/fls-stress.XXXXXX)
 pids=()  # everything started here, ended in this order on exit
+suite=""  # the running ctest
 keep_logs=0
+# Every process below $1: ctest starts each test in a process group of its own.
+descendants() {
+  local child
+  for child in $(pgrep -P "$1" || true); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+# Ends process $1 and every process below it: SIGTERM, and SIGKILL for what is left
+# after two seconds (a test may finish its current case first).
+stop_tree() {
+  local tree p alive
+  tree="$1 $(descendants "$1")"
+  # shellcheck disable=SC2086  # one process number a word
+  kill -TERM $tree 2>/dev/null || true
+  for _ in $(seq 20); do
+    alive=""
+    for p in $tree; do kill -0 "$p" 2>/dev/null && alive="$alive $p"; done
+    [ -z "$alive" ] && return 0
+    sleep 0.1
+  done
+  # shellcheck disable=SC2086
+  kill -KILL $alive 2>/dev/null || true
+}
 cleanup() {
   local p
+  if [ -n "$suite" ]; then
+    stop_tree "$suite"
+    wait "$suite" 2>/dev/null || true
+  fi
   for p in "${pids[@]+"${pids[@]}"}"; do kill "$p" 2>/dev/null || true; done
   for p in "${pids[@]+"${pids[@]}"}"; do wait "$p" 2>/dev/null || true; done
   if [ "$keep_logs" = 0 ]; then rm -rf "$work"; fi
@@ -142,8 +171,12 @@ for run in $(seq "$runs"); do
   log=$work/run$run.log
   start=$SECONDS
   status=0
-  ctest --test-dir "$BUILD_DIR" -j "$jobs" --output-on-failure "${ctest_args[@]+"${ctest_args[@]}"}" >"$log" 2>&1 \
-    || status=$?
+  # Waited for in the background, so that a signal to this script is acted on at once.
+  ctest --test-dir "$BUILD_DIR" -j "$jobs" --output-on-failure "${ctest_args[@]+"${ctest_args[@]}"}" \
+    >"$log" 2>&1 &
+  suite=$!
+  wait "$suite" || status=$?
+  suite=""
   took=$((SECONDS - start))
   total=$(sed -n 's/.*tests passed, [0-9]* tests failed out of \([0-9]*\)$/\1/p' "$log" | tail -n1)
   # "  12 - integration.journal (Failed)" under "The following tests FAILED:"
