@@ -206,6 +206,12 @@ QList<TComPortInfo> ArrangeComPorts(QList<TComPortInfo> system, const QStringLis
 QMultiHash<QString, QString> ByIdLinks(const QString &byIdDir);
 // The first by-id link that names the same device as path; empty when none does.
 QString ByIdNameOf(const QString &path, const QString &byIdDir = QStringLiteral("/dev/serial/by-id"));
+// The name by which a port that went away may be opened again without the user: the
+// by-id link of its device (a USB adapter's own identity, whatever ttyUSBn it gets
+// back), else the path itself when it is a link the user gave (a name they chose).
+// Empty when the path carries no identity: a bare /dev/pts/N is handed to the next
+// program that opens a terminal, and a bare device name may be another adapter.
+QString ReopenNameOf(const QString &path, const QString &byIdDir = QStringLiteral("/dev/serial/by-id"));
 
 // The serial ports of the machine with their by-id names, then the extra paths the
 // program was given.

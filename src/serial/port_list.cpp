@@ -92,6 +92,13 @@ QString ByIdNameOf(const QString &path, const QString &byIdDir)
     return links.isEmpty() ? QString() : links.first();
 }
 
+QString ReopenNameOf(const QString &path, const QString &byIdDir)
+{
+    const QString byId = ByIdNameOf(path, byIdDir);
+    if (!byId.isEmpty()) return byId;
+    return QFileInfo(path).isSymLink() ? path : QString();
+}
+
 QList<TComPortInfo> ArrangeComPorts(QList<TComPortInfo> system, const QStringList &extra, const QString &byIdDir)
 {
     std::sort(system.begin(), system.end(),

@@ -117,6 +117,17 @@ private slots:
         QCOMPARE(ByIdNameOf(dev + "/ttyUSB1", byId), ftdi);
         QCOMPARE(ByIdNameOf(bridge, byId), ftdi);
         QCOMPARE(ByIdNameOf(dev + "/ttyS2", byId), QString());
+
+        // Reopened without the user only by an identity: the adapter's by-id link, or a
+        // link the user gave; never a bare name, which may be someone else's terminal
+        // or another adapter by then.
+        QCOMPARE(ReopenNameOf(dev + "/ttyUSB1", byId), ftdi);
+        QCOMPARE(ReopenNameOf(bridge, byId), ftdi);
+        const QString userLink = dev + "/my-sensor";
+        QVERIFY(QFile::link(dev + "/ttyS2", userLink));
+        QCOMPARE(ReopenNameOf(userLink, byId), userLink);
+        QCOMPARE(ReopenNameOf(dev + "/ttyS2", byId), QString());
+        QCOMPARE(ReopenNameOf(QStringLiteral("/dev/pts/7"), byId), QString());
     }
 
     // Why a port did not open: the device is missing; another process holds it, named

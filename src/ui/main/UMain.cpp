@@ -330,7 +330,6 @@ void TFMain::BuildStatusLine()
     LbStatusBar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // A click lists the last messages; any key or button press is the user's next action.
     LbStatusBar->setCursor(Qt::PointingHandCursor);
-    LbStatusBar->installEventFilter(this);
     qApp->installEventFilter(this);
 
     BGRAFlashProgressBar1 = new FlashProgressBar(PanBottom);

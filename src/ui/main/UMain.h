@@ -256,7 +256,7 @@ private:
     // quietly to open the same port again (true: open again, polling goes on).
     bool ReopenLostPort();
     bool portLost_ = false;
-    QString reconnectAlias_;  // /dev/serial/by-id/ name of DUT's port, if it has one
+    QString reconnectAlias_;  // the name DUT's port may be reopened by (ReopenNameOf); empty: never
 
     void TxActivity();
     void RxActivity();

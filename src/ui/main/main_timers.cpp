@@ -90,8 +90,8 @@ void TFMain::TimerExchTimer()
 void TFMain::SensorConnected()
 {
     portLost_ = false;
-    // A USB adapter that comes back may get another /dev/ttyUSBn; its by-id name stays.
-    reconnectAlias_ = ByIdNameOf(DUT->PortName);
+    // Only the same device is opened again by itself (see ReopenNameOf).
+    reconnectAlias_ = ReopenNameOf(DUT->PortName);
 }
 
 bool TFMain::ReopenLostPort()
@@ -101,12 +101,9 @@ bool TFMain::ReopenLostPort()
         for (NotebookPage *p : pages_) p->ShowStale();
     }
     if (PortBusy) return false;
-    // The port keeps its name while the same adapter is out; its by-id name may
-    // point to a new /dev/ttyUSBn once it is back.
-    QString path = DUT->PortName;
-    if (!QFileInfo::exists(path) && !reconnectAlias_.isEmpty() && QFileInfo::exists(reconnectAlias_))
-        path = reconnectAlias_;
-    if (!QFileInfo::exists(path)) return false;
+    // A port without an identity of its own stays closed: the user searches again.
+    const QString path = reconnectAlias_;
+    if (path.isEmpty() || !QFileInfo::exists(path)) return false;
     TimerExch->stop();  // opening waits; no tick may start meanwhile
     const bool open = OpenPort(path, DUT->Baud) == 0;
     TimerExch->start();
