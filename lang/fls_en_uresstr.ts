@@ -484,8 +484,8 @@
         <translation>The sensor refused the command</translation>
     </message>
     <message>
-        <source>Датчик не подключен</source>
-        <translation>No sensor connected</translation>
+        <source>Нет датчика</source>
+        <translation>No sensor</translation>
     </message>
     <message>
         <source>ошибка</source>

@@ -24,7 +24,7 @@ FLS_RESSTR(msg_dutcmd_refused,     QT_TRANSLATE_NOOP("uresstr", "Датчик о
 FLS_RESSTR(msg_dutcmd_plain_err,   QT_TRANSLATE_NOOP("uresstr", "ошибка"))
 
 // Calibration page and the manual calibration dialog
-FLS_RESSTR(msg_calib_no_sensor,    QT_TRANSLATE_NOOP("uresstr", "Датчик не подключен"))
+FLS_RESSTR(msg_calib_no_sensor,    QT_TRANSLATE_NOOP("uresstr", "Нет датчика"))
 FLS_RESSTR(msg_calib_btn,          QT_TRANSLATE_NOOP("uresstr", "Калибровать"))
 FLS_RESSTR(msg_calib_reset_btn,    QT_TRANSLATE_NOOP("uresstr", "Сброс калибровки"))
 FLS_RESSTR(msg_calib_text,         QT_TRANSLATE_NOOP("uresstr", "   Перед началом эксплуатации нового датчика необходимо произвести его калибровку в двух крайних точках, соответствующих  пустому и полному топливному баку"))

@@ -485,7 +485,7 @@ private slots:
             QCOMPARE(panel->color(), QColor(235, 235, 235));
         for (QLabel *l : {static_cast<QLabel *>(p->LbCalibFullState), static_cast<QLabel *>(p->LbCalibEmptyState),
                           static_cast<QLabel *>(p->LbCalibStab)})
-            QCOMPARE(l->text(), QStringLiteral("Датчик не подключен"));
+            QCOMPARE(l->text(), QStringLiteral("Нет датчика"));
         ModalScript script;
         for (QWidget *w : {static_cast<QWidget *>(p->MBtnCalibEmpty), static_cast<QWidget *>(p->MBtnCalibFull),
                            static_cast<QWidget *>(p->MBtnCalibReset), static_cast<QWidget *>(p->LbCalibFullValue)}) {
