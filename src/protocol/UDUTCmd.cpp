@@ -187,9 +187,9 @@ bool TDUT::run(DutCommand command, const QByteArray &data, const Apply &apply, c
     return true;
 }
 
-bool TDUT::authorize(const DutCommandSpec &spec)
+bool TDUT::authorize(const DutCommandSpec &spec, const QString *password, bool explain)
 {
-    const int r = CheckPassword(Host ? Host->PasswordText() : QString());
+    const int r = CheckPassword(password ? *password : Host ? Host->PasswordText() : QString());
     if (r == pwdAccepted) return true;
     // The check's own failure becomes the command's: a refused or malformed password, or
     // the exchange of the check that went wrong.
@@ -198,6 +198,7 @@ bool TDUT::authorize(const DutCommandSpec &spec)
     last_ = DutResult{};
     last_.command = spec.id;
     last_.status = why;
+    if (!explain && why == DutStatus::WrongPassword) return false;
     if (spec.marksBox && Host) Host->MarkPassword(PwdMark::Wrong);
     report(msg_dutcmd_pwd_err());
     return false;
@@ -510,12 +511,19 @@ bool TDUT::ReadJournalRecord(quint8 Index)
 
 // ---------------------------------------------------------------- service
 
-bool TDUT::ChangePassword(const QString &NewPwd)
+bool TDUT::ChangePassword(const QString &NewPwd, const QString &CurrentPwd)
 {
     const QByteArray fresh = NewPwd.toUtf8();
     if (fresh.size() != 4) return fail(DutCommand::ChangePassword, DutStatus::BadArgument, msg_dutcmd_pwd_4());
+    unsigned flags = 0;
+    if (!CurrentPwd.isNull()) {
+        // The password being replaced opens the change, not the one in the box.
+        if (!authorize(CommandSpec(DutCommand::ChangePassword), &CurrentPwd, false)) return false;
+        flags = runAuthorized;
+    }
     // The new password itself is not recorded.
-    return run(DutCommand::ChangePassword, fresh, [&](const DutResult &) { Msg(skSuccess, msg_dutcmd_pwd_save()); });
+    return run(DutCommand::ChangePassword, fresh, [&](const DutResult &) { Msg(skSuccess, msg_dutcmd_pwd_save()); },
+               {}, flags);
 }
 
 bool TDUT::ResetPasswordByMaster(const QString &MasterPwd)

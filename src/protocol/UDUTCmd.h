@@ -182,7 +182,10 @@ public:
     bool WriteUseTarirTable(bool On);
     bool ReadJournalInfo();
     bool ReadJournalRecord(quint8 Index);
-    bool ChangePassword(const QString &NewPwd);
+    // Authenticates with the password box, or with `CurrentPwd` when given (the
+    // password dialog's own field); a refused current password is WrongPassword in
+    // lastResult() without a message or a mark on the box: the dialog explains.
+    bool ChangePassword(const QString &NewPwd, const QString &CurrentPwd = QString());
     bool ResetPasswordByMaster(const QString &MasterPwd);
     bool Reboot();
     bool ResetToDefaults();
@@ -224,7 +227,10 @@ private:
     // table names, with `record` as its data. The result is kept as lastResult().
     bool run(DutCommand command, const QByteArray &data = {}, const Apply &apply = {},
              const QByteArray &record = {}, unsigned flags = 0);
-    bool authorize(const DutCommandSpec &spec);
+    // The password check before a protected command: with the password box's text, or
+    // with `password` when given. `explain`: a refusal says so on the status line and
+    // marks the box (as the command's row asks).
+    bool authorize(const DutCommandSpec &spec, const QString *password = nullptr, bool explain = true);
     // A failure before or without an exchange; a non-empty message goes to the status line.
     bool fail(DutCommand command, DutStatus status, const QString &message = QString());
     // An error message for the current operation, on the status line and in its result.

@@ -228,6 +228,38 @@ private slots:
         checkNoPasswordTrace(rig, {fresh, QStringLiteral("9999")});
     }
 
+    // The change opens with the current password typed in the dialog, not with the
+    // General page's box: a box holding another password neither refuses the change
+    // nor turns red. A wrong current password is the dialog's own refusal.
+    void changeAuthenticatesWithTheDialogsPassword()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        QVERIFY(rig.sim.command("set 1 password 1234").startsWith("ok"));
+        rig.createForms();
+        QVERIFY(enterService(rig, kLineSensor1));
+        QLineEdit *box = FMain->General()->EdDUTPwd;
+        box->setText(QStringLiteral("0000"));
+        TFPwdChange *d = FPwdChange;
+        QVERIFY(inDialog(d, page()->MBtnPwdChange, d->MBtnCancel, [&] {
+            d->EdCurPwd->setText(QStringLiteral("4321"));
+            d->EdNewPwd->setText(QStringLiteral("5678"));
+            d->EdNewPwdConform->setText(QStringLiteral("5678"));
+            click(d->MBtnChange);
+            QCOMPARE(status(), QStringLiteral("Текущий пароль неверный"));
+            QVERIFY(Style::hasErrorMark(d->EdCurPwd));
+            QCOMPARE(countOf(rig, 0xAB), 0);
+
+            d->EdCurPwd->setText(QStringLiteral("1234"));
+            click(d->MBtnChange);
+            QCOMPARE(status(), QStringLiteral("Новый пароль сохранен!"));
+        }));
+        QCOMPARE(sensorPassword(rig, 1), QStringLiteral("5678"));
+        QCOMPARE(box->text(), QStringLiteral("5678"));
+        QVERIFY(box->styleSheet().isEmpty());  // not marked as a refused password
+        QCOMPARE(countOf(rig, 0xAA), 2);         // one check per click: 4321, then 1234
+    }
+
     // The master password: refused without an exchange when short or not a number,
     // refused by the sensor when wrong; accepted, the sensor has its factory password
     // and the General page's box the factory password of the program's settings.

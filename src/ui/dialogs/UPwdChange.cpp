@@ -170,13 +170,16 @@ void TFPwdChange::MBtnChangeClick()
         StatusMessage(skError, msg_pwdchange_pwd_4());
         return;
     }
-    if (DUT->CheckPassword(cur) != pwdAccepted) {
-        Style::setErrorMark(EdCurPwd, true);
-        StatusMessage(skError, msg_pwdchange_pwd_fail());
+    // The current password typed here opens the change; the sensor reports the result
+    // itself ("Новый пароль сохранен!" or its error).
+    if (DUT->ChangePassword(fresh, cur)) {
+        emit PasswordChanged(fresh);
         return;
     }
-    // The sensor reports the result itself ("Новый пароль сохранен!" or its error).
-    if (DUT->ChangePassword(fresh)) emit PasswordChanged(fresh);
+    if (DUT->lastResult().status == DutStatus::WrongPassword) {
+        Style::setErrorMark(EdCurPwd, true);
+        StatusMessage(skError, msg_pwdchange_pwd_fail());
+    }
 }
 
 void TFPwdChange::MBtnCancelClick() { reject(); }
