@@ -12,6 +12,7 @@
 #include "controls/MyChBox.h"
 #include "controls/style.h"
 #include "dialogs/ULogs.h"
+#include "dialogs/UFwUpd.h"
 #include "dialogs/UMasterPwd.h"
 #include "dialogs/UMyMsgDlg.h"
 #include "dialogs/UPwdChange.h"
@@ -258,6 +259,68 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("5678"));
         QVERIFY(box->styleSheet().isEmpty());  // not marked as a refused password
         QCOMPARE(countOf(rig, 0xAA), 2);         // one check per click: 4321, then 1234
+    }
+
+    // A dialog button clicked while another exchange waits for its answer: the dialog
+    // opens once that exchange is over, never inside it (where its own buttons would
+    // wait on it for as long as it is shown). A click on "Изменить" during a foreign
+    // exchange is carried out after it, not lost.
+    void dialogsOpenOutsideAnExchange_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("Изменить пароль") << 0;
+        QTest::newRow("Сброс пароля") << 1;
+        QTest::newRow("Обновление ПО") << 2;
+    }
+    void dialogsOpenOutsideAnExchange()
+    {
+        QFETCH(int, which);
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        QVERIFY(enterService(rig, kLineSensor1));
+        QVERIFY(rig.sim.command("fault 1 raw_freq late 0 delay=80").startsWith("ok"));
+        ServicePage *p = page();
+        TMyBCP *const openers[] = {p->MBtnPwdChange, p->MBtnResetPwd, p->MBtnFwUpd};
+        QDialog *const dialogs[] = {FPwdChange, FMasterPwd, FFWUpd};
+        QDialog *dialog = dialogs[which];
+
+        // One foreign exchange: the data log's reading, say. The click lands inside it.
+        bool clickedBusy = false;
+        QTimer::singleShot(40, p, [&] {
+            clickedBusy = PortBusy;
+            click(openers[which]);
+        });
+        bool shown = false, busyWhenShown = true, changeClickedBusy = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (shown || !dialog->isVisible()) return;
+            shown = true;
+            busyWhenShown = PortBusy;
+            if (which == 0) {
+                FPwdChange->EdCurPwd->setText(QStringLiteral("0000"));
+                FPwdChange->EdNewPwd->setText(QStringLiteral("2580"));
+                FPwdChange->EdNewPwdConform->setText(QStringLiteral("2580"));
+                // "Изменить" pressed while another reading waits: it runs after it.
+                QTimer::singleShot(40, FPwdChange, [&] {
+                    changeClickedBusy = PortBusy;
+                    click(FPwdChange->MBtnChange);
+                });
+                DUT->ReadRawFreq();
+                QTest::qWaitFor([&] { return sensorPassword(rig, 1) == QStringLiteral("2580"); }, 5000);
+            }
+            dialog->reject();
+        });
+        watch.start(10);
+        QVERIFY(DUT->ReadRawFreq());
+        QVERIFY(clickedBusy);
+        QTRY_VERIFY_WITH_TIMEOUT(shown, 5000);
+        QVERIFY(!busyWhenShown);
+        if (which == 0) {
+            QVERIFY(changeClickedBusy);  // the click did land inside the foreign exchange
+            QCOMPARE(sensorPassword(rig, 1), QStringLiteral("2580"));
+            QCOMPARE(status(), QStringLiteral("Новый пароль сохранен!"));
+        }
     }
 
     // The master password: refused without an exchange when short or not a number,

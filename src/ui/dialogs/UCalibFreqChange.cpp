@@ -118,8 +118,7 @@ void TFCalibFreqChange::FormShow()
 
 void TFCalibFreqChange::MBtnChangeClick()
 {
-    // A second click while the write still waits for the sensor is not a second write.
-    if (PortBusy) return;
+    if (RetryWhenPortBusy([this] { MBtnChangeClick(); })) return;
     // Nothing is sent for a field that is no frequency the sensor can keep (Enter
     // included): the field is marked until it is typed in again.
     bool ok = false;
@@ -128,7 +127,10 @@ void TFCalibFreqChange::MBtnChangeClick()
         Style::setErrorMark(EdNewFreq, true);
         return;
     }
-    ChangeResult = DUT->WriteCalibFreq(CalibPoint, quint32(freq)) ? 1 : 2;
+    {
+        const SensorWork work(this);
+        ChangeResult = DUT->WriteCalibFreq(CalibPoint, quint32(freq)) ? 1 : 2;
+    }
     accept();
 }
 

@@ -180,9 +180,10 @@ void TFFWUpd::MBtnOpenFileClick()
 
 void TFFWUpd::MBtnFwUpdClick()
 {
-    // A click that arrives while another exchange waits for its answer is not taken:
-    // the frames must not interleave.
-    if (!loaded_ || FwBusy || PortBusy) return;
+    // A click that arrives while another exchange waits for its answer runs once that
+    // exchange is over: the frames must not interleave.
+    if (!loaded_ || FwBusy) return;
+    if (RetryWhenPortBusy([this] { MBtnFwUpdClick(); })) return;
     FwBusy = true;
     setButtons(false);
     Firmware::TOutcome outcome;

@@ -89,7 +89,7 @@ void TFMasterPwd::FormShow()
 
 void TFMasterPwd::MBtnChangeClick()
 {
-    if (PortBusy) return;
+    if (RetryWhenPortBusy([this] { MBtnChangeClick(); })) return;
     const QString pwd = EdMasterPwd->text();
     if (!FourBytes(pwd)) {
         Style::setErrorMark(EdMasterPwd, true);
@@ -103,6 +103,7 @@ void TFMasterPwd::MBtnChangeClick()
         StatusMessage(skError, msg_masterpwd_wrong_char());
         return;
     }
+    const SensorWork work(this);
     // A refusal is reported by the sensor object ("Неверный мастер-пароль").
     if (!DUT->ResetPasswordByMaster(pwd)) return;
     StatusMessage(skSuccess, msg_masterpwd_pwd_rst());

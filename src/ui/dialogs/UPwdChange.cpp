@@ -150,8 +150,7 @@ void TFPwdChange::FormShow()
 
 void TFPwdChange::MBtnChangeClick()
 {
-    // A second click while the sensor still answers the first is not a second change.
-    if (PortBusy) return;
+    if (RetryWhenPortBusy([this] { MBtnChangeClick(); })) return;
     const QString cur = EdCurPwd->text();
     const QString fresh = EdNewPwd->text();
     if (!FourBytes(cur)) {
@@ -170,6 +169,7 @@ void TFPwdChange::MBtnChangeClick()
         StatusMessage(skError, msg_pwdchange_pwd_4());
         return;
     }
+    const SensorWork work(this);
     // The current password typed here opens the change; the sensor reports the result
     // itself ("Новый пароль сохранен!" or its error).
     if (DUT->ChangePassword(fresh, cur)) {

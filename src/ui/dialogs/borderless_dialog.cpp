@@ -1,5 +1,7 @@
 #include "dialogs/borderless_dialog.h"
 
+#include "URS232.h"
+
 #include "controls/ActiveLabel.h"
 #include "controls/FlatPanel.h"
 #include "controls/WindowDragger.h"
@@ -11,6 +13,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 QPointer<QWidget> &mainWindowRef()
@@ -161,4 +164,19 @@ void BorderlessDialog::showEvent(QShowEvent *e)
     m_dragger->cancel();
     m_closeImage->setImageIndex(Pictures::CloseNormal);
     QDialog::showEvent(e);
+}
+
+bool BorderlessDialog::RetryWhenPortBusy(std::function<void()> run)
+{
+    if (m_sensorWork) return true;
+    if (!PortBusy) return false;
+    if (!m_retryPending) {
+        m_retryPending = true;
+        QTimer::singleShot(50, this, [this, run = std::move(run)] {
+            m_retryPending = false;
+            // Closed meanwhile: the click went with the dialog.
+            if (isVisible()) run();
+        });
+    }
+    return true;
 }

@@ -17,6 +17,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class ActiveLabel;
 class FlatPanel;
 class WindowDragger;
@@ -69,6 +71,25 @@ protected:
     // dialog is centred, so a size it sets is the size centred.
     virtual void FormShow() {}
 
+    // The deferral rule of a button that talks to the sensor. The main window's timers
+    // keep running while a dialog is shown (the data log writes every second), so a
+    // click may land while their exchange waits for its answer: it runs again 50 ms
+    // later (once, however often it was clicked) instead of being lost or putting its
+    // frames between that exchange's. A click during this dialog's own exchange (see
+    // SensorWork) is not a second action and is dropped. True: return now.
+    bool RetryWhenPortBusy(std::function<void()> run);
+    // Held by a handler for as long as it talks to the sensor.
+    class SensorWork {
+    public:
+        explicit SensorWork(BorderlessDialog *d) : d_(d) { d_->m_sensorWork = true; }
+        ~SensorWork() { d_->m_sensorWork = false; }
+        SensorWork(const SensorWork &) = delete;
+        SensorWork &operator=(const SensorWork &) = delete;
+
+    private:
+        BorderlessDialog *d_;
+    };
+
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
@@ -84,4 +105,6 @@ private:
     int m_titleBarHeight;
     QColor m_bodyColor;
     bool m_centreOnShow = true;
+    bool m_sensorWork = false;
+    bool m_retryPending = false;
 };

@@ -154,6 +154,9 @@ void ServicePage::MBtnServiceClick()
 void ServicePage::MBtnPwdChangeClick()
 {
     if (NotConnected(msg_mfsc_noconnect())) return;
+    // The dialog talks to the sensor: opened inside another exchange, it would wait on
+    // that exchange for as long as it is shown.
+    if (RetryWhenPortBusy([this] { MBtnPwdChangeClick(); })) return;
     // Later writes authenticate with the new password.
     connect(FPwdChange, &TFPwdChange::PasswordChanged, Main.General()->EdDUTPwd, &QLineEdit::setText,
             Qt::UniqueConnection);
@@ -163,6 +166,7 @@ void ServicePage::MBtnPwdChangeClick()
 void ServicePage::MBtnResetPwdClick()
 {
     if (NotConnected(msg_mfsc_noconnect())) return;
+    if (RetryWhenPortBusy([this] { MBtnResetPwdClick(); })) return;
     connect(FMasterPwd, &TFMasterPwd::PasswordReset, this, &ServicePage::TakeFactoryPassword, Qt::UniqueConnection);
     FMasterPwd->exec();
 }
@@ -175,6 +179,7 @@ void ServicePage::TakeFactoryPassword()
 void ServicePage::MBtnFwUpdClick()
 {
     // The dialog checks its file and talks to the bootloader itself.
+    if (RetryWhenPortBusy([this] { MBtnFwUpdClick(); })) return;
     FFWUpd->exec();
 }
 
