@@ -792,6 +792,14 @@
         <translation>Port error</translation>
     </message>
     <message>
+        <source>Настройки датчика не прочитаны</source>
+        <translation>The sensor&apos;s settings were not read</translation>
+    </message>
+    <message>
+        <source>Датчик не отвечает после обновления ПО. Выполните поиск датчика</source>
+        <translation>The sensor does not answer after the firmware update. Search for the sensor</translation>
+    </message>
+    <message>
         <source>Порт снова доступен, опрос датчика продолжен</source>
         <translation>The port is available again, sensor polling resumed</translation>
     </message>

@@ -1,29 +1,12 @@
 // The bootloader transfer (see firmware_transfer.h).
 #include "firmware_transfer.h"
 
+#include "URS232.h"
 #include "UDUTCmd.h"
 #include "uresstr.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-
-
 namespace Firmware {
 
-namespace {
-
-void waitWithEvents(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-}
-
-}  // namespace
 
 TOutcome Transfer(TDUT &dut, const TImage &file, const TStep &step, const TPause &pause)
 {
@@ -37,7 +20,7 @@ TOutcome Transfer(TDUT &dut, const TImage &file, const TStep &step, const TPause
     if (pause)
         pause(kStartPauseMs);
     else
-        waitWithEvents(kStartPauseMs);
+        WaitWithPortBusy(kStartPauseMs);  // the bootloader gets ready; nothing else may go out
 
     const int total = file.ImageBlocks();
     if (step) step(0, total);

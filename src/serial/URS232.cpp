@@ -414,6 +414,16 @@ const QString kPortBusyText = QStringLiteral("rs232: запрос отклоне
 
 }  // namespace
 
+void WaitWithPortBusy(int ms)
+{
+    const bool was = PortBusy;
+    PortBusy = true;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    PortBusy = was;
+}
+
 quint8 TRS232::runJob(SerialJob job, QByteArray *rx, bool settle)
 {
     if (PortBusy || !worker_) {

@@ -43,6 +43,10 @@ struct TAnswerStart {
 // Unit globals; written on the interface thread only.
 extern bool PortOpen;
 extern bool PortBusy;
+
+// Lets events run for `ms` milliseconds with PortBusy set, so that no handler or
+// timer starts an exchange meanwhile (a pause between two exchanges of one operation).
+void WaitWithPortBusy(int ms);
 extern quint8 PortState;
 extern QDateTime LastTxTime;
 extern QDateTime LastRxTime;

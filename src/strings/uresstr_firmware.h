@@ -14,3 +14,6 @@ FLS_RESSTR(msg_ffwupd_fw_ok1,        QT_TRANSLATE_NOOP("uresstr", "Обновл�
 // A finish the bootloader did not accept: the dialog and fls-cli say so, so that a
 // failed update never ends without a word.
 FLS_RESSTR(msg_ffwupd_finish_err,    QT_TRANSLATE_NOOP("uresstr", "Загрузчик не подтвердил завершение обновления"))
+// After an update the sensor is looked for again at its address and speed; silent,
+// nothing is shown as connected.
+FLS_RESSTR(msg_ffwupd_no_sensor,     QT_TRANSLATE_NOOP("uresstr", "Датчик не отвечает после обновления ПО. Выполните поиск датчика"))

@@ -137,6 +137,9 @@ FLS_RESSTR(msg_mfsc_sens_newaddr_ok, QT_TRANSLATE_NOOP("uresstr", "Адрес д
 FLS_RESSTR(msg_mfsc_sens_curaddr,  QT_TRANSLATE_NOOP("uresstr", "Текущий адрес: "))
 FLS_RESSTR(msg_mfsc_current_addr,  QT_TRANSLATE_NOOP("uresstr", "Текущий адрес: "))
 FLS_RESSTR(msg_mfsc_savesett_ok,   QT_TRANSLATE_NOOP("uresstr", "Параметры сохранены"))
+// The sensor's settings could not be read after they changed behind the General page:
+// its fields are not the sensor's, and nothing is written from them.
+FLS_RESSTR(msg_mfsc_settings_unread, QT_TRANSLATE_NOOP("uresstr", "Настройки датчика не прочитаны"))
 FLS_RESSTR(msg_mfsc_savesett_noch, QT_TRANSLATE_NOOP("uresstr", "Параметры не изменились"))
 FLS_RESSTR(msg_mfsc_savesett_err,  QT_TRANSLATE_NOOP("uresstr", "Ошибка сохранения параметров"))
 FLS_RESSTR(msg_mfsc_bldr_mode,     QT_TRANSLATE_NOOP("uresstr", "Режим загрузчика"))

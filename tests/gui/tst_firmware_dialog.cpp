@@ -17,6 +17,7 @@
 #include "dialogs/UFwUpd.h"
 #include "dialogs/UMyMsgDlg.h"
 #include "main/UMain.h"
+#include "main/pages/general_page.h"
 #include "main/pages/technological_page.h"
 
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -197,6 +199,68 @@ private slots:
         QFile received(imageFile);
         QVERIFY(received.open(QIODevice::ReadOnly));
         QCOMPARE(received.readAll(), file.left(file.size() - 64));
+    }
+
+    // A sensor found in its bootloader and updated is looked for again at its address
+    // and speed: answering, it is polled on the General page with its settings read
+    // again; silent, nothing is shown as connected and the status line says so.
+    void afterUpdateFromBootloader_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("answers") << true;
+        QTest::newRow("silent") << false;
+    }
+    void afterUpdateFromBootloader()
+    {
+        QFETCH(bool, answers);
+        GuiRig rig;
+        const QString good = rig.dir() + QStringLiteral("/fw.bin");
+        QVERIFY(writeFile(good, firmwareFile(64)));
+        QVERIFY(rig.startSim());
+        QVERIFY(rig.sim.command("set 1 boot_mode true").startsWith("ok"));
+        rig.createForms();
+        {
+            MessageAnswer notice;  // "Режим загрузчика"
+            QVERIFY(rig.connectLine(kLineSensor1));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(FMain->LbStatusBar->text(), QStringLiteral("Датчик находится в режиме загрузчика"),
+                                  2500);
+        if (!answers) QVERIFY(rig.sim.command("fault 1 read_settings none").startsWith("ok"));
+
+        TFFWUpd *d = FFWUpd;
+        d->ChooseFile = [&good](QWidget *) { return good; };
+        d->open();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        click(d->MBtnOpenFile);
+        QVERIFY(d->MBtnFwUpd->isEnabled());
+        {
+            MessageAnswer answer;
+            click(d->MBtnFwUpd);
+            QCOMPARE(answer.text, msg_ffwupd_fw_ok1());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible() && !PortBusy, 10000);
+        QCOMPARE(FMain->NB1->currentIndex(), int(pgGeneral));
+        auto *g = FMain->General();
+        if (!answers) {
+            QVERIFY(!DUT->Connected);
+            QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Датчик не отвечает после обновления ПО. Выполните поиск датчика"));
+            QVERIFY2(!g->LbLevelN->text().contains(QRegularExpression(QStringLiteral("\\d"))),
+                     qPrintable(g->LbLevelN->text()));
+            return;
+        }
+        QVERIFY(DUT->Connected);
+        QCOMPARE(DUT->BootMode, 0);
+        // Its live data are read again, and shown.
+        const auto liveReads = [&rig] {
+            int n = 0;
+            for (const QByteArray &r : rig.sim.requests()) n += quint8(r.at(2)) == 0x06;
+            return n;
+        };
+        const int before = liveReads();
+        QTRY_VERIFY_WITH_TIMEOUT(liveReads() >= before + 2, 5000);
+        QVERIFY(FMain->LbStatusBar->text() != QStringLiteral("Датчик находится в режиме загрузчика"));
+        QVERIFY2(g->LbLevelN->text().contains(QRegularExpression(QStringLiteral("\\d"))), qPrintable(g->LbLevelN->text()));
+        QVERIFY(g->LbSerNum->text().startsWith(QStringLiteral("S/n: ")));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "UDUTCmd.h"
 #include "fls_settings.h"
 
+#include "controls/BCTrackbarUpdown.h"
 #include "controls/MyBCP.h"
 #include "controls/MyChBox.h"
 #include "controls/style.h"
@@ -20,6 +21,7 @@
 #include "main/pages/general_page.h"
 #include "main/pages/service_page.h"
 
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
@@ -421,6 +423,40 @@ private slots:
             click(page()->MBtnDefault);
         }
         QCOMPARE(status(), QStringLiteral("Ошибка сброса настроек!"));
+    }
+
+    // After a factory reset the General page shows the sensor's factory settings, the
+    // speed among them: saving only a new output interval sends that interval and not
+    // the speed the sensor had before.
+    void factoryResetRefreshesTheGeneralPage()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        for (const char *set : {"set 1 speed 38400", "set 1 output_interval 5", "set 1 freq_out_max 1500"})
+            QVERIFY(rig.sim.command(QString::fromLatin1(set)).startsWith("ok"));
+        rig.createForms();
+        QVERIFY(enterService(rig, kLineSensor1));
+        GeneralPage *g = FMain->General();
+        QCOMPARE(g->ComboComPortSpeed->currentText(), QStringLiteral("38400"));
+        QCOMPARE(g->BCTBOutInterval->value(), 5);
+        {
+            MessageAnswer confirm(true);
+            click(page()->MBtnDefault);
+        }
+        QCOMPARE(status(), QStringLiteral("Сброс настроек - ОК!"));
+        QCOMPARE(g->ComboComPortSpeed->currentText(), QStringLiteral("19200"));
+        QCOMPARE(g->BCTBOutInterval->value(), 0);
+        QCOMPARE(g->BCTBOutFreqMax->value(), 2000);
+
+        click(FMain->PageButton(pgGeneral));
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy && FMain->NB1->currentIndex() == pgGeneral, 5000);
+        g->BCTBOutInterval->setValue(7);
+        click(g->MBtnParamSave);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Параметры сохранены"), 5000);
+        QCOMPARE(rig.sim.sensorField(1, "output_interval").toInt(), 7);
+        QCOMPARE(rig.sim.sensorField(1, "speed").toInt(), 19200);
+        QCOMPARE(rig.sim.sensorField(1, "freq_out_max").toInt(), 2000);
+        QCOMPARE(countOf(rig, 0xB1), 0);
     }
 
     // The analog output: the sensor's rules before anything is sent, the marks of the

@@ -16,6 +16,7 @@
 #include "controls/style.h"
 #include "dialogs/UMyMsgDlg.h"
 #include "main/UMain.h"
+#include "main/pages/general_page.h"
 #include "main/pages/page.h"
 
 #include <QCloseEvent>
@@ -218,6 +219,7 @@ void TFFWUpd::MBtnFwUpdClick()
     showMessage(Pictures::MsgSuccess, msg_ffwupd_fw_ok1());
     FwBusy = false;
     MBtnCancel->setEnabled(true);
-    if (FMain) FMain->Page(pgGeneral)->Enter();
     accept();
+    // The sensor runs its new firmware: found again, it is polled on the General page.
+    if (FMain) FMain->General()->AfterFirmwareUpdate();
 }

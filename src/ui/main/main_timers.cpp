@@ -5,6 +5,7 @@
 #include "URS232.h"
 #include "uresstr.h"
 
+#include "main/pages/general_page.h"
 #include "main/pages/page.h"
 
 #include <QFileInfo>
@@ -65,14 +66,22 @@ void TFMain::TimerExchTimer()
     if (!DUT->Connected) return;
     // 4. The port went away after the connection (an unplugged adapter): the readings
     //    are shown as stale, and the same port is tried again every tick.
+    bool reopened = false;
     if (!PortOpen) {
         StatMsg(skError, msg_mfsc_porterr());
         if (!ReopenLostPort()) return;
-        StatMsg(skSuccess, msg_mfsc_port_restored());
+        reopened = true;
     }
     portLost_ = false;
     // 5. No tick starts while this one exchanges.
     TimerExch->stop();
+    // The sensor behind a port opened again may have been changed meanwhile: its
+    // settings are read again before anything is polled or written.
+    if (reopened) {
+        if (General()->ReloadSettings()) StatMsg(skSuccess, msg_mfsc_port_restored());
+        TimerExch->start();
+        return;
+    }
     // 6. What runs every second on every page, polling or not (the data log); not
     //    while a long operation (a table, the journal, a firmware image) holds the
     //    line, nor inside another exchange: its frames would go between theirs.

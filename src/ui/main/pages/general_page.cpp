@@ -278,12 +278,30 @@ void GeneralPage::MBtnGeneralClick()
 {
     if (!EnterPage()) return;
     if (!DUT->Connected) return;
+    // Settings left unread by a change behind the page are read before they are shown.
+    if (!settingsRead_) settingsRead_ = DUT->ReadSettings();
+    ShowSettings();
+    ReadIdentity();
 
+    PollEnabled = true;
+    Main.TimerExchTimer();
+}
+
+void GeneralPage::ShowSettings()
+{
+    ShowAddress(msg_mfsc_current_addr, DUT->Address);
+    BCTBDUTAddr->setValue(DUT->Address);
+    // The speed the link runs at is the sensor's: a factory reset moves both to 19200.
+    const int speedIndex = BaudIndex(DUT->Baud);
+    if (speedIndex >= 0) ComboComPortSpeed->setCurrentIndex(speedIndex);
     if (DUT->OutMode >= 0 && DUT->OutMode <= 2) ComboOutMode->setCurrentIndex(DUT->OutMode);
     BCTBOutInterval->setValue(DUT->OutInterval);
     BCTBAverageInterval->setValue(DUT->FilterSec);
     BCTBOutFreqMax->setValue(DUT->FreqOutMax);
+}
 
+void GeneralPage::ReadIdentity()
+{
     if (DUT->ReadSerialNumber()) {
         const QString sn = QStringLiteral("%1").arg(DUT->SerialNumber, 9, 10, QLatin1Char('0'));
         LbSerNum->setText(QStringLiteral("S/n: ") + sn);
@@ -292,9 +310,41 @@ void GeneralPage::MBtnGeneralClick()
     if (DUT->ReadFirmwareVersion())
         LbFwVer->setText(QStringLiteral("Fw: ") + DUT->FwVersion + QStringLiteral(" - ") + DUT->FwDate);
     if (DUT->ReadFreqPullUp()) ChBFreqPull->setChecked(DUT->FreqPullUp);
+}
 
-    PollEnabled = true;
-    Main.TimerExchTimer();
+bool GeneralPage::ReloadSettings()
+{
+    settingsRead_ = DUT->Connected && DUT->ReadSettings();
+    ShowSettings();
+    if (!settingsRead_) {
+        Main.StatMsg(skError, msg_mfsc_settings_unread());
+        return false;
+    }
+    ReadIdentity();
+    return true;
+}
+
+void GeneralPage::AfterFirmwareUpdate()
+{
+    // The bootloader mode the search may have met is over once the update is done.
+    DUT->BootMode = 0;
+    constexpr int kAttempts = 6;
+    constexpr int kPauseMs = 500;
+    bool answered = false;
+    for (int attempt = 0; attempt < kAttempts && !answered; ++attempt) {
+        if (attempt > 0) WaitWithPortBusy(kPauseMs);  // the sensor is starting
+        answered = DUT->ReadSettings();
+    }
+    settingsRead_ = answered && DUT->BootMode != 1;
+    if (!answered) {
+        DUT->Connected = false;
+        ClearReadings();
+        MBtnGeneralClick();
+        Main.StatMsg(skError, msg_ffwupd_no_sensor());
+        return;
+    }
+    // Still in its bootloader: the exchange timer says so and does not poll it.
+    MBtnGeneralClick();
 }
 
 void GeneralPage::MBtnPwdCheckClick()
@@ -337,6 +387,8 @@ void GeneralPage::MBtnParamSaveClick()
     if (Deferred(actParamSave)) return;
     if (NotConnected()) return;
     const ResumePolling resume;  // a refused write leaves the readings live
+    // Fields the sensor's settings were not read into would write values nobody chose.
+    if (!settingsRead_ && !ReloadSettings()) return;
     bool changed = false;
 
     // Fixed order; the first refused write ends the save (earlier writes stay in force).
@@ -403,12 +455,12 @@ void GeneralPage::MBtnDevSelClick()
 
     for (TDUT *d : {LogDut1, LogDut2})
         if (d) d->PortName = DUT->PortName;
-    ShowAddress(msg_mfsc_current_addr, DUT->Address);
-    BCTBDUTAddr->setValue(DUT->Address);
-    const int speedIndex = BaudIndex(DUT->Baud);
-    if (speedIndex >= 0) ComboComPortSpeed->setCurrentIndex(speedIndex);
-
-    if (DUT->ReadSettings() && DUT->BootMode == 1) {
+    settingsRead_ = DUT->ReadSettings();
+    if (settingsRead_ && DUT->BootMode == 1) {
+        // The bootloader's answer is no measuring settings: they are read again once
+        // the sensor runs its firmware.
+        settingsRead_ = false;
+        ShowSettings();
         FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_bldr_mode(), msg_mfsc_bldr_mode_text(), 4, QString(),
                                 QStringLiteral("OK"));
         Main.Page(pgService)->Enter();

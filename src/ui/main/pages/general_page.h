@@ -38,6 +38,16 @@ public:
     void ShowStale() override;
     // Nothing connected: the readings and the level are emptied.
     void ClearReadings();
+    // The sensor's settings may have changed behind the page (a factory or master
+    // reset, a firmware update, the port opened again): they are read again with the
+    // identity and the pull-up, and every field shows them. False when the sensor did
+    // not answer: the fields are then not the sensor's, the status line says so, and
+    // "Записать" writes nothing until they have been read.
+    bool ReloadSettings();
+    // A firmware update has ended: the sensor starts its new firmware at its address
+    // and speed. It is looked for there for a few seconds; found, its settings and
+    // identity are read and the page polls it; silent, nothing is shown as connected.
+    void AfterFirmwareUpdate();
 
     // What the sensor object asks of the interface.
     QString PasswordText() const;
@@ -93,6 +103,10 @@ public slots:
 
 private:
     void BuildContent();
+    // The address, speed and parameter fields from DUT.
+    void ShowSettings();
+    // Serial number, firmware version and pull-up, each shown when read.
+    void ReadIdentity();
     // Level bar, percent and raw frequency from DUT.
     void ShowGeneralLevel();
     void SetReadingsColor(const QColor &c);
@@ -103,6 +117,7 @@ private:
     // introduces it), else the ones shown last; the caption alone before any.
     void ShowAddress(QString (*prefix)() = nullptr, int address = 0);
     bool stale_ = false;
+    bool settingsRead_ = true;  // the parameter fields hold the sensor's settings
     bool liveShown_ = false;  // the readings labels hold values read from the sensor
     QString (*addrPrefix_)() = nullptr;
     int addrShown_ = 0;

@@ -174,6 +174,8 @@ void ServicePage::MBtnResetPwdClick()
 void ServicePage::TakeFactoryPassword()
 {
     Main.General()->EdDUTPwd->setText(SensorDefaults::FactoryPassword());
+    // What the reset changed besides the password is shown as the sensor now has it.
+    Main.General()->ReloadSettings();
 }
 
 void ServicePage::MBtnFwUpdClick()
@@ -189,10 +191,14 @@ void ServicePage::MBtnDefaultClick()
     FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgWarning, msg_serv_default(), msg_serv_default_query(), 6,
                             msg_mfsc_calibrst_cancel(), msg_masterpwd_reset());
     if (FMyMsgDlg->MsgResult != 2) return;
-    if (DUT->ResetToDefaults())
-        Main.StatMsg(skSuccess, msg_serv_default_ok());
-    else
+    if (!DUT->ResetToDefaults()) {
         Main.StatMsg(skError, msg_serv_default_err());
+        return;
+    }
+    Main.StatMsg(skSuccess, msg_serv_default_ok());
+    // The General page shows the factory settings, the speed among them: a later
+    // "Записать" must not send back what the sensor had before.
+    Main.General()->ReloadSettings();
 }
 
 void ServicePage::MBtnRestartDUTClick()
