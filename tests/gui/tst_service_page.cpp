@@ -23,7 +23,9 @@
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -114,6 +116,9 @@ class TestServicePage : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program's own look (style, palette, style sheet): the page's buttons are
+    // checked as the user sees them.
+    void initTestCase() { Style::applyApplicationStyle(*qApp); }
     void init() { QCOMPARE(DUT, nullptr); }
     void cleanup() { QVERIFY(!FMain); }
 
@@ -143,6 +148,21 @@ private slots:
             QCOMPARE(status(), kNoConnect);
         }
         QVERIFY(!shown);
+        // Every button of the page writes its caption white on grey, as everywhere:
+        // no dark pixel in any of them, and some light ones.
+        for (TMyBCP *b : {p->MBtnPwdChange, p->MBtnResetPwd, p->MBtnFwUpd, p->MBtnDefault, p->MBtnRestartDUT,
+                          p->MBtnDAC_Save}) {
+            const QImage img = b->grab().toImage();
+            int dark = 0, light = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    dark += qMax(c.red(), qMax(c.green(), c.blue())) < 70;
+                    light += qMin(c.red(), qMin(c.green(), c.blue())) > 200;
+                }
+            QVERIFY2(dark == 0 && light > 20, qPrintable(QStringLiteral("%1: %2 dark, %3 light")
+                                                                 .arg(b->objectName()).arg(dark).arg(light)));
+        }
         // The analog output group is shown, with its initial values.
         QVERIFY(p->BCPServiceDAC->isVisibleTo(p));
         QCOMPARE(QStringList({p->EdDAC_Vdd->text(), p->EdDAC_VMin->text(), p->EdDAC_VMax->text()}),
@@ -516,6 +536,8 @@ private slots:
         vmax->setText(QStringLiteral("4000"));
         click(p->MBtnDAC_Save);
         QCOMPARE(status(), QStringLiteral("Параметры сохранены"));
+        // Saved: no field stays marked as refused (Vdd was never typed in again).
+        QVERIFY(!Style::hasErrorMark(vdd) && !Style::hasErrorMark(vmin) && !Style::hasErrorMark(vmax));
         const QJsonObject dac = rig.sim.sensorField(1, "dac").toObject();
         QCOMPARE(dac["vdd"].toInt(), 5500);
         QCOMPARE(dac["vmin"].toInt(), 1000);

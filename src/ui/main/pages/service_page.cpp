@@ -43,14 +43,17 @@ ServicePage::ServicePage(TFMain &main)
 QString ServicePage::Caption() const { return msg_mm_service(); }
 QString ServicePage::Title() const { return msg_stat_mnservice(); }
 
-FlatPanel *ServicePage::MakeRow(QWidget *content, const char *name, int top, TMyBCP *button)
+FlatPanel *ServicePage::MakeRow(QWidget *content, const char *name, int top, TMyBCP **button,
+                                const char *buttonName)
 {
     auto *row = new FlatPanel(content);
     row->setObjectName(QLatin1String(name));
     row->setBorderColor(Style::clScrollBar);
     row->setGeometry(kLeft, top, kRowWidth, kRowHeight);
-    button->setParent(row);
-    button->setGeometry(8, (kRowHeight - 32) / 2, 190, 32);
+    // Made inside its row: a button moved into another parent after it was made takes
+    // the parent's black text for its caption.
+    *button = MakeButton(QString(), buttonName, row);
+    (*button)->setGeometry(8, (kRowHeight - 32) / 2, 190, 32);
     QLabel *desc = MakeLabel(QString(), "LbDescription", row, 16);
     descriptions_.push_back(desc);
     desc->setWordWrap(true);
@@ -80,16 +83,11 @@ void ServicePage::BuildContent()
 {
     QWidget *content = MakePageScroll(this, "ScrollBoxService", "ServiceContent", &ScrollBoxService);
 
-    MBtnPwdChange = MakeButton(QString(), "MBtnPwdChange", content);
-    MBtnResetPwd = MakeButton(QString(), "MBtnResetPwd", content);
-    MBtnFwUpd = MakeButton(QString(), "MBtnFwUpd", content);
-    MBtnDefault = MakeButton(QString(), "MBtnDefault", content);
-    MBtnRestartDUT = MakeButton(QString(), "MBtnRestartDUT", content);
-    BCPServiceChangePwd = MakeRow(content, "BCPServiceChangePwd", 8, MBtnPwdChange);
-    BCPServiceResetPwd = MakeRow(content, "BCPServiceResetPwd", 64, MBtnResetPwd);
-    BCPServiceFWUpd = MakeRow(content, "BCPServiceFWUpd", 120, MBtnFwUpd);
-    BCPServiceDefault = MakeRow(content, "BCPServiceDefault", 176, MBtnDefault);
-    BCPServiceResetDUT = MakeRow(content, "BCPServiceResetDUT", 232, MBtnRestartDUT);
+    BCPServiceChangePwd = MakeRow(content, "BCPServiceChangePwd", 8, &MBtnPwdChange, "MBtnPwdChange");
+    BCPServiceResetPwd = MakeRow(content, "BCPServiceResetPwd", 64, &MBtnResetPwd, "MBtnResetPwd");
+    BCPServiceFWUpd = MakeRow(content, "BCPServiceFWUpd", 120, &MBtnFwUpd, "MBtnFwUpd");
+    BCPServiceDefault = MakeRow(content, "BCPServiceDefault", 176, &MBtnDefault, "MBtnDefault");
+    BCPServiceResetDUT = MakeRow(content, "BCPServiceResetDUT", 232, &MBtnRestartDUT, "MBtnRestartDUT");
     connect(MBtnPwdChange, &TMyBCP::clicked, this, &ServicePage::MBtnPwdChangeClick);
     connect(MBtnResetPwd, &TMyBCP::clicked, this, &ServicePage::MBtnResetPwdClick);
     connect(MBtnFwUpd, &TMyBCP::clicked, this, &ServicePage::MBtnFwUpdClick);
@@ -228,6 +226,8 @@ void ServicePage::MBtnDAC_SaveClick()
         Main.StatMsg(skError, msg_dac_paramerr());
         return;
     }
+    // The three values pass the rules together: no field stays marked as refused.
+    for (QLineEdit *ed : fields) Style::setErrorMark(ed, false);
     if (DUT->WriteDacParams(vdd, vmax, vmin))
         Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
     else

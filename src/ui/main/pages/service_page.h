@@ -62,8 +62,9 @@ public slots:
 
 private:
     void BuildContent();
-    // One 560 x 48 row at `top`: the button on the left, its description on the right.
-    FlatPanel *MakeRow(QWidget *content, const char *name, int top, TMyBCP *button);
+    // One 560 x 48 row at `top`: its button (made there, named `buttonName`) on the
+    // left, its description on the right.
+    FlatPanel *MakeRow(QWidget *content, const char *name, int top, TMyBCP **button, const char *buttonName);
     QLineEdit *MakeDacField(const char *name, const QString &value, int top);
     std::vector<QLabel *> descriptions_;  // of the rows, top to bottom
     std::vector<QLabel *> dacLabels_;     // of the three fields, top to bottom
