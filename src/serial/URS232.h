@@ -194,6 +194,8 @@ struct TComPortInfo {
     QString Description;   // the adapter's own description, when the system knows it
     QString Manufacturer;
     QString SerialNumber;  // the adapter's serial number, when it has one
+    quint16 VendorId = 0;  // a USB adapter's vendor and product, 0 when not known
+    quint16 ProductId = 0;
 };
 
 // Natural order of port names: digit runs compare as numbers, letters without case
@@ -216,6 +218,25 @@ QString ByIdNameOf(const QString &path, const QString &byIdDir = QStringLiteral(
 // Empty when the path carries no identity: a bare /dev/pts/N is handed to the next
 // program that opens a terminal, and a bare device name may be another adapter.
 QString ReopenNameOf(const QString &path, const QString &byIdDir = QStringLiteral("/dev/serial/by-id"));
+
+// What a port that went away is known by, remembered when its sensor is connected:
+// the reopen name above, or a USB adapter's vendor, product and serial number (an
+// adapter without a by-id link). Empty: nothing identifies it, it is not opened again
+// without the user.
+struct TPortIdentity {
+    QString Name;          // ReopenNameOf
+    quint16 VendorId = 0;  // with ProductId and SerialNumber: the USB adapter
+    quint16 ProductId = 0;
+    QString SerialNumber;
+    bool IsEmpty() const { return Name.isEmpty() && SerialNumber.isEmpty(); }
+};
+// The identity of `path` among `ports` (the machine's ports, ListComPortInfos).
+TPortIdentity PortIdentityOf(const QString &path, const QList<TComPortInfo> &ports,
+                             const QString &byIdDir = QStringLiteral("/dev/serial/by-id"));
+// Where the identified port is now among `ports`: its name when that exists, else the
+// port of the same vendor, product and serial number (one only: two alike are no
+// identity). Empty when it is not there.
+QString FindPortOf(const TPortIdentity &id, const QList<TComPortInfo> &ports);
 
 // The serial ports of the machine with their by-id names, then the extra paths the
 // program was given.

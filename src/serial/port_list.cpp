@@ -99,6 +99,38 @@ QString ReopenNameOf(const QString &path, const QString &byIdDir)
     return QFileInfo(path).isSymLink() ? path : QString();
 }
 
+TPortIdentity PortIdentityOf(const QString &path, const QList<TComPortInfo> &ports, const QString &byIdDir)
+{
+    TPortIdentity id;
+    id.Name = ReopenNameOf(path, byIdDir);
+    if (!id.Name.isEmpty()) return id;
+    const QString device = deviceOf(path);
+    for (const TComPortInfo &p : ports) {
+        if (p.SerialNumber.isEmpty() || p.VendorId == 0 || deviceOf(p.Path) != device) continue;
+        id.VendorId = p.VendorId;
+        id.ProductId = p.ProductId;
+        id.SerialNumber = p.SerialNumber;
+        break;
+    }
+    return id;
+}
+
+QString FindPortOf(const TPortIdentity &id, const QList<TComPortInfo> &ports)
+{
+    if (!id.Name.isEmpty()) return QFileInfo::exists(id.Name) ? id.Name : QString();
+    if (id.SerialNumber.isEmpty()) return QString();
+    QString found;
+    QSet<QString> devices;
+    for (const TComPortInfo &p : ports) {
+        if (p.VendorId != id.VendorId || p.ProductId != id.ProductId || p.SerialNumber != id.SerialNumber) continue;
+        const QString device = deviceOf(p.Path);
+        if (devices.contains(device)) continue;  // a link to a device already counted
+        devices.insert(device);
+        found = p.Target.isEmpty() ? p.Path : p.Target;
+    }
+    return devices.size() == 1 ? found : QString();
+}
+
 QList<TComPortInfo> ArrangeComPorts(QList<TComPortInfo> system, const QStringList &extra, const QString &byIdDir)
 {
     std::sort(system.begin(), system.end(),
@@ -150,6 +182,8 @@ QList<TComPortInfo> ListComPortInfos()
         e.Description = info.description().trimmed();
         e.Manufacturer = info.manufacturer().trimmed();
         e.SerialNumber = info.serialNumber().trimmed();
+        if (info.hasVendorIdentifier()) e.VendorId = info.vendorIdentifier();
+        if (info.hasProductIdentifier()) e.ProductId = info.productIdentifier();
         system.append(e);
     }
     return ArrangeComPorts(system, extraPorts(), QStringLiteral("/dev/serial/by-id"));

@@ -62,14 +62,15 @@ GuiRig::~GuiRig()
     QDir::setCurrent(oldCwd_);
 }
 
-bool GuiRig::startSim(const QJsonObject &bus)
+bool GuiRig::startSim(const QJsonObject &bus, bool bareTerminal)
 {
     sim.setBus(bus);
     // The program opens a link of this test's own, never the terminal's number: tests
     // run side by side, and a terminal number freed by one simulator is the next one
     // handed out. A window still reopening a vanished port must not reach another
     // test's simulator (the simulator removes the link before it closes the terminal).
-    sim.setLink(linkDir_.path() + QStringLiteral("/tty0"));
+    // A test of what the window does with a bare terminal asks for one.
+    sim.setLink(bareTerminal ? QString() : linkDir_.path() + QStringLiteral("/tty0"));
     if (!sim.start()) return false;
     AddExtraComPort(sim.port());
     return true;

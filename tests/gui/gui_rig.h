@@ -32,7 +32,8 @@ public:
     GuiRig();
     ~GuiRig();
 
-    bool startSim(const QJsonObject &bus = defaultBus());
+    // `bareTerminal`: no link, the program sees the terminal's own /dev/pts/N name.
+    bool startSim(const QJsonObject &bus = defaultBus(), bool bareTerminal = false);
     void createForms();
     void destroyForms();
     QString dir() const { return tmp_.path(); }

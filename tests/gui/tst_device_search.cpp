@@ -486,6 +486,51 @@ private slots:
         QVERIFY(polledAfter(rig, mark, 3));
         QVERIFY(PollEnabled);
     }
+
+    // The dialog searched another port and was closed: the port of the sensor
+    // connected before is opened again only when it is known as the same device (a
+    // link the user gave); a bare terminal number may be another program's terminal by
+    // then, so it stays closed, nothing is sent to it, and nothing shows as connected.
+    void closeReopensOnlyAnIdentity_data()
+    {
+        QTest::addColumn<bool>("bare");
+        QTest::newRow("link") << false;
+        QTest::newRow("bare terminal") << true;
+    }
+    void closeReopensOnlyAnIdentity()
+    {
+        QFETCH(bool, bare);
+        GuiRig rig;
+        QVERIFY(rig.startSim(defaultBus(), bare));
+        const QString elsewhere = rig.dir() + QStringLiteral("/ttyGONE");
+        AddExtraComPort(elsewhere);
+        rig.createForms();
+        const QString path = rig.sim.port();
+        QVERIFY(path.startsWith(QStringLiteral("/dev/pts/")) == bare);
+        QVERIFY(rig.connectLine(kLineSensor1));
+        QVERIFY(DUT->Connected);
+        QCOMPARE(DUT->PortName, path);
+
+        int mark = 0;
+        rig.withDeviceDialog([&] {
+            FDevSel->ComboComPort->setCurrentIndex(FDevSel->ComboComPort->findText(elsewhere));
+            click(FDevSel->MBtnSearch);  // the port is not there: the search ends at once
+            mark = rig.sim.requests().size();
+            QTest::keyClick(FDevSel, Qt::Key_Escape);
+        });
+        QVERIFY(!FDevSel->isVisible());
+        if (!bare) {
+            QVERIFY(DUT->Connected);
+            QCOMPARE(DUT->PortName, path);
+            QVERIFY(polledAfter(rig, mark, 1));
+            return;
+        }
+        QVERIFY(!DUT->Connected);
+        QVERIFY(!PortOpen);
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Датчик не подключен"));
+        QTest::qWait(1500);
+        QCOMPARE(rig.sim.requests().size(), mark);
+    }
 };
 
 QTEST_MAIN(TestDeviceSearch)

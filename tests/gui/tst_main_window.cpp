@@ -288,6 +288,29 @@ private slots:
         QVERIFY(!PortOpen);
     }
 
+    // A sensor connected on a bare terminal number: the port lost, it is not opened
+    // again by itself, though a terminal of that number exists and answers (the next
+    // program to open a terminal gets the number: its terminal is no sensor's). The
+    // status line keeps saying so, and nothing more is sent.
+    void bareTerminalIsNotReopened()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim(defaultBus(), true));
+        rig.createForms();
+        QVERIFY(rig.connectLine(kLineSensor1));
+        QVERIFY(DUT->Connected);
+        QCOMPARE(DUT->PortName, rig.sim.pty());
+        QVERIFY(waitForPoll(rig.sim));
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 10000);
+        ClosePort();
+        const int sent = rig.sim.requests().size();
+        QTRY_COMPARE_WITH_TIMEOUT(FMain->LbStatusBar->text(), QStringLiteral("Ошибка порта"), 2500);
+        QTest::qWait(2500);
+        QVERIFY(!PortOpen);
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("Ошибка порта"));
+        QCOMPARE(rig.sim.requests().size(), sent);
+    }
+
     // "Записать" writes only what differs from the sensor, in the fixed order, each
     // write behind a password check and followed by its journal stamp; the first
     // refusal ends the save.

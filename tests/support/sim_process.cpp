@@ -99,8 +99,8 @@ bool SimProcess::start()
         }
         config = cfg.fileName();
     }
-    QStringList args{QStringLiteral("--config"), config, QStringLiteral("--link"), link_,
-                     QStringLiteral("--quiet"), QStringLiteral("--exit-on-eof")};
+    QStringList args{QStringLiteral("--config"), config, QStringLiteral("--quiet"), QStringLiteral("--exit-on-eof")};
+    if (!link_.isEmpty()) args << QStringLiteral("--link") << link_;
     if (paced_) args << QStringLiteral("--pace");
     if (recording_)
         args << QStringLiteral("--frame-log") << dir_.filePath(kFrameLog) << QStringLiteral("--dump-state")

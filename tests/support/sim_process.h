@@ -51,7 +51,9 @@ public:
     // Serve an existing configuration file instead of the bus.
     void setConfigFile(const QString &file) { configFile_ = file; }
     // Where the symbolic link to the terminal is made; by default tty0 in the private
-    // folder (/tmp/fls-XXXXXX/tty0).
+    // folder (/tmp/fls-XXXXXX/tty0). Empty: no link, and no lock on the terminal; the
+    // program under test then opens the bare terminal (/dev/pts/N), as it would a
+    // terminal another program made.
     void setLink(const QString &path) { link_ = path; }
     // Answers paced at the wire rate, byte by byte (fls-sim --pace), for what compares
     // its timing with the wire time; by default each answer comes in one piece.
@@ -72,7 +74,7 @@ public:
     // its link before it closes the terminal).
     QString pty() const { return pty_; }
     // The name a program under test opens: the link.
-    QString port() const { return link_; }
+    QString port() const { return link_.isEmpty() ? pty_ : link_; }
     // The simulator's process; it holds the terminal's own name as a port in use.
     qint64 pid() const { return proc_.processId(); }
 

@@ -130,6 +130,45 @@ private slots:
         QCOMPARE(ReopenNameOf(QStringLiteral("/dev/pts/7"), byId), QString());
     }
 
+    // A USB adapter without a by-id link is known again by its vendor, product and
+    // serial number, under whatever ttyUSBn it comes back as; an adapter without a
+    // serial number, a bare terminal, and two adapters alike are no identity.
+    void usbIdentity()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString byId = tmp.filePath("by-id");  // none there
+        auto port = [](const QString &path, quint16 vid, quint16 pid, const QString &serial) {
+            TComPortInfo p;
+            p.Path = path;
+            p.VendorId = vid;
+            p.ProductId = pid;
+            p.SerialNumber = serial;
+            return p;
+        };
+        const QList<TComPortInfo> atConnect{port("/dev/ttyUSB0", 0x0403, 0x6001, "A1B2"),
+                                            port("/dev/ttyUSB1", 0x1a86, 0x7523, ""),
+                                            port("/dev/pts/4", 0, 0, "")};
+        const TPortIdentity usb = PortIdentityOf("/dev/ttyUSB0", atConnect, byId);
+        QVERIFY(!usb.IsEmpty());
+        QVERIFY(PortIdentityOf("/dev/ttyUSB1", atConnect, byId).IsEmpty());  // no serial number
+        QVERIFY(PortIdentityOf("/dev/pts/4", atConnect, byId).IsEmpty());
+
+        const struct {
+            const char *what;
+            QList<TComPortInfo> now;
+            QString found;
+        } cases[] = {
+            {"back under another number", {port("/dev/ttyUSB3", 0x0403, 0x6001, "A1B2")}, "/dev/ttyUSB3"},
+            {"another adapter of the kind", {port("/dev/ttyUSB0", 0x0403, 0x6001, "Z9Z9")}, ""},
+            {"another maker, same serial", {port("/dev/ttyUSB0", 0x10c4, 0xea60, "A1B2")}, ""},
+            {"two alike", {port("/dev/ttyUSB0", 0x0403, 0x6001, "A1B2"), port("/dev/ttyUSB1", 0x0403, 0x6001, "A1B2")}, ""},
+            {"gone", {}, ""},
+        };
+        for (const auto &c : cases) QVERIFY2(FindPortOf(usb, c.now) == c.found, c.what);
+        QCOMPARE(FindPortOf(TPortIdentity{}, atConnect), QString());
+    }
+
     // Why a port did not open: the device is missing; another process holds it, named
     // by a live lock file (found for the device behind a by-id link too) or seen in
     // /proc; a lock file of a process that has ended does not count.

@@ -301,6 +301,8 @@ void TFDevSel::FormShow()
     previous_.PortName = DUT->PortName;
     previous_.Baud = DUT->Baud;
     previous_.Address = DUT->Address;
+    previous_.Id = previous_.Connected ? PortIdentityOf(DUT->PortName, ListComPortInfos()) : TPortIdentity{};
+    searched_.clear();
     portTouched_ = selecting_ = restorePending_ = acceptPending_ = false;
     searchClick_.invalidate();
     lineClick_.invalidate();
@@ -399,6 +401,7 @@ void TFDevSel::SearchDevices()
     const QString portName = SelectedPort();
     FoundCount = 0;
     portTouched_ = true;
+    searched_.insert(portName);
 
     SearchOutcome outcome;
     {
@@ -506,13 +509,21 @@ void TFDevSel::RestorePrevious()
     if (PortOpen) ClosePort();
     DUT->Connected = false;
     if (!previous_.Connected) return;
-    DUT->PortName = previous_.PortName;
+    // The port of the sensor connected before is opened again only as the same device:
+    // one the user searched on just now, or one known by an identity (see
+    // PortIdentityOf). A bare terminal number may be another program's by now; the
+    // user searches again.
+    QString path = searched_.contains(previous_.PortName) ? previous_.PortName : QString();
+    if (path.isEmpty() && !previous_.Id.IsEmpty())
+        path = FindPortOf(previous_.Id, previous_.Id.Name.isEmpty() ? ListComPortInfos() : QList<TComPortInfo>());
+    if (path.isEmpty()) return;
+    DUT->PortName = path;
     DUT->Baud = previous_.Baud;
     DUT->Address = previous_.Address;
-    if (OpenPort(previous_.PortName, previous_.Baud) == 0)
+    if (OpenPort(path, previous_.Baud) == 0)
         DUT->Connected = true;
     else
-        StatusMessage(skError, PortOpenFailureText(previous_.PortName, LastOpenError()));
+        StatusMessage(skError, PortOpenFailureText(path, LastOpenError()));
 }
 
 void TFDevSel::closeImageMouseDown(Qt::MouseButton) { ImgFCloseMouseDown(); }

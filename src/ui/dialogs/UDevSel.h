@@ -21,6 +21,7 @@
 #include "URS232.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QtGlobal>
 
 #include <array>
@@ -123,7 +124,9 @@ private:
         QString PortName;
         qint32 Baud = 0;
         quint8 Address = 0;
+        TPortIdentity Id;  // what its port is known by (PortIdentityOf), taken while it is open
     } previous_;               // DUT when the dialog was opened
+    QSet<QString> searched_;   // the ports searched since the dialog was opened
     bool portTouched_ = false;  // a search or a selection has closed and reopened the port
     bool selecting_ = false;
     bool restorePending_ = false;  // closed while a search or a selection ran

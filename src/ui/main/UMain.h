@@ -15,6 +15,7 @@
 // action code with SetNextAction and return. The exchange timer exchanges only while
 // PollEnabled is set and switches itself off while it exchanges.
 
+#include "URS232.h"
 #include "UDUTCmd.h"
 #include "long_operation.h"
 
@@ -256,7 +257,7 @@ private:
     // quietly to open the same port again (true: open again, polling goes on).
     bool ReopenLostPort();
     bool portLost_ = false;
-    QString reconnectAlias_;  // the name DUT's port may be reopened by (ReopenNameOf); empty: never
+    TPortIdentity reconnectId_;  // what DUT's port may be reopened by (PortIdentityOf); empty: never
 
     void TxActivity();
     void RxActivity();

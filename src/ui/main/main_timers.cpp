@@ -8,7 +8,6 @@
 #include "main/pages/general_page.h"
 #include "main/pages/page.h"
 
-#include <QFileInfo>
 #include <QTimer>
 
 void TFMain::SetNextAction(int code)
@@ -99,8 +98,8 @@ void TFMain::TimerExchTimer()
 void TFMain::SensorConnected()
 {
     portLost_ = false;
-    // Only the same device is opened again by itself (see ReopenNameOf).
-    reconnectAlias_ = ReopenNameOf(DUT->PortName);
+    // Only the same device is opened again by itself (see PortIdentityOf).
+    reconnectId_ = PortIdentityOf(DUT->PortName, ListComPortInfos());
 }
 
 bool TFMain::ReopenLostPort()
@@ -111,8 +110,10 @@ bool TFMain::ReopenLostPort()
     }
     if (PortBusy) return false;
     // A port without an identity of its own stays closed: the user searches again.
-    const QString path = reconnectAlias_;
-    if (path.isEmpty() || !QFileInfo::exists(path)) return false;
+    if (reconnectId_.IsEmpty()) return false;
+    const QString path = FindPortOf(reconnectId_, reconnectId_.Name.isEmpty() ? ListComPortInfos()
+                                                                               : QList<TComPortInfo>());
+    if (path.isEmpty()) return false;
     TimerExch->stop();  // opening waits; no tick may start meanwhile
     const bool open = OpenPort(path, DUT->Baud) == 0;
     TimerExch->start();
