@@ -67,6 +67,11 @@ QString DataLogLine(const QDateTime &at, std::optional<qint32> rawFreq, std::opt
         .join(QLatin1Char(';'));
 }
 
+QString DataLogNote(const QDateTime &at, const QString &text, const QLocale &locale)
+{
+    return QStringList{DateText(at, locale), TimeText(at, locale), QStringLiteral("# ") + text}.join(QLatin1Char(';'));
+}
+
 bool TLogAppender::Open(const QString &fileName)
 {
     Close();

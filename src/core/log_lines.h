@@ -67,6 +67,12 @@ struct TLiveValues {
 QString DataLogLine(const QDateTime &at, std::optional<qint32> rawFreq, std::optional<TLiveValues> live,
                     const QLocale &locale = QLocale::system());
 
+// A note in the data log: date;time;# text. The third field of a data line is a
+// number; a note's starts with "#", so that a reader (or a spreadsheet, which takes it
+// as text) tells the two apart by that field. The log notes with it the seconds it
+// leaves out: one note when it pauses, saying why, and one when it goes on.
+QString DataLogNote(const QDateTime &at, const QString &text, const QLocale &locale = QLocale::system());
+
 // A log file kept open for appending. Opening never truncates: an existing file is
 // continued, a missing one is created. Every line is flushed to the system as it is
 // written, so a written line survives the program being killed.

@@ -256,6 +256,9 @@ private:
     // quietly to open the same port again (true: open again, polling goes on).
     bool ReopenLostPort();
     bool portLost_ = false;
+    // A tick that could not run the pages' EveryTick tells them why (the long operation
+    // in progress, when one runs, else `why`).
+    void EveryTickSkipped(const QString &why);
     QString reconnectAlias_;  // the name DUT's port may be reopened by (ReopenNameOf); empty: never
 
     void TxActivity();

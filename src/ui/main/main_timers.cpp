@@ -59,15 +59,22 @@ void TFMain::TimerExchTimer()
     //    message would stand for no sensor at all.)
     if (DUT->Connected && DUT->BootMode == 1) {
         StatMsg(skInfo, msg_mfsc_sensinbldr());
+        EveryTickSkipped(msg_mfsc_sensinbldr());
         return;
     }
     // 3. No sensor selected.
-    if (!DUT->Connected) return;
+    if (!DUT->Connected) {
+        EveryTickSkipped(msg_mfsc_sens_no_connect());
+        return;
+    }
     // 4. The port went away after the connection (an unplugged adapter): the readings
     //    are shown as stale, and the same port is tried again every tick.
     if (!PortOpen) {
         StatMsg(skError, msg_mfsc_porterr());
-        if (!ReopenLostPort()) return;
+        if (!ReopenLostPort()) {
+            EveryTickSkipped(msg_mfsc_porterr());
+            return;
+        }
         StatMsg(skSuccess, msg_mfsc_port_restored());
     }
     portLost_ = false;
@@ -75,9 +82,12 @@ void TFMain::TimerExchTimer()
     TimerExch->stop();
     // 6. What runs every second on every page, polling or not (the data log); not
     //    while a long operation (a table, the journal, a firmware image) holds the
-    //    line, nor inside another exchange: its frames would go between theirs.
+    //    line, nor inside another exchange: its frames would go between theirs. The
+    //    pages hear why the second was left out.
     if (!OperationRunning && !PortBusy)
         for (NotebookPage *p : pages_) p->EveryTick();
+    else
+        EveryTickSkipped(msg_op_exchange());
     // 7. Handlers and pages without live data keep the line quiet.
     if (PollEnabled && page && !OperationRunning) {
         // 8..11. The shown page's own reading: live data and level (General), raw
@@ -85,6 +95,14 @@ void TFMain::TimerExchTimer()
         page->PollStep();
     }
     TimerExch->start();
+}
+
+void TFMain::EveryTickSkipped(const QString &why)
+{
+    // A long operation in progress is the reason, whatever state the tick met (the
+    // search, for one, leaves no sensor connected while it runs).
+    const QString operation = RunningOperation();
+    for (NotebookPage *p : pages_) p->EveryTickSkipped(operation.isEmpty() ? why : operation);
 }
 
 void TFMain::SensorConnected()
