@@ -38,6 +38,10 @@
         <source>Ошибка записи в файл лога</source>
         <translation>Error writing the log file</translation>
     </message>
+    <message>
+        <source>ДУТ-%1 (%2)</source>
+        <translation>FLS-%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>TFCalibFreqChange</name>

@@ -967,5 +967,29 @@
         <source>Версия </source>
         <translation>Version </translation>
     </message>
+    <message>
+        <source>пауза: %1</source>
+        <translation>paused: %1</translation>
+    </message>
+    <message>
+        <source>продолжение</source>
+        <translation>resumed</translation>
+    </message>
+    <message>
+        <source>Загрузка тарировочной таблицы</source>
+        <translation>Reading the volume table</translation>
+    </message>
+    <message>
+        <source>Запись тарировочной таблицы</source>
+        <translation>Writing the volume table</translation>
+    </message>
+    <message>
+        <source>Поиск датчиков</source>
+        <translation>Sensor search</translation>
+    </message>
+    <message>
+        <source>Обмен с датчиком</source>
+        <translation>Exchange with the sensor</translation>
+    </message>
 </context>
 </TS>

@@ -25,7 +25,9 @@ FLS_FW_TEXT(cli_fw_date,        QT_TRANSLATE_NOOP("cli", "Дата сборки:
 FLS_FW_TEXT(cli_fw_blocks,      QT_TRANSLATE_NOOP("cli", "Блоков: %1, к отправке: %2"))
 FLS_FW_TEXT(cli_fw_crc_ok,      QT_TRANSLATE_NOOP("cli", "Контрольная сумма: верна (%1)"))
 FLS_FW_TEXT(cli_fw_crc_bad,     QT_TRANSLATE_NOOP("cli", "Контрольная сумма: неверна (в файле %1, вычислена %2)"))
-FLS_FW_TEXT(cli_fw_size,        QT_TRANSLATE_NOOP("cli", "%1 байт: нужно от 64 до 638 целых блоков по 64 байта"))
+FLS_FW_TEXT(cli_fw_too_long,    QT_TRANSLATE_NOOP("cli", "%1 байт: больше %2 блоков по %3 байта, больше %4 байт"))
+FLS_FW_TEXT(cli_fw_too_short,   QT_TRANSLATE_NOOP("cli", "%1 байт: меньше %2 блоков по %3 байта, меньше %4 байт"))
+FLS_FW_TEXT(cli_fw_partial,     QT_TRANSLATE_NOOP("cli", "%1 байт: не целое число блоков по %2 байта"))
 #undef FLS_FW_TEXT
 
 QString hex16(quint16 v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0')); }
@@ -36,14 +38,33 @@ QString isoDate(const Firmware::TTrailer &t)
 }
 QString versionOnly(const Firmware::TTrailer &t) { return QStringLiteral("%1.%2.%3").arg(t.Major).arg(t.Minor).arg(t.Build); }
 
-// The reason a file is refused: the dialog's message, and what it was about.
+// The reason a file is refused: the dialog's message, and what it was about, with the
+// file's own size.
 QString refusal(const QString &path, const Firmware::TLoad &r)
 {
+    using Firmware::kBlockBytes;
     QString detail;
-    if (r.Error == Firmware::TLoadError::BadChecksum)
+    switch (r.Error) {
+    case Firmware::TLoadError::None:
+    case Firmware::TLoadError::Unreadable:
+        break;
+    case Firmware::TLoadError::TooLong:
+        detail = cli_fw_too_long().arg(r.Size).arg(Firmware::kMaxFileBlocks).arg(kBlockBytes).arg(Firmware::kMaxFileBytes);
+        break;
+    case Firmware::TLoadError::TooShort:
+        detail = cli_fw_too_short()
+                     .arg(r.Size)
+                     .arg(Firmware::kMinFileBlocks)
+                     .arg(kBlockBytes)
+                     .arg(qint64(Firmware::kMinFileBlocks) * kBlockBytes);
+        break;
+    case Firmware::TLoadError::PartialBlock:
+        detail = cli_fw_partial().arg(r.Size).arg(kBlockBytes);
+        break;
+    case Firmware::TLoadError::BadChecksum:
         detail = cli_fw_crc_bad().arg(hex16(r.File.Trailer.Checksum), hex16(r.File.ComputedCrc));
-    else if (r.Error != Firmware::TLoadError::Unreadable)
-        detail = cli_fw_size().arg(r.Size);
+        break;
+    }
     return QStringLiteral("%1: %2").arg(path, Firmware::LoadErrorText(r.Error)) +
            (detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail));
 }
@@ -79,7 +100,7 @@ CommandRun prepareInfo(const QStringList &args)
         if (!r.ok()) {
             if (c.opt.json) o.insert(QStringLiteral("ok"), false);
             c.result(QStringLiteral("firmware-info"), o, lines);
-            PrintErr(path + QStringLiteral(": ") + msg_ffwupd_file_corrupt());
+            PrintErr(refusal(path, r));
             return int(exitFailed);
         }
         c.result(QStringLiteral("firmware-info"), o, lines);

@@ -65,7 +65,20 @@ TLoad LoadImage(const QString &path)
     if (!f.open(QIODevice::ReadOnly)) return TLoad{};
     const QByteArray bytes = f.read(kMaxFileBytes + 1);
     if (f.error() != QFileDevice::NoError) return TLoad{};
-    return ParseImage(bytes);
+    TLoad r = ParseImage(bytes);
+    if (bytes.size() <= kMaxFileBytes) return r;
+    // Too long: the size is the file's, not what was read of it. A pipe tells none
+    // but by being read to its end (an empty read).
+    if (!f.isSequential()) {
+        r.Size = f.size();
+        return r;
+    }
+    for (;;) {
+        const QByteArray more = f.read(1 << 16);
+        if (f.error() != QFileDevice::NoError) return TLoad{};
+        if (more.isEmpty()) return r;
+        r.Size += more.size();
+    }
 }
 
 QByteArray MakeFile(const QByteArray &image, const TTrailer &t)

@@ -57,14 +57,16 @@ struct TImage {
 
 struct TLoad {
     TLoadError Error = TLoadError::Unreadable;
-    qsizetype Size = 0;  // bytes read
+    // The file's size in bytes: of a file too long the whole of it, though no more
+    // than one byte beyond the largest file is read.
+    qint64 Size = 0;
     TImage File;         // the trailer once the size is right; the image only for a good file
     bool ok() const { return Error == TLoadError::None; }
 };
 
 // Checks the bytes of a file.
 TLoad ParseImage(const QByteArray &bytes);
-// Reads and checks a file; never reads more than one byte beyond the largest file.
+// Reads and checks a file; never keeps more than one byte beyond the largest file.
 TLoad LoadImage(const QString &path);
 
 // The dialog's message for a refusal: "Ошибка открытия файла" for a file that does not

@@ -27,23 +27,31 @@ QString TernHeaderLine(const QDateTime &at, const TSensorIdentity &dut1, const T
 {
     QString line = QStringLiteral("========== LOG START at") + DateText(at, locale) + QLatin1Char(' ')
                    + TimeText(at, locale);
+    const auto text = [](const auto &value) {
+        return value ? QString::number(*value) : QString::fromLatin1(kNoReading);
+    };
     const std::pair<const char *, const TSensorIdentity *> duts[] = {{"dut1", &dut1}, {"dut2", &dut2}};
     for (const auto &[name, d] : duts) {
         const QString prefix = QLatin1Char(' ') + QLatin1String(name);
-        line += prefix + QStringLiteral(".sn=") + QString::number(d->SerialNumber);
-        line += prefix + QStringLiteral(".full.freq=") + QString::number(d->FullFreq);
-        line += prefix + QStringLiteral(".empty.freq=") + QString::number(d->EmptyFreq);
+        line += prefix + QStringLiteral(".sn=") + text(d->SerialNumber);
+        line += prefix + QStringLiteral(".full.freq=") + text(d->FullFreq);
+        line += prefix + QStringLiteral(".empty.freq=") + text(d->EmptyFreq);
     }
     return line + QStringLiteral(" ==========");
 }
 
-QString TernDataLine(const QDateTime &at, const TSensorReading &dut1, const TSensorReading &dut2,
-                     const QLocale &locale)
+QString TernDataLine(const QDateTime &at, const std::optional<TSensorReading> &dut1,
+                     const std::optional<TSensorReading> &dut2, const QLocale &locale)
 {
     QStringList fields{DateText(at, locale), TimeText(at, locale)};
-    for (const TSensorReading *d : {&dut1, &dut2}) {
-        fields << QString::number(d->LevelN) << QString::number(d->FreqF) << QString::number(d->Temperature)
-               << QString::number(d->RawFreq) << QString::number(d->FreqStable ? 1 : 0);
+    for (const std::optional<TSensorReading> *d : {&dut1, &dut2}) {
+        if (!*d) {
+            for (int i = 0; i < 5; ++i) fields << QLatin1String(kNoReading);
+            continue;
+        }
+        const TSensorReading &r = **d;
+        fields << QString::number(r.LevelN) << QString::number(r.FreqF) << QString::number(r.Temperature)
+               << QString::number(r.RawFreq) << QString::number(r.FreqStable ? 1 : 0);
     }
     return fields.join(QLatin1Char(';'));
 }
@@ -57,6 +65,11 @@ QString DataLogLine(const QDateTime &at, std::optional<qint32> rawFreq, std::opt
                        live ? QString::number(live->LevelN) : none,
                        live ? QString::number(live->FreqF) : none}
         .join(QLatin1Char(';'));
+}
+
+QString DataLogNote(const QDateTime &at, const QString &text, const QLocale &locale)
+{
+    return QStringList{DateText(at, locale), TimeText(at, locale), QStringLiteral("# ") + text}.join(QLatin1Char(';'));
 }
 
 bool TLogAppender::Open(const QString &fileName)

@@ -21,17 +21,22 @@ namespace LogLines {
 inline constexpr char kTernLogFile[] = "TernLOG.txt";
 // What the data log writes for a value the sensor did not give.
 inline constexpr char kNoValue[] = "999999";
+// What "TernLOG.txt" writes for each field of a sensor that gave no reading: not a
+// number, so that a spreadsheet reading the log takes it for an empty cell rather
+// than for a measured 0 or for the value of an earlier tick.
+inline constexpr char kNoReading[] = "-";
 // The end of every written line.
 inline constexpr char kLineEnd[] = "\r\n";
 
 QString DateText(const QDateTime &at, const QLocale &locale = QLocale::system());
 QString TimeText(const QDateTime &at, const QLocale &locale = QLocale::system());
 
-// What the header of "TernLOG.txt" records of one sensor.
+// What the header of "TernLOG.txt" records of one sensor: what it answered when the
+// page was opened (none: the read failed, written as "-").
 struct TSensorIdentity {
-    quint32 SerialNumber = 0;
-    qint32 FullFreq = 0;
-    qint32 EmptyFreq = 0;
+    std::optional<quint32> SerialNumber;
+    std::optional<qint32> FullFreq;
+    std::optional<qint32> EmptyFreq;
 };
 
 // What a data line of "TernLOG.txt" records of one sensor.
@@ -46,9 +51,10 @@ struct TSensorReading {
 // "========== LOG START at<date> <time> dut1.sn=... dut2.empty.freq=... =========="
 QString TernHeaderLine(const QDateTime &at, const TSensorIdentity &dut1, const TSensorIdentity &dut2,
                        const QLocale &locale = QLocale::system());
-// date;time;N1;F1;T1;Raw1;stable1;N2;F2;T2;Raw2;stable2
-QString TernDataLine(const QDateTime &at, const TSensorReading &dut1, const TSensorReading &dut2,
-                     const QLocale &locale = QLocale::system());
+// date;time;N1;F1;T1;Raw1;stable1;N2;F2;T2;Raw2;stable2. A sensor that gave no reading
+// this tick (none) keeps its five fields, each "-": the line keeps its twelve fields.
+QString TernDataLine(const QDateTime &at, const std::optional<TSensorReading> &dut1,
+                     const std::optional<TSensorReading> &dut2, const QLocale &locale = QLocale::system());
 
 // The level code and output frequency of one live-data read.
 struct TLiveValues {
@@ -60,6 +66,12 @@ struct TLiveValues {
 // as 999999 (N and F fail together).
 QString DataLogLine(const QDateTime &at, std::optional<qint32> rawFreq, std::optional<TLiveValues> live,
                     const QLocale &locale = QLocale::system());
+
+// A note in the data log: date;time;# text. The third field of a data line is a
+// number; a note's starts with "#", so that a reader (or a spreadsheet, which takes it
+// as text) tells the two apart by that field. The log notes with it the seconds it
+// leaves out: one note when it pauses, saying why, and one when it goes on.
+QString DataLogNote(const QDateTime &at, const QString &text, const QLocale &locale = QLocale::system());
 
 // A log file kept open for appending. Opening never truncates: an existing file is
 // continued, a missing one is created. Every line is flushed to the system as it is

@@ -5,6 +5,23 @@ bool OperationRunning = false;
 
 namespace {
 IStatusHost *g_host = nullptr;
+QString g_operation;
+}  // namespace
+
+QString RunningOperation() { return g_operation; }
+
+TOperationRun::TOperationRun(const QString &name) : wasRunning_(OperationRunning), wasName_(g_operation)
+{
+    OperationRunning = true;
+    g_operation = name;
+}
+
+void TOperationRun::End()
+{
+    if (!active_) return;
+    active_ = false;
+    OperationRunning = wasRunning_;
+    g_operation = wasName_;
 }
 
 IStatusHost *StatusHost() { return g_host; }
@@ -15,10 +32,11 @@ void StatusMessage(int kind, const QString &text)
     if (g_host) g_host->StatMsg(kind, text);
 }
 
-TLongOperation::TLongOperation(int progressMax, Exclusive exclusive)
-    : locks_(exclusive == LockPages), wasRunning_(OperationRunning)
+TLongOperation::TLongOperation(int progressMax, Exclusive exclusive, const QString &name)
+    : locks_(exclusive == LockPages), wasRunning_(OperationRunning), named_(!name.isEmpty()), wasName_(g_operation)
 {
     if (locks_) OperationRunning = true;
+    if (named_) g_operation = name;
     if (g_host) g_host->ShowProgress(progressMax);
 }
 
@@ -26,6 +44,7 @@ TLongOperation::~TLongOperation()
 {
     if (g_host) g_host->HideProgress();
     if (locks_) OperationRunning = wasRunning_;
+    if (named_) g_operation = wasName_;
 }
 
 void TLongOperation::Step(int n)

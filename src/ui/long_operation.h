@@ -10,9 +10,30 @@
 
 #include <QString>
 
-// Set while a long multi-exchange operation runs (table read or write, journal load);
-// the page buttons ignore clicks then.
+// Set while a long multi-exchange operation runs (table read or write, journal load,
+// firmware update); the page buttons ignore clicks then.
 extern bool OperationRunning;
+
+// The long operation in progress, in the user's words ("Загрузка журнала"); empty when
+// none runs. The exchange timer names it when it leaves out a second of the data log.
+QString RunningOperation();
+
+// OperationRunning and the operation's name for a long operation's whole run, from
+// before its first exchange (before its progress bar is shown) to its end: the scope's
+// end or End(), whichever comes first. What was in force before comes back then.
+class TOperationRun {
+public:
+    explicit TOperationRun(const QString &name);
+    ~TOperationRun() { End(); }
+    TOperationRun(const TOperationRun &) = delete;
+    TOperationRun &operator=(const TOperationRun &) = delete;
+    void End();
+
+private:
+    bool active_ = true;
+    bool wasRunning_;
+    QString wasName_;
+};
 
 class IStatusHost {
 public:
@@ -39,7 +60,9 @@ public:
     // transfer or the journal load does; the device search, modal by itself, does not.
     enum Exclusive { KeepPages, LockPages };
 
-    explicit TLongOperation(int progressMax, Exclusive exclusive = LockPages);
+    // A name given is the running operation's (RunningOperation) for this one's run;
+    // without one, the name in force stays (the TOperationRun around it).
+    explicit TLongOperation(int progressMax, Exclusive exclusive = LockPages, const QString &name = QString());
     ~TLongOperation();
     TLongOperation(const TLongOperation &) = delete;
     TLongOperation &operator=(const TLongOperation &) = delete;
@@ -52,4 +75,6 @@ public:
 private:
     bool locks_;
     bool wasRunning_;
+    bool named_;
+    QString wasName_;
 };

@@ -1,7 +1,8 @@
 // The two-sensor Logging page against the simulator, on a bus of the sensors at
 // addresses 3 and 5: both answering (panels, header and data lines of "TernLOG.txt"),
-// the second one silent (its panel keeps the dashes, its fields stay 0), and a
-// "TernLOG.txt" that cannot be written (the message, and no polling).
+// the second one absent (its panel keeps the dashes, its fields are "-"), one falling
+// silent and answering again (dashes, "-" and the status line naming it, then its
+// values again), and a "TernLOG.txt" that cannot be written (the message, and no polling).
 #include "gui_rig.h"
 
 #include "URS232.h"
@@ -77,6 +78,23 @@ bool enterLogging(GuiRig &rig, int lines)
 // The data fields of a line after its date and time.
 QString values(const QString &line) { return line.section(QLatin1Char(';'), 2); }
 
+// Waits for a new data line whose values are `expected`; the status is read after the
+// tick that wrote it.
+bool waitForValues(GuiRig &rig, const QString &expected)
+{
+    const int from = ternLines(rig).size();
+    return QTest::qWaitFor(
+        [&] {
+            const QStringList lines = ternLines(rig);
+            return !PortBusy && lines.size() > from && values(lines.last()) == expected;
+        },
+        8000);
+}
+
+const QString kValues3 = QStringLiteral("2063;1500;-5;91000;1");
+const QString kValues5 = QStringLiteral("4095;2000;30;87000;0");
+const QString kSilent = QStringLiteral("-;-;-;-;-");
+
 } // namespace
 
 class TestLoggingPage : public QObject {
@@ -147,10 +165,12 @@ private slots:
         QCOMPARE(b.LbTLRAWFreq->text(), QStringLiteral("RAW Freq: ----- Hz"));
         QCOMPARE(b.LbTLChartPerc->text(), QStringLiteral("0 %"));
         QVERIFY(!b.ChartTL->hasBar());
+        QCOMPARE(status(), QStringLiteral("Датчик не ответил: ДУТ-2 (B)"));
+        // Nothing it did not answer is written as a number: not in the header, not in a line.
         const QStringList lines = ternLines(rig);
-        QVERIFY2(lines.first().contains(QStringLiteral(" dut2.sn=0 ")), qPrintable(lines.first()));
-        for (int i = 1; i < lines.size(); ++i)
-            QCOMPARE(values(lines[i]), QStringLiteral("2063;1500;-5;91000;1;0;0;0;0;0"));
+        QVERIFY2(lines.first().contains(QStringLiteral(" dut2.sn=- dut2.full.freq=- dut2.empty.freq=- ")),
+                 qPrintable(lines.first()));
+        for (int i = 1; i < lines.size(); ++i) QCOMPARE(values(lines[i]), kValues3 + QLatin1Char(';') + kSilent);
 
         // A "TernLOG.txt" that cannot be written: the message, and the page is not polled.
         click(FMain->PageButton(pgGeneral));
@@ -162,6 +182,46 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Ошибка записи в файл лога"));
         QTest::qWait(1200);
         QVERIFY(!PollEnabled);
+    }
+
+    // A sensor that stops answering: its fields are "-" and its panel is back to its
+    // dashes, not its last values, and the status line names it (both, when both are
+    // silent). Answering again, its values are back, and the status line shows the title.
+    void sensorFallsSilent()
+    {
+        GuiRig rig;
+        QVERIFY(connectSensor3(rig, {kSensor3, kSensor5}));
+        QVERIFY(enterLogging(rig, 2));
+        QVERIFY(waitForValues(rig, kValues3 + QLatin1Char(';') + kValues5));
+        const LoggingPage::SensorPanel &a = page()->PanelA;
+        const LoggingPage::SensorPanel &b = page()->PanelB;
+
+        QVERIFY(rig.sim.command("fault 5 * none").startsWith("ok"));
+        QVERIFY(waitForValues(rig, kValues3 + QLatin1Char(';') + kSilent));
+        QCOMPARE(status(), QStringLiteral("Датчик не ответил: ДУТ-2 (B)"));
+        QCOMPARE(b.LbTLLevel->text(), QStringLiteral("Уровень (N) :"));
+        QCOMPARE(b.LbTLFreq->text(), QStringLiteral("Частота (F) :"));
+        QCOMPARE(b.LbTLTemp->text(), QStringLiteral("Температура : ----"));
+        QCOMPARE(b.LbTLRAWFreq->text(), QStringLiteral("RAW Freq: ----- Hz"));
+        QCOMPARE(b.LbTLChartPerc->text(), QStringLiteral("0 %"));
+        QCOMPARE(FormKit::LabelColor(b.LbTLRAWFreq), QColor(128, 128, 128));
+        QCOMPARE(FormKit::LabelColor(b.LbTLChartPerc), QColor(128, 128, 128));
+        QVERIFY(!b.ChartTL->hasBar());
+        QCOMPARE(a.LbTLLevel->text(), QStringLiteral("Уровень (N) : 2063"));
+
+        QVERIFY(rig.sim.command("fault 3 * none").startsWith("ok"));
+        QVERIFY(waitForValues(rig, kSilent + QLatin1Char(';') + kSilent));
+        QCOMPARE(status(), QStringLiteral("Датчик не ответил: ДУТ-1 (A), ДУТ-2 (B)"));
+        QCOMPARE(a.LbTLLevel->text(), QStringLiteral("Уровень (N) :"));
+
+        // Sensor 5 answers again, with a level of its own meanwhile.
+        QVERIFY(rig.sim.command("set 5 level 30").startsWith("ok"));
+        QVERIFY(rig.sim.command("clear-faults").startsWith("ok"));
+        QVERIFY(waitForValues(rig, kValues3 + QStringLiteral(";30;2000;30;87000;0")));
+        QCOMPARE(status(), QStringLiteral("Логирование тарировки двух ДУТ в файл"));
+        QCOMPARE(b.LbTLLevel->text(), QStringLiteral("Уровень (N) : 30"));
+        QCOMPARE(b.LbTLChartPerc->text(), QStringLiteral("0%"));
+        QCOMPARE(FormKit::LabelColor(b.LbTLRAWFreq), Style::clLevelUnstable);
     }
 
     // Without a sensor only the page and the status line change; no file is touched.

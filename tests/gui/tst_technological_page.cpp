@@ -1,7 +1,8 @@
 // The Technological page against the simulator: what the page shows of the sensor, the
 // serial number written and stepped, the averaging delta and its range, and the data
 // log: a line a second into the chosen file while another page is shown, another file
-// closing the first, and a file that cannot be opened leaving logging off.
+// closing the first, a file that cannot be opened leaving logging off, and the one
+// note of a pause (and of its end) while a long operation holds the line.
 #include "gui_rig.h"
 
 #include "URS232.h"
@@ -13,6 +14,7 @@
 #include "dialogs/UMyMsgDlg.h"
 #include "main/UMain.h"
 #include "main/pages/general_page.h"
+#include "main/pages/journal_page.h"
 #include "main/pages/technological_page.h"
 
 #include <QFile>
@@ -73,6 +75,36 @@ QList<QByteArray> fileLines(const QString &path)
 }
 
 bool waitForLines(const QString &path, int n) { return QTest::qWaitFor([&] { return fileLines(path).size() >= n; }, 6000); }
+
+// The data log's lines after `from`: each a data line, or a note ("date;time;# ...") of
+// a pause directly followed by the note that the log goes on. Returns the notes' texts
+// and the number of data lines.
+struct LogShape {
+    QStringList notes;
+    int dataLines = 0;
+};
+LogShape checkedLog(const QList<QByteArray> &lines, int from)
+{
+    static const QRegularExpression data(QStringLiteral("^[^;]+;\\d\\d?:\\d\\d:\\d\\d;\\d+;\\d+;\\d+\\r$"));
+    static const QRegularExpression note(QStringLiteral("^[^;]+;\\d\\d?:\\d\\d:\\d\\d;(# [^;]*)\\r$"));
+    LogShape shape;
+    for (int i = from; i < lines.size(); ++i) {
+        const QString line = QString::fromUtf8(lines[i]);
+        if (data.match(line).hasMatch()) {
+            ++shape.dataLines;
+            continue;
+        }
+        const QRegularExpressionMatch m = note.match(line);
+        [&] { QVERIFY2(m.hasMatch(), lines[i]); }();
+        shape.notes << m.captured(1);
+    }
+    for (int i = 0; i < shape.notes.size(); ++i) {
+        const bool pause = shape.notes[i].startsWith(QStringLiteral("# пауза: "));
+        [&] { QVERIFY2(pause == (i % 2 == 0), qPrintable(shape.notes.join(QLatin1Char('|')))); }();
+        if (!pause) [&] { QCOMPARE(shape.notes[i], QStringLiteral("# продолжение")); }();
+    }
+    return shape;
+}
 
 } // namespace
 
@@ -194,10 +226,12 @@ private slots:
         QTest::qWait(3000);
         const QList<QByteArray> lines = fileLines(a);
         QCOMPARE(lines.first(), QByteArray("old\r"));
-        // About one line a second.
-        QVERIFY2(lines.size() >= 4 && lines.size() <= 6, QByteArray::number(lines.size()));
-        const QRegularExpression line(QStringLiteral("^[^;]+;\\d\\d?:\\d\\d:\\d\\d;\\d+;\\d+;\\d+\\r$"));
-        for (int i = 1; i < lines.size(); ++i) QVERIFY2(line.match(QString::fromUtf8(lines[i])).hasMatch(), lines[i]);
+        // About one line a second, and no pause: a tick that meets the General page's
+        // first reads on the line writes its line once they are over.
+        const LogShape shape = checkedLog(lines, 1);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(shape.notes.isEmpty(), qPrintable(shape.notes.join(QLatin1Char('|'))));
+        QVERIFY2(shape.dataLines >= 3 && shape.dataLines <= 5, QByteArray::number(shape.dataLines));
 
         // The live data unanswered: raw frequency, then the placeholders.
         QVERIFY(rig.sim.command("fault 1 live_data none").startsWith("ok"));
@@ -225,6 +259,43 @@ private slots:
         n = fileLines(b).size();
         QTest::qWait(2200);
         QCOMPARE(fileLines(b).size(), n);
+    }
+
+    // A journal load of several seconds (each record answered late): the data log
+    // notes one pause, named after the load, and one end of it; every other line is a
+    // data line.
+    void dataLogPause()
+    {
+        GuiRig rig;
+        QVERIFY(enterConfig(rig));
+        TechnologicalPage *p = page();
+        const QString path = rig.dir() + QStringLiteral("/log.txt");
+        ModalAnswers answers;
+        answers.fileName = path;
+        click(p->MBtnSNPlus1);
+        QVERIFY(p->DataLogOpen());
+        click(p->ChBoxLogging);
+        QVERIFY(waitForLines(path, 2));
+
+        // 60 records, each answered 50 ms late (within the answer wait): some three seconds.
+        QVERIFY(rig.sim.command("set 1 journal.change_count 60").startsWith("ok"));
+        QVERIFY(rig.sim.command("fault 1 0x9A late delay=50").startsWith("ok"));
+        const int before = fileLines(path).size();
+        static_cast<JournalPage *>(FMain->Page(pgLog))->MBtnLogLoadClick();
+        QVERIFY(!OperationRunning);
+        QCOMPARE(status(), QStringLiteral("Загрузка журнала завершена"));
+        QCOMPARE(static_cast<JournalPage *>(FMain->Page(pgLog))->MemoLines().size(), 9 + 60);
+        QVERIFY(waitForLines(path, fileLines(path).size() + 2));
+
+        const QList<QByteArray> lines = fileLines(path);
+        const LogShape shape = checkedLog(lines, 0);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(shape.notes, (QStringList{QStringLiteral("# пауза: Загрузка журнала"), QStringLiteral("# продолжение")}));
+        // The pause comes after the lines written before the load, and its end is
+        // followed by data lines again.
+        QVERIFY2(lines[before].contains("# пауза: "), lines[before]);
+        QVERIFY2(lines[before + 1].contains("# продолжение"), lines[before + 1]);
+        QCOMPARE(shape.dataLines, lines.size() - 2);
     }
 };
 

@@ -249,26 +249,40 @@ private slots:
     }
 
     // Files that cannot be sent: firmware-update refuses them with exit 2 before the
-    // port is opened; firmware-info names the fault with exit 1. A good file: exit 0.
+    // port is opened; firmware-info names the fault with exit 1. Both give the dialog's
+    // message, then the reason with the file's whole size. A good file: exit 0.
     void cliFileChecks_data()
     {
         QTest::addColumn<QByteArray>("content");  // empty: no file at all
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reason");
         const QByteArray good = firmwareFile(64);
         QByteArray badCrc = good;
         badCrc[100] = char(badCrc[100] ^ 1);
-        QTest::newRow("good") << good << QString();
-        QTest::newRow("63 blocks") << good.left(63 * 64) << msg_ffwupd_file_corrupt();
-        QTest::newRow("639 blocks") << firmwareFile(639) << msg_ffwupd_file_err();
-        QTest::newRow("partial last block") << good + QByteArray(20, '\0') << msg_ffwupd_file_corrupt();
-        QTest::newRow("checksum") << badCrc << msg_ffwupd_file_corrupt();
-        QTest::newRow("no such file") << QByteArray() << msg_ffwupd_file_err();
+        const auto hex = [](quint16 v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0')); };
+        const quint16 stored = quint16(quint8(badCrc[badCrc.size() - 58]) | (quint8(badCrc[badCrc.size() - 57]) << 8));
+        const quint16 computed = Firmware::Crc16Modbus(reinterpret_cast<const quint8 *>(badCrc.constData()), badCrc.size() - 59);
+        const QString tooLong = QStringLiteral("%1 байт: больше 638 блоков по 64 байта, больше 40832 байт");
+        QTest::newRow("good") << good << QString() << QString();
+        QTest::newRow("63 blocks") << good.left(63 * 64) << msg_ffwupd_file_corrupt()
+                                   << "4032 байт: меньше 64 блоков по 64 байта, меньше 4096 байт";
+        QTest::newRow("639 blocks") << firmwareFile(639) << msg_ffwupd_file_err() << tooLong.arg(40896);
+        QTest::newRow("1 MiB") << firmwareFile(16384) << msg_ffwupd_file_err() << tooLong.arg(1048576);
+        QTest::newRow("partial last block") << good + QByteArray(20, '\0') << msg_ffwupd_file_corrupt()
+                                            << "4116 байт: не целое число блоков по 64 байта";
+        // The stored checksum stays that of the good file.
+        QTest::newRow("checksum") << badCrc << msg_ffwupd_file_corrupt()
+                                  << QStringLiteral("Контрольная сумма: неверна (в файле %1, вычислена %2)")
+                                         .arg(hex(stored), hex(computed));
+        QTest::newRow("no such file") << QByteArray() << msg_ffwupd_file_err() << QString();
     }
 
     void cliFileChecks()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
+        QFETCH(QString, reason);
+        const QString refusal = reason.isEmpty() ? message : message + QStringLiteral(" (") + reason + QLatin1Char(')');
         QTemporaryDir dir;
         const QString fw = dir.filePath(QStringLiteral("fw.bin"));
         if (!content.isEmpty()) QVERIFY(writeFile(fw, content));
@@ -283,7 +297,7 @@ private slots:
         if (message.isEmpty())
             QCOMPARE(info.err, QString());
         else
-            QVERIFY2(info.err.contains(fw + QStringLiteral(": ") + message), qPrintable(info.err));
+            QCOMPARE(info.err.trimmed(), fw + QStringLiteral(": ") + refusal);
         if (message.isEmpty()) {
             QCOMPARE(info.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1),
                      (QStringList{"Версия: 1.4.27", "Дата сборки: 05.03.2019", "Блоков: 64, к отправке: 63",
@@ -302,7 +316,7 @@ private slots:
             QVERIFY(!update.crashed);
             QCOMPARE(update.exitCode, 2);
             QCOMPARE(update.out, QString());
-            QVERIFY2(update.err.contains(fw + QStringLiteral(": ") + message), qPrintable(update.err));
+            QVERIFY2(update.err.contains(fw + QStringLiteral(": ") + refusal), qPrintable(update.err));
         }
         QCOMPARE(sim.received().size(), 0);
     }

@@ -1,4 +1,4 @@
-// The firmware file checks: the block limits, a partial last block, which bytes the
+// The firmware file checks: the block limits and the size of a file beyond them, a partial last block, which bytes the
 // checksum covers, the trailer fields and the version text. The fixture files are
 // written to a temporary folder and loaded as the dialog loads them.
 #include "firmware_image.h"
@@ -64,6 +64,7 @@ private slots:
         QTest::newRow("639 blocks") << fixture(639) << int(TLoadError::TooLong) << unreadable;
         // One byte beyond 638 blocks is a 639th block.
         QTest::newRow("638 blocks and a byte") << fixture(638) + 'x' << int(TLoadError::TooLong) << unreadable;
+        QTest::newRow("1 MiB") << fixture(16384) << int(TLoadError::TooLong) << unreadable;
         QTest::newRow("100 blocks and 10 bytes") << fixture(100) + QByteArray(10, '\0') << int(TLoadError::PartialBlock)
                                                  << corrupt;
         QTest::newRow("63 blocks and a byte") << fixture(63) + 'x' << int(TLoadError::PartialBlock) << corrupt;
@@ -77,6 +78,8 @@ private slots:
         QFETCH(QString, message);
         const Firmware::TLoad r = loadFromDisk(bytes);
         QCOMPARE(int(r.Error), error);
+        // The file's size, also where only its first bytes were read.
+        QCOMPARE(r.Size, qint64(bytes.size()));
         QCOMPARE(Firmware::LoadErrorText(r.Error), message);
         if (r.ok()) {
             // The trailer is not part of what is sent.

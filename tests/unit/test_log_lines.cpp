@@ -10,7 +10,8 @@ using namespace LogLines;
 
 using OptRaw = std::optional<qint32>;
 using OptLive = std::optional<TLiveValues>;
-Q_DECLARE_METATYPE(TSensorReading)
+using OptReading = std::optional<TSensorReading>;
+Q_DECLARE_METATYPE(OptReading)
 Q_DECLARE_METATYPE(OptRaw)
 Q_DECLARE_METATYPE(OptLive)
 
@@ -39,29 +40,40 @@ private slots:
         QCOMPARE(TimeText(at, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("9:07:03 AM"));
     }
 
+    // A read that failed when the page was opened is "-", not 0.
     void ternHeader()
     {
         QCOMPARE(TernHeaderLine(at, {1234, 88128, 95000}, {4294967295u, 0, 16777215}, ru),
                  QStringLiteral("========== LOG START at05.03.2024 09:07:03 dut1.sn=1234 dut1.full.freq=88128 "
                                 "dut1.empty.freq=95000 dut2.sn=4294967295 dut2.full.freq=0 dut2.empty.freq=16777215 "
                                 "=========="));
+        QCOMPARE(TernHeaderLine(at, {0, {}, {}}, {}, ru),
+                 QStringLiteral("========== LOG START at05.03.2024 09:07:03 dut1.sn=0 dut1.full.freq=- "
+                                "dut1.empty.freq=- dut2.sn=- dut2.full.freq=- dut2.empty.freq=- =========="));
     }
 
     void ternData_data()
     {
-        QTest::addColumn<TSensorReading>("dut1");
-        QTest::addColumn<TSensorReading>("dut2");
+        QTest::addColumn<OptReading>("dut1");
+        QTest::addColumn<OptReading>("dut2");
         QTest::addColumn<QString>("line");
-        QTest::newRow("both answering") << TSensorReading{2063, 1007, 25, 91564, true}
-                                        << TSensorReading{4095, 2000, -40, 88128, false}
+        QTest::newRow("both answering") << OptReading(TSensorReading{2063, 1007, 25, 91564, true})
+                                        << OptReading(TSensorReading{4095, 2000, -40, 88128, false})
                                         << "05.03.2024;09:07:03;2063;1007;25;91564;1;4095;2000;-40;88128;0";
-        QTest::newRow("second never read") << TSensorReading{30, 15, -128, 95000, false} << TSensorReading{}
-                                           << "05.03.2024;09:07:03;30;15;-128;95000;0;0;0;0;0;0";
+        // Zeros that were measured stay zeros.
+        QTest::newRow("zeros read") << OptReading(TSensorReading{30, 15, -128, 95000, false})
+                                    << OptReading(TSensorReading{})
+                                    << "05.03.2024;09:07:03;30;15;-128;95000;0;0;0;0;0;0";
+        // A sensor without a reading keeps its five fields, each "-".
+        QTest::newRow("second silent") << OptReading(TSensorReading{30, 15, -128, 95000, false}) << OptReading()
+                                       << "05.03.2024;09:07:03;30;15;-128;95000;0;-;-;-;-;-";
+        QTest::newRow("first silent") << OptReading() << OptReading(TSensorReading{4095, 2000, -40, 88128, true})
+                                      << "05.03.2024;09:07:03;-;-;-;-;-;4095;2000;-40;88128;1";
     }
     void ternData()
     {
-        QFETCH(TSensorReading, dut1);
-        QFETCH(TSensorReading, dut2);
+        QFETCH(OptReading, dut1);
+        QFETCH(OptReading, dut2);
         QFETCH(QString, line);
         QCOMPARE(TernDataLine(at, dut1, dut2, ru), line);
     }

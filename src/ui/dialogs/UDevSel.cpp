@@ -406,7 +406,7 @@ void TFDevSel::SearchDevices()
     SearchOutcome outcome;
     {
         // The search keeps the dialog modal; it does not lock the page buttons.
-        TLongOperation progress(SearchProgressMax(first, last), TLongOperation::KeepPages);
+        TLongOperation progress(SearchProgressMax(first, last), TLongOperation::KeepPages, msg_op_search());
 
         TSearchHooks hooks;
         hooks.Probe = [&progress] { progress.Step(); };

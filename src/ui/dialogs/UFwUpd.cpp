@@ -190,7 +190,7 @@ void TFFWUpd::MBtnFwUpdClick()
     Firmware::TOutcome outcome;
     {
         // OperationRunning: the exchange timer and the data log keep off the port.
-        TLongOperation operation(file_.ImageBlocks());
+        TLongOperation operation(file_.ImageBlocks(), TLongOperation::LockPages, msg_ffwupd_fwupdate());
         outcome = Firmware::Transfer(*DUT, file_, [this, &operation](int done, int total) {
             if (done == 0) {
                 BGRAFlashProgressBar1->setRange(0, total);

@@ -258,6 +258,16 @@ private:
     bool ReopenLostPort();
     bool portLost_ = false;
     TPortIdentity reconnectId_;  // what DUT's port may be reopened by (PortIdentityOf); empty: never
+    // A tick that could not run the pages' EveryTick tells them why (the long operation
+    // in progress, when one runs, else `why`).
+    void EveryTickSkipped(const QString &why);
+    // A tick met the line busy with a handler's exchange: its every-second work (the
+    // data log) runs once the line is free, within the same second, or is reported
+    // left out.
+    void OweEveryTick();
+    void RunOwedTick();
+    static constexpr int kOwedTickRetryMs = 50;
+    QElapsedTimer owedTick_;  // valid while a tick's work is owed
 
     void TxActivity();
     void RxActivity();

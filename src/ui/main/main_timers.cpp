@@ -59,16 +59,23 @@ void TFMain::TimerExchTimer()
     //    message would stand for no sensor at all.)
     if (DUT->Connected && DUT->BootMode == 1) {
         StatMsg(skInfo, msg_mfsc_sensinbldr());
+        EveryTickSkipped(msg_mfsc_sensinbldr());
         return;
     }
     // 3. No sensor selected.
-    if (!DUT->Connected) return;
+    if (!DUT->Connected) {
+        EveryTickSkipped(msg_mfsc_sens_no_connect());
+        return;
+    }
     // 4. The port went away after the connection (an unplugged adapter): the readings
     //    are shown as stale, and the same port is tried again every tick.
     bool reopened = false;
     if (!PortOpen) {
         StatMsg(skError, msg_mfsc_porterr());
-        if (!ReopenLostPort()) return;
+        if (!ReopenLostPort()) {
+            EveryTickSkipped(msg_mfsc_porterr());
+            return;
+        }
         reopened = true;
     }
     portLost_ = false;
@@ -83,9 +90,14 @@ void TFMain::TimerExchTimer()
     }
     // 6. What runs every second on every page, polling or not (the data log); not
     //    while a long operation (a table, the journal, a firmware image) holds the
-    //    line, nor inside another exchange: its frames would go between theirs.
+    //    line, nor inside another exchange: its frames would go between theirs. The
+    //    pages hear why the second was left out.
     if (!OperationRunning && !PortBusy)
         for (NotebookPage *p : pages_) p->EveryTick();
+    else if (!OperationRunning)
+        OweEveryTick();  // a handler's exchange holds the line for a moment
+    else
+        EveryTickSkipped(msg_op_exchange());
     // 7. Handlers and pages without live data keep the line quiet.
     if (PollEnabled && page && !OperationRunning) {
         // 8..11. The shown page's own reading: live data and level (General), raw
@@ -93,6 +105,41 @@ void TFMain::TimerExchTimer()
         page->PollStep();
     }
     TimerExch->start();
+}
+
+void TFMain::EveryTickSkipped(const QString &why)
+{
+    // A long operation in progress is the reason, whatever state the tick met (the
+    // search, for one, leaves no sensor connected while it runs).
+    const QString operation = RunningOperation();
+    for (NotebookPage *p : pages_) p->EveryTickSkipped(operation.isEmpty() ? why : operation);
+}
+
+void TFMain::OweEveryTick()
+{
+    if (owedTick_.isValid()) return;
+    owedTick_.start();
+    QTimer::singleShot(kOwedTickRetryMs, this, &TFMain::RunOwedTick);
+}
+
+void TFMain::RunOwedTick()
+{
+    if (!owedTick_.isValid()) return;
+    if (PortBusy || OperationRunning) {
+        // Still busy: tried again, until the second is over; then it is left out, and
+        // said so.
+        if (!OperationRunning && owedTick_.elapsed() + kOwedTickRetryMs < TimerExch->interval()) {
+            QTimer::singleShot(kOwedTickRetryMs, this, &TFMain::RunOwedTick);
+            return;
+        }
+        owedTick_.invalidate();
+        EveryTickSkipped(msg_op_exchange());
+        return;
+    }
+    owedTick_.invalidate();
+    // The second's work, late: only for the sensor the tick found.
+    if (DUT->Connected && DUT->BootMode != 1 && PortOpen)
+        for (NotebookPage *p : pages_) p->EveryTick();
 }
 
 void TFMain::SensorConnected()

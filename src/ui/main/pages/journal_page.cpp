@@ -110,12 +110,9 @@ void JournalPage::MBtnLogLoadClick()
     if (NotConnected()) return;
     if (OperationRunning) return;
     if (RetryWhenPortBusy([this] { MBtnLogLoadClick(); })) return;
-    OperationRunning = true;
+    const TOperationRun run(msg_mfsc_reading_log());
     loading_ = true;
-    const auto done = qScopeGuard([this] {
-        OperationRunning = false;
-        loading_ = false;
-    });
+    const auto done = qScopeGuard([this] { loading_ = false; });
     Main.StatMsg(skInfo, msg_mfsc_getting_log());
 
     std::optional<TLongOperation> op;

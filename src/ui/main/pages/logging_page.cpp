@@ -31,7 +31,6 @@ namespace {
 const QColor clGrey{128, 128, 128};
 QString TernLogPath() { return QDir::current().filePath(QLatin1String(LogLines::kTernLogFile)); }
 
-LogLines::TSensorIdentity IdentityOf(const TDUT &d) { return {d.SerialNumber, d.FullFreq, d.EmptyFreq}; }
 LogLines::TSensorReading ReadingOf(const TDUT &d)
 {
     return {d.LevelN, d.FreqF, d.Temperature, d.RawFreq, d.FreqStable};
@@ -204,25 +203,34 @@ void LoggingPage::MBtnTarirLogClick()
         d->FreqStable = false;
         ResetPanel(*panel);
     }
-    for (const auto &[d, panel] : logs) {
-        panel->LbTLSN->setText(d->ReadSerialNumber()
-                                   ? QStringLiteral("SN: %1").arg(d->SerialNumber, 9, 10, QLatin1Char('0'))
-                                   : QStringLiteral("SN: ---------"));
+    // The header records what each sensor answered now; a read that failed is written
+    // as "-", never as a zero or as what an earlier opening of the page read.
+    LogLines::TSensorIdentity identity[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto &[d, panel] = logs[i];
+        const bool ok = d->ReadSerialNumber();
+        if (ok) identity[i].SerialNumber = d->SerialNumber;
+        panel->LbTLSN->setText(ok ? QStringLiteral("SN: %1").arg(d->SerialNumber, 9, 10, QLatin1Char('0'))
+                                  : QStringLiteral("SN: ---------"));
     }
-    // A failed read keeps the frequencies read before (zero if never read).
-    for (const auto &[d, panel] : logs) {
+    for (int i = 0; i < 2; ++i) {
+        const auto &[d, panel] = logs[i];
         const bool ok = d->ReadCalibFreqs();
+        if (ok) {
+            identity[i].FullFreq = d->FullFreq;
+            identity[i].EmptyFreq = d->EmptyFreq;
+        }
         panel->LbTLFullFreq->setText(ok ? QStringLiteral("Full Freq: %1 Hz").arg(d->FullFreq)
                                         : QStringLiteral("Full Freq: ----- Hz"));
         panel->LbTLEptyFreq->setText(ok ? QStringLiteral("Empty Freq: %1 Hz").arg(d->EmptyFreq)
                                         : QStringLiteral("Empty Freq: ----- Hz"));
     }
-    const QString header =
-        LogLines::TernHeaderLine(QDateTime::currentDateTime(), IdentityOf(*LogDut1), IdentityOf(*LogDut2));
+    const QString header = LogLines::TernHeaderLine(QDateTime::currentDateTime(), identity[0], identity[1]);
     if (!LogLines::TLogAppender::AppendLine(TernLogPath(), header)) {
         Main.StatMsg(skError, tr("Ошибка записи в файл лога"));
         return;  // polling stays off: the page is not logged
     }
+    silentShown_ = false;  // the status line shows the page's title
     TarirLogToFile();
     PollEnabled = true;
 }
@@ -230,11 +238,40 @@ void LoggingPage::MBtnTarirLogClick()
 void LoggingPage::TarirLogToFile()
 {
     const std::pair<TDUT *, SensorPanel *> logs[] = {{LogDut1, &PanelA}, {LogDut2, &PanelB}};
-    // A sensor that does not answer keeps its panel, and its last values in the line.
-    for (const auto &[d, panel] : logs)
-        if (d->ReadLiveData() && d->ReadRawFreq()) ShowReading(*panel, *d);
-    const QString line =
-        LogLines::TernDataLine(QDateTime::currentDateTime(), ReadingOf(*LogDut1), ReadingOf(*LogDut2));
+    // A sensor without a reading this tick is written as "-" and its panel goes back to
+    // its dashes: neither shows an earlier tick's values (or zeros) as measured now. The
+    // status line names it, with what went wrong ("Датчик не ответил: ДУТ-2 (B)").
+    std::optional<LogLines::TSensorReading> readings[2];
+    QStringList reasons;
+    QList<QStringList> silent;
+    for (int i = 0; i < 2; ++i) {
+        const auto &[d, panel] = logs[i];
+        if (d->ReadLiveData() && d->ReadRawFreq()) {
+            ShowReading(*panel, *d);
+            readings[i] = ReadingOf(*d);
+            continue;
+        }
+        ResetPanel(*panel);
+        const QString reason = d->lastResult().errorString();
+        const QString name = tr("ДУТ-%1 (%2)").arg(panel->Number).arg(i == 0 ? QLatin1Char('A') : QLatin1Char('B'));
+        if (!reasons.isEmpty() && reasons.constLast() == reason) {
+            silent.last() << name;
+        } else {
+            reasons << reason;
+            silent << QStringList{name};
+        }
+    }
+    if (!reasons.isEmpty()) {
+        QStringList parts;
+        for (int i = 0; i < reasons.size(); ++i)
+            parts << reasons[i] + QStringLiteral(": ") + silent[i].join(QStringLiteral(", "));
+        Main.StatMsg(skError, parts.join(QStringLiteral("; ")));
+    } else if (silentShown_) {
+        // Both answer again: the page's title replaces the message about the silence.
+        Main.StatMsg(skInfo, Title());
+    }
+    silentShown_ = !reasons.isEmpty();
+    const QString line = LogLines::TernDataLine(QDateTime::currentDateTime(), readings[0], readings[1]);
     // The file is opened (or made) for each line and closed after it; a failed line is
     // reported and the next tick tries again.
     if (!LogLines::TLogAppender::AppendLine(TernLogPath(), line))

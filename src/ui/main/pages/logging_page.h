@@ -78,6 +78,8 @@ private:
 
     class LogHost;
     std::unique_ptr<LogHost> host_;
+    // The status line names a sensor that gave no reading at the last tick.
+    bool silentShown_ = false;
 };
 
 // The two sensor objects of the two-sensor log page (addresses 3 and 5, 19200 baud,

@@ -60,6 +60,10 @@ public:
     virtual void PollStep() {}
     // Exchange-timer step on every page, polling on or off (data logging).
     virtual void EveryTick() {}
+    // The exchange timer could not run EveryTick this second: `why` it was left out, in
+    // the user's words (the long operation that holds the line, another exchange, a lost
+    // port, no sensor). A log that skips the second says so.
+    virtual void EveryTickSkipped(const QString &why) { Q_UNUSED(why); }
     // The port of the connected sensor was lost: what the page shows of the sensor is
     // no longer live. The page shows its readings as stale until its next good read.
     virtual void ShowStale() {}

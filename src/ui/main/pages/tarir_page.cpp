@@ -29,7 +29,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -476,9 +475,9 @@ void TarirPage::MBtnGetTarTblClick()
 {
     if (!TransferPrologue(actGetTarTbl)) return;
     const ResumePolling resume;
+    // From the first exchange on; the progress bar follows the count (and ends first).
+    TOperationRun run(msg_op_tarir_read());
     std::optional<TLongOperation> op;
-    OperationRunning = true;  // from the first exchange on; the progress bar follows the count
-    const auto done = qScopeGuard([] { OperationRunning = false; });
     // The grid changes only when the whole table came: a lost block leaves it as it was.
     Tarir::TRows rows;
     int found = 0;
@@ -495,7 +494,7 @@ void TarirPage::MBtnGetTarTblClick()
         },
         &found);
     op.reset();
-    OperationRunning = false;  // the dialog below is no part of the transfer
+    run.End();  // the dialog below is no part of the transfer
     switch (r) {
     case Tarir::TReadResult::Ok:
         STGTarTbl->ClearErrCell();
@@ -521,9 +520,8 @@ void TarirPage::MBtnTarTblWriteClick()
 {
     if (!TransferPrologue(actTarTblWrite)) return;
     const ResumePolling resume;
+    const TOperationRun run(msg_op_tarir_write());
     std::optional<TLongOperation> op;
-    OperationRunning = true;
-    const auto done = qScopeGuard([] { OperationRunning = false; });
     STGTarTbl->ClearErrCell();
     const Tarir::TRows rows = STGTarTbl->Rows();
     const Tarir::TCheck check = Tarir::CheckRows(rows, &DUT->TarirTable);

@@ -304,6 +304,7 @@ void TechnologicalPage::OpenDataLog(const QString &fileName)
 {
     // The file open before is closed first: a log goes to one file at a time, and a
     // choice that fails leaves logging off rather than on a file the field no longer names.
+    dataLogPaused_ = false;
     if (DataLogFile.Open(fileName)) {
         logFileNamed_ = true;
         EdLogFilePath->setText(QFileInfo(fileName).absoluteFilePath());
@@ -318,7 +319,17 @@ void TechnologicalPage::OpenDataLog(const QString &fileName)
 
 void TechnologicalPage::EveryTick()
 {
-    if (DataLogFile.IsOpen() && ChBoxLogging->checked()) GetAndSaveLogData();
+    if (!DataLogFile.IsOpen() || !ChBoxLogging->checked()) return;
+    if (dataLogPaused_ && DataLogFile.WriteLine(LogLines::DataLogNote(QDateTime::currentDateTime(), msg_datalog_resumed())))
+        dataLogPaused_ = false;
+    GetAndSaveLogData();
+}
+
+void TechnologicalPage::EveryTickSkipped(const QString &why)
+{
+    // One note for the whole gap, however many seconds it lasts: "date;time;# пауза: why".
+    if (!DataLogFile.IsOpen() || !ChBoxLogging->checked() || dataLogPaused_) return;
+    dataLogPaused_ = DataLogFile.WriteLine(LogLines::DataLogNote(QDateTime::currentDateTime(), msg_datalog_paused().arg(why)));
 }
 
 void TechnologicalPage::GetAndSaveLogData()

@@ -31,6 +31,8 @@ public:
     void Enter() override { MBtnConfigClick(); }
     // One data-log line while a log file is open and the check box is ticked.
     void EveryTick() override;
+    // A second the data log leaves out: one note when the log pauses, saying why.
+    void EveryTickSkipped(const QString &why) override;
     // The data-log file is closed with the main window.
     void FormClose() override;
     // Every text of the page in the current language, the values shown included.
@@ -108,4 +110,6 @@ private:
     QString deltaShown_;
     std::optional<std::pair<qint32, qint32>> freqsShown_;
     bool logFileNamed_ = false;
+    // The data log has noted a pause and writes no note again until it goes on.
+    bool dataLogPaused_ = false;
 };
