@@ -15,7 +15,7 @@ QString onOff(quint8 p) { return p != 0 ? msg_mfsc_log_acton() : msg_mfsc_log_ac
 TPlan PlanFor(quint16 changeCount)
 {
     if (changeCount < kRingSize) return {0, changeCount};
-    return {(changeCount % kRingSize + 1) % kRingSize, kRingSize};
+    return {changeCount % kRingSize, kRingSize};
 }
 
 QString TypeText(quint8 type)
