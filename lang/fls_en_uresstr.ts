@@ -959,5 +959,17 @@
         <source>Версия </source>
         <translation>Version </translation>
     </message>
+    <message>
+        <source>Загрузка прервана: прочитано записей %1 из %2</source>
+        <translation>Load stopped: %1 of %2 records read</translation>
+    </message>
+    <message>
+        <source>Журнал загружен не полностью. Сохранить то, что прочитано?</source>
+        <translation>The journal was not loaded in full. Save what was read?</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
 </context>
 </TS>

@@ -117,7 +117,14 @@ QByteArray ExportText(const QStringList &lines)
     return out;
 }
 
-QStringList TLoaded::Report(const QLocale &locale) const { return HeaderLines(Counters, locale) + Lines; }
+QString TLoaded::StopLine() const { return msg_mfsc_log_stopped().arg(Lines.size()).arg(Plan.Count); }
+
+QStringList TLoaded::Report(const QLocale &locale) const
+{
+    QStringList lines = HeaderLines(Counters, locale) + Lines;
+    if (Stopped()) lines << StopLine();
+    return lines;
+}
 
 TLoadResult Load(TDUT &dut, TLoaded &out, const TStep &step)
 {

@@ -68,7 +68,14 @@ struct TLoaded {
     TPlan Plan;
     QVector<TJournalRecord> Records;
     QStringList Lines;
-    // The whole report: header and record lines.
+    // The load ended before the last record of its plan: the report is not the whole
+    // journal.
+    bool Stopped() const { return Lines.size() < Plan.Count; }
+    // The line after the records of a stopped load, which says how many were read:
+    // "Загрузка прервана: прочитано записей 2 из 256".
+    QString StopLine() const;
+    // The whole report: header and record lines, and the stop line after them when
+    // the load stopped early.
     QStringList Report(const QLocale &locale = QLocale()) const;
 };
 

@@ -1,6 +1,6 @@
 // The journal report: which ring slots a load reads, every change type's line, the
 // erroneous record, the work-time line with the locale's decimal separator, the
-// header and the CR LF export.
+// header and the CR LF export, with the line that ends a load stopped early.
 #include "journal_report.h"
 
 #include <QtTest>
@@ -182,6 +182,10 @@ private slots:
             + " 1    07.03.2024 14:05:09  1A2B3C4D  Калибровка по пустому баку\r\n"
             + " 2    Ошибочная запись\r\n";
         QCOMPARE(Journal::ExportText(report), expected);
+        // A load that stopped after two of its three records says so after them.
+        j.Plan = {0, 3};
+        QCOMPARE(Journal::ExportText(j.Report(QLocale(QLocale::Russian, QLocale::Russia))),
+                 expected + "Загрузка прервана: прочитано записей 2 из 3\r\n");
         // Before any load the counter lines hold their captions only.
         const QStringList bare = Journal::HeaderLines();
         QCOMPARE(bare.mid(Journal::kCounterLine, Journal::kCounterLines),
