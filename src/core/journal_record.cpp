@@ -4,7 +4,9 @@
 #include "UDUTCmd.h"
 #include "uresstr.h"
 
+#include <QDate>
 #include <QJsonArray>
+#include <QTime>
 
 namespace {
 
@@ -59,6 +61,11 @@ QString TJournalRecord::TimeText() const
 }
 
 QString TJournalRecord::PcIdText() const { return QStringLiteral("%1").arg(PcId, 8, 16, QLatin1Char('0')).toUpper(); }
+
+bool TJournalRecord::TimeValid() const
+{
+    return !Empty && QDate::isValid(Year, Month, Day) && QTime::isValid(Hour, Minute, Second);
+}
 
 QString TJournalRecord::DataHex() const { return QString::fromLatin1(Data.toHex(' ').toUpper()); }
 

@@ -28,6 +28,9 @@ struct TJournalRecord {
     QString TimeText() const;   // "10:20:30"
     QString PcIdText() const;   // "1A2B3C4D"
     QString DataHex() const;    // "21 05 0A 07 D0"
+    // The date and time bytes make a real moment (no month 13, no 30 February, no
+    // hour 25); false for a slot without a record.
+    bool TimeValid() const;
 };
 
 // How many data bytes follow the kind byte of a change record (0 for a kind that carries none).

@@ -20,14 +20,16 @@ namespace {
 constexpr int kChanges = 300;
 constexpr int kOldest = kChanges % 256;
 constexpr int kErrSlot = 50;  // read as record number 7
+constexpr int kBadTimeSlot = 60;  // number 17: dated 31.13.2255 25:61:99
 
 // Slot i: 7 March 2024 14:05:09, a type 1 record with new address i, made by the
-// "PC" whose identifier is the change's number; slot kErrSlot is marked erroneous.
+// "PC" whose identifier is the change's number; slot kErrSlot is marked erroneous,
+// slot kBadTimeSlot has date and time bytes that make no real moment.
 QByteArray slotBytes(int i)
 {
     if (i == kErrSlot) return QByteArray(16, '\xFF');
     const int change = i < kOldest ? i + 1 + 256 : i + 1;
-    QByteArray b = QByteArray::fromHex("1803070E0509");
+    QByteArray b = QByteArray::fromHex(i == kBadTimeSlot ? "FF0D1F193D63" : "1803070E0509");
     for (int shift = 24; shift >= 0; shift -= 8) b += char((change >> shift) & 0xFF);
     b += char(1);
     b += char(i);
@@ -147,6 +149,7 @@ private slots:
         const QJsonObject first = records.at(0).toObject();
         QCOMPARE(first.value(QStringLiteral("number")).toInt(), 1);
         QCOMPARE(first.value(QStringLiteral("index")).toInt(), kOldest);
+        QCOMPARE(first.value(QStringLiteral("error")), QJsonValue(false));
         QCOMPARE(first.value(QStringLiteral("time")).toString(), QStringLiteral("2024-03-07T14:05:09"));
         QCOMPARE(first.value(QStringLiteral("pc_id")).toString(), QStringLiteral("0000002D"));
         QCOMPARE(first.value(QStringLiteral("type")).toInt(), 1);
@@ -164,6 +167,14 @@ private slots:
         const QJsonObject bad = records.at(6).toObject();
         QCOMPARE(bad.value(QStringLiteral("error")).toBool(), true);
         QCOMPARE(bad.value(QStringLiteral("text")).toString(), QStringLiteral("Ошибочная запись"));
+        // The report shows the bytes as they are; JSON gives no time it cannot stand by.
+        QCOMPARE(lines.at(9 + 16), QStringLiteral(" 17   31.13.2255 25:61:99  0000003D  Изменение адреса датчика, новый адрес: 60"));
+        const QJsonObject badTime = records.at(16).toObject();
+        QCOMPARE(badTime.value(QStringLiteral("index")).toInt(), kBadTimeSlot);
+        QCOMPARE(badTime.value(QStringLiteral("error")), QJsonValue(true));
+        QCOMPARE(badTime.value(QStringLiteral("time")), QJsonValue(QJsonValue::Null));
+        QCOMPARE(badTime.value(QStringLiteral("pc_id")).toString(), QStringLiteral("0000003D"));
+        QCOMPARE(badTime.value(QStringLiteral("text")).toString(), QStringLiteral("Изменение адреса датчика, новый адрес: 60"));
 
         // Exactly one turn of the ring: change 1 in slot 0 is still the oldest.
         QCOMPARE(sim.command(QStringLiteral("set 1 journal.change_count 256")).left(2), QStringLiteral("ok"));

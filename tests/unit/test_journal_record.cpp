@@ -61,6 +61,34 @@ private slots:
         QVERIFY2(err.error == QJsonParseError::NoError, qPrintable(err.errorString()));
         QCOMPARE(JournalRecordFields(r), expected);
     }
+
+    // Whether the date and time bytes make a real moment (the year byte is 2000 + 0..255,
+    // always a year).
+    void time_valid_data()
+    {
+        QTest::addColumn<QByteArray>("stamp");  // bytes 0..5, hex
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("15.03.2019 10:20:30") << QByteArray("13030F0A141E") << true;
+        QTest::newRow("31.12.2255 23:59:59") << QByteArray("FF0C1F173B3B") << true;
+        QTest::newRow("29 February of a leap year") << QByteArray("18021D000000") << true;
+        QTest::newRow("29 February of another year") << QByteArray("17021D000000") << false;
+        QTest::newRow("month 13, hour 25, minute 61, second 99") << QByteArray("FF0D1F193D63") << false;
+        QTest::newRow("month 0") << QByteArray("13000F0A141E") << false;
+        QTest::newRow("day 0") << QByteArray("1303000A141E") << false;
+        QTest::newRow("31 April") << QByteArray("13041F0A141E") << false;
+        QTest::newRow("hour 24") << QByteArray("13030F18141E") << false;
+        QTest::newRow("minute 60") << QByteArray("13030F0A3C1E") << false;
+        QTest::newRow("second 60") << QByteArray("13030F0A143C") << false;
+        QTest::newRow("day 255: no record") << QByteArray("1303FF0A141E") << false;
+    }
+    void time_valid()
+    {
+        QFETCH(QByteArray, stamp);
+        QFETCH(bool, valid);
+        const QByteArray bytes = QByteArray::fromHex(stamp) + QByteArray::fromHex("1A2B3C4D0721050A07D0");
+        QCOMPARE(bytes.size(), kJournalRecordSize);
+        QCOMPARE(DecodeJournalRecord(reinterpret_cast<const quint8 *>(bytes.constData())).TimeValid(), valid);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestJournalRecord)
