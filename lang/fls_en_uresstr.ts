@@ -744,10 +744,6 @@
         <translation>The file is too large for a volume table</translation>
     </message>
     <message>
-        <source>пусто</source>
-        <translation>empty</translation>
-    </message>
-    <message>
         <source>%1, ПК %2, вид %3, данные %4</source>
         <translation>%1, PC %2, type %3, data %4</translation>
     </message>

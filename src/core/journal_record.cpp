@@ -86,7 +86,7 @@ QJsonObject JournalRecordFields(const TJournalRecord &r)
 
 QString JournalRecordText(const TJournalRecord &r)
 {
-    if (r.Empty) return msg_journal_rec_empty();
+    if (r.Empty) return msg_mfsc_log_err_rec();  // as the report's line has it
     return msg_journal_rec_line()
         .arg(r.DateText() + QLatin1Char(' ') + r.TimeText(), r.PcIdText())
         .arg(int(r.Kind))
