@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QSet<int> read;
     for (int i = 0; i < plan.Count; ++i) read.insert(Journal::IndexOf(plan, i));
     FUZZ_CHECK(read.size() == plan.Count);
-    if (changes >= Journal::kRingSize) FUZZ_CHECK(Journal::IndexOf(plan, plan.Count - 1) == changes % Journal::kRingSize);
+    // Change k sits in slot (k - 1) mod 256: the newest, change `changes`, is read last.
+    if (changes > 0) FUZZ_CHECK(Journal::IndexOf(plan, plan.Count - 1) == (changes - 1) % Journal::kRingSize);
 
     const TJournalRecord r = DecodeJournalRecord(reinterpret_cast<const quint8 *>(raw.constData()));
     const QString line = Journal::RecordLine(number, r);

@@ -744,10 +744,6 @@
         <translation>The file is too large for a volume table</translation>
     </message>
     <message>
-        <source>пусто</source>
-        <translation>empty</translation>
-    </message>
-    <message>
         <source>%1, ПК %2, вид %3, данные %4</source>
         <translation>%1, PC %2, type %3, data %4</translation>
     </message>
@@ -990,6 +986,18 @@
     <message>
         <source>Обмен с датчиком</source>
         <translation>Exchange with the sensor</translation>
+    </message>
+    <message>
+        <source>Загрузка прервана: прочитано записей %1 из %2</source>
+        <translation>Load stopped: %1 of %2 records read</translation>
+    </message>
+    <message>
+        <source>Журнал загружен не полностью. Сохранить то, что прочитано?</source>
+        <translation>The journal was not loaded in full. Save what was read?</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
     </message>
 </context>
 </TS>

@@ -4,7 +4,9 @@
 #include "UDUTCmd.h"
 #include "uresstr.h"
 
+#include <QDate>
 #include <QJsonArray>
+#include <QTime>
 
 namespace {
 
@@ -60,6 +62,11 @@ QString TJournalRecord::TimeText() const
 
 QString TJournalRecord::PcIdText() const { return QStringLiteral("%1").arg(PcId, 8, 16, QLatin1Char('0')).toUpper(); }
 
+bool TJournalRecord::TimeValid() const
+{
+    return !Empty && QDate::isValid(Year, Month, Day) && QTime::isValid(Hour, Minute, Second);
+}
+
 QString TJournalRecord::DataHex() const { return QString::fromLatin1(Data.toHex(' ').toUpper()); }
 
 QJsonObject JournalRecordFields(const TJournalRecord &r)
@@ -79,7 +86,7 @@ QJsonObject JournalRecordFields(const TJournalRecord &r)
 
 QString JournalRecordText(const TJournalRecord &r)
 {
-    if (r.Empty) return msg_journal_rec_empty();
+    if (r.Empty) return msg_mfsc_log_err_rec();  // as the report's line has it
     return msg_journal_rec_line()
         .arg(r.DateText() + QLatin1Char(' ') + r.TimeText(), r.PcIdText())
         .arg(int(r.Kind))

@@ -4,7 +4,7 @@
 //
 // The 16 bytes of a record: year - 2000, month, day, hour, minute, second, the PC
 // identifier (4 bytes, high byte first), the change kind, then up to five data bytes.
-// A day of 255 marks a slot that holds no record.
+// A day of 255 marks an erroneous record (an erased slot, all 0xFF, is one too).
 #pragma once
 
 #include <QByteArray>
@@ -16,7 +16,7 @@ constexpr int kJournalRecordSize = 16;
 
 struct TJournalRecord {
     QByteArray Raw;      // the 16 bytes as the sensor sent them
-    bool Empty = true;   // a slot without a record; the fields below are then unset
+    bool Empty = true;   // marked erroneous (day 255); the fields below are then unset
     int Year = 0;        // in full: 2000 + the stored byte
     int Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
     quint32 PcId = 0;    // identifier of the PC that made the change
@@ -28,6 +28,9 @@ struct TJournalRecord {
     QString TimeText() const;   // "10:20:30"
     QString PcIdText() const;   // "1A2B3C4D"
     QString DataHex() const;    // "21 05 0A 07 D0"
+    // The date and time bytes make a real moment (no month 13, no 30 February, no
+    // hour 25); false for a slot without a record.
+    bool TimeValid() const;
 };
 
 // How many data bytes follow the kind byte of a change record (0 for a kind that carries none).
@@ -40,6 +43,6 @@ TJournalRecord DecodeJournalRecord(const quint8 *bytes);
 // "empty"; a filled slot adds "date" (ISO), "time", "pc_id", "kind" and "data" (numbers).
 QJsonObject JournalRecordFields(const TJournalRecord &r);
 
-// The record in one line: "пусто", or
+// The record in one line: "Ошибочная запись", as the report's line says, or
 // "15.03.2019 10:20:30, ПК 1A2B3C4D, вид 7, данные 21 05 0A 07 D0".
 QString JournalRecordText(const TJournalRecord &r);

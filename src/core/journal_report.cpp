@@ -15,7 +15,7 @@ QString onOff(quint8 p) { return p != 0 ? msg_mfsc_log_acton() : msg_mfsc_log_ac
 TPlan PlanFor(quint16 changeCount)
 {
     if (changeCount < kRingSize) return {0, changeCount};
-    return {(changeCount % kRingSize + 1) % kRingSize, kRingSize};
+    return {changeCount % kRingSize, kRingSize};
 }
 
 QString TypeText(quint8 type)
@@ -117,7 +117,14 @@ QByteArray ExportText(const QStringList &lines)
     return out;
 }
 
-QStringList TLoaded::Report(const QLocale &locale) const { return HeaderLines(Counters, locale) + Lines; }
+QString TLoaded::StopLine() const { return msg_mfsc_log_stopped().arg(Lines.size()).arg(Plan.Count); }
+
+QStringList TLoaded::Report(const QLocale &locale) const
+{
+    QStringList lines = HeaderLines(Counters, locale) + Lines;
+    if (Stopped()) lines << StopLine();
+    return lines;
+}
 
 TLoadResult Load(TDUT &dut, TLoaded &out, const TStep &step)
 {

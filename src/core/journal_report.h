@@ -26,8 +26,9 @@ struct TCounters {
 };
 
 // Which records a load reads: Count records from ring index First on, wrapping from
-// 255 to 0. Up to 255 changes the ring has not wrapped and reads from 0; past that
-// all 256 slots are read, the oldest being the one after (ChangeCount mod 256).
+// 255 to 0. Change k goes into slot (k - 1) mod 256, so up to 255 changes the ring has
+// not wrapped and reads from 0; past that all 256 slots are read, oldest first: the
+// oldest is the slot the next change fills, ChangeCount mod 256.
 struct TPlan {
     int First = 0;
     int Count = 0;
@@ -67,7 +68,14 @@ struct TLoaded {
     TPlan Plan;
     QVector<TJournalRecord> Records;
     QStringList Lines;
-    // The whole report: header and record lines.
+    // The load ended before the last record of its plan: the report is not the whole
+    // journal.
+    bool Stopped() const { return Lines.size() < Plan.Count; }
+    // The line after the records of a stopped load, which says how many were read:
+    // "Загрузка прервана: прочитано записей 2 из 256".
+    QString StopLine() const;
+    // The whole report: header and record lines, and the stop line after them when
+    // the load stopped early.
     QStringList Report(const QLocale &locale = QLocale()) const;
 };
 

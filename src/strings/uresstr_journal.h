@@ -41,5 +41,11 @@ FLS_RESSTR(msg_mfsc_getting_log,   QT_TRANSLATE_NOOP("uresstr", "Загрузк�
 FLS_RESSTR(msg_mfsc_reading_log,   QT_TRANSLATE_NOOP("uresstr", "Загрузка журнала"))
 FLS_RESSTR(msg_mfsc_log_empty,     QT_TRANSLATE_NOOP("uresstr", "Журнал пуст"))
 FLS_RESSTR(msg_mfsc_log_rdfin,     QT_TRANSLATE_NOOP("uresstr", "Загрузка журнала завершена"))
+// After the records of a load that stopped early: records read, records planned.
+FLS_RESSTR(msg_mfsc_log_stopped,   QT_TRANSLATE_NOOP("uresstr", "Загрузка прервана: прочитано записей %1 из %2"))
+// The question before a journal whose load stopped early is saved.
+FLS_RESSTR(msg_mfsc_log_save_partial, QT_TRANSLATE_NOOP("uresstr", "Журнал загружен не полностью. Сохранить то, что прочитано?"))
+FLS_RESSTR(msg_mfsc_log_save_cancel,  QT_TRANSLATE_NOOP("uresstr", "Отмена"))
+FLS_RESSTR(msg_mfsc_log_save_confirm, QT_TRANSLATE_NOOP("uresstr", "Сохранить"))
 FLS_RESSTR(msg_mfsc_log_save_err,  QT_TRANSLATE_NOOP("uresstr", "Ошибка работы с файлом"))
 FLS_RESSTR(msg_mfsc_log_save_ok,   QT_TRANSLATE_NOOP("uresstr", "Журнал сохранен"))

@@ -97,7 +97,6 @@ FLS_RESSTR(msg_tarcsv_no_rows,     QT_TRANSLATE_NOOP("uresstr", "В файле �
 FLS_RESSTR(msg_tarcsv_too_big,     QT_TRANSLATE_NOOP("uresstr", "Файл слишком велик для тарировочной таблицы"))
 
 // Journal records
-FLS_RESSTR(msg_journal_rec_empty,  QT_TRANSLATE_NOOP("uresstr", "пусто"))
 FLS_RESSTR(msg_journal_rec_line,   QT_TRANSLATE_NOOP("uresstr", "%1, ПК %2, вид %3, данные %4"))
 
 // Main window: page titles on the status line, menu captions

@@ -1,10 +1,12 @@
 // The Journal page against the simulator: the counters on entry, the load into the
-// fixed-pitch memo with its progress bar, the export file byte for byte, the empty
-// journal's dialog, and a load refused without a sensor.
+// fixed-pitch memo with its progress bar, the export file byte for byte, a load that
+// stops at a lost record (and the question before saving it), the empty journal's
+// dialog, and a load refused without a sensor.
 #include "gui_rig.h"
 
 #include "UDUTCmd.h"
 #include "journal_report.h"
+#include "uresstr.h"
 
 #include "controls/FlashProgressBar.h"
 #include "controls/MyBCP.h"
@@ -26,7 +28,41 @@ namespace {
 JournalPage *page() { return static_cast<JournalPage *>(FMain->Page(pgLog)); }
 QString status() { return FMain->LbStatusBar->text(); }
 
-// Answers the next message dialog with its confirm button and keeps its text.
+// Answers the save dialog, once it shows, with `path` typed into its name field and
+// its Save button; tells whether it was shown. Lives for one save.
+class SaveAnswer {
+public:
+    explicit SaveAnswer(const QString &path)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, path] {
+            JournalPage *p = page();
+            if (!p->SDLogSave || !p->SDLogSave->isVisible()) return;
+            timer_.stop();
+            shown = true;
+            p->SDLogSave->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog *>(p->SDLogSave)->accept();
+        });
+        timer_.start(20);
+    }
+    bool shown = false;
+
+private:
+    QTimer timer_;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QStringList kThreeRecords{"18030E0E05091A2B3C4D0105", "1803FFFFFFFFFFFFFFFF", "1803100A0B0C1A2B3C4D0721020507D0"};
+const QStringList kThreeLines{
+    QStringLiteral(" 1    14.03.2024 14:05:09  1A2B3C4D  Изменение адреса датчика, новый адрес: 5"),
+    QStringLiteral(" 2    Ошибочная запись"),
+    QStringLiteral(" 3    16.03.2024 10:11:12  1A2B3C4D  Изменение настроек датчика: 2,0,1,2,5,2000"),
+};
+
 // Sensor 1 of the default bus with a journal of the given records (hex) and counters.
 QJsonObject busWithJournal(const QStringList &records, int changes)
 {
@@ -77,7 +113,7 @@ private slots:
     void loadAndExport()
     {
         GuiRig rig;
-        QVERIFY(rig.startSim(busWithJournal({"18030E0E05091A2B3C4D0105", "1803FFFFFFFFFFFFFFFF", "1803100A0B0C1A2B3C4D0721020507D0"}, 3)));
+        QVERIFY(rig.startSim(busWithJournal(kThreeRecords, 3)));
         rig.createForms();
         JournalPage *p = page();
         QVERIFY(QFontInfo(p->MemoLog->font()).fixedPitch());
@@ -100,31 +136,81 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Загрузка журнала завершена"));
         const QStringList memo = p->MemoLines();
         QCOMPARE(memo.size(), 12);
-        QCOMPARE(memo.mid(9), (QStringList{
-                                  QStringLiteral(" 1    14.03.2024 14:05:09  1A2B3C4D  Изменение адреса датчика, новый адрес: 5"),
-                                  QStringLiteral(" 2    Ошибочная запись"),
-                                  QStringLiteral(" 3    16.03.2024 10:11:12  1A2B3C4D  Изменение настроек датчика: 2,0,1,2,5,2000"),
-                              }));
+        QCOMPARE(memo.mid(9), kThreeLines);
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("journal-export"));
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            if (!p->SDLogSave || !p->SDLogSave->isVisible()) return;
-            answer.stop();
-            // The name typed into the dialog's name field, then its Save button.
-            p->SDLogSave->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
-            static_cast<QDialog *>(p->SDLogSave)->accept();
-        });
-        answer.start(20);
-        click(p->MBtnLogSave);
+        {
+            SaveAnswer save(path);
+            click(p->MBtnLogSave);
+        }
         QCOMPARE(status(), QStringLiteral("Журнал сохранен"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
+        const QByteArray bytes = fileBytes(path);
         QCOMPARE(bytes, Journal::ExportText(memo));
         QVERIFY(bytes.startsWith("\r\n          Журнал изменения настроек датчика: \r\n"));
         QVERIFY(bytes.endsWith(" 3    16.03.2024 10:11:12  1A2B3C4D  Изменение настроек датчика: 2,0,1,2,5,2000\r\n"));
+    }
+
+    // The answer to the third record is lost: the memo holds the two records read and a
+    // line saying where the load stopped, the sensor's error stays on the status line,
+    // and saving asks first (refused: no file; confirmed: the file ends with that line).
+    // A counters read that fails is a failed load too; a whole load afterwards is
+    // reported done and saved without a question.
+    void stoppedLoad()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim(busWithJournal(kThreeRecords, 3)));
+        rig.createForms();
+        JournalPage *p = page();
+        QVERIFY(enterJournal(rig));
+        QCOMPARE(rig.sim.command(QStringLiteral("fault 1 0x9A none 1 skip=2")).left(2), QStringLiteral("ok"));
+        click(p->MBtnLogLoad);
+        QVERIFY(!OperationRunning);
+        QVERIFY(!FMain->BGRAFlashProgressBar1->isVisible());
+        QCOMPARE(journalReads(rig.sim), 3);
+        QCOMPARE(status(), msg_dutcmd_data_err());
+        const QStringList stopped = p->MemoLines();
+        QCOMPARE(stopped.mid(9), (kThreeLines.mid(0, 2) + QStringList{QStringLiteral("Загрузка прервана: прочитано записей 2 из 3")}));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("journal.txt"));
+        {
+            MessageAnswer cancel(false);
+            SaveAnswer save(path);
+            click(p->MBtnLogSave);
+            QCOMPARE(cancel.text, msg_mfsc_log_save_partial());
+            QVERIFY(!save.shown);
+        }
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(status(), msg_dutcmd_data_err());
+        {
+            MessageAnswer confirm(true);
+            SaveAnswer save(path);
+            click(p->MBtnLogSave);
+            QCOMPARE(confirm.text, msg_mfsc_log_save_partial());
+        }
+        QCOMPARE(status(), msg_mfsc_log_save_ok());
+        QCOMPARE(fileBytes(path), Journal::ExportText(stopped));
+        QVERIFY(fileBytes(path).endsWith("\r\nЗагрузка прервана: прочитано записей 2 из 3\r\n"));
+
+        QCOMPARE(rig.sim.command(QStringLiteral("fault 1 0x99 none 1")).left(2), QStringLiteral("ok"));
+        click(p->MBtnLogLoad);
+        QVERIFY(!OperationRunning);
+        QCOMPARE(status(), msg_dutcmd_data_err());
+        QCOMPARE(p->MemoLines(), stopped);
+
+        click(p->MBtnLogLoad);
+        QCOMPARE(status(), msg_mfsc_log_rdfin());
+        QCOMPARE(p->MemoLines().mid(9), kThreeLines);
+        const QString whole = dir.filePath(QStringLiteral("whole.txt"));
+        {
+            MessageAnswer unasked(false);
+            SaveAnswer save(whole);
+            click(p->MBtnLogSave);
+            QVERIFY(save.shown);
+            QCOMPARE(unasked.text, QString());
+        }
+        QCOMPARE(fileBytes(whole), Journal::ExportText(p->MemoLines()));
     }
 
     // Without a sensor the load is refused with the message; a journal never written

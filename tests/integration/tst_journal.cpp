@@ -15,16 +15,22 @@
 
 namespace {
 
-constexpr int kChanges = 300;  // the ring has wrapped: slots 45..255, then 0..44
-constexpr int kErrSlot = 50;   // read as record number 6
+// The ring has wrapped: change k sits in slot k - 1 mod 256, so slots 44..255 hold
+// changes 45..256 and slots 0..43 changes 257..300; the oldest kept is slot 44.
+constexpr int kChanges = 300;
+constexpr int kOldest = kChanges % 256;
+constexpr int kErrSlot = 50;  // read as record number 7
+constexpr int kBadTimeSlot = 60;  // number 17: dated 31.13.2255 25:61:99
 
-// Slot i: 7 March 2024 14:05:09 by PC 000000ii, a type 1 record with new address
-// i mod 256; slot kErrSlot is marked erroneous.
+// Slot i: 7 March 2024 14:05:09, a type 1 record with new address i, made by the
+// "PC" whose identifier is the change's number; slot kErrSlot is marked erroneous,
+// slot kBadTimeSlot has date and time bytes that make no real moment.
 QByteArray slotBytes(int i)
 {
     if (i == kErrSlot) return QByteArray(16, '\xFF');
-    QByteArray b = QByteArray::fromHex("1803070E0509000000");
-    b += char(i);
+    const int change = i < kOldest ? i + 1 + 256 : i + 1;
+    QByteArray b = QByteArray::fromHex(i == kBadTimeSlot ? "FF0D1F193D63" : "1803070E0509");
+    for (int shift = 24; shift >= 0; shift -= 8) b += char((change >> shift) & 0xFF);
     b += char(1);
     b += char(i);
     b += QByteArray(4, '\0');
@@ -41,7 +47,8 @@ QJsonObject wrappedSensor()
                               {QStringLiteral("change_count"), kChanges},
                               {QStringLiteral("power_on_count"), 17},
                               {QStringLiteral("work_time"), 245},
-                              {QStringLiteral("work_time_runs"), false}});
+                              {QStringLiteral("work_time_runs"), false},
+                              {QStringLiteral("next_slot"), kOldest}});
     return sensor;
 }
 
@@ -57,7 +64,7 @@ QList<int> recordRequests(const SimProcess &sim)
 QList<int> wrappedOrder()
 {
     QList<int> l;
-    for (int i = 0; i < Journal::kRingSize; ++i) l << (45 + i) % Journal::kRingSize;
+    for (int i = 0; i < Journal::kRingSize; ++i) l << (kOldest + i) % Journal::kRingSize;
     return l;
 }
 
@@ -87,10 +94,13 @@ private slots:
         QCOMPARE(j.Counters.ChangeCount, quint16(kChanges));
         QCOMPARE(j.Counters.PowerOnCount, quint16(17));
         QCOMPARE(j.Lines.size(), Journal::kRingSize);
-        QCOMPARE(j.Lines.first(), QStringLiteral(" 1    07.03.2024 14:05:09  0000002D  Изменение адреса датчика, новый адрес: 45"));
-        QCOMPARE(j.Lines.at(5), QStringLiteral(" 6    Ошибочная запись"));
-        QCOMPARE(j.Lines.at(6), QStringLiteral(" 7    07.03.2024 14:05:09  00000033  Изменение адреса датчика, новый адрес: 51"));
-        QCOMPARE(j.Lines.last(), QStringLiteral(" 256  07.03.2024 14:05:09  0000002C  Изменение адреса датчика, новый адрес: 44"));
+        // Oldest first: change 45 in slot 44, ..., change 300 in slot 43.
+        QCOMPARE(j.Lines.first(), QStringLiteral(" 1    07.03.2024 14:05:09  0000002D  Изменение адреса датчика, новый адрес: 44"));
+        QCOMPARE(j.Lines.at(6), QStringLiteral(" 7    Ошибочная запись"));
+        QCOMPARE(j.Lines.at(7), QStringLiteral(" 8    07.03.2024 14:05:09  00000034  Изменение адреса датчика, новый адрес: 51"));
+        QCOMPARE(j.Lines.at(211), QStringLiteral(" 212  07.03.2024 14:05:09  00000100  Изменение адреса датчика, новый адрес: 255"));
+        QCOMPARE(j.Lines.at(212), QStringLiteral(" 213  07.03.2024 14:05:09  00000101  Изменение адреса датчика, новый адрес: 0"));
+        QCOMPARE(j.Lines.last(), QStringLiteral(" 256  07.03.2024 14:05:09  0000012C  Изменение адреса датчика, новый адрес: 43"));
     }
 
     // A record without an answer ends the list: what came before it stays, nothing
@@ -126,8 +136,9 @@ private slots:
         QCOMPARE(lines.at(3), QStringLiteral("    Общее время работы датчика: 1 дн. 0,5 ч."));
         QCOMPARE(lines.at(4), QStringLiteral("    Количество включений датчика: 17"));
         QCOMPARE(lines.at(5), QStringLiteral("    Количество изменений настроек датчика: 300"));
-        QCOMPARE(lines.at(9 + 5), QStringLiteral(" 6    Ошибочная запись"));
-        QCOMPARE(lines.at(9 + 255), QStringLiteral(" 256  07.03.2024 14:05:09  0000002C  Изменение адреса датчика, новый адрес: 44"));
+        QCOMPARE(lines.at(9), QStringLiteral(" 1    07.03.2024 14:05:09  0000002D  Изменение адреса датчика, новый адрес: 44"));
+        QCOMPARE(lines.at(9 + 6), QStringLiteral(" 7    Ошибочная запись"));
+        QCOMPARE(lines.at(9 + 255), QStringLiteral(" 256  07.03.2024 14:05:09  0000012C  Изменение адреса датчика, новый адрес: 43"));
 
         const CliRun json = runCli(QStringList{"--json"} + base, ru);
         QVERIFY2(json.exitCode == 0, qPrintable(json.err));
@@ -137,15 +148,44 @@ private slots:
         QCOMPARE(records.size(), Journal::kRingSize);
         const QJsonObject first = records.at(0).toObject();
         QCOMPARE(first.value(QStringLiteral("number")).toInt(), 1);
-        QCOMPARE(first.value(QStringLiteral("index")).toInt(), 45);
+        QCOMPARE(first.value(QStringLiteral("index")).toInt(), kOldest);
+        QCOMPARE(first.value(QStringLiteral("error")), QJsonValue(false));
         QCOMPARE(first.value(QStringLiteral("time")).toString(), QStringLiteral("2024-03-07T14:05:09"));
         QCOMPARE(first.value(QStringLiteral("pc_id")).toString(), QStringLiteral("0000002D"));
         QCOMPARE(first.value(QStringLiteral("type")).toInt(), 1);
-        QCOMPARE(first.value(QStringLiteral("params")).toArray(), (QJsonArray{45, 0, 0, 0, 0}));
-        QCOMPARE(first.value(QStringLiteral("text")).toString(), QStringLiteral("Изменение адреса датчика, новый адрес: 45"));
-        const QJsonObject bad = records.at(5).toObject();
+        QCOMPARE(first.value(QStringLiteral("params")).toArray(), (QJsonArray{kOldest, 0, 0, 0, 0}));
+        QCOMPARE(first.value(QStringLiteral("text")).toString(), QStringLiteral("Изменение адреса датчика, новый адрес: 44"));
+        // The records in the report's order, numbered 1..256.
+        QList<int> order, numbers, expectedNumbers;
+        for (int i = 0; i < records.size(); ++i) {
+            order << records.at(i).toObject().value(QStringLiteral("index")).toInt();
+            numbers << records.at(i).toObject().value(QStringLiteral("number")).toInt();
+            expectedNumbers << i + 1;
+        }
+        QCOMPARE(order, wrappedOrder());
+        QCOMPARE(numbers, expectedNumbers);
+        const QJsonObject bad = records.at(6).toObject();
         QCOMPARE(bad.value(QStringLiteral("error")).toBool(), true);
         QCOMPARE(bad.value(QStringLiteral("text")).toString(), QStringLiteral("Ошибочная запись"));
+        // The report shows the bytes as they are; JSON gives no time it cannot stand by.
+        QCOMPARE(lines.at(9 + 16), QStringLiteral(" 17   31.13.2255 25:61:99  0000003D  Изменение адреса датчика, новый адрес: 60"));
+        const QJsonObject badTime = records.at(16).toObject();
+        QCOMPARE(badTime.value(QStringLiteral("index")).toInt(), kBadTimeSlot);
+        QCOMPARE(badTime.value(QStringLiteral("error")), QJsonValue(true));
+        QCOMPARE(badTime.value(QStringLiteral("time")), QJsonValue(QJsonValue::Null));
+        QCOMPARE(badTime.value(QStringLiteral("pc_id")).toString(), QStringLiteral("0000003D"));
+        QCOMPARE(badTime.value(QStringLiteral("text")).toString(), QStringLiteral("Изменение адреса датчика, новый адрес: 60"));
+
+        // Exactly one turn of the ring: change 1 in slot 0 is still the oldest.
+        QCOMPARE(sim.command(QStringLiteral("set 1 journal.change_count 256")).left(2), QStringLiteral("ok"));
+        const CliRun full = runCli(QStringList{"--json"} + base, ru);
+        QVERIFY2(full.exitCode == 0, qPrintable(full.err));
+        const QJsonArray fullRecords = QJsonDocument::fromJson(full.out.toUtf8()).object().value(QStringLiteral("records")).toArray();
+        QList<int> fullSlots, allSlots;
+        for (int i = 0; i < fullRecords.size(); ++i) fullSlots << fullRecords.at(i).toObject().value(QStringLiteral("index")).toInt();
+        for (int i = 0; i < Journal::kRingSize; ++i) allSlots << i;
+        QCOMPARE(fullSlots, allSlots);
+        QCOMPARE(sim.command(QStringLiteral("set 1 journal.change_count 300")).left(2), QStringLiteral("ok"));
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("journal"));  // no extension is added

@@ -1,6 +1,6 @@
 // The journal report: which ring slots a load reads, every change type's line, the
 // erroneous record, the work-time line with the locale's decimal separator, the
-// header and the CR LF export.
+// header and the CR LF export, with the line that ends a load stopped early.
 #include "journal_report.h"
 
 #include <QtTest>
@@ -32,23 +32,26 @@ const QString kHead = QStringLiteral(" 3    07.03.2024 14:05:09  1A2B3C4D  ");
 class TestJournalReport : public QObject {
     Q_OBJECT
 private slots:
+    // Change k sits in slot (k - 1) mod 256: the load reads the oldest kept change
+    // first and the newest last.
     void plan_data()
     {
         QTest::addColumn<int>("changes");
         QTest::addColumn<int>("first");
         QTest::addColumn<QList<int>>("indices");  // the ring slots read, in order
-        QList<int> from45, from1, from0;
-        for (int i = 0; i < 256; ++i) {
-            from45 << (45 + i) % 256;
-            from1 << (1 + i) % 256;
-        }
+        const auto ring = [](int first, int n) {
+            QList<int> l;
+            for (int i = 0; i < n; ++i) l << (first + i) % 256;
+            return l;
+        };
         QTest::newRow("empty") << 0 << 0 << QList<int>{};
         QTest::newRow("3: slots 0..2") << 3 << 0 << QList<int>{0, 1, 2};
-        for (int i = 0; i < 255; ++i) from0 << i;
-        QTest::newRow("255: not wrapped yet") << 255 << 0 << from0;
-        QTest::newRow("256: from 1, the last read is 0") << 256 << 1 << from1;
-        QTest::newRow("300: from 45, wrapping from 255 to 0") << 300 << 45 << from45;
-        QTest::newRow("511: next slot 0") << 511 << 0 << [] { QList<int> l; for (int i = 0; i < 256; ++i) l << i; return l; }();
+        QTest::newRow("255: not wrapped yet") << 255 << 0 << ring(0, 255);
+        QTest::newRow("256: full, slots 0..255") << 256 << 0 << ring(0, 256);
+        QTest::newRow("257: change 1 overwritten, 2 is oldest") << 257 << 1 << ring(1, 256);
+        QTest::newRow("300: 44..255, then 0..43") << 300 << 44 << ring(44, 256);
+        QTest::newRow("511: from 255, then 0..254") << 511 << 255 << ring(255, 256);
+        QTest::newRow("65535: from 255") << 65535 << 255 << ring(255, 256);
     }
     void plan()
     {
@@ -179,6 +182,10 @@ private slots:
             + " 1    07.03.2024 14:05:09  1A2B3C4D  Калибровка по пустому баку\r\n"
             + " 2    Ошибочная запись\r\n";
         QCOMPARE(Journal::ExportText(report), expected);
+        // A load that stopped after two of its three records says so after them.
+        j.Plan = {0, 3};
+        QCOMPARE(Journal::ExportText(j.Report(QLocale(QLocale::Russian, QLocale::Russia))),
+                 expected + "Загрузка прервана: прочитано записей 2 из 3\r\n");
         // Before any load the counter lines hold their captions only.
         const QStringList bare = Journal::HeaderLines();
         QCOMPARE(bare.mid(Journal::kCounterLine, Journal::kCounterLines),

@@ -73,7 +73,10 @@ void JournalPage::Retext()
     }
     // A journal shown before is in the other language: the memo starts again from the
     // empty header. A load in progress keeps what it writes.
-    if (!loading_) SetMemoLines(Journal::HeaderLines());
+    if (!loading_) {
+        SetMemoLines(Journal::HeaderLines());
+        stopped_ = false;
+    }
 }
 
 QStringList JournalPage::MemoLines() const { return MemoLog->toPlainText().split(QLatin1Char('\n')); }
@@ -120,6 +123,7 @@ void JournalPage::MBtnLogLoadClick()
     const Journal::TLoadResult r = Journal::Load(*DUT, journal, [&](int n, int total) {
         if (n == 0) {
             SetMemoLines(Journal::HeaderLines(journal.Counters));
+            stopped_ = false;
             if (total > 0) op.emplace(total);
         } else {
             AppendMemoLine(journal.Lines.last());
@@ -131,14 +135,26 @@ void JournalPage::MBtnLogLoadClick()
         FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_reading_log(), msg_mfsc_log_empty(), 4, QString(), tr("ОК"));
         return;
     }
+    // A record without an answer ends the list: the memo says so after the records
+    // read, so that neither the page nor a saved file passes for the whole journal.
+    if (journal.Stopped()) {
+        AppendMemoLine(journal.StopLine());
+        stopped_ = true;
+    }
     op.reset();
     QCoreApplication::processEvents();
-    Main.StatMsg(skInfo, msg_mfsc_log_rdfin());
+    // A failed load leaves the sensor's error on the status line.
+    if (r == Journal::TLoadResult::Ok) Main.StatMsg(skInfo, msg_mfsc_log_rdfin());
 }
 
 void JournalPage::MBtnLogSaveClick()
 {
     if (OperationRunning) return;
+    if (stopped_) {
+        FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgQuestion, msg_log_export(), msg_mfsc_log_save_partial(), 6,
+                                msg_mfsc_log_save_cancel(), msg_mfsc_log_save_confirm());
+        if (FMyMsgDlg->MsgResult != 2) return;
+    }
     if (!SDLogSave) {
         SDLogSave = new QFileDialog(this, tr("Сохранить журнал"), QString(), tr("Текстовые файлы (*.txt)"));
         SDLogSave->setObjectName(QStringLiteral("SDLogSave"));

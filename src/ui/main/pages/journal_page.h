@@ -3,6 +3,8 @@
 // refreshes the three counters; "Загрузить журнал" reads the counters and the records
 // (the ring-wrap rule of journal_report.h) into a fixed-pitch report in the memo, with
 // the progress bar; "Экспорт в файл" saves the memo as UTF-8 text with CR LF line ends.
+// A load that stops at a record ends the memo with a line saying how many were read,
+// keeps the error on the status line, and saving that memo asks first.
 
 #include "main/pages/page.h"
 
@@ -48,4 +50,5 @@ private:
     void SetMemoLines(const QStringList &lines);
     void AppendMemoLine(const QString &line);
     bool loading_ = false;  // a journal load writes the memo
+    bool stopped_ = false;  // the memo holds a load that stopped before its last record
 };
