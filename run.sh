@@ -55,8 +55,9 @@ if [ "$demo" = 1 ]; then
     cat "$sim_dir/sim.err" >&2
     exit 1
   fi
-  echo "Demo bus on $pty: sensor 1 at 19200 baud (tank filling), sensor 7 at 9600 baud."
-  echo "In \"Выбор датчика\" choose $pty and press \"Поиск\"."
+  echo "Demo bus on $pty: sensor 1 at 9600 baud (the tour's tank, filling), sensors 3 and 5 at"
+  echo "19200 (the Logging page's), sensor 7 at 38400. In \"Выбор датчика\" press \"Поиск\" and"
+  echo "click the first line, sensor 1 (settings password 0000); see README.md, \"The configurator\"."
   args+=(--port "$pty")
 fi
 

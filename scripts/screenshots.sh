@@ -37,7 +37,7 @@ export XDG_RUNTIME_DIR=$WORK/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 PIDS=()
 cleanup() {
-  exec 3>&- 4>&- 5>&- 2>/dev/null || true
+  exec 3>&- 4>&- 2>/dev/null || true
   for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$WORK" "${DEV_DIR:-}"
@@ -83,23 +83,6 @@ mkdir -p "$(dirname "$BYID_PORT")"
 ln -s "$PTY2" "$USB_PORT"
 ln -s "$PTY2" "$BYID_PORT"
 
-# The third simulator: sensors 3 and 5 for the two-sensor log. Sensor 5 starts at 115200,
-# so that sensor 3 at 19200 is the first result of the search; it is moved to 19200 once
-# sensor 3 is connected.
-cat >"$WORK/bus-log.json" <<'JSON'
-{"latency_ms": 3,
- "sensors": [{"name": "tank A", "address": 3, "speed": 19200, "serial_number": 210004303,
-              "level_script": {"from": 400, "to": 3600, "seconds": 300}, "temperature": 17},
-             {"name": "tank B", "address": 5, "speed": 115200, "serial_number": 210004305,
-              "level_script": {"from": 300, "to": 3500, "seconds": 300}, "temperature": 18}]}
-JSON
-mkfifo "$WORK/sim4.in"
-"$SIM" --config "$WORK/bus-log.json" <"$WORK/sim4.in" >"$WORK/sim4.out" 2>"$WORK/sim4.err" &
-PIDS+=($!)
-exec 5>"$WORK/sim4.in"
-for _ in $(seq 50); do [ -s "$WORK/sim4.out" ] && break; sleep 0.1; done
-PTY4=$(head -n1 "$WORK/sim4.out")
-
 # A firmware file of 200 blocks (199 sent): version 1.5.3 of 2026-12-15, its trailer
 # checksum a CRC-16/MODBUS over the image and the first five trailer bytes.
 /usr/bin/python3 - "$WORK/fw.bin" <<'PY'
@@ -124,7 +107,7 @@ if [ -n "${SHOT_LANG:-}" ]; then printf '[MainForm]\nLang=%s\n' "$SHOT_LANG" >"$
 
 # The configurator, first start (no Form.ini): centred at 920 x 590. The search
 # preselects the first --port, the demo bus.
-(cd "$WORK" && exec "$APP" --port "$PTY" --port "$PTY4" --port "$USB_PORT" --port "$BYID_PORT" --report-shown \
+(cd "$WORK" && exec "$APP" --port "$PTY" --port "$USB_PORT" --port "$BYID_PORT" --report-shown \
    >"$WORK/app.out" 2>"$WORK/app.err") &
 PIDS+=($!)
 for _ in $(seq 100); do grep -q '^shown' "$WORK/app.out" 2>/dev/null && break; sleep 0.1; done
@@ -145,6 +128,7 @@ DLG_W=640 DLG_H=292
 DLG_X=$(((MW - DLG_W) / 2)) DLG_Y=$(((MH - DLG_H) / 2))
 SEARCH_X=$((DLG_X + 14 + 55)) SEARCH_Y=$((DLG_Y + DLG_H - 5 - 12 - 15))
 line_y() { echo $((DLG_Y + 43 + 32 + $1 * 22 + 11)); }
+RANGE_X=$((DLG_X + 26)) RANGE_Y=$((DLG_Y + 174))   # "По диапазону адресов"
 LINE_X=$((DLG_X + 290 + 60))
 
 COMBO_X=$((DLG_X + 14 + 80)) COMBO_Y=$((DLG_Y + 43 + 32 + 13))
@@ -156,26 +140,30 @@ pick_port_from_end() {
   xdotool key Return; sleep 0.3
 }
 
-# 1. Search dialog with results (broadcast finds one sensor per speed) on the
-#    preselected demo bus.
+# 1. Search dialog with results (broadcast: sensor 1 at 9600, sensor 7 at 38400; sensors 3
+#    and 5 collide at 19200) on the preselected demo bus.
 click $DEVSEL_X $DEVSEL_Y 1
-click $SEARCH_X $SEARCH_Y 3
-xdotool mousemove $((MX + LINE_X)) $((MY + $(line_y 1))); sleep 0.3
+click $SEARCH_X $SEARCH_Y 5
+xdotool mousemove $((MX + LINE_X)) $((MY + $(line_y 0))); sleep 0.3
 shot devsel.png
 
-# 2. Select the filling tank (second line, 19200 baud); check the password; let it poll.
-click $LINE_X "$(line_y 1)" 1.5
+# 2. Select the tour's tank (first line, 9600 baud); check the password; let it poll.
+click $LINE_X "$(line_y 0)" 1.5
 # "Проверить" of the password group (the demo sensor's password is the initial "0000").
 click 383 274 0.5
 xdotool mousemove $((MX + 600)) $((MY + 560)); sleep 3
 shot general.png
 
 # 2a. The Calibration page of the filling tank (both points calibrated), then the Tarir
-#     page with the sensor's table read into the grid and drawn beside it; back to General.
+#     page with the sensor's table read into the grid and drawn beside it, and two rows
+#     appended from the live level.
 click 98 115 2.5
 shot calib.png
 click 98 157 1.5
 click 796 98 3
+# Two rows appended from the live level: the tank is filled on above the table's end.
+click 581 188 2.5
+click 581 188 1
 xdotool mousemove $((MX + 600)) $((MY + 560)); sleep 2
 shot tarir.png
 
@@ -215,9 +203,9 @@ shot service.png
 click 299 193 1
 click 599 261 1.5
 xdotool type --delay 20 "$WORK/fw.bin"; xdotool key Return; sleep 1
-click 545 385 3.5
+click 545 385 9
 shot fwupd.png
-sleep 12
+sleep 16
 xdotool key Return; sleep 1.5
 
 # 2d. The Technological page.
@@ -250,8 +238,8 @@ xdotool key Escape; sleep 1.5
 #    bus is preselected again: it was selected last).
 sim "set 1 boot_mode true" ; sleep 0.3
 click $DEVSEL_X $DEVSEL_Y 1
-click $SEARCH_X $SEARCH_Y 3
-click $LINE_X "$(line_y 1)" 1.5
+click $SEARCH_X $SEARCH_Y 5
+click $LINE_X "$(line_y 0)" 1.5
 shot msgdlg.png
 MSG_X=$(((MW - 400) / 2 + 400 - 16 - 55)) MSG_Y=$(((MH - 170) / 2 + 170 - 12 - 15))
 click $MSG_X $MSG_Y 0.5
@@ -279,14 +267,15 @@ ln -s "$(head -n1 "$WORK/sim3.out")" "$USB_PORT"
 sleep 2.5
 shot replugged.png
 
-# 7. The two-sensor log: sensor 3 connected from the third simulator, sensor 5 moved to
-#    the same speed, both polled on the Logging page.
+# 7. The two-sensor log: sensor 3 of the demo bus found by the address range search (its
+#    second line, after sensor 1 at 9600) and connected; sensors 3 and 5 polled on the
+#    Logging page.
 click 98 73 1
 click $DEVSEL_X $DEVSEL_Y 1
 pick_port_from_end 2
-click $SEARCH_X $SEARCH_Y 2
-click $LINE_X "$(line_y 0)" 1.5
-echo "set 5 speed 19200" >&5; sleep 0.3
+click $RANGE_X $RANGE_Y 0.3
+click $SEARCH_X $SEARCH_Y 12
+click $LINE_X "$(line_y 1)" 1.5
 click 98 325 4
 shot logging.png
 

@@ -117,6 +117,11 @@ QByteArray ExportText(const QStringList &lines)
     return out;
 }
 
+void TLoaded::Retext()
+{
+    for (int i = 0; i < Lines.size() && i < Records.size(); ++i) Lines[i] = RecordLine(i + 1, Records[i]);
+}
+
 QString TLoaded::StopLine() const { return msg_mfsc_log_stopped().arg(Lines.size()).arg(Plan.Count); }
 
 QStringList TLoaded::Report(const QLocale &locale) const

@@ -71,6 +71,9 @@ struct TLoaded {
     // The load ended before the last record of its plan: the report is not the whole
     // journal.
     bool Stopped() const { return Lines.size() < Plan.Count; }
+    // Writes the report lines again from the records, in the language installed now
+    // (after a language switch); the records themselves are not read again.
+    void Retext();
     // The line after the records of a stopped load, which says how many were read:
     // "Загрузка прервана: прочитано записей 2 из 256".
     QString StopLine() const;

@@ -1,16 +1,19 @@
 // The Journal page against the simulator: the counters on entry, the load into the
 // fixed-pitch memo with its progress bar, the export file byte for byte, a load that
 // stops at a lost record (and the question before saving it), the empty journal's
-// dialog, and a load refused without a sensor.
+// dialog, a load refused without a sensor, and a loaded journal written again in the
+// other language without asking the sensor.
 #include "gui_rig.h"
 
 #include "UDUTCmd.h"
 #include "journal_report.h"
 #include "uresstr.h"
 
+#include "controls/ActiveLabel.h"
 #include "controls/FlashProgressBar.h"
 #include "controls/MyBCP.h"
 #include "dialogs/UMyMsgDlg.h"
+#include "language.h"
 #include "main/UMain.h"
 #include "main/pages/journal_page.h"
 
@@ -106,7 +109,11 @@ private slots:
     // The time line's decimal separator follows the locale: Russian settings here.
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
     void init() { QCOMPARE(DUT, nullptr); }
-    void cleanup() { QVERIFY(!FMain); }
+    void cleanup()
+    {
+        QVERIFY(!FMain);
+        TLanguage::Apply(QStringLiteral("RU"));
+    }
 
     // Entry shows the counters, the load writes the report with the progress bar
     // shown, and the export writes the memo, UTF-8 with CR LF, under the chosen name.
@@ -211,6 +218,53 @@ private slots:
             QCOMPARE(unasked.text, QString());
         }
         QCOMPARE(fileBytes(whole), Journal::ExportText(p->MemoLines()));
+    }
+
+    // "EN" writes a loaded journal again in English, the records and the line of the
+    // stopped load included, from what was read: no frame goes to the sensor. "RU" gives
+    // back the memo as loaded.
+    void languageSwitchKeepsTheJournal()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim(busWithJournal(kThreeRecords, 3)));
+        rig.createForms();
+        JournalPage *p = page();
+        QVERIFY(enterJournal(rig));
+        QCOMPARE(rig.sim.command(QStringLiteral("fault 1 0x9A none 1 skip=2")).left(2), QStringLiteral("ok"));
+        click(p->MBtnLogLoad);
+        QVERIFY(!OperationRunning);
+        const QStringList russian = p->MemoLines();
+        QCOMPARE(russian.mid(9), (kThreeLines.mid(0, 2) + QStringList{QStringLiteral("Загрузка прервана: прочитано записей 2 из 3")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 5000);
+        const int frames = rig.sim.requests().size();
+
+        click(FMain->LbChangeLang);
+        QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("RU"));
+        const QStringList english = p->MemoLines();
+        QCOMPARE(english.size(), russian.size());
+        QCOMPARE(english.at(1), QStringLiteral("          Journal of sensor settings changes: "));
+        QVERIFY2(english.at(4).endsWith(QStringLiteral(": 17")), qPrintable(english.at(4)));
+        QCOMPARE(english.mid(9), (QStringList{
+            QStringLiteral(" 1    14.03.2024 14:05:09  1A2B3C4D  Sensor address changed, new address: 5"),
+            QStringLiteral(" 2    Invalid record"),
+            QStringLiteral("Load stopped: 2 of 3 records read")}));
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.sim.requests().size(), frames);
+
+        // Saving still asks first: the memo is a stopped load's in either language.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("journal-en.txt"));
+        {
+            MessageAnswer confirm(true);
+            SaveAnswer save(path);
+            click(p->MBtnLogSave);
+            QVERIFY(!confirm.text.isEmpty());
+        }
+        QCOMPARE(fileBytes(path), Journal::ExportText(english));
+
+        click(FMain->LbChangeLang);
+        QCOMPARE(p->MemoLines(), russian);
+        QCOMPARE(rig.sim.requests().size(), frames);
     }
 
     // Without a sensor the load is refused with the message; a journal never written

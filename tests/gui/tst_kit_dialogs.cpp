@@ -77,8 +77,11 @@ private slots:
     void logsPortList_data();
     void logsPortList();
     void logsMemoIsBounded();
-    void logsShowNearScreen_data();
-    void logsShowNearScreen();
+    void logsPlaceBeside_data();
+    void logsPlaceBeside();
+    void logsShownBesideItsParent();
+    void logsKeysClose_data();
+    void logsKeysClose();
     void logsPingTimerFollowsCheckBox();
 };
 
@@ -385,27 +388,93 @@ void TestKitDialogs::logsMemoIsBounded()
     QCOMPARE(logs.Memo1->document()->lastBlock().text(), QString::number(TFLogs::MaxLines + 4));
 }
 
-void TestKitDialogs::logsShowNearScreen_data()
+// Where the window goes beside the main window: right of it where the screen has room,
+// else left, else at the screen's edge on the roomier side; never off the screen.
+void TestKitDialogs::logsPlaceBeside_data()
 {
-    const int sw = QGuiApplication::primaryScreen()->geometry().width();
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("expected");
-    QTest::newRow("beyond the right edge") << sw + 50 << sw - 396 - 4;
-    QTest::newRow("on the screen") << 30 << 30;
-    QTest::newRow("at the right edge") << sw << sw;
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRect>("expected");
+    const QRect s(0, 0, 1280, 900);
+    const QSize f(404, 760);
+    QTest::newRow("room on the right") << s << QRect(10, 50, 700, 590) << f << QRect(718, 50, 404, 760);
+    QTest::newRow("room on the left only") << s << QRect(560, 100, 700, 590) << f << QRect(148, 100, 404, 760);
+    QTest::newRow("no room: right edge, raised to fit") << s << QRect(180, 155, 920, 590) << f << QRect(876, 140, 404, 760);
+    QTest::newRow("no room: left edge") << s << QRect(300, 0, 960, 590) << f << QRect(0, 0, 404, 760);
+    QTest::newRow("taller than the screen") << s << QRect(10, 50, 700, 590) << QSize(404, 1000) << QRect(718, 0, 404, 900);
+    QTest::newRow("second screen, main partly below")
+        << QRect(1280, 0, 1920, 1080) << QRect(1300, 900, 700, 590) << f << QRect(2008, 320, 404, 760);
 }
 
-void TestKitDialogs::logsShowNearScreen()
+void TestKitDialogs::logsPlaceBeside()
 {
-    QFETCH(int, left);
-    QFETCH(int, expected);
-    TFLogs logs;
-    QCOMPARE(logs.width(), 396);
-    logs.move(left, 40);
+    QFETCH(QRect, screen);
+    QFETCH(QRect, main);
+    QFETCH(QSize, frame);
+    QFETCH(QRect, expected);
+    const QRect place = TFLogs::PlaceBeside(main, frame, screen);
+    QCOMPARE(place, expected);
+    QVERIFY(screen.contains(place));
+}
+
+// Opened from its parent (the main window), the window shows its two working buttons
+// only and stands beside the parent; shown again while open, it stays where it is.
+void TestKitDialogs::logsShownBesideItsParent()
+{
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(avail.left() + 10, avail.top() + 20, 200, 150);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    TFLogs logs(&main);
     logs.ShowNearScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&logs));
+    QVERIFY(logs.BtnPortList->isVisible() && logs.BtnClearLogs->isVisible());
+    for (QWidget *idle : {static_cast<QWidget *>(logs.BtnTest), static_cast<QWidget *>(logs.BtnFind),
+                          static_cast<QWidget *>(logs.Button1), static_cast<QWidget *>(logs.ChBoFind)})
+        QVERIFY2(!idle->isVisible(), qPrintable(idle->objectName()));
+    const QRect frame = logs.frameGeometry();
+    QVERIFY2(avail.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    QVERIFY(!frame.intersects(main.frameGeometry()));
+    QCOMPARE(frame.left(), main.frameGeometry().right() + 1 + TFLogs::Gap);
+
+    logs.move(frame.left() + 30, frame.top());
+    const QPoint moved = logs.pos();
+    logs.ShowNearScreen();
+    QCOMPARE(logs.pos(), moved);
+}
+
+// Esc and Ctrl+Shift+L close the window, wherever the focus is in it.
+void TestKitDialogs::logsKeysClose_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("inMemo");
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    QTest::newRow("Esc in the memo") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
+    QTest::newRow("Ctrl+Shift+L") << int(Qt::Key_L) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Shift+L in the memo") << int(Qt::Key_L) << int(Qt::ControlModifier | Qt::ShiftModifier) << true;
+}
+
+void TestKitDialogs::logsKeysClose()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, inMemo);
+    TFLogs logs;
+    logs.show();
+    logs.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&logs));
+    QWidget *target = &logs;
+    if (inMemo) {
+        logs.Memo1->setFocus();
+        target = logs.Memo1;
+    }
+    QTest::keyClick(target, Qt::Key_A);  // any other key leaves it open
     QVERIFY(logs.isVisible());
-    QCOMPARE(logs.x(), expected);
-    QCOMPARE(logs.y(), 40);
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!logs.isVisible());
 }
 
 void TestKitDialogs::logsPingTimerFollowsCheckBox()

@@ -3,11 +3,13 @@
 #include "controls/style.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -54,14 +56,16 @@ TFLogs::TFLogs(QWidget *parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     TmPing->setObjectName(QStringLiteral("TmPing"));
 
-    auto *buttons = new QGridLayout;
+    // The connection test, the device search, the buffer send and the ping box have
+    // nothing to do: they are never shown.
+    for (QWidget *idle : {static_cast<QWidget *>(BtnTest), static_cast<QWidget *>(BtnFind),
+                          static_cast<QWidget *>(Button1), static_cast<QWidget *>(ChBoFind)})
+        idle->hide();
+    auto *buttons = new QHBoxLayout;
     buttons->setSpacing(4);
-    buttons->addWidget(BtnPortList, 0, 0);
-    buttons->addWidget(BtnTest, 0, 1);
-    buttons->addWidget(BtnClearLogs, 0, 2);
-    buttons->addWidget(BtnFind, 1, 0);
-    buttons->addWidget(ChBoFind, 1, 1);
-    buttons->addWidget(Button1, 1, 2);
+    buttons->addWidget(BtnPortList);
+    buttons->addWidget(BtnClearLogs);
+    buttons->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 4, 2, 2);
@@ -87,8 +91,21 @@ TFLogs::TFLogs(QWidget *parent)
     connect(ChBoFind, &QCheckBox::toggled, this, &TFLogs::ChBoFindChange);
     connect(TmPing, &QTimer::timeout, this, &TFLogs::TmPingTimer);
 
+    // The main window's key that opens the window closes it here.
+    auto *closeKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+L")), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+
     resize(396, 740);
     retranslateUi();
+}
+
+void TFLogs::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TFLogs::retranslateUi()
@@ -172,12 +189,38 @@ void TFLogs::TmPingTimer()
 {
 }
 
-void TFLogs::ShowNearScreen()
+QRect TFLogs::PlaceBeside(const QRect &mainFrame, QSize frame, const QRect &screen)
 {
-    if (QScreen *s = QGuiApplication::primaryScreen()) {
-        const int screenWidth = s->geometry().width();
-        if (x() > screenWidth)
-            move(screenWidth - width() - 4, y());
+    frame.setHeight(qMin(frame.height(), screen.height()));
+    frame.setWidth(qMin(frame.width(), screen.width()));
+    const int roomRight = screen.right() - mainFrame.right();
+    const int roomLeft = mainFrame.left() - screen.left();
+    int x;
+    if (roomRight >= frame.width() + Gap)
+        x = mainFrame.right() + 1 + Gap;
+    else if (roomLeft >= frame.width() + Gap)
+        x = mainFrame.left() - Gap - frame.width();
+    else if (roomRight >= roomLeft)
+        x = screen.right() + 1 - frame.width();
+    else
+        x = screen.left();
+    const int y = qBound(screen.top(), mainFrame.top(), screen.bottom() + 1 - frame.height());
+    return QRect(QPoint(qBound(screen.left(), x, screen.right() + 1 - frame.width()), y), frame);
+}
+
+void TFLogs::ShowBeside(const QWidget *main)
+{
+    if (!isVisible() && main) {
+        QScreen *s = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+        if (s) {
+            // The frame a window manager adds is known once the window has been shown.
+            const QSize extra = frameGeometry().size() - geometry().size();
+            const QRect place = PlaceBeside(main->frameGeometry(), size() + extra, s->availableGeometry());
+            resize(place.size() - extra);
+            move(place.topLeft());
+        }
     }
     show();
+    raise();
+    activateWindow();
 }

@@ -1,8 +1,10 @@
 #pragma once
-// TFLogs: the debug log window. A plain sizeable window with a few buttons
-// and the memo Memo1 in which the serial link writes its trace through
-// AddLine(). Lines added while the window is hidden are kept; the memo keeps
-// at most MaxLines lines, dropping the oldest.
+// TFLogs: the debug log window. A plain sizeable window with two buttons (the
+// port list, clearing) and the memo Memo1 in which the serial link writes its
+// trace through AddLine(). Lines added while the window is hidden are kept; the
+// memo keeps at most MaxLines lines, dropping the oldest. BtnTest, BtnFind,
+// Button1 and ChBoFind do nothing and are never shown. Esc and Ctrl+Shift+L (the
+// main window's key that opens it) close it.
 //
 // The port list printed by "Список компортов" comes from the provider set
 // with setPortListProvider() (the application passes the serial layer's port
@@ -42,9 +44,18 @@ public:
     // quotes doubled.
     static QString commaText(const QStringList &items);
 
-    // Shows the window without waiting; first, if its left edge lies beyond
-    // the right edge of the screen, moves it to screen width - width - 4.
-    void ShowNearScreen();
+    // Shows the window without waiting, beside `main` on main's screen: right of
+    // it where the screen has room, else left of it, else at the screen's edge on
+    // the side with more room; always within the screen's available area (the
+    // height cut to it where needed). A window already shown is raised as it is.
+    void ShowBeside(const QWidget *main);
+    // ShowBeside the parent (the main window opens it so).
+    void ShowNearScreen() { ShowBeside(parentWidget()); }
+    // Where ShowBeside puts a window whose frame is `frame` (its position unused)
+    // beside a main window whose frame is `mainFrame`, on a screen area `screen`.
+    static QRect PlaceBeside(const QRect &mainFrame, QSize frame, const QRect &screen);
+    // The gap between the main window and this one.
+    static constexpr int Gap = 8;
 
     void retranslateUi();
 
@@ -62,6 +73,7 @@ public slots:
 
 protected:
     void changeEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 };
 
 extern TFLogs *FLogs;

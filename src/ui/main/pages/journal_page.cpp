@@ -71,12 +71,23 @@ void JournalPage::Retext()
         SDLogSave->setWindowTitle(tr("Сохранить журнал"));
         SDLogSave->setNameFilter(tr("Текстовые файлы (*.txt)"));
     }
-    // A journal shown before is in the other language: the memo starts again from the
-    // empty header. A load in progress keeps what it writes.
-    if (!loading_) {
-        SetMemoLines(Journal::HeaderLines());
-        stopped_ = false;
+    // The journal shown is written again in the new language from what was read; a
+    // load in progress goes on writing and the memo is rewritten once it ends.
+    if (loading_)
+        retextAfterLoad_ = true;
+    else
+        ShowJournal();
+}
+
+void JournalPage::ShowJournal()
+{
+    QStringList lines = counters_ ? Journal::HeaderLines(*counters_) : Journal::HeaderLines();
+    if (loaded_) {
+        loaded_->Retext();
+        lines += loaded_->Lines;
+        if (loaded_->Stopped()) lines << loaded_->StopLine();
     }
+    SetMemoLines(lines);
 }
 
 QStringList JournalPage::MemoLines() const { return MemoLog->toPlainText().split(QLatin1Char('\n')); }
@@ -98,12 +109,8 @@ void JournalPage::MBtnLogClick()
     // link keeps the port busy for the length of the exchange.
     if (DUT->Connected && DUT->ReadJournalInfo()) {
         // Only the counter lines change; the records of the last load stay.
-        const QStringList counters = Journal::HeaderLines({DUT->PowerOnCount, DUT->ChangeCount, DUT->WorkTime})
-                                         .mid(Journal::kCounterLine, Journal::kCounterLines);
-        QStringList lines = MemoLines();
-        while (lines.size() < Journal::kCounterLine + Journal::kCounterLines) lines << QString();
-        for (int i = 0; i < Journal::kCounterLines; ++i) lines[Journal::kCounterLine + i] = counters[i];
-        SetMemoLines(lines);
+        counters_ = Journal::TCounters{DUT->PowerOnCount, DUT->ChangeCount, DUT->WorkTime};
+        ShowJournal();
     }
     QCoreApplication::processEvents();
 }
@@ -115,15 +122,22 @@ void JournalPage::MBtnLogLoadClick()
     if (RetryWhenPortBusy([this] { MBtnLogLoadClick(); })) return;
     const TOperationRun run(msg_mfsc_reading_log());
     loading_ = true;
-    const auto done = qScopeGuard([this] { loading_ = false; });
+    retextAfterLoad_ = false;
+    const auto done = qScopeGuard([this] {
+        loading_ = false;
+        if (retextAfterLoad_) ShowJournal();
+        retextAfterLoad_ = false;
+    });
     Main.StatMsg(skInfo, msg_mfsc_getting_log());
 
     std::optional<TLongOperation> op;
     Journal::TLoaded journal;
     const Journal::TLoadResult r = Journal::Load(*DUT, journal, [&](int n, int total) {
         if (n == 0) {
+            // The counters came: from here on the memo is this load's.
+            counters_ = journal.Counters;
+            loaded_.reset();
             SetMemoLines(Journal::HeaderLines(journal.Counters));
-            stopped_ = false;
             if (total > 0) op.emplace(total);
         } else {
             AppendMemoLine(journal.Lines.last());
@@ -131,16 +145,14 @@ void JournalPage::MBtnLogLoadClick()
         }
         QCoreApplication::processEvents();
     });
+    if (r != Journal::TLoadResult::InfoFailed) loaded_ = journal;
     if (r == Journal::TLoadResult::Empty) {
         FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_reading_log(), msg_mfsc_log_empty(), 4, QString(), tr("ОК"));
         return;
     }
     // A record without an answer ends the list: the memo says so after the records
     // read, so that neither the page nor a saved file passes for the whole journal.
-    if (journal.Stopped()) {
-        AppendMemoLine(journal.StopLine());
-        stopped_ = true;
-    }
+    if (journal.Stopped()) AppendMemoLine(journal.StopLine());
     op.reset();
     QCoreApplication::processEvents();
     // A failed load leaves the sensor's error on the status line.
@@ -150,7 +162,7 @@ void JournalPage::MBtnLogLoadClick()
 void JournalPage::MBtnLogSaveClick()
 {
     if (OperationRunning) return;
-    if (stopped_) {
+    if (Stopped()) {
         FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgQuestion, msg_log_export(), msg_mfsc_log_save_partial(), 6,
                                 msg_mfsc_log_save_cancel(), msg_mfsc_log_save_confirm());
         if (FMyMsgDlg->MsgResult != 2) return;
