@@ -67,10 +67,10 @@ void JournalPage::Retext()
 {
     MBtnLogLoad->setCaption(msg_log_load());
     MBtnLogSave->setCaption(msg_log_export());
-    if (SDLogSave) {
-        SDLogSave->setWindowTitle(tr("Сохранить журнал"));
-        SDLogSave->setNameFilter(tr("Текстовые файлы (*.txt)"));
-    }
+    // The next save builds the dialog in the current language (Qt's own texts of a
+    // dialog, its side bar among them, are not written again).
+    delete SDLogSave;
+    SDLogSave = nullptr;
     // A journal shown before is in the other language: the memo starts again from the
     // empty header. A load in progress keeps what it writes.
     if (!loading_) {
