@@ -163,6 +163,10 @@ private slots:
         QCOMPARE(FMain->LbStatusBar->text(), FMain->CurrentPage()->Title());
         const QStringList left = CyrillicLeft();
         QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("Russian texts left in English:\n") + left.join('\n')));
+        // One Russian word, two English ones: the page is "Calibration", the button that
+        // confirms one says what it does.
+        QCOMPARE(FMain->PageButton(pgCalibro)->caption(), QStringLiteral("Calibration"));
+        QCOMPARE(msg_mfsc_calib_yes(), QStringLiteral("Calibrate"));
 
         click(FMain->LbChangeLang);
         QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("EN"));
