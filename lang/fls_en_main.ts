@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Конфигуратор ДУТ Palmir</source>
-        <translation>Palmir fuel level sensor configurator</translation>
+        <translation>Palmir sensor configurator</translation>
     </message>
 </context>
 <context>

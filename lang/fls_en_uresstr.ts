@@ -549,7 +549,7 @@
     </message>
     <message>
         <source>Сбросить калибровку датчика по пустому/полному баку?</source>
-        <translation>Reset the sensor&apos;s empty- and full-tank calibration?</translation>
+        <translation>Reset both calibration points (empty and full tank)?</translation>
     </message>
     <message>
         <source>Сброс калибровки датчика - ОК!</source>
