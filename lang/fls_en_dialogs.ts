@@ -16,31 +16,31 @@
     </message>
     <message>
         <source>Логирование тарировки двух ДУТ в файл</source>
-        <translation>Logging the taring of two FLS to a file</translation>
+        <translation>Logging two sensors to a file</translation>
     </message>
     <message>
         <source>ДУТ-%1     (19200, addr=%2)</source>
-        <translation>FLS-%1     (19200, addr=%2)</translation>
+        <translation>Sensor %1     (19200, addr=%2)</translation>
     </message>
     <message>
         <source>Уровень (N) :</source>
-        <translation>Level (N) :</translation>
+        <translation>Level (N):</translation>
     </message>
     <message>
         <source>Частота (F) :</source>
-        <translation>Frequency (F) :</translation>
+        <translation>Freq. (F):</translation>
     </message>
     <message>
         <source>Температура : ----</source>
-        <translation>Temperature : ----</translation>
+        <translation>Temperature: ----</translation>
     </message>
     <message>
         <source>Ошибка записи в файл лога</source>
-        <translation>Error writing the log file</translation>
+        <translation>Could not write to the log file</translation>
     </message>
     <message>
         <source>ДУТ-%1 (%2)</source>
-        <translation>FLS-%1 (%2)</translation>
+        <translation>Sensor %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -54,11 +54,11 @@
     <name>TFDevSel</name>
     <message>
         <source>Поиск и выбор датчика</source>
-        <translation>Sensor search and selection</translation>
+        <translation>Find and select a sensor</translation>
     </message>
     <message>
         <source>Настройка COM-порта</source>
-        <translation>COM port settings</translation>
+        <translation>Serial port settings</translation>
     </message>
     <message>
         <source>Обновить список портов</source>
@@ -84,11 +84,11 @@
     <name>TFLogs</name>
     <message>
         <source>Список компортов</source>
-        <translation>COM port list</translation>
+        <translation>Serial port list</translation>
     </message>
     <message>
         <source>Тест связи</source>
-        <translation>Link test</translation>
+        <translation>Connection test</translation>
     </message>
     <message>
         <source>Очистить логи</source>
@@ -138,7 +138,7 @@
     </message>
     <message>
         <source>Не инициализировано</source>
-        <translation>Not initialised</translation>
+        <translation>Not initialized</translation>
     </message>
     <message>
         <source>Текст сообщения не задан</source>
@@ -161,22 +161,22 @@
     </message>
     <message>
         <source>Подтверждение</source>
-        <translation>Confirmation</translation>
+        <translation>Confirm password</translation>
     </message>
     <message>
         <source>Изменение пароля</source>
-        <translation>Password change</translation>
+        <translation>Change password</translation>
     </message>
 </context>
 <context>
     <name>TechnologicalPage</name>
     <message>
         <source>Служебно</source>
-        <translation>Technological</translation>
+        <translation>Production</translation>
     </message>
     <message>
         <source>Технологические операции</source>
-        <translation>Technological operations</translation>
+        <translation>Production-line operations</translation>
     </message>
     <message>
         <source>Серийник датчика</source>
@@ -200,7 +200,7 @@
     </message>
     <message>
         <source>Логировать данные</source>
-        <translation>Log data</translation>
+        <translation>Data log</translation>
     </message>
     <message>
         <source>Выбрать файл лога</source>
@@ -252,15 +252,15 @@
     </message>
     <message>
         <source>Новый серийник сохранен!</source>
-        <translation>New serial number saved!</translation>
+        <translation>New serial number saved</translation>
     </message>
     <message>
         <source>Ошибка преобразования дельты стабильности</source>
-        <translation>The stability delta is not a number</translation>
+        <translation>The averaging delta is not a number</translation>
     </message>
     <message>
         <source>Дельта вне диапазона [100 .. 10 000]</source>
-        <translation>Delta out of range [100 .. 10 000]</translation>
+        <translation>The delta must be between 100 and 10,000</translation>
     </message>
     <message>
         <source>Новая дельта записана</source>
@@ -268,7 +268,7 @@
     </message>
     <message>
         <source>Ошибка записи дельты</source>
-        <translation>Error writing the delta</translation>
+        <translation>Could not write the delta</translation>
     </message>
 </context>
 </TS>

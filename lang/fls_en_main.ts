@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Конфигуратор ДУТ Palmir</source>
-        <translation>Palmir FLS configurator</translation>
+        <translation>Palmir sensor configurator</translation>
     </message>
 </context>
 <context>
@@ -24,15 +24,15 @@
     </message>
     <message>
         <source>Калибровка по полному баку</source>
-        <translation>Calibration on a full tank</translation>
+        <translation>Full-tank calibration</translation>
     </message>
     <message>
         <source>Калибровка по пустому баку</source>
-        <translation>Calibration on an empty tank</translation>
+        <translation>Empty-tank calibration</translation>
     </message>
     <message>
         <source>Нажмите, чтобы вручную изменить частоту калибровки</source>
-        <translation>Click to change the calibration frequency by hand</translation>
+        <translation>Click to set the calibration frequency manually</translation>
     </message>
     <message>
         <source>Уровень нестабилен</source>
@@ -40,7 +40,7 @@
     </message>
     <message>
         <source>Ручная калибровка - ОК!</source>
-        <translation>Manual calibration - OK!</translation>
+        <translation>Manual calibration done</translation>
     </message>
 </context>
 <context>
@@ -71,11 +71,11 @@
     </message>
     <message>
         <source>Скорость порта</source>
-        <translation>Port baud rate</translation>
+        <translation>Baud rate</translation>
     </message>
     <message>
         <source>Режим по умолчанию</source>
-        <translation>Default mode</translation>
+        <translation>Output mode at power-up</translation>
     </message>
     <message>
         <source>Интервал выдачи</source>
@@ -103,7 +103,7 @@
     </message>
     <message>
         <source>Температура :</source>
-        <translation>Temperature :</translation>
+        <translation>Temperature:</translation>
     </message>
     <message>
         <source>Текущий адрес:</source>
@@ -114,7 +114,7 @@
     <name>JournalPage</name>
     <message>
         <source>Сохранить журнал</source>
-        <translation>Save journal</translation>
+        <translation>Save change log</translation>
     </message>
     <message>
         <source>Текстовые файлы (*.txt)</source>
@@ -141,11 +141,11 @@
     </message>
     <message>
         <source>Сброс настроек датчика к заводским установкам</source>
-        <translation>Reset the sensor&apos;s settings to the factory defaults</translation>
+        <translation>Reset the sensor to factory settings</translation>
     </message>
     <message>
         <source>Отправить в датчик команду на перезагрузку</source>
-        <translation>Send the sensor the command to restart</translation>
+        <translation>Restart the sensor</translation>
     </message>
     <message>
         <source>Параметры аналогового выхода</source>
@@ -172,7 +172,7 @@
     </message>
     <message>
         <source>Перейти на сайт компании</source>
-        <translation>Go to the company&apos;s web site</translation>
+        <translation>Visit the company website</translation>
     </message>
 </context>
 <context>
@@ -191,7 +191,7 @@
     </message>
     <message>
         <source>Свернуть</source>
-        <translation>Minimise</translation>
+        <translation>Minimize</translation>
     </message>
     <message>
         <source>Закрыть программу</source>
@@ -199,7 +199,7 @@
     </message>
     <message>
         <source>Перейти на сайт компании</source>
-        <translation>Go to the company&apos;s web site</translation>
+        <translation>Visit the company website</translation>
     </message>
     <message>
         <source>Логи</source>
@@ -207,11 +207,11 @@
     </message>
     <message>
         <source>Статус сообщения</source>
-        <translation>Message status</translation>
+        <translation>Message type</translation>
     </message>
     <message>
         <source>Статус подключения к дисплею</source>
-        <translation>Connection status</translation>
+        <translation>Serial traffic (TX/RX)</translation>
     </message>
 </context>
 </TS>

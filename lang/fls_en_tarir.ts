@@ -5,7 +5,7 @@
     <name>TarirPage</name>
     <message>
         <source>Тарировочная таблица</source>
-        <translation>Volume table</translation>
+        <translation>Tank table</translation>
     </message>
     <message>
         <source>Вставить строку</source>
@@ -17,23 +17,23 @@
     </message>
     <message>
         <source>Таблица на экране</source>
-        <translation>Table on the screen</translation>
+        <translation>Table on screen</translation>
     </message>
     <message>
         <source>Шаг тарировки, л</source>
-        <translation>Taring step, l</translation>
+        <translation>Volume step, l</translation>
     </message>
     <message>
         <source>Таблица в датчике</source>
-        <translation>Table in the sensor</translation>
+        <translation>Table in sensor</translation>
     </message>
     <message>
         <source>Использовать тарировочную таблицу для расчета уровня топлива</source>
-        <translation>Use the volume table to compute the fuel level</translation>
+        <translation>Use the tank table to compute the fuel level</translation>
     </message>
     <message>
         <source>Датчик не сообщает этот признак: флажок показывает значение, последним записанное в датчик</source>
-        <translation>The sensor does not report this flag: the box shows the value last written to the sensor</translation>
+        <translation>The sensor does not report this setting: the box shows the value last written to the sensor</translation>
     </message>
     <message>
         <source>График таблицы</source>

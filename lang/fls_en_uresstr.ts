@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>Ошибка открытия файла</source>
-        <translation>Error opening the file</translation>
+        <translation>Could not open the file</translation>
     </message>
     <message>
         <source>Файл прошивки поврежден</source>
@@ -25,11 +25,11 @@
     </message>
     <message>
         <source>Загружен файл v. </source>
-        <translation>Loaded file v. </translation>
+        <translation>Loaded firmware v. </translation>
     </message>
     <message>
         <source>Ошибка. Не удалось получить ответ загрузчика</source>
-        <translation>Error. No answer from the bootloader</translation>
+        <translation>Error: no response from the bootloader</translation>
     </message>
     <message>
         <source>Обновление ПО: блок </source>
@@ -37,15 +37,15 @@
     </message>
     <message>
         <source>Ошибка отправки блока </source>
-        <translation>Error sending block </translation>
+        <translation>Could not send block </translation>
     </message>
     <message>
         <source>Обновление успешно завершено!</source>
-        <translation>Update completed successfully!</translation>
+        <translation>Update complete</translation>
     </message>
     <message>
         <source>Обновление ПО датчика завершено успешно!</source>
-        <translation>Sensor firmware update completed successfully!</translation>
+        <translation>Sensor firmware updated successfully</translation>
     </message>
     <message>
         <source>Загрузчик не подтвердил завершение обновления</source>
@@ -65,15 +65,15 @@
     </message>
     <message>
         <source>Сброс калибровки по полному/пустому баку</source>
-        <translation>Full/empty tank calibration reset</translation>
+        <translation>Full/empty-tank calibration reset</translation>
     </message>
     <message>
         <source>Калибровка по пустому баку</source>
-        <translation>Empty tank calibration</translation>
+        <translation>Empty-tank calibration</translation>
     </message>
     <message>
         <source>Калибровка по полному баку</source>
-        <translation>Full tank calibration</translation>
+        <translation>Full-tank calibration</translation>
     </message>
     <message>
         <source>Изменение настроек датчика: </source>
@@ -81,11 +81,11 @@
     </message>
     <message>
         <source>Удаление тарировочной таблицы</source>
-        <translation>Volume table deleted</translation>
+        <translation>Tank table deleted</translation>
     </message>
     <message>
         <source>Загрузка новой тарировочной таблицы</source>
-        <translation>New volume table loaded</translation>
+        <translation>New tank table loaded</translation>
     </message>
     <message>
         <source>Калибровка дополнительного датчика</source>
@@ -105,7 +105,7 @@
     </message>
     <message>
         <source>Использовать тарировочную таблицу: </source>
-        <translation>Use volume table: </translation>
+        <translation>Use tank table: </translation>
     </message>
     <message>
         <source>Ручная калибровка </source>
@@ -117,7 +117,7 @@
     </message>
     <message>
         <source>Действие не определено </source>
-        <translation>Undefined action </translation>
+        <translation>Unknown action </translation>
     </message>
     <message>
         <source>вкл</source>
@@ -129,11 +129,11 @@
     </message>
     <message>
         <source> по пустому баку, </source>
-        <translation> for empty tank, </translation>
+        <translation> for the empty tank, </translation>
     </message>
     <message>
         <source> по полному баку, </source>
-        <translation> for full tank, </translation>
+        <translation> for the full tank, </translation>
     </message>
     <message>
         <source>Ошибочная запись</source>
@@ -141,11 +141,11 @@
     </message>
     <message>
         <source>Загрузить журнал</source>
-        <translation>Load journal</translation>
+        <translation>Read change log</translation>
     </message>
     <message>
         <source>          Журнал изменения настроек датчика: </source>
-        <translation>          Journal of sensor settings changes: </translation>
+        <translation>          Sensor settings change log: </translation>
     </message>
     <message>
         <source>    Общее время работы датчика: </source>
@@ -153,11 +153,11 @@
     </message>
     <message>
         <source>    Количество включений датчика: </source>
-        <translation>    Number of sensor power-ups: </translation>
+        <translation>    Sensor power-ups: </translation>
     </message>
     <message>
         <source>    Количество изменений настроек датчика: </source>
-        <translation>    Number of sensor settings changes: </translation>
+        <translation>    Sensor settings changes: </translation>
     </message>
     <message>
         <source>  №      Дата изменения      ID ПК        Описание изменения </source>
@@ -165,39 +165,39 @@
     </message>
     <message>
         <source> дн. </source>
-        <translation> d. </translation>
+        <translation> d </translation>
     </message>
     <message>
         <source> ч.</source>
-        <translation> h.</translation>
+        <translation> h</translation>
     </message>
     <message>
         <source>Загрузка журнала...</source>
-        <translation>Reading the journal...</translation>
+        <translation>Reading the change log...</translation>
     </message>
     <message>
         <source>Загрузка журнала</source>
-        <translation>Reading the journal</translation>
+        <translation>Reading the change log</translation>
     </message>
     <message>
         <source>Журнал пуст</source>
-        <translation>The journal is empty</translation>
+        <translation>The change log is empty</translation>
     </message>
     <message>
         <source>Загрузка журнала завершена</source>
-        <translation>Journal reading finished</translation>
+        <translation>Finished reading the change log</translation>
     </message>
     <message>
         <source>Ошибка работы с файлом</source>
-        <translation>File operation error</translation>
+        <translation>File error</translation>
     </message>
     <message>
         <source>Журнал сохранен</source>
-        <translation>Journal saved</translation>
+        <translation>Change log saved</translation>
     </message>
     <message>
         <source>Ошибка доступа к файлу</source>
-        <translation>File access error</translation>
+        <translation>Cannot access the file</translation>
     </message>
     <message>
         <source>Изменить пароль</source>
@@ -213,19 +213,19 @@
     </message>
     <message>
         <source>Перезагрузка</source>
-        <translation>Reboot</translation>
+        <translation>Restart</translation>
     </message>
     <message>
         <source>Настройки датчика будут сброшены до заводского состояния. Продолжить?</source>
-        <translation>The sensor settings will be reset to factory defaults. Continue?</translation>
+        <translation>The sensor&apos;s settings will be reset to factory defaults. Continue?</translation>
     </message>
     <message>
         <source>Сброс настроек - ОК!</source>
-        <translation>Settings reset - OK!</translation>
+        <translation>Settings reset to factory defaults</translation>
     </message>
     <message>
         <source>Ошибка сброса настроек!</source>
-        <translation>Error resetting the settings!</translation>
+        <translation>Could not reset the settings</translation>
     </message>
     <message>
         <source>Отсутствует подключение к датчику</source>
@@ -233,11 +233,11 @@
     </message>
     <message>
         <source>Команда на перезагрузку отправлена</source>
-        <translation>Reboot command sent</translation>
+        <translation>Restart command sent</translation>
     </message>
     <message>
         <source>Ошибка параметра (параметров)</source>
-        <translation>Error in parameter (parameters)</translation>
+        <translation>One or more values are invalid</translation>
     </message>
     <message>
         <source>Скрыть символы</source>
@@ -273,7 +273,7 @@
     </message>
     <message>
         <source>Пароль пользователя сброшен</source>
-        <translation>The user password has been reset</translation>
+        <translation>User password reset</translation>
     </message>
     <message>
         <source>Объём, л</source>
@@ -281,7 +281,7 @@
     </message>
     <message>
         <source>Знач. ДУТ</source>
-        <translation>FLS value</translation>
+        <translation>Sensor value</translation>
     </message>
     <message>
         <source>Уровень (N)</source>
@@ -289,11 +289,11 @@
     </message>
     <message>
         <source>Частота (F)</source>
-        <translation>Frequency (F)</translation>
+        <translation>Freq. (F)</translation>
     </message>
     <message>
         <source>Добавить строку</source>
-        <translation>Add line</translation>
+        <translation>Add row</translation>
     </message>
     <message>
         <source>Прочитать таблицу</source>
@@ -313,11 +313,11 @@
     </message>
     <message>
         <source>Очистить (ДУТ)</source>
-        <translation>Clear (FLS)</translation>
+        <translation>Clear (sensor)</translation>
     </message>
     <message>
         <source>Очистить (Конф.)</source>
-        <translation>Clear (Conf.)</translation>
+        <translation>Clear (table)</translation>
     </message>
     <message>
         <source>Распечатать</source>
@@ -325,19 +325,19 @@
     </message>
     <message>
         <source>В таблице недостаточно записей!</source>
-        <translation>Not enough entries in the table!</translation>
+        <translation>Not enough rows in the table</translation>
     </message>
     <message>
         <source>Экспорт таблицы в файл Excel - OK!</source>
-        <translation>Table export to Excel file - OK!</translation>
+        <translation>Tank table exported</translation>
     </message>
     <message>
         <source>Импорт таблицы - ОК!</source>
-        <translation>Table import - OK!</translation>
+        <translation>Tank table imported</translation>
     </message>
     <message>
         <source>Экспорт тарировочной таблицы в файл Excel</source>
-        <translation>Export the volume table to an Excel file</translation>
+        <translation>Export the tank table</translation>
     </message>
     <message>
         <source>Файлы  Excel (*.xls);;Книга Excel 2007 (*.xlsx);;Текст CSV (*.csv)</source>
@@ -345,7 +345,7 @@
     </message>
     <message>
         <source>Импорт тарировочной таблицы</source>
-        <translation>Import the volume table</translation>
+        <translation>Import the tank table</translation>
     </message>
     <message>
         <source>Файлы Excel (*.xls *.xlsx);;Текст CSV (*.csv);;Все файлы (*)</source>
@@ -353,27 +353,27 @@
     </message>
     <message>
         <source>Не удалось открыть файл %1: %2</source>
-        <translation>Could not open the file %1: %2</translation>
+        <translation>Could not open file %1: %2</translation>
     </message>
     <message>
         <source>Файл %1 пуст</source>
-        <translation>The file %1 is empty</translation>
+        <translation>File %1 is empty</translation>
     </message>
     <message>
         <source>Файл %1 слишком велик для тарировочной таблицы</source>
-        <translation>The file %1 is too large for a volume table</translation>
+        <translation>File %1 is too large for a tank table</translation>
     </message>
     <message>
         <source>Файл %1 повреждён: книга Excel не читается</source>
-        <translation>The file %1 is damaged: the Excel workbook cannot be read</translation>
+        <translation>File %1 is damaged: the Excel workbook cannot be read</translation>
     </message>
     <message>
         <source>Файл %1 защищён паролем</source>
-        <translation>The file %1 is password-protected</translation>
+        <translation>File %1 is password-protected</translation>
     </message>
     <message>
         <source>Файл %1 не является книгой Excel (.xls, .xlsx) или таблицей CSV</source>
-        <translation>The file %1 is not an Excel workbook (.xls, .xlsx) or a CSV table</translation>
+        <translation>File %1 is not an Excel workbook (.xls, .xlsx) or a CSV table</translation>
     </message>
     <message>
         <source>В книге %1 нет ни одного листа</source>
@@ -385,15 +385,15 @@
     </message>
     <message>
         <source>Файл %1, ячейка %2: %3</source>
-        <translation>The file %1, cell %2: %3</translation>
+        <translation>File %1, cell %2: %3</translation>
     </message>
     <message>
         <source>Файл %1: в таблице больше %2 строк</source>
-        <translation>The file %1: the table has more than %2 rows</translation>
+        <translation>File %1: the table has more than %2 rows</translation>
     </message>
     <message>
         <source>В файле %1 нет ни одной строки таблицы</source>
-        <translation>The file %1 holds no table row</translation>
+        <translation>File %1 contains no table rows</translation>
     </message>
     <message>
         <source>логическое значение вместо числа</source>
@@ -409,7 +409,7 @@
     </message>
     <message>
         <source>Не удалось сохранить файл %1: %2</source>
-        <translation>Could not save the file %1: %2</translation>
+        <translation>Could not save file %1: %2</translation>
     </message>
     <message>
         <source>Предварительный просмотр</source>
@@ -429,27 +429,27 @@
     </message>
     <message>
         <source>Ошибка в полученных данных</source>
-        <translation>Error in the received data</translation>
+        <translation>Invalid data received</translation>
     </message>
     <message>
         <source>Датчик не ответил</source>
-        <translation>The sensor did not answer</translation>
+        <translation>The sensor did not respond</translation>
     </message>
     <message>
         <source>Неверный пароль для изменения настроек</source>
-        <translation>Wrong password for changing the settings</translation>
+        <translation>Wrong settings password</translation>
     </message>
     <message>
         <source>Уровень (N) : </source>
-        <translation>Level (N) : </translation>
+        <translation>Level (N): </translation>
     </message>
     <message>
         <source>Частота (F) : </source>
-        <translation>Freq. (F) : </translation>
+        <translation>Freq. (F): </translation>
     </message>
     <message>
         <source>Температура : </source>
-        <translation>Temperature : </translation>
+        <translation>Temperature: </translation>
     </message>
     <message>
         <source>°С</source>
@@ -457,15 +457,15 @@
     </message>
     <message>
         <source>Неверный номер строки тарировочной таблицы</source>
-        <translation>Wrong line number in the volume table</translation>
+        <translation>Invalid tank table row number</translation>
     </message>
     <message>
         <source>Неверное количество записей в таблице</source>
-        <translation>Wrong number of entries in the table</translation>
+        <translation>Wrong number of rows in the table</translation>
     </message>
     <message>
         <source>Новый пароль сохранен!</source>
-        <translation>New password saved!</translation>
+        <translation>New password saved</translation>
     </message>
     <message>
         <source>Неверный мастер-пароль</source>
@@ -473,15 +473,15 @@
     </message>
     <message>
         <source>Неверные коды для перезагрузки</source>
-        <translation>Wrong reboot codes</translation>
+        <translation>Wrong restart codes</translation>
     </message>
     <message>
         <source>Неожиданный ответ</source>
-        <translation>Unexpected answer</translation>
+        <translation>Unexpected response</translation>
     </message>
     <message>
         <source>Датчик отклонил команду</source>
-        <translation>The sensor refused the command</translation>
+        <translation>The sensor rejected the command</translation>
     </message>
     <message>
         <source>Нет датчика</source>
@@ -513,11 +513,11 @@
     </message>
     <message>
         <source>Произвести перекалибровку по пустому баку?</source>
-        <translation>Recalibrate for the empty tank?</translation>
+        <translation>Recalibrate for an empty tank?</translation>
     </message>
     <message>
         <source>Произвести перекалибровку по полному баку?</source>
-        <translation>Recalibrate for the full tank?</translation>
+        <translation>Recalibrate for a full tank?</translation>
     </message>
     <message>
         <source>Произвести перекалибровку датчика вручную?</source>
@@ -533,11 +533,11 @@
     </message>
     <message>
         <source>Калибровка по пустому баку - ОК!</source>
-        <translation>Empty tank calibration - OK!</translation>
+        <translation>Empty-tank calibration done</translation>
     </message>
     <message>
         <source>Калибровка по полному баку - ОК!</source>
-        <translation>Full tank calibration - OK!</translation>
+        <translation>Full-tank calibration done</translation>
     </message>
     <message>
         <source>Сброс калибровки</source>
@@ -549,19 +549,19 @@
     </message>
     <message>
         <source>Сбросить калибровку датчика по пустому/полному баку?</source>
-        <translation>Reset the sensor&apos;s empty/full tank calibration?</translation>
+        <translation>Reset both calibration points (empty and full tank)?</translation>
     </message>
     <message>
         <source>Сброс калибровки датчика - ОК!</source>
-        <translation>Sensor calibration reset - OK!</translation>
+        <translation>Sensor calibration reset</translation>
     </message>
     <message>
         <source>Ошибка калибровки. Нестабильный уровень в баке.</source>
-        <translation>Calibration error. The level in the tank is unstable.</translation>
+        <translation>Calibration error: the level in the tank is unstable.</translation>
     </message>
     <message>
         <source>Ошибка калибровки. &quot;Обратная&quot; калибровка.</source>
-        <translation>Calibration error. &quot;Reversed&quot; calibration.</translation>
+        <translation>Calibration error: the full and empty points are reversed.</translation>
     </message>
     <message>
         <source>Разность уровней пустого и полного бака слишком мала.</source>
@@ -569,23 +569,23 @@
     </message>
     <message>
         <source>Ошибка калибровки. Неизвестная ошибка.</source>
-        <translation>Calibration error. Unknown error.</translation>
+        <translation>Calibration error: unknown error.</translation>
     </message>
     <message>
         <source>Ручная калибровка по полному баку</source>
-        <translation>Manual full tank calibration</translation>
+        <translation>Manual full-tank calibration</translation>
     </message>
     <message>
         <source>Ручная калибровка по пустому баку</source>
-        <translation>Manual empty tank calibration</translation>
+        <translation>Manual empty-tank calibration</translation>
     </message>
     <message>
         <source>Введите новое значение частоты калибровки по полному баку и нажмите &quot;Записать&quot;</source>
-        <translation>Enter the new full tank calibration frequency and press &quot;Write&quot;</translation>
+        <translation>Enter the new full-tank calibration frequency and press &quot;Write&quot;</translation>
     </message>
     <message>
         <source>Введите новое значение частоты калибровки по пустому баку и нажмите &quot;Записать</source>
-        <translation>Enter the new empty tank calibration frequency and press &quot;Write&quot;</translation>
+        <translation>Enter the new empty-tank calibration frequency and press &quot;Write&quot;</translation>
     </message>
     <message>
         <source>Уровень стабилен: </source>
@@ -601,7 +601,7 @@
     </message>
     <message>
         <source>Строка не добавлена: датчик не откалиброван по пустому и полному баку</source>
-        <translation>No row added: the sensor is not calibrated on an empty and a full tank</translation>
+        <translation>No row added: the sensor is not calibrated for an empty and a full tank</translation>
     </message>
     <message>
         <source>Строка не добавлена: уровень вне диапазона калибровки (N = %1)</source>
@@ -613,11 +613,11 @@
     </message>
     <message>
         <source>Ошибка ручной калибровки!</source>
-        <translation>Manual calibration error!</translation>
+        <translation>Manual calibration failed</translation>
     </message>
     <message>
         <source>Достигнуто максимальное кол-во записей!</source>
-        <translation>The maximum number of entries has been reached!</translation>
+        <translation>The table has the maximum number of rows</translation>
     </message>
     <message>
         <source>Ошибочное значение</source>
@@ -625,15 +625,15 @@
     </message>
     <message>
         <source>Строка добавлена</source>
-        <translation>Line added</translation>
+        <translation>Row added</translation>
     </message>
     <message>
         <source>Удалить строку?</source>
-        <translation>Delete line?</translation>
+        <translation>Delete row?</translation>
     </message>
     <message>
         <source>Удалить строку </source>
-        <translation>Delete line </translation>
+        <translation>Delete row </translation>
     </message>
     <message>
         <source>Удалить</source>
@@ -649,7 +649,7 @@
     </message>
     <message>
         <source>Тарировочная таблица в датчике будет очищена. Продолжить?</source>
-        <translation>The volume table in the sensor will be cleared. Continue?</translation>
+        <translation>The tank table in the sensor will be cleared. Continue?</translation>
     </message>
     <message>
         <source>Очистить</source>
@@ -657,43 +657,43 @@
     </message>
     <message>
         <source>Очистка таблицы в датчике - OK!</source>
-        <translation>Clearing the table in the sensor - OK!</translation>
+        <translation>Tank table in the sensor cleared</translation>
     </message>
     <message>
         <source>Тарировочная таблица</source>
-        <translation>Volume table</translation>
+        <translation>Tank table</translation>
     </message>
     <message>
         <source>Тарировочная таблица в датчик не загружена.</source>
-        <translation>No volume table is loaded in the sensor.</translation>
+        <translation>The sensor holds no tank table.</translation>
     </message>
     <message>
         <source>Загрузка тарировочной таблицы...</source>
-        <translation>Reading the volume table...</translation>
+        <translation>Reading the tank table...</translation>
     </message>
     <message>
         <source>Загрузка тарировочной таблицы - OK!</source>
-        <translation>Reading the volume table - OK!</translation>
+        <translation>Tank table read from the sensor</translation>
     </message>
     <message>
         <source>В таблице датчика нет ни одной заполненной строки (по счетчику строк: %1)</source>
-        <translation>The sensor&apos;s table has no used line (its line count says %1)</translation>
+        <translation>The sensor&apos;s table has no filled rows (its row count says %1)</translation>
     </message>
     <message>
         <source>Таблица датчика прочитана не целиком: заполненных строк %1, по счетчику строк %2</source>
-        <translation>The sensor&apos;s table did not come whole: %1 used lines, its line count says %2</translation>
+        <translation>The sensor&apos;s table was not read in full: %1 filled rows, its row count says %2</translation>
     </message>
     <message>
         <source>Тарировочная таблица содержит ошибки</source>
-        <translation>The volume table contains errors</translation>
+        <translation>The tank table contains errors</translation>
     </message>
     <message>
         <source>Запись тарировочной таблицы...</source>
-        <translation>Writing the volume table...</translation>
+        <translation>Writing the tank table...</translation>
     </message>
     <message>
         <source>Запись тарировочной таблицы - OK!</source>
-        <translation>Writing the volume table - OK!</translation>
+        <translation>Tank table written to the sensor</translation>
     </message>
     <message>
         <source>Строка %1, столбец %2: %3</source>
@@ -721,27 +721,27 @@
     </message>
     <message>
         <source>объем должен возрастать</source>
-        <translation>volume must increase</translation>
+        <translation>the volume must increase</translation>
     </message>
     <message>
         <source>значение ДУТ должно возрастать</source>
-        <translation>FLS value must increase</translation>
+        <translation>the sensor value must increase</translation>
     </message>
     <message>
         <source>нужны два значения: объем и значение ДУТ</source>
-        <translation>two values needed: volume and FLS value</translation>
+        <translation>two values needed: volume and sensor value</translation>
     </message>
     <message>
         <source>текст не в кодировке UTF-8</source>
-        <translation>text is not in UTF-8 encoding</translation>
+        <translation>the text is not UTF-8</translation>
     </message>
     <message>
         <source>В файле нет ни одной строки таблицы</source>
-        <translation>The file contains no table lines</translation>
+        <translation>The file contains no table rows</translation>
     </message>
     <message>
         <source>Файл слишком велик для тарировочной таблицы</source>
-        <translation>The file is too large for a volume table</translation>
+        <translation>The file is too large for a tank table</translation>
     </message>
     <message>
         <source>%1, ПК %2, вид %3, данные %4</source>
@@ -753,15 +753,15 @@
     </message>
     <message>
         <source>Калибровка датчика по полному/пустому баку</source>
-        <translation>Sensor calibration for full/empty tank</translation>
+        <translation>Sensor calibration: full and empty tank</translation>
     </message>
     <message>
         <source>Тарирование</source>
-        <translation>Taring</translation>
+        <translation>Tank table</translation>
     </message>
     <message>
         <source>Журнал изменений параметров датчика</source>
-        <translation>Journal of sensor parameter changes</translation>
+        <translation>Sensor settings change log</translation>
     </message>
     <message>
         <source>Служебные функции</source>
@@ -773,7 +773,7 @@
     </message>
     <message>
         <source>Журнал</source>
-        <translation>Journal</translation>
+        <translation>Change log</translation>
     </message>
     <message>
         <source>Сервис</source>
@@ -793,11 +793,11 @@
     </message>
     <message>
         <source>Датчик не отвечает после обновления ПО. Выполните поиск датчика</source>
-        <translation>The sensor does not answer after the firmware update. Search for the sensor</translation>
+        <translation>The sensor does not respond after the firmware update. Search for the sensor again</translation>
     </message>
     <message>
         <source>Порт снова доступен, опрос датчика продолжен</source>
-        <translation>The port is available again, sensor polling resumed</translation>
+        <translation>Port available again, sensor polling resumed</translation>
     </message>
     <message>
         <source>Датчик не подключен</source>
@@ -845,19 +845,19 @@
     </message>
     <message>
         <source>Пароль верный!</source>
-        <translation>Password correct!</translation>
+        <translation>Password accepted</translation>
     </message>
     <message>
         <source>Пароль неверный!</source>
-        <translation>Wrong password!</translation>
+        <translation>Wrong password</translation>
     </message>
     <message>
         <source>Текущий адрес совпадает с новым!</source>
-        <translation>The current address is the same as the new one!</translation>
+        <translation>The new address is the same as the current one</translation>
     </message>
     <message>
         <source>Адрес датчика изменен!</source>
-        <translation>Sensor address changed!</translation>
+        <translation>Sensor address changed</translation>
     </message>
     <message>
         <source>Текущий адрес: </source>
@@ -869,11 +869,11 @@
     </message>
     <message>
         <source>Параметры не изменились</source>
-        <translation>Settings unchanged</translation>
+        <translation>No settings changed</translation>
     </message>
     <message>
         <source>Ошибка сохранения параметров</source>
-        <translation>Error saving the settings</translation>
+        <translation>Could not save the settings</translation>
     </message>
     <message>
         <source>Режим загрузчика</source>
@@ -881,7 +881,7 @@
     </message>
     <message>
         <source>Выбранный датчик находится в режиме загрузчика. Необходимо обновление встроенного ПО датчика.</source>
-        <translation>The selected sensor is in bootloader mode. The sensor&apos;s firmware must be updated.</translation>
+        <translation>The selected sensor is in bootloader mode. Its firmware must be updated.</translation>
     </message>
     <message>
         <source>Поиск</source>
@@ -901,7 +901,7 @@
     </message>
     <message>
         <source>Ошибка открытия порта, возможно порт занят</source>
-        <translation>Error opening the port, the port may be busy</translation>
+        <translation>Could not open the port; it may be in use</translation>
     </message>
     <message>
         <source>Датчики не найдены</source>
@@ -909,7 +909,7 @@
     </message>
     <message>
         <source>Поиск датчиков: прервано</source>
-        <translation>Sensor search: aborted</translation>
+        <translation>Sensor search aborted</translation>
     </message>
     <message>
         <source>Поиск датчиков завершен</source>
@@ -929,15 +929,15 @@
     </message>
     <message>
         <source>Порт занят: %1</source>
-        <translation>Port busy: %1</translation>
+        <translation>Port in use: %1</translation>
     </message>
     <message>
         <source>Порт занят: %1 (PID %2)</source>
-        <translation>Port busy: %1 (PID %2)</translation>
+        <translation>Port in use: %1 (PID %2)</translation>
     </message>
     <message>
         <source>Порт занят: %1 (программа %2, PID %3)</source>
-        <translation>Port busy: %1 (program %2, PID %3)</translation>
+        <translation>Port in use: %1 (program %2, PID %3)</translation>
     </message>
     <message>
         <source>Порт не найден: %1</source>
@@ -945,11 +945,11 @@
     </message>
     <message>
         <source>Связь с портом %1 потеряна во время поиска</source>
-        <translation>Connection to port %1 was lost during the search</translation>
+        <translation>Port %1 was lost during the search</translation>
     </message>
     <message>
         <source>Датчик %1 не отвечает на порту %2 (%3 бод)</source>
-        <translation>Sensor %1 does not answer on port %2 (%3 baud)</translation>
+        <translation>Sensor %1 does not respond on port %2 (%3 baud)</translation>
     </message>
     <message>
         <source>ссылка на %1</source>
@@ -973,11 +973,11 @@
     </message>
     <message>
         <source>Загрузка тарировочной таблицы</source>
-        <translation>Reading the volume table</translation>
+        <translation>Reading the tank table</translation>
     </message>
     <message>
         <source>Запись тарировочной таблицы</source>
-        <translation>Writing the volume table</translation>
+        <translation>Writing the tank table</translation>
     </message>
     <message>
         <source>Поиск датчиков</source>
@@ -985,19 +985,24 @@
     </message>
     <message>
         <source>Обмен с датчиком</source>
-        <translation>Exchange with the sensor</translation>
+        <translation>Communication with the sensor</translation>
     </message>
     <message>
         <source>Загрузка прервана: прочитано записей %1 из %2</source>
-        <translation>Load stopped: %1 of %2 records read</translation>
+        <translation>Reading stopped: %1 of %2 records read</translation>
     </message>
     <message>
         <source>Журнал загружен не полностью. Сохранить то, что прочитано?</source>
-        <translation>The journal was not loaded in full. Save what was read?</translation>
+        <translation>The change log was not read in full. Save the records read?</translation>
     </message>
     <message>
         <source>Сохранить</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>Калибровка</source>
+        <comment>confirm button</comment>
+        <translation>Calibrate</translation>
     </message>
 </context>
 </TS>

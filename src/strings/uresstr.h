@@ -4,5 +4,7 @@
 #include <QString>
 
 #define FLS_RESSTR(name, text) QString name();
+#define FLS_RESSTR_AS(name, text_and_use) QString name();
 #include "uresstr_texts.h"
+#undef FLS_RESSTR_AS
 #undef FLS_RESSTR

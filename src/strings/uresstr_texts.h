@@ -1,6 +1,7 @@
-// The named texts: FLS_RESSTR(name, source text). No include guard: this file is
-// expanded twice, once for the declarations and once for the definitions.
-// QT_TRANSLATE_NOOP marks each text for lupdate.
+// The named texts: FLS_RESSTR(name, source text), or FLS_RESSTR_AS(name, source text
+// and its use) where the same source text reads otherwise by its use. No include
+// guard: this file is expanded twice, once for the declarations and once for the
+// definitions. QT_TRANSLATE_NOOP (QT_TRANSLATE_NOOP3) marks each text for lupdate.
 
 // Sensor operations
 FLS_RESSTR(msg_dutcmd_data_err,    QT_TRANSLATE_NOOP("uresstr", "Ошибка в полученных данных"))
@@ -35,7 +36,8 @@ FLS_RESSTR(msg_mfsc_calib,         QT_TRANSLATE_NOOP("uresstr", "Калибро�
 FLS_RESSTR(msg_mfsc_calibempty_query, QT_TRANSLATE_NOOP("uresstr", "Произвести перекалибровку по пустому баку?"))
 FLS_RESSTR(msg_mfsc_calibfull_query, QT_TRANSLATE_NOOP("uresstr", "Произвести перекалибровку по полному баку?"))
 FLS_RESSTR(msg_calib_manual,       QT_TRANSLATE_NOOP("uresstr", "Произвести перекалибровку датчика вручную?"))
-FLS_RESSTR(msg_mfsc_calib_yes,     QT_TRANSLATE_NOOP("uresstr", "Калибровка"))
+// The button that confirms a calibration (a verb in English), not the page's name.
+FLS_RESSTR_AS(msg_mfsc_calib_yes,  QT_TRANSLATE_NOOP3("uresstr", "Калибровка", "confirm button"))
 FLS_RESSTR(msg_mfsc_calibrst_cancel, QT_TRANSLATE_NOOP("uresstr", "Отменить"))
 FLS_RESSTR(msg_mfsc_calibempty_ok, QT_TRANSLATE_NOOP("uresstr", "Калибровка по пустому баку - ОК!"))
 FLS_RESSTR(msg_mfsc_calibfull_ok,  QT_TRANSLATE_NOOP("uresstr", "Калибровка по полному баку - ОК!"))

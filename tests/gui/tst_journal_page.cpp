@@ -242,12 +242,12 @@ private slots:
         QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("RU"));
         const QStringList english = p->MemoLines();
         QCOMPARE(english.size(), russian.size());
-        QCOMPARE(english.at(1), QStringLiteral("          Journal of sensor settings changes: "));
+        QCOMPARE(english.at(1), QStringLiteral("          Sensor settings change log: "));
         QVERIFY2(english.at(4).endsWith(QStringLiteral(": 17")), qPrintable(english.at(4)));
         QCOMPARE(english.mid(9), (QStringList{
             QStringLiteral(" 1    14.03.2024 14:05:09  1A2B3C4D  Sensor address changed, new address: 5"),
             QStringLiteral(" 2    Invalid record"),
-            QStringLiteral("Load stopped: 2 of 3 records read")}));
+            QStringLiteral("Reading stopped: 2 of 3 records read")}));
         QCoreApplication::processEvents();
         QCOMPARE(rig.sim.requests().size(), frames);
 

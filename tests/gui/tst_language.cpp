@@ -17,21 +17,26 @@
 #include "main/pages/general_page.h"
 #include "main/pages/journal_page.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QChartView>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QValueAxis>
 
 namespace {
@@ -66,6 +71,9 @@ QList<std::pair<QWidget *, QString>> VisibleTexts()
             for (int i = 0; i < c->count(); ++i) t << c->itemText(i);
         if (auto *b = qobject_cast<QTabBar *>(w))
             for (int i = 0; i < b->count(); ++i) t << b->tabText(i) << b->tabToolTip(i);
+        // The places of a file dialog's side bar ("Computer", ...).
+        if (auto *v = qobject_cast<QListView *>(w); v && v->objectName() == QLatin1String("sidebar") && v->model())
+            for (int i = 0; i < v->model()->rowCount(); ++i) t << v->model()->index(i, 0).data().toString();
         if (auto *h = qobject_cast<QHeaderView *>(w); h && h->model())
             for (int i = 0; i < h->count(); ++i) t << h->model()->headerData(i, h->orientation()).toString();
         if (auto *v = qobject_cast<QChartView *>(w); v && v->chart()) {
@@ -97,6 +105,26 @@ QString StoredLang(const GuiRig &rig)
 }
 
 GeneralPage *General() { return FMain->General(); }
+
+// Calls `slot` of `page` and, once the file dialog it opens shows, takes every text of
+// it and cancels it; "(no dialog)" when none showed.
+QStringList FileDialogTexts(QObject *page, const char *slot)
+{
+    QStringList texts{QStringLiteral("(no dialog)")};
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer.stop();
+        texts.clear();
+        for (const auto &[w, text] : VisibleTexts())
+            if (w == dialog || dialog->isAncestorOf(w)) texts << text;
+        dialog->reject();
+    });
+    timer.start(20);
+    QMetaObject::invokeMethod(page, slot);
+    return texts;
+}
 
 }  // namespace
 
@@ -135,6 +163,10 @@ private slots:
         QCOMPARE(FMain->LbStatusBar->text(), FMain->CurrentPage()->Title());
         const QStringList left = CyrillicLeft();
         QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("Russian texts left in English:\n") + left.join('\n')));
+        // One Russian word, two English ones: the page is "Calibration", the button that
+        // confirms one says what it does.
+        QCOMPARE(FMain->PageButton(pgCalibro)->caption(), QStringLiteral("Calibration"));
+        QCOMPARE(msg_mfsc_calib_yes(), QStringLiteral("Calibrate"));
 
         click(FMain->LbChangeLang);
         QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("EN"));
@@ -167,7 +199,8 @@ private slots:
     }
 
     // What a switch means for the page shown: the production-line pages (Technological,
-    // two-sensor log) keep their status line, the others show their title in the new
+    // two-sensor log) keep a message on their status line (`message`: one is shown) and
+    // show their title there in the new language; the others show their title in the new
     // language, and the Calibration page, whose state texts come from the sensor, reads
     // them again (`reads`: a command the entry sends, 0 for none checked; the Journal
     // page writes its memo again from what it read).
@@ -175,19 +208,23 @@ private slots:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("message");
         QTest::addColumn<bool>("keepsStatus");
         QTest::addColumn<int>("reads");
-        QTest::newRow("general") << int(pgGeneral) << false << false << 0;
-        QTest::newRow("calibration") << int(pgCalibro) << true << false << 0x96;  // calibration state
-        QTest::newRow("journal") << int(pgLog) << true << false << 0;
-        QTest::newRow("technological") << int(pgConfig) << true << true << 0;
-        QTest::newRow("two-sensor log") << int(pgTarirLog) << false << true << 0;
+        QTest::newRow("general") << int(pgGeneral) << false << true << false << 0;
+        QTest::newRow("calibration") << int(pgCalibro) << true << true << false << 0x96;  // calibration state
+        QTest::newRow("journal") << int(pgLog) << true << true << false << 0;
+        QTest::newRow("technological, message") << int(pgConfig) << true << true << true << 0;
+        QTest::newRow("technological, title") << int(pgConfig) << true << false << false << 0;
+        QTest::newRow("two-sensor log, message") << int(pgTarirLog) << false << true << true << 0;
+        QTest::newRow("two-sensor log, title") << int(pgTarirLog) << false << false << false << 0;
     }
 
     void switchOnThePageShown()
     {
         QFETCH(int, page);
         QFETCH(bool, connected);
+        QFETCH(bool, message);
         QFETCH(bool, keepsStatus);
         QFETCH(int, reads);
         GuiRig rig;
@@ -196,7 +233,8 @@ private slots:
         if (connected) QVERIFY(rig.connectLine(kLineSensor1));
         click(FMain->PageButton(page));
         QTRY_VERIFY_WITH_TIMEOUT(FMain->NB1->currentIndex() == page && !PortBusy, 10000);
-        const QString before = QStringLiteral("Серийник записан");
+        if (!message) QCOMPARE(FMain->LbStatusBar->text(), FMain->CurrentPage()->Title());
+        const QString before = message ? QStringLiteral("Серийник записан") : FMain->CurrentPage()->Title();
         FMain->StatMsg(skInfo, before);
         const int mark = rig.sim.requests().size();
 
@@ -207,6 +245,36 @@ private slots:
         // Read again at once, or once a poll in progress has ended (a deferred entry).
         if (reads) QTRY_VERIFY_WITH_TIMEOUT(rig.sim.commandsSince(mark).contains(quint8(reads)), 5000);
         QCOMPARE(FMain->NB1->currentIndex(), page);
+    }
+
+    // A file dialog a page keeps, opened before a switch, opens after it wholly in the
+    // new language, Qt's own texts (its side bar's places) included.
+    void fileDialogAfterSwitch_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("slot");
+        QTest::newRow("journal save") << int(pgLog) << QStringLiteral("MBtnLogSaveClick");
+        QTest::newRow("data log file") << int(pgConfig) << QStringLiteral("MBtnSNPlus1Click");
+        QTest::newRow("tank table import") << int(pgTarir) << QStringLiteral("MBtnTarirImportClick");
+    }
+
+    void fileDialogAfterSwitch()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, slot);
+        GuiRig rig;
+        rig.createForms();
+        const QByteArray name = slot.toLatin1();
+        const QStringList russian = FileDialogTexts(FMain->Page(page), name.constData());
+        QVERIFY2(std::any_of(russian.cbegin(), russian.cend(), HasCyrillic), qPrintable(russian.join('\n')));
+
+        click(FMain->LbChangeLang);
+        const QStringList english = FileDialogTexts(FMain->Page(page), name.constData());
+        QVERIFY2(!english.isEmpty() && english.constFirst() != QLatin1String("(no dialog)"), qPrintable(english.join('\n')));
+        QStringList left;
+        for (const QString &t : english)
+            if (HasCyrillic(t)) left << t;
+        QVERIFY2(left.isEmpty(), qPrintable(left.join('\n')));
     }
 
     // "Lang" = "EN" in Form.ini: the window starts English, the switch offering "RU";

@@ -67,10 +67,10 @@ void JournalPage::Retext()
 {
     MBtnLogLoad->setCaption(msg_log_load());
     MBtnLogSave->setCaption(msg_log_export());
-    if (SDLogSave) {
-        SDLogSave->setWindowTitle(tr("Сохранить журнал"));
-        SDLogSave->setNameFilter(tr("Текстовые файлы (*.txt)"));
-    }
+    // The next save builds the dialog in the current language (Qt's own texts of a
+    // dialog, its side bar among them, are not written again).
+    delete SDLogSave;
+    SDLogSave = nullptr;
     // The journal shown is written again in the new language from what was read; a
     // load in progress goes on writing and the memo is rewritten once it ends.
     if (loading_)

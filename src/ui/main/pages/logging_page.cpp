@@ -79,6 +79,13 @@ void LoggingPage::Retext()
         p->LbTLTitle->setText(tr("ДУТ-%1     (19200, addr=%2)").arg(p->Number).arg(p->Address));
         ShowLiveTexts(*p);
     }
+    titleShown_ = Main.LbStatusBar->text() == title_;
+    title_ = Title();
+}
+
+void LoggingPage::languageSwitched()
+{
+    if (titleShown_) Main.StatMsg(skInfo, Title());
 }
 
 void LoggingPage::BuildContent()

@@ -33,8 +33,9 @@ public:
     void FormShow() override;
     // Every text of the page in the current language, the readings shown included.
     void Retext() override;
-    // A production-line page: the status line keeps what it shows.
-    void languageSwitched() override {}
+    // A production-line page: the status line keeps the message it shows; the page's
+    // title there is shown in the new language.
+    void languageSwitched() override;
 
     // The controls of one sensor's panel (names end in A on the first, B on the second).
     struct SensorPanel {
@@ -80,6 +81,10 @@ private:
     std::unique_ptr<LogHost> host_;
     // The status line names a sensor that gave no reading at the last tick.
     bool silentShown_ = false;
+    // The page's title as last written, and whether the status line showed it when a
+    // switch re-texted the page (Retext runs before languageSwitched).
+    QString title_;
+    bool titleShown_ = false;
 };
 
 // The two sensor objects of the two-sensor log page (addresses 3 and 5, 19200 baud,

@@ -91,7 +91,12 @@ void TarirPage::Retext()
     BCPTarirCurve->setTitle(tr("График таблицы"));
     BCPLevelTarir->setTitle(tr("Уровень"));
     LbTarirRawFreq->setText(QString::number(lastRaw_) + msg_mfsc_hz());
-    RetextFileDialogs();
+    // The next choice builds the dialogs in the current language (Qt's own texts of a
+    // dialog, its side bar among them, are not written again).
+    delete SDTarTblExport;
+    SDTarTblExport = nullptr;
+    delete ODTarTblImport;
+    ODTarTblImport = nullptr;
 }
 
 void TarirPage::RetextFileDialogs()

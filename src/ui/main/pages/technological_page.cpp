@@ -82,11 +82,17 @@ void TechnologicalPage::Retext()
     MBtnSNPlus1->setToolTip(tr("Выбрать файл лога"));
     ChBoxLogging->setCaption(tr("Включить логирование"));
     if (!logFileNamed_) EdLogFilePath->setText(tr("имя файла"));
-    if (SaveDlgLog) {
-        SaveDlgLog->setWindowTitle(tr("Файл лога"));
-        SaveDlgLog->setNameFilter(tr("Текстовые файлы (*.txt)"));
-    }
+    // The next choice builds the dialog in the current language.
+    delete SaveDlgLog;
+    SaveDlgLog = nullptr;
     ShowValues();
+    titleShown_ = Main.LbStatusBar->text() == title_;
+    title_ = Title();
+}
+
+void TechnologicalPage::languageSwitched()
+{
+    if (titleShown_) Main.StatMsg(skInfo, Title());
 }
 
 void TechnologicalPage::ShowValues()

@@ -37,8 +37,9 @@ public:
     void FormClose() override;
     // Every text of the page in the current language, the values shown included.
     void Retext() override;
-    // A production-line page: the status line keeps what it shows.
-    void languageSwitched() override {}
+    // A production-line page: the status line keeps the message it shows; the page's
+    // title there is shown in the new language.
+    void languageSwitched() override;
 
     // The accepted averaging delta.
     static constexpr int kDeltaMin = 100;
@@ -72,7 +73,8 @@ public:
     QLineEdit *EdLogFilePath;
     TMyBCP *MBtnSNPlus1;
     TMyChBox *ChBoxLogging;
-    // The file choice of the data log (made on first use).
+    // The file choice of the data log (made on first use, and again after a language
+    // switch: Qt's own texts of the dialog are not written again).
     QFileDialog *SaveDlgLog = nullptr;
 
 public slots:
@@ -112,4 +114,8 @@ private:
     bool logFileNamed_ = false;
     // The data log has noted a pause and writes no note again until it goes on.
     bool dataLogPaused_ = false;
+    // The page's title as last written, and whether the status line showed it when a
+    // switch re-texted the page (Retext runs before languageSwitched).
+    QString title_;
+    bool titleShown_ = false;
 };
