@@ -66,6 +66,8 @@ TarirGrid::TarirGrid(QWidget *parent) : QTableWidget(0, 3, parent)
     Retext();
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The sensor's column takes the room a hidden scroll bar leaves: no empty header strip.
+    horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     QFont hf = Style::font(13, true);
