@@ -75,6 +75,8 @@ QWidget *MakePageScroll(QWidget *page, const char *name, const char *contentName
     area->setObjectName(QString::fromLatin1(name));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    // Tab goes from control to control; the page's frame is no stop of its own.
+    area->setFocusPolicy(Qt::NoFocus);
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(area);

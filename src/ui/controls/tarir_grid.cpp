@@ -212,6 +212,16 @@ void TarirGrid::keyPressEvent(QKeyEvent *e)
     QTableWidget::keyPressEvent(e);
 }
 
+bool TarirGrid::focusNextPrevChild(bool next)
+{
+    const QModelIndex at = currentIndex();
+    const bool edge = !at.isValid()
+                      || (next ? at.row() == rowCount() - 1 && at.column() == columnCount() - 1
+                               : at.row() == 0 && at.column() == 0);
+    if (edge) return QWidget::focusNextPrevChild(next);
+    return QTableWidget::focusNextPrevChild(next);
+}
+
 bool TarirGrid::eventFilter(QObject *watched, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
