@@ -124,11 +124,11 @@ shot() { import -window root -crop "${MW}x${MH}+${MX}+${MY}" +repage "$OUT_DIR/$
 # Layout of the main window (see src/ui/main): page area from (188, 50), the sensor
 # selection button at its top left; the dialogs centred over the window.
 DEVSEL_X=$((188 + 10 + 125)) DEVSEL_Y=$((50 + 10 + 18))
-DLG_W=640 DLG_H=292
+DLG_W=640 DLG_H=330
 DLG_X=$(((MW - DLG_W) / 2)) DLG_Y=$(((MH - DLG_H) / 2))
 SEARCH_X=$((DLG_X + 14 + 55)) SEARCH_Y=$((DLG_Y + DLG_H - 5 - 12 - 15))
-line_y() { echo $((DLG_Y + 43 + 32 + $1 * 22 + 11)); }
-RANGE_X=$((DLG_X + 26)) RANGE_Y=$((DLG_Y + 174))   # "По диапазону адресов"
+line_y() { echo $((DLG_Y + 43 + 68 + 24 + $1 * 22 + 11)); }
+RANGE_X=$((DLG_X + 26)) RANGE_Y=$((DLG_Y + 174 + 60))   # "По диапазону адресов"
 LINE_X=$((DLG_X + 290 + 60))
 
 COMBO_X=$((DLG_X + 14 + 80)) COMBO_Y=$((DLG_Y + 43 + 32 + 13))

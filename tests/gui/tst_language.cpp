@@ -289,9 +289,9 @@ private slots:
         rig.createForms();
         QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("RU"));
         QCOMPARE(StoredLang(rig), QStringLiteral("EN"));
-        QCOMPARE(General()->ComboOutMode->currentIndex(), 0);
+        QCOMPARE(General()->ComboOutMode->currentIndex(), -1);  // no sensor's mode before one is read
         for (const QString &text : {FMain->LblTitle->text(), FMain->PageButton(pgGeneral)->caption(),
-                                    FMain->LbStatusBar->text(), General()->ComboOutMode->currentText(),
+                                    FMain->LbStatusBar->text(), General()->ComboOutMode->itemText(0),
                                     General()->LbDUTAddrCur->text()}) {
             QVERIFY2(!text.isEmpty() && !HasCyrillic(text), qPrintable(text));
         }

@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(b.LbTLFullFreq->text(), QStringLiteral("Full Freq: ----- Hz"));
         QCOMPARE(b.LbTLLevel->text(), QStringLiteral("Уровень (N) :"));
         QCOMPARE(b.LbTLRAWFreq->text(), QStringLiteral("RAW Freq: ----- Hz"));
-        QCOMPARE(b.LbTLChartPerc->text(), QStringLiteral("0 %"));
+        QCOMPARE(b.LbTLChartPerc->text(), QStringLiteral("0%"));
         QVERIFY(!b.ChartTL->hasBar());
         QCOMPARE(status(), QStringLiteral("Датчик не ответил: ДУТ-2 (B)"));
         // Nothing it did not answer is written as a number: not in the header, not in a line.
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(b.LbTLFreq->text(), QStringLiteral("Частота (F) :"));
         QCOMPARE(b.LbTLTemp->text(), QStringLiteral("Температура : ----"));
         QCOMPARE(b.LbTLRAWFreq->text(), QStringLiteral("RAW Freq: ----- Hz"));
-        QCOMPARE(b.LbTLChartPerc->text(), QStringLiteral("0 %"));
+        QCOMPARE(b.LbTLChartPerc->text(), QStringLiteral("0%"));
         QCOMPARE(FormKit::LabelColor(b.LbTLRAWFreq), QColor(128, 128, 128));
         QCOMPARE(FormKit::LabelColor(b.LbTLChartPerc), QColor(128, 128, 128));
         QVERIFY(!b.ChartTL->hasBar());

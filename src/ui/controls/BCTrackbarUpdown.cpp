@@ -3,6 +3,9 @@
 #include "controls/image_list.h"
 #include "controls/style.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+
 BCTrackbarUpdown::BCTrackbarUpdown(QWidget *parent)
     : QSpinBox(parent), m_background(Style::clWindow)
 {
@@ -42,4 +45,39 @@ void BCTrackbarUpdown::applyLook()
                       "QSpinBox::down-arrow { image: url(:/fls/img/arrow_down.svg); width: 9px; height: 6px; }\n")
                       .arg(Style::css(m_background), Style::css(Style::clFrame), Style::css(Style::clBtnFocus),
                            Style::css(Style::clForm), Style::css(Style::clScrollBar)));
+}
+
+void BCTrackbarUpdown::setBlank(bool on)
+{
+    m_blank = on;
+    lineEdit()->setPlaceholderText(on ? QStringLiteral("—") : QString());
+    // Rewrites the shown text from the value (the empty text while blank).
+    setSpecialValueText(specialValueText());
+}
+
+void BCTrackbarUpdown::showValue(int v)
+{
+    setValue(v);
+    setBlank(false);
+}
+
+QString BCTrackbarUpdown::textFromValue(int v) const
+{
+    return m_blank ? QString() : QSpinBox::textFromValue(v);
+}
+
+void BCTrackbarUpdown::stepBy(int steps)
+{
+    if (m_blank) setBlank(false);
+    QSpinBox::stepBy(steps);
+}
+
+void BCTrackbarUpdown::keyPressEvent(QKeyEvent *e)
+{
+    // A digit typed into the empty field is the user's value from now on.
+    if (m_blank && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+        m_blank = false;
+        lineEdit()->setPlaceholderText(QString());
+    }
+    QSpinBox::keyPressEvent(e);
 }

@@ -8,9 +8,13 @@
 #include "controls/image_list.h"
 #include "controls/style.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace FormKit {
 
@@ -71,6 +75,8 @@ QWidget *MakePageScroll(QWidget *page, const char *name, const char *contentName
     area->setObjectName(QString::fromLatin1(name));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    // Tab goes from control to control; the page's frame is no stop of its own.
+    area->setFocusPolicy(Qt::NoFocus);
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(area);
@@ -106,5 +112,49 @@ void SetLabelColor(QLabel *label, const QColor &color)
 }
 
 QColor LabelColor(const QLabel *label) { return label->palette().color(QPalette::WindowText); }
+
+namespace {
+
+void collectTabStops(QLayout *layout, QList<QWidget *> &out);
+
+void collectTabStops(QLayoutItem *item, QList<QWidget *> &out)
+{
+    if (QWidget *w = item->widget()) {
+        if (w->focusPolicy() & Qt::TabFocus) out << w;
+        if (w->layout()) collectTabStops(w->layout(), out);
+    } else if (QLayout *l = item->layout()) {
+        collectTabStops(l, out);
+    }
+}
+
+void collectTabStops(QLayout *layout, QList<QWidget *> &out)
+{
+    QList<QLayoutItem *> items;
+    for (int i = 0; i < layout->count(); ++i) items << layout->itemAt(i);
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        auto cell = [grid](int i) {
+            int row, column, rows, columns;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            return std::make_pair(row, column);
+        };
+        QList<int> order;
+        for (int i = 0; i < items.size(); ++i) order << i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cell(a) < cell(b); });
+        QList<QLayoutItem *> sorted;
+        for (int i : order) sorted << items[i];
+        items = sorted;
+    }
+    for (QLayoutItem *item : items) collectTabStops(item, out);
+}
+
+}  // namespace
+
+void TabInLayoutOrder(QWidget *root)
+{
+    if (!root->layout()) return;
+    QList<QWidget *> stops;
+    collectTabStops(root->layout(), stops);
+    for (int i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
 
 }  // namespace FormKit

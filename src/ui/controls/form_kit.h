@@ -48,4 +48,11 @@ QWidget *MakePageScroll(QWidget *page, const char *name, const char *contentName
 void SetLabelColor(QLabel *label, const QColor &color);
 QColor LabelColor(const QLabel *label);
 
+// Tab follows the layouts of `root`: box layouts in their order, grids row by row,
+// a control's own layout (a group panel's) before the next control. A control
+// takes its place in the focus chain when it gets its parent, and a control made
+// without one gets it only from the layout: without this, Tab would reach the
+// controls made inside a group before the fields placed there later.
+void TabInLayoutOrder(QWidget *root);
+
 }  // namespace FormKit

@@ -38,10 +38,12 @@ void MakeOwnerDrawnList(QComboBox *combo)
     combo->setFont(Style::font(15));
     combo->setStyleSheet(QStringLiteral("QComboBox { background-color: rgb(242, 242, 242); border: 1px solid %1;"
                                         " padding: 1px 4px; }"
+                                        // The keyboard focus: the darker frame of the fields.
+                                        "QComboBox:focus { border-color: %2; }"
                                         "QComboBox::drop-down { border-left: 1px solid %1; width: 16px; }"
                                         "QComboBox::down-arrow { image: url(:/fls/img/arrow_down.svg);"
                                         " width: 9px; height: 6px; }"
                                         "QComboBox QAbstractItemView { border: 1px solid %1; outline: 0; }")
-                             .arg(Style::css(Style::clFrame)));
+                             .arg(Style::css(Style::clFrame), Style::css(Style::clBtnFocus)));
     combo->setMinimumHeight(24);
 }

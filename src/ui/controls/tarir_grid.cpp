@@ -66,6 +66,8 @@ TarirGrid::TarirGrid(QWidget *parent) : QTableWidget(0, 3, parent)
     Retext();
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The sensor's column takes the room a hidden scroll bar leaves: no empty header strip.
+    horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     QFont hf = Style::font(13, true);
@@ -208,6 +210,16 @@ void TarirGrid::keyPressEvent(QKeyEvent *e)
         return;
     }
     QTableWidget::keyPressEvent(e);
+}
+
+bool TarirGrid::focusNextPrevChild(bool next)
+{
+    const QModelIndex at = currentIndex();
+    const bool edge = !at.isValid()
+                      || (next ? at.row() == rowCount() - 1 && at.column() == columnCount() - 1
+                               : at.row() == 0 && at.column() == 0);
+    if (edge) return QWidget::focusNextPrevChild(next);
+    return QTableWidget::focusNextPrevChild(next);
 }
 
 bool TarirGrid::eventFilter(QObject *watched, QEvent *e)

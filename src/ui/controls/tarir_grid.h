@@ -55,6 +55,9 @@ signals:
 protected:
     void changeEvent(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    // Tab walks the cells; from the last cell (Shift+Tab: the first) it goes on to the
+    // next control of the page instead of round the grid again.
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:

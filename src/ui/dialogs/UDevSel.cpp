@@ -33,12 +33,13 @@ using namespace FormKit;
 
 namespace {
 
-// Wide enough for a result line with a shortened by-id path beside the port box.
+// Wide enough for a result line with a shortened by-id path beside the search mode;
+// the port box above both takes the whole width, so that a path shows whole.
 constexpr int kWidth = 640;
-constexpr int kHeight = 292;
+constexpr int kHeight = 330;
 constexpr int kLeft = 14;
-constexpr int kPortBoxWidth = 226;
 constexpr int kRight = 290;
+constexpr int kColumnsTop = 68;  // below the port row: search mode left, results right
 constexpr int kLinePitch = 22;
 constexpr int kPortPopupWidth = 560;
 
@@ -136,7 +137,8 @@ TFDevSel::TFDevSel(QWidget *parent)
     // The list drops below the box, leaving the results beside it in view.
     ComboComPort->setStyleSheet(ComboComPort->styleSheet() + QStringLiteral("QComboBox { combobox-popup: 0; }"));
     ComboComPort->view()->setMinimumWidth(kPortPopupWidth);
-    ComboComPort->setGeometry(kLeft, top + 32, kPortBoxWidth, 26);
+    const int portBoxWidth = kWidth - FrameWidth - 8 - 26 - 6 - kLeft;
+    ComboComPort->setGeometry(kLeft, top + 32, portBoxWidth, 26);
     // The closed box's tooltip: the whole path and the adapter's details.
     connect(ComboComPort, &QComboBox::currentIndexChanged, this, [this](int i) {
         ComboComPort->setToolTip(ComboComPort->itemData(i, Qt::ToolTipRole).toString());
@@ -145,20 +147,20 @@ TFDevSel::TFDevSel(QWidget *parent)
     MBtnPortList = new TMyBCP(this);
     MBtnPortList->setObjectName(QStringLiteral("MBtnPortList"));
     MBtnPortList->setCaption(QString());
-    MBtnPortList->setGeometry(kLeft + kPortBoxWidth + 6, top + 32, 26, 26);
+    MBtnPortList->setGeometry(kLeft + portBoxWidth + 6, top + 32, 26, 26);
     MBtnPortList->setPicture(Pictures::toolIcons().pixmap(Pictures::ToolRefresh));
     connect(MBtnPortList, &TMyBCP::clicked, this, &TFDevSel::MBtnPortListClick);
 
     LbSearchMode = MakeLabel(QString(), "LbSearchMode", this);
-    LbSearchMode->move(kLeft, top + 68);
+    LbSearchMode->move(kLeft, top + kColumnsTop);
 
     auto makeRadio = [this](const QString &caption, const char *name, int y) {
         TMyChBox *c = MakeRadioBox(caption, name, this, 206);
         c->move(kLeft, y);
         return c;
     };
-    ChBoxSearchBroadCast = makeRadio(QString(), "ChBoxSearchBroadCast", top + 92);
-    ChBoxSearchRange = makeRadio(QString(), "ChBoxSearchRange", top + 120);
+    ChBoxSearchBroadCast = makeRadio(QString(), "ChBoxSearchBroadCast", top + kColumnsTop + 24);
+    ChBoxSearchRange = makeRadio(QString(), "ChBoxSearchRange", top + kColumnsTop + 52);
     connect(ChBoxSearchBroadCast, &TMyChBox::clicked, this, &TFDevSel::ChBoxSearchBroadCastClick);
     connect(ChBoxSearchRange, &TMyChBox::clicked, this, &TFDevSel::ChBoxSearchRangeClick);
     // Space or Enter: the other box takes this box's state before this one toggles.
@@ -173,12 +175,12 @@ TFDevSel::TFDevSel(QWidget *parent)
 
     auto makeAddr = [this, top](const char *name, int value, int x) {
         BCTrackbarUpdown *u = MakeUpDown(name, 0, 254, value, this, 76);
-        u->setGeometry(x, top + 152, 76, 26);
+        u->setGeometry(x, top + kColumnsTop + 84, 76, 26);
         return u;
     };
     BCTBStart = makeAddr("BCTBStart", 0, kLeft + 26);
     LbRangeDash = MakeLabel(QStringLiteral("–"), "LbRangeDash", this);
-    LbRangeDash->move(kLeft + 26 + 76 + 8, top + 154);
+    LbRangeDash->move(kLeft + 26 + 76 + 8, top + kColumnsTop + 86);
     BCTBStop = makeAddr("BCTBStop", 5, kLeft + 26 + 76 + 8 + LbRangeDash->width() + 8);
     connect(BCTBStart, &QSpinBox::valueChanged, this, &TFDevSel::BCTBStartChange);
     connect(BCTBStop, &QSpinBox::valueChanged, this, &TFDevSel::BCTBStopChange);
@@ -190,7 +192,7 @@ TFDevSel::TFDevSel(QWidget *parent)
     connect(MBtnSearch, &TMyBCP::clicked, this, &TFDevSel::MBtnSearchClick);
 
     LbDiscovered = MakeLabel(QString(), "LbDiscovered", this);
-    LbDiscovered->move(kRight, top + 8);
+    LbDiscovered->move(kRight, top + kColumnsTop);
 
     QFont lineFont = Style::font(15);
     lineFont.setUnderline(true);
@@ -198,7 +200,7 @@ TFDevSel::TFDevSel(QWidget *parent)
         auto *p = new FlatPanel(this);
         p->setObjectName(QStringLiteral("PRes%1").arg(i));
         p->setProperty("Tag", i);
-        p->setGeometry(kRight, top + 32 + i * kLinePitch, width() - FrameWidth - 8 - kRight, 22);
+        p->setGeometry(kRight, top + kColumnsTop + 24 + i * kLinePitch, width() - FrameWidth - 8 - kRight, 22);
         p->setBorderWidth(0);
         p->setColor(Style::clDialogLight);
         p->setFont(lineFont);
@@ -256,6 +258,8 @@ void TFDevSel::ClearResultLines()
 {
     for (SearchSlot &s : SearchResults) {
         s.Panel->hide();
+        // A line the pointer was on when the dialog closed keeps no highlight.
+        s.Panel->setColor(Style::clDialogLight);
         s.Panel->setText(QString());
         s.Panel->setToolTip(QString());
         s.Addr = 0;

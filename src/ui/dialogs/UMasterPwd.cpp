@@ -59,7 +59,8 @@ TFMasterPwd::TFMasterPwd(QWidget *parent)
     EdMasterPwd->installEventFilter(this);
     ChBPwdHide->move(ChBPwdHide->x(), y + 34);
     PlaceButtons(MBtnCancel, MBtnChange);
-    setTabOrder(EdMasterPwd, MBtnCancel);
+    setTabOrder(EdMasterPwd, ChBPwdHide);
+    setTabOrder(ChBPwdHide, MBtnCancel);
     setTabOrder(MBtnCancel, MBtnChange);
 
     connect(ChBPwdHide, &TMyChBox::OnCh, this, [this](bool hidden) { SetHidden({EdMasterPwd}, hidden); });

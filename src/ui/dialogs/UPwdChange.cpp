@@ -119,7 +119,8 @@ TFPwdChange::TFPwdChange(QWidget *parent)
     PlaceButtons(MBtnCancel, MBtnChange);
     setTabOrder(EdCurPwd, EdNewPwd);
     setTabOrder(EdNewPwd, EdNewPwdConform);
-    setTabOrder(EdNewPwdConform, MBtnCancel);
+    setTabOrder(EdNewPwdConform, ChBPwdHide);
+    setTabOrder(ChBPwdHide, MBtnCancel);
     setTabOrder(MBtnCancel, MBtnChange);
 
     // Ticked means hidden, whether the box is clicked or toggled from the keyboard.

@@ -96,7 +96,8 @@ class TFMain : public QWidget, public IDutHost, public IStatusHost {
 public:
     static constexpr int DefaultWidth = 1152;
     static constexpr int DefaultHeight = 766;
-    static constexpr int MinWidth = 700;
+    // The smallest window every page shows whole in (the Tarir page's grid and groups).
+    static constexpr int MinWidth = 920;
     static constexpr int MinHeight = 560;
     static constexpr int FirstRunWidth = 920;
     static constexpr int FirstRunHeight = 590;

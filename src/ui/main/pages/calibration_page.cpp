@@ -130,6 +130,7 @@ void CalibrationPage::BuildContent()
     column->addSpacing(10);
     column->addWidget(MBtnCalibReset);
     column->addStretch(1);
+    TabInLayoutOrder(content);
 }
 
 void CalibrationPage::BuildPointRow(QWidget *content, bool full, const PointRow &row)

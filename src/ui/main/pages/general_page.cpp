@@ -126,9 +126,11 @@ void GeneralPage::BuildContent()
     colA->addWidget(GbPwd);
     colA->addWidget(GbAddr);
     colA->addStretch(1);
+    // The columns take their share of a wider window; these are their narrowest.
     for (QWidget *w : {static_cast<QWidget *>(GbData), static_cast<QWidget *>(GbPwd), static_cast<QWidget *>(GbAddr)})
-        w->setFixedWidth(250);
-    MBtnDevSel->setFixedWidth(250);
+        w->setMinimumWidth(250);
+    MBtnDevSel->setMinimumWidth(250);
+    MBtnDevSel->setMaximumWidth(QWIDGETSIZE_MAX);
 
     // Middle column: the parameters.
     GbParams = MakeGroup(QString(), "GbParams", content);
@@ -137,7 +139,6 @@ void GeneralPage::BuildContent()
     ComboComPortSpeed->setObjectName(QStringLiteral("ComboComPortSpeed"));
     MakeOwnerDrawnList(ComboComPortSpeed);
     for (qint32 b : BaudRates) ComboComPortSpeed->addItem(QString::number(b));
-    ComboComPortSpeed->setCurrentIndex(4);
     LbDefaultMode = MakeLabel(QString(), "LbDefaultMode");
     ComboOutMode = new QComboBox;
     ComboOutMode->setObjectName(QStringLiteral("ComboOutMode"));
@@ -185,7 +186,7 @@ void GeneralPage::BuildContent()
         g->addWidget(MBtnParamSave, r++, 0, 1, 2, Qt::AlignRight);
         g->setColumnStretch(0, 1);
     }
-    GbParams->setFixedWidth(286);
+    GbParams->setMinimumWidth(286);
     auto *colB = new QVBoxLayout;
     colB->addWidget(GbParams);
     colB->addStretch(1);
@@ -210,15 +211,19 @@ void GeneralPage::BuildContent()
         v->addWidget(Chart1, 1);
         v->addWidget(LbLevelProc);
     }
-    GbLevel->setFixedWidth(128);
+    GbLevel->setMinimumWidth(128);
 
     auto *columns = new QHBoxLayout(content);
     columns->setContentsMargins(10, 10, 10, 10);
     columns->setSpacing(10);
-    columns->addLayout(colA);
-    columns->addLayout(colB);
-    columns->addWidget(GbLevel, 0);
-    columns->addStretch(1);
+    columns->addLayout(colA, 2);
+    columns->addLayout(colB, 2);
+    columns->addWidget(GbLevel, 1);
+    TabInLayoutOrder(content);
+
+    // Nothing is shown as the sensor's settings until a sensor has been read.
+    BlankSettings();
+    BCTBDUTAddr->setBlank(true);
 }
 
 void GeneralPage::Retext()
@@ -240,7 +245,7 @@ void GeneralPage::Retext()
     const int mode = ComboOutMode->currentIndex();
     ComboOutMode->clear();
     ComboOutMode->addItems({msg_mf_cboutputmode1(), msg_mf_cboutputmode2(), msg_mf_cboutputmode3()});
-    ComboOutMode->setCurrentIndex(qMax(mode, 0));
+    ComboOutMode->setCurrentIndex(mode);  // none while no sensor's settings are shown
     LbOutputInterval->setText(tr("Интервал выдачи"));
     LbFilterSec->setText(tr("Фильтрация, сек."));
     LbFreqOut->setText(tr("Частотный выход"));
@@ -290,14 +295,25 @@ void GeneralPage::MBtnGeneralClick()
 void GeneralPage::ShowSettings()
 {
     ShowAddress(msg_mfsc_current_addr, DUT->Address);
-    BCTBDUTAddr->setValue(DUT->Address);
+    BCTBDUTAddr->showValue(DUT->Address);
+    if (!settingsRead_) {
+        // Values the sensor did not give are not shown as if they were its own.
+        BlankSettings();
+        return;
+    }
     // The speed the link runs at is the sensor's: a factory reset moves both to 19200.
-    const int speedIndex = BaudIndex(DUT->Baud);
-    if (speedIndex >= 0) ComboComPortSpeed->setCurrentIndex(speedIndex);
-    if (DUT->OutMode >= 0 && DUT->OutMode <= 2) ComboOutMode->setCurrentIndex(DUT->OutMode);
-    BCTBOutInterval->setValue(DUT->OutInterval);
-    BCTBAverageInterval->setValue(DUT->FilterSec);
-    BCTBOutFreqMax->setValue(DUT->FreqOutMax);
+    ComboComPortSpeed->setCurrentIndex(BaudIndex(DUT->Baud));
+    ComboOutMode->setCurrentIndex(DUT->OutMode >= 0 && DUT->OutMode <= 2 ? DUT->OutMode : -1);
+    BCTBOutInterval->showValue(DUT->OutInterval);
+    BCTBAverageInterval->showValue(DUT->FilterSec);
+    BCTBOutFreqMax->showValue(DUT->FreqOutMax);
+}
+
+void GeneralPage::BlankSettings()
+{
+    ComboComPortSpeed->setCurrentIndex(-1);
+    ComboOutMode->setCurrentIndex(-1);
+    for (BCTrackbarUpdown *u : {BCTBOutInterval, BCTBAverageInterval, BCTBOutFreqMax}) u->setBlank(true);
 }
 
 void GeneralPage::ReadIdentity()
@@ -515,6 +531,10 @@ void GeneralPage::ClearReadings()
     LbGnrlRawFreq->setText(QString::number(rawFreqShown_) + msg_mfsc_hz());
     LbSerNum->setText(QStringLiteral("S/n:"));
     LbFwVer->setText(QStringLiteral("Fw:"));
+    // No sensor: its settings are no longer shown.
+    settingsRead_ = false;
+    BlankSettings();
+    BCTBDUTAddr->setBlank(true);
 }
 
 void GeneralPage::ShowGeneralLevel()

@@ -105,6 +105,7 @@ private:
     void BuildContent();
     // The address, speed and parameter fields from DUT.
     void ShowSettings();
+    void BlankSettings();
     // Serial number, firmware version and pull-up, each shown when read.
     void ReadIdentity();
     // Level bar, percent and raw frequency from DUT.
@@ -117,7 +118,7 @@ private:
     // introduces it), else the ones shown last; the caption alone before any.
     void ShowAddress(QString (*prefix)() = nullptr, int address = 0);
     bool stale_ = false;
-    bool settingsRead_ = true;  // the parameter fields hold the sensor's settings
+    bool settingsRead_ = false;  // the parameter fields hold the sensor's settings
     bool liveShown_ = false;  // the readings labels hold values read from the sensor
     QString (*addrPrefix_)() = nullptr;
     int addrShown_ = 0;

@@ -110,6 +110,7 @@ void LoggingPage::BuildContent()
     row->addStretch(1);
     column->addLayout(row);
     column->addStretch(1);
+    TabInLayoutOrder(content);
 }
 
 LoggingPage::SensorPanel LoggingPage::BuildPanel(QWidget *content, const QString &suffix, int number,
@@ -182,7 +183,7 @@ void LoggingPage::ShowLiveTexts(const SensorPanel &p)
         p.LbTLFreq->setText(tr("Частота (F) :"));
         p.LbTLTemp->setText(tr("Температура : ----"));
         p.LbTLRAWFreq->setText(QStringLiteral("RAW Freq: ----- Hz"));
-        p.LbTLChartPerc->setText(QStringLiteral("0 %"));
+        p.LbTLChartPerc->setText(QStringLiteral("0%"));
         return;
     }
     const LogLines::TSensorReading &r = *p.Shown;

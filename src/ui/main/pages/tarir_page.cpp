@@ -292,6 +292,7 @@ void TarirPage::BuildContent()
 
     // As the form was designed: one row, volume 0 at level 30.
     STGTarTbl->SetRows({{QStringLiteral("0"), QStringLiteral("30")}});
+    TabInLayoutOrder(content);
 }
 
 void TarirPage::FormShow()

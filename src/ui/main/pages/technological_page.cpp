@@ -34,6 +34,7 @@ namespace {
 
 constexpr int kPanelWidth = 250;
 constexpr int kTextPx = 16;
+constexpr int kRowSpacing = 6;
 
 // "Текущий S/N: " and the General page's "S/n: " show at least nine digits.
 QString SerialText(quint32 sn) { return QStringLiteral("%1").arg(sn, 9, 10, QLatin1Char('0')); }
@@ -131,6 +132,7 @@ void TechnologicalPage::BuildContent()
         v->addWidget(LbCurrSN);
         v->addWidget(LbNewSN);
         auto *h = new QHBoxLayout;
+        h->setSpacing(kRowSpacing);
         h->addWidget(MBtnSNMinus);
         h->addWidget(EdNewSN, 1);
         h->addWidget(MBtnSNPlus);
@@ -143,14 +145,22 @@ void TechnologicalPage::BuildContent()
     LbCurDeltaStab = PageLabel(QString(), "LbCurDeltaStab");
     LbNewDeltaStab = PageLabel(QString(), "LbNewDeltaStab");
     EdNewDeltaStab = DigitsEdit(QStringLiteral("1000"), "EdNewDeltaStab", 5);
+    EdNewDeltaStab->setAlignment(Qt::AlignCenter);
     MBtnNewDeltaStab = MakeButton(QString(), "MBtnNewDeltaStab", BCPSensAddr4, 110, 30);
     connect(MBtnNewDeltaStab, &TMyBCP::clicked, this, &TechnologicalPage::MBtnNewDeltaStabClick);
     {
         auto *v = new QVBoxLayout(BCPSensAddr4);
         v->setSpacing(8);
-        for (QWidget *w : {static_cast<QWidget *>(LbCurDeltaStab), static_cast<QWidget *>(LbNewDeltaStab),
-                           static_cast<QWidget *>(EdNewDeltaStab)})
-            v->addWidget(w);
+        v->addWidget(LbCurDeltaStab);
+        v->addWidget(LbNewDeltaStab);
+        // The field sits as the S/N field does: centred, between the width of the
+        // S/N panel's step buttons.
+        auto *h = new QHBoxLayout;
+        h->setSpacing(0);
+        h->addSpacing(MBtnSNMinus->width() + kRowSpacing);
+        h->addWidget(EdNewDeltaStab, 1);
+        h->addSpacing(MBtnSNPlus->width() + kRowSpacing);
+        v->addLayout(h);
         v->addWidget(MBtnNewDeltaStab, 0, Qt::AlignRight);
     }
 
@@ -199,6 +209,7 @@ void TechnologicalPage::BuildContent()
     grid->addWidget(BCPSensAddr2, 2, 0, Qt::AlignTop);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(3, 1);
+    TabInLayoutOrder(content);
 }
 
 // ---------------------------------------------------------------- page entry
