@@ -11,6 +11,7 @@
 #include "journal_report.h"
 #include "uresstr.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QSaveFile>
 
@@ -48,7 +49,7 @@ CommandRun prepareJournal(const QStringList &args)
     return [out](CliContext &c) {
         // Opened before anything is sent; the old file is replaced only by a whole journal.
         std::unique_ptr<QSaveFile> file;
-        if (!out.isEmpty() && !(file = OpenOutFile(out))) return int(exitFailed);
+        if (!out.isEmpty() && !(file = OpenOutFile(c, out))) return int(exitFailed);
 
         Journal::TLoaded journal;
         ProgressLine progress(c);
@@ -61,7 +62,7 @@ CommandRun prepareJournal(const QStringList &args)
 
         const QStringList report = journal.Report();
         if (file) {
-            if (!CommitOutFile(*file, Journal::ExportText(report))) return int(exitFailed);
+            if (!CommitOutFile(c, *file, Journal::ExportText(report))) return int(exitFailed);
         }
         if (c.opt.json) {
             QJsonArray records;
@@ -89,8 +90,7 @@ void addJournalCommands(std::vector<CommandDef> &table)
     CommandDef journal;
     journal.name = QStringLiteral("journal");
     journal.synopsis = QStringLiteral("[--out FILE]");
-    journal.summary = QStringLiteral("the whole journal of settings changes as a text report; --out: save it "
-                                     "(UTF-8, CR LF) instead of printing it");
+    journal.summary = QCoreApplication::translate("cli", "весь журнал изменений настроек текстовым отчётом; --out: сохранить его (UTF-8, CR LF) вместо вывода");
     journal.prepare = prepareJournal;
     table.push_back(journal);
 }

@@ -290,6 +290,7 @@ private slots:
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         QProcess p;
+        p.setProcessEnvironment(cliEnvironment());
         p.start(cliPath(), {"--port", sim.port(), "live", "--watch"});
         QVERIFY(p.waitForStarted());
         QByteArray out;
@@ -321,6 +322,7 @@ private slots:
         SimProcess sim(simBus({simSensor(1, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         QProcess p;
+        p.setProcessEnvironment(cliEnvironment());
         p.start(cliPath(), {"--port", sim.port(), "--address", QString::number(address), "live", "--watch"});
         QVERIFY(p.waitForStarted());
         QByteArray out, err;
