@@ -8,6 +8,7 @@
 #include "cli_texts.h"
 
 #include "UDUTCmd.h"
+#include "journal_record.h"
 #include "journal_report.h"
 #include "uresstr.h"
 
@@ -19,27 +20,13 @@
 
 namespace {
 
-// One record for machine-readable output: its number in the report, the ring slot,
-// whether it is in error, and for a record not marked erroneous the time, the PC, the
-// type, the five parameter bytes and the report's description. A record whose date and
-// time bytes make no real moment is in error too, its time null.
+// One record for machine-readable output: its number in the report and the ring slot
+// before the fields every record has (JournalRecordFields).
 QJsonObject recordJson(int number, quint8 index, const TJournalRecord &r)
 {
-    QJsonObject o{{QStringLiteral("number"), number},
-                  {QStringLiteral("index"), int(index)},
-                  {QStringLiteral("error"), !r.TimeValid()}};
-    if (r.Empty) {
-        o.insert(QStringLiteral("text"), msg_mfsc_log_err_rec());
-        return o;
-    }
-    QJsonArray params;
-    for (int i = 11; i < kJournalRecordSize; ++i) params.append(int(quint8(r.Raw[i])));
-    o.insert(QStringLiteral("time"), r.TimeValid() ? QJsonValue(r.IsoDate() + QLatin1Char('T') + r.TimeText())
-                                                   : QJsonValue(QJsonValue::Null));
-    o.insert(QStringLiteral("pc_id"), r.PcIdText());
-    o.insert(QStringLiteral("type"), int(r.Kind));
-    o.insert(QStringLiteral("params"), params);
-    o.insert(QStringLiteral("text"), Journal::Description(r));
+    QJsonObject o = JournalRecordFields(r);
+    o.insert(QStringLiteral("number"), number);
+    o.insert(QStringLiteral("index"), int(index));
     return o;
 }
 

@@ -12,7 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QTime>
+#include <QDateTime>
 
 namespace {
 
@@ -54,8 +54,10 @@ bool readLive(CliContext &c, bool stamped)
                   {QStringLiteral("temperature"), DUT->Temperature}};
     QString line = c.host.LevelText + QStringLiteral("  ") + c.host.FreqText + QStringLiteral("  ") + c.host.TempText;
     if (stamped) {
-        const QTime now = QTime::currentTime();
-        o.insert(QStringLiteral("time"), now.toString(QStringLiteral("hh:mm:ss.zzz")));
+        // Local time with its offset from UTC: "2026-12-16T05:30:14.123+02:00".
+        QDateTime now = QDateTime::currentDateTime();
+        now = now.toOffsetFromUtc(now.offsetFromUtc());
+        o.insert(QStringLiteral("time"), now.toString(Qt::ISODateWithMs));
         line = now.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") + line;
     }
     c.result(QStringLiteral("live"), o, {line});
@@ -132,11 +134,19 @@ int serial(CliContext &c)
     return exitOk;
 }
 
+// The firmware's build date as the sensor gives it, "20190305", in ISO 8601:
+// "2019-03-05"; a text that is no such date stays as it came.
+QString isoFirmwareDate(const QString &yyyymmdd)
+{
+    const QDate d = QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd"));
+    return d.isValid() ? d.toString(Qt::ISODate) : yyyymmdd;
+}
+
 int version(CliContext &c)
 {
     if (!DUT->ReadFirmwareVersion()) return c.fail();
     c.result(QStringLiteral("version"),
-             {{QStringLiteral("version"), DUT->FwVersion}, {QStringLiteral("date"), DUT->FwDate}},
+             {{QStringLiteral("version"), DUT->FwVersion}, {QStringLiteral("date"), isoFirmwareDate(DUT->FwDate)}},
              {cli_lb_fw() + DUT->FwVersion + QStringLiteral(" - ") + DUT->FwDate});
     return exitOk;
 }
