@@ -545,5 +545,9 @@ starts with &quot;ru&quot;, English otherwise.</translation>
         <source>Команды:</source>
         <translation>Commands:</translation>
     </message>
+    <message>
+        <source>Поиск датчиков: %1 бод, адрес %2 (%3/%4)</source>
+        <translation>Searching for sensors: %1 baud, address %2 (%3/%4)</translation>
+    </message>
 </context>
 </TS>

@@ -93,6 +93,7 @@ FLS_CLI_TEXT(cli_lb_changes,       QT_TRANSLATE_NOOP("cli", "Изменений 
 FLS_CLI_TEXT(cli_lb_worktime,      QT_TRANSLATE_NOOP("cli", "Наработка, ч: "))
 FLS_CLI_TEXT(cli_lb_record,        QT_TRANSLATE_NOOP("cli", "Запись %1: "))
 FLS_CLI_TEXT(cli_lb_delta,         QT_TRANSLATE_NOOP("cli", "Текущая дельта: "))
+FLS_CLI_TEXT(cli_search_step,      QT_TRANSLATE_NOOP("cli", "Поиск датчиков: %1 бод, адрес %2 (%3/%4)"))
 FLS_CLI_TEXT(cli_tarir_block,      QT_TRANSLATE_NOOP("cli", "блок %1/%2"))
 
 #undef FLS_CLI_TEXT

@@ -4,6 +4,7 @@
 // The loop itself is the one the configurator's device search runs (src/core).
 #include "cli_command.h"
 #include "cli_host.h"
+#include "cli_output.h"
 #include "cli_texts.h"
 #include "uresstr.h"
 
@@ -25,15 +26,28 @@ CommandRun prepareSearch(const QStringList &args)
     }
     return [first, last](CliContext &c) {
         // The port is already open: the search runs on it as it is, each result
-        // printed as soon as it answers.
+        // printed as soon as it answers. A search over a range shows on a terminal
+        // which speed and address it probes, as the long transfers show their blocks.
+        ProgressLine progress(c);
+        const bool range = first != kBroadcastAddress;
+        const int perSpeed = last - first + 1, total = 5 * perSpeed;
+        int probes = 0;
+        qint32 speed = 0;
         TSearchHooks hooks;
-        hooks.Speed = [](qint32 baud) {
+        hooks.Speed = [&speed](qint32 baud) {
             if (ConfigPort(baud) != 0) return false;
             DUT->Baud = baud;
+            speed = baud;
             return true;
         };
+        hooks.Probe = [&] {
+            if (range)
+                progress.Show(cli_search_step().arg(speed).arg(first + probes % perSpeed).arg(probes + 1).arg(total));
+            ++probes;
+        };
         hooks.Aborted = [] { return Interrupted(); };
-        hooks.Found = [&c](int slot, const TSearchResult &r) {
+        hooks.Found = [&c, &progress](int slot, const TSearchResult &r) {
+            progress.End();  // the result on a line of its own
             c.result(QStringLiteral("search"),
                      {{QStringLiteral("index"), slot + 1},
                       {QStringLiteral("port"), c.opt.port},
@@ -43,6 +57,7 @@ CommandRun prepareSearch(const QStringList &args)
         };
         std::vector<TSearchResult> found;
         const SearchOutcome outcome = SearchOnOpenPort(*DUT, first, last, hooks, &found);
+        progress.End();
         if (outcome == SearchOutcome::PortFailed) {
             return c.failure(ErrCode::PortError, msg_mfsc_porterr());
         }
