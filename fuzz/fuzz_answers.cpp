@@ -124,8 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const TJournalRecord r = DecodeJournalRecord(dut.journalRecord().data());
         FUZZ_CHECK(r.Raw == payload);
         FUZZ_CHECK(!JournalRecordText(r).isEmpty());
-        FUZZ_CHECK(JournalRecordFields(r).value(QStringLiteral("raw")).toString()
-                   == QString::fromLatin1(payload.toHex().toUpper()));
+        FUZZ_CHECK(JournalRecordFields(r).value(QStringLiteral("error")).toBool() == !r.TimeValid());
         break;
     }
     default: break;

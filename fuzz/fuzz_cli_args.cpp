@@ -6,7 +6,7 @@
 // arguments reach the program); an empty line is an empty argument.
 //
 // Checked: a command line is either refused with a UsageError that has a message,
-// or gives the help, or a command of the table with its job and valid global options
+// or gives the help or the version, or a command of the table with its job and valid global options
 // (a port, one of the five speeds, an address 0..255). Any other exception escapes
 // and is reported as a crash.
 #include "fuzz_support.h"
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     FUZZ_CHECK(!cl.table.empty());
-    if (cl.help) return 0;
+    if (cl.help || cl.version) return 0;
     FUZZ_CHECK(cl.def != nullptr);
     FUZZ_CHECK(cl.def >= cl.table.data() && cl.def < cl.table.data() + cl.table.size());
     FUZZ_CHECK(bool(cl.run));

@@ -6,7 +6,8 @@
 // Checked: a day of 255 and nothing else marks an empty slot; a filled record
 // carries exactly the data bytes its kind has, taken after the kind byte; the
 // texts keep their form (two-digit date and time fields, eight hex digits of the PC
-// identifier) whatever the bytes.
+// identifier) whatever the bytes; the JSON fields give an ISO time exactly when the
+// bytes make a real moment, and "error" otherwise.
 #include "fuzz_support.h"
 
 #include "journal_record.h"
@@ -26,10 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(r.Raw == raw);
     FUZZ_CHECK(r.Empty == (b[2] == 255));
     const QJsonObject fields = JournalRecordFields(r);
-    FUZZ_CHECK(fields.value(QStringLiteral("raw")).toString() == QString::fromLatin1(raw.toHex().toUpper()));
     FUZZ_CHECK(!JournalRecordText(r).isEmpty());
+    FUZZ_CHECK(fields.value(QStringLiteral("error")).toBool() == !r.TimeValid());
+    FUZZ_CHECK(fields.value(QStringLiteral("time")).isNull() == !r.TimeValid());
+    if (r.TimeValid()) {
+        static const QRegularExpression iso(QStringLiteral("^2[0-9]{3}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$"));
+        FUZZ_CHECK(iso.match(fields.value(QStringLiteral("time")).toString()).hasMatch());
+    }
     if (r.Empty) {
-        FUZZ_CHECK(fields.size() == 2);
+        FUZZ_CHECK(fields.size() == 3);  // error, time, text
         return 0;
     }
 
@@ -37,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(n >= 0 && n <= 5);
     FUZZ_CHECK(r.Kind == b[10]);
     FUZZ_CHECK(r.Data == raw.mid(11, n));
-    FUZZ_CHECK(fields.value(QStringLiteral("data")).toArray().size() == n);
+    FUZZ_CHECK(fields.value(QStringLiteral("params")).toArray().size() == 5);
+    FUZZ_CHECK(fields.value(QStringLiteral("type")).toInt() == r.Kind);
     FUZZ_CHECK(r.DataHex().size() == (n ? 3 * n - 1 : 0));
 
     static const QRegularExpression time(QStringLiteral("^[0-9]{2,3}:[0-9]{2,3}:[0-9]{2,3}$"));

@@ -20,8 +20,10 @@ quint64 parseNumber(const QString &text, const QString &what, quint64 min, quint
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,12}$"));
     bool ok = digits.match(text).hasMatch();
     const quint64 v = ok ? text.toULongLong(&ok, 10) : 0;
-    if (!ok || v < min || v > max)
-        throw UsageError(QStringLiteral("%1: '%2' is not a number in %3..%4").arg(what, text).arg(min).arg(max));
+    // Twelve digits at most: a longer run of digits is out of range too.
+    static const QRegularExpression anyDigits(QStringLiteral("^[0-9]+$"));
+    if (!ok && !anyDigits.match(text).hasMatch()) throw UsageError(cli_not_number().arg(what, text));
+    if (!ok || v < min || v > max) throw UsageError(cli_out_of_range().arg(what, text).arg(min).arg(max));
     return v;
 }
 
@@ -30,7 +32,7 @@ qint32 parseBaud(const QString &text)
     bool ok = false;
     const qint32 baud = text.toInt(&ok, 10);
     if (!ok || BaudIndex(baud) < 0)
-        throw UsageError(QStringLiteral("speed '%1' is not one of 9600, 19200, 38400, 57600, 115200").arg(text));
+        throw UsageError(cli_bad_speed().arg(text));
     return baud;
 }
 
@@ -38,13 +40,13 @@ bool parseOnOff(const QString &text, const QString &what)
 {
     if (text == QLatin1String("on")) return true;
     if (text == QLatin1String("off")) return false;
-    throw UsageError(QStringLiteral("%1: expected on or off, got '%2'").arg(what, text));
+    throw UsageError(cli_on_off().arg(what, text));
 }
 
 void expectArgs(const QStringList &args, int n, const QString &command)
 {
     if (args.size() != n)
-        throw UsageError(QStringLiteral("%1 takes %2 argument(s), %3 given").arg(command).arg(n).arg(args.size()));
+        throw UsageError(cli_arg_count().arg(command).arg(n).arg(args.size()));
 }
 
 // ---------------------------------------------------------------- the command line
@@ -55,7 +57,7 @@ QString takeValue(const QStringList &args, int &i, const QString &name)
 {
     const QString a = args[i];
     if (a.startsWith(name + QLatin1Char('='))) return a.mid(name.size() + 1);
-    if (i + 1 >= args.size()) throw UsageError(QStringLiteral("%1 needs a value").arg(name));
+    if (i + 1 >= args.size()) throw UsageError(cli_needs_value().arg(name));
     return args[++i];
 }
 
@@ -65,7 +67,7 @@ bool matchesOption(const QString &a, const QString &name)
 }
 
 // Takes the global options wherever they stand; the rest is the command and its arguments.
-QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help)
+QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help, bool &version)
 {
     QStringList rest;
     for (int i = 0; i < args.size(); ++i) {
@@ -74,7 +76,7 @@ QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help
             help = true;
         } else if (matchesOption(a, QStringLiteral("--port"))) {
             opt.port = takeValue(args, i, QStringLiteral("--port"));
-            if (opt.port.isEmpty()) throw UsageError(QStringLiteral("--port needs a path"));
+            if (opt.port.isEmpty()) throw UsageError(cli_needs_value().arg(QStringLiteral("--port")));
         } else if (matchesOption(a, QStringLiteral("--baud"))) {
             opt.baud = parseBaud(takeValue(args, i, QStringLiteral("--baud")));
         } else if (matchesOption(a, QStringLiteral("--address"))) {
@@ -83,6 +85,8 @@ QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help
             opt.json = true;
         } else if (a == QLatin1String("--log")) {
             opt.log = true;
+        } else if (a == QLatin1String("--version")) {
+            version = true;
         } else {
             rest << a;
         }
@@ -94,7 +98,7 @@ QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help
 
 void ParseCommandLine(const QStringList &args, CommandLine &cl)
 {
-    const QStringList rest = parseGlobals(args, cl.opt, cl.help);
+    const QStringList rest = parseGlobals(args, cl.opt, cl.help, cl.version);
 
     // The table after the options: a command may check its arguments against them.
     addReadCommands(cl.table);
@@ -103,16 +107,22 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl)
     addJournalCommands(cl.table);
     addFirmwareCommands(cl.table);
     addSearchCommands(cl.table);
-    if (cl.help) return;
+    if (cl.help || cl.version) return;
 
-    if (rest.isEmpty()) throw UsageError(QStringLiteral("no command given"));
+    if (rest.isEmpty()) throw UsageError(cli_no_command());
+    // An option the tool does not know, before the command or among its arguments (the
+    // options of the commands: --out, --watch, --range).
+    static const QRegularExpression commandOption(QStringLiteral("^--(out|watch|range)(=.*)?$"));
+    for (int i = 0; i < rest.size(); ++i)
+        if (rest[i].startsWith(QLatin1Char('-')) && rest[i].size() > 1 && (i == 0 || !commandOption.match(rest[i]).hasMatch()))
+            throw UsageError(cli_unknown_option().arg(rest[i]));
     for (const CommandDef &d : cl.table)
         if (d.name == rest.first()) cl.def = &d;
-    if (!cl.def) throw UsageError(QStringLiteral("unknown command '%1'").arg(rest.first()));
-    if (cl.opt.port.isEmpty() && !cl.def->offline) throw UsageError(QStringLiteral("--port PATH is required"));
+    if (!cl.def) throw UsageError(cli_unknown_command().arg(rest.first()));
+    if (cl.opt.port.isEmpty() && !cl.def->offline) throw UsageError(cli_port_required());
     cl.run = cl.def->prepare(rest.mid(1));
     // Checked before any secret is read and before the port opens: nothing is sent.
-    if (cl.def->changesSensor && cl.opt.address == 255) throw UsageError(cli_address_needed().arg(cl.def->name), false);
+    if (cl.def->changesSensor && cl.opt.address == 255) throw UsageError(cli_address_needed().arg(cl.def->name), false, ErrCode::AddressNeeded);
 }
 
 // ---------------------------------------------------------------- interruption

@@ -20,16 +20,35 @@ enum : int {
     exitUsage = 2,   // bad command line or a missing password; nothing was sent
 };
 
+// The stable English words of a failure for scripts ("error": {"code": ...} of --json).
+// A failure of the sensor object gives DutStatusCode() of its last result ("no_answer",
+// "bad_frame", "bad_crc", "refused", "wrong_password", "bad_argument", "not_sent");
+// the tool itself adds these. README's fls-cli section lists them all.
+namespace ErrCode {
+inline constexpr const char *Usage = "usage";                   // bad command line, missing password (exit 2)
+inline constexpr const char *AddressNeeded = "address_needed";  // a change without --address 0..254 (exit 2)
+inline constexpr const char *BadFile = "bad_file";              // a file that cannot be used: table, image
+inline constexpr const char *FileError = "file_error";          // a file that cannot be read or written
+inline constexpr const char *PortMissing = "port_missing";      // no such port
+inline constexpr const char *PortBusy = "port_busy";            // another program holds the port
+inline constexpr const char *PortDenied = "port_denied";        // the user may not open the port
+inline constexpr const char *PortError = "port_error";          // not a serial port, or lost or failing
+inline constexpr const char *Partial = "partial";               // a journal or table that came in part
+inline constexpr const char *NotFound = "not_found";            // search found nothing; no tarir table
+inline constexpr const char *Interrupted = "interrupted";       // stopped by SIGINT or SIGTERM
+}  // namespace ErrCode
+
 // A usage error: message on stderr, exit 2, nothing sent. A syntax error also
 // shows the usage line; a missing or malformed password does not.
 class UsageError : public std::runtime_error {
 public:
-    explicit UsageError(const QString &msg, bool syntax = true)
-        : std::runtime_error(msg.toStdString()), text(msg), syntax(syntax)
+    explicit UsageError(const QString &msg, bool syntax = true, const char *code = ErrCode::Usage)
+        : std::runtime_error(msg.toStdString()), text(msg), syntax(syntax), code(code)
     {
     }
     QString text;
     bool syntax;
+    const char *code;
 };
 
 struct GlobalOptions {
@@ -56,13 +75,17 @@ struct CliContext {
     const GlobalOptions &opt;
     CliHost &host;
     const Secrets &secrets;
+    QString command;  // the command's name, for the failure line of --json
 
     // One result: a JSON object (the command name is added) or the human lines.
     void result(const QString &command, QJsonObject json, const QStringList &lines) const;
-    // A failed operation of the sensor object, on stderr: the text it reported; for a
-    // refusal it left unexplained, `refused`; else the text of what happened (no answer,
-    // a bad frame, ...). A `context` goes in front. Returns exitFailed.
+    // A failed operation of the sensor object, reported by ReportFailure with the code
+    // of its last result: the text it reported; for a refusal it left unexplained,
+    // `refused`; else the text of what happened (no answer, a bad frame, ...). A
+    // `context` goes in front. Returns exitFailed.
     int fail(const QString &refused = QString(), const QString &context = QString()) const;
+    // A failure of the tool's own (ErrCode), reported by ReportFailure. Returns exitFailed.
+    int failure(const char *code, const QString &message) const;
 };
 
 using CommandRun = std::function<int(CliContext &)>;
@@ -105,6 +128,7 @@ struct CommandLine {
     GlobalOptions opt;
     std::vector<CommandDef> table;
     bool help = false;                // -h or --help: the command is not looked at
+    bool version = false;             // --version: likewise
     const CommandDef *def = nullptr;  // the command given
     CommandRun run;                   // its job, the arguments checked
 

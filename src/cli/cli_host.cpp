@@ -39,6 +39,30 @@ void PrintErr(const QString &line)
     std::fflush(stderr);
 }
 
+namespace {
+bool g_jsonFailures = false;
+}
+
+void SetJsonFailures(bool on) { g_jsonFailures = on; }
+
+QJsonObject FailureJson(const char *code, const QString &message)
+{
+    return {{QStringLiteral("code"), QString::fromLatin1(code)}, {QStringLiteral("message"), message}};
+}
+
+int ReportFailure(const char *code, const QString &message, const QString &command)
+{
+    PrintErr(QStringLiteral("fls-cli: ") + message);
+    if (g_jsonFailures) {
+        QJsonObject o;
+        if (!command.isEmpty()) o.insert(QStringLiteral("command"), command);
+        o.insert(QStringLiteral("ok"), false);
+        o.insert(QStringLiteral("error"), FailureJson(code, message));
+        PrintOut(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    }
+    return exitFailed;
+}
+
 void CliContext::result(const QString &command, QJsonObject json, const QStringList &lines) const
 {
     if (opt.json) {
@@ -57,6 +81,11 @@ int CliContext::fail(const QString &refused, const QString &context) const
     const DutResult &r = DUT->lastResult();
     QString text = r.message;
     if (text.isEmpty()) text = (r.status == DutStatus::Refused && !refused.isEmpty()) ? refused : r.errorString();
-    PrintErr(context.isEmpty() ? text : context + QStringLiteral(": ") + text);
-    return exitFailed;
+    return ReportFailure(DutStatusCode(r.status), context.isEmpty() ? text : context + QStringLiteral(": ") + text,
+                         command);
+}
+
+int CliContext::failure(const char *code, const QString &message) const
+{
+    return ReportFailure(code, message, command);
 }

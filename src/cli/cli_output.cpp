@@ -4,7 +4,11 @@
 #include "cli_host.h"
 #include "cli_texts.h"
 
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
+#include <locale.h>
 #include <unistd.h>
 
 QString ParseOutOption(const QStringList &args, const QString &command)
@@ -14,34 +18,56 @@ QString ParseOutOption(const QStringList &args, const QString &command)
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--out") && !haveOut) {
-            if (i + 1 >= args.size()) throw UsageError(QStringLiteral("%1: --out needs a file name").arg(command));
+            if (i + 1 >= args.size()) throw UsageError(cli_out_needs_file().arg(command));
             out = args[++i];
         } else if (a.startsWith(QLatin1String("--out=")) && !haveOut) {
             out = a.mid(6);
         } else {
-            throw UsageError(QStringLiteral("%1: unexpected argument '%2'").arg(command, a));
+            throw UsageError(cli_unexpected_arg().arg(command, a));
         }
         haveOut = true;
-        if (out.isEmpty()) throw UsageError(QStringLiteral("%1: --out needs a file name").arg(command));
+        if (out.isEmpty()) throw UsageError(cli_out_needs_file().arg(command));
     }
     return out;
 }
 
-std::unique_ptr<QSaveFile> OpenOutFile(const QString &path)
+std::unique_ptr<QSaveFile> OpenOutFile(const CliContext &c, const QString &path)
 {
     auto file = std::make_unique<QSaveFile>(path);
+    errno = 0;
     if (!file->open(QIODevice::WriteOnly)) {
-        PrintErr(QStringLiteral("%1: %2 (%3)").arg(cli_file_unwritten(), path, file->errorString()));
+        const int e = errno;
+        c.failure(ErrCode::FileError, QStringLiteral("%1: %2 (%3)").arg(cli_file_unwritten(), path, SystemErrorText(e, file->errorString())));
         return nullptr;
     }
     return file;
 }
 
-bool CommitOutFile(QSaveFile &file, const QByteArray &content)
+bool CommitOutFile(const CliContext &c, QSaveFile &file, const QByteArray &content)
 {
+    errno = 0;
     if (file.write(content) == content.size() && file.commit()) return true;
-    PrintErr(QStringLiteral("%1: %2 (%3)").arg(cli_file_unwritten(), file.fileName(), file.errorString()));
+    const int e = errno;
+    c.failure(ErrCode::FileError,
+              QStringLiteral("%1: %2 (%3)").arg(cli_file_unwritten(), file.fileName(), SystemErrorText(e, file.errorString())));
     return false;
+}
+
+QString SystemErrorText(int errnum, const QString &fallback)
+{
+    if (errnum == 0) return fallback;
+    if (CliRussian()) {
+        switch (errnum) {
+        case ENOENT: return cli_errno_enoent();
+        case EACCES: return cli_errno_eacces();
+        case EISDIR: return cli_errno_eisdir();
+        case ENOSPC: return cli_errno_enospc();
+        default: break;
+        }
+    }
+    // The system's words in the C locale: English, whatever locale the program runs in.
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return c ? QString::fromLocal8Bit(::strerror_l(errnum, c)) : fallback;
 }
 
 ProgressLine::ProgressLine(const CliContext &c) : on_(!c.opt.log && ::isatty(STDERR_FILENO)) {}
@@ -60,4 +86,13 @@ void ProgressLine::End()
     std::fputc('\n', stderr);
     std::fflush(stderr);
     shown_ = false;
+}
+
+bool CliRussian()
+{
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray v = qgetenv(name);
+        if (!v.isEmpty()) return v.startsWith("ru");
+    }
+    return false;
 }

@@ -25,6 +25,26 @@ FLS_CLI_TEXT(cli_delta_err,        QT_TRANSLATE_NOOP("cli", "Ошибка зап
 FLS_CLI_TEXT(cli_file_unread,      QT_TRANSLATE_NOOP("cli", "Не удалось прочитать файл"))
 FLS_CLI_TEXT(cli_file_unwritten,   QT_TRANSLATE_NOOP("cli", "Не удалось записать файл"))
 FLS_CLI_TEXT(cli_file_not_regular, QT_TRANSLATE_NOOP("cli", "Это не обычный файл"))
+// The system's reasons for the common errno values (others come in English)
+FLS_CLI_TEXT(cli_errno_enoent,     QT_TRANSLATE_NOOP("cli", "Нет такого файла или каталога"))
+FLS_CLI_TEXT(cli_errno_eacces,     QT_TRANSLATE_NOOP("cli", "Отказано в доступе"))
+FLS_CLI_TEXT(cli_errno_eisdir,     QT_TRANSLATE_NOOP("cli", "Это каталог"))
+FLS_CLI_TEXT(cli_errno_enospc,     QT_TRANSLATE_NOOP("cli", "Нет места на устройстве"))
+// Faults of the command line
+FLS_CLI_TEXT(cli_not_number,       QT_TRANSLATE_NOOP("cli", "%1: '%2' - не число"))
+FLS_CLI_TEXT(cli_out_of_range,     QT_TRANSLATE_NOOP("cli", "%1: %2 вне диапазона %3..%4"))
+FLS_CLI_TEXT(cli_bad_speed,        QT_TRANSLATE_NOOP("cli", "Скорость '%1' не из списка: 9600, 19200, 38400, 57600, 115200"))
+FLS_CLI_TEXT(cli_on_off,           QT_TRANSLATE_NOOP("cli", "%1: нужно on или off, дано '%2'"))
+FLS_CLI_TEXT(cli_arg_count,        QT_TRANSLATE_NOOP("cli", "%1: нужно аргументов: %2, дано: %3"))
+FLS_CLI_TEXT(cli_needs_value,      QT_TRANSLATE_NOOP("cli", "%1: нужно значение"))
+FLS_CLI_TEXT(cli_no_command,       QT_TRANSLATE_NOOP("cli", "Команда не указана"))
+FLS_CLI_TEXT(cli_unknown_command,  QT_TRANSLATE_NOOP("cli", "Неизвестная команда '%1'"))
+FLS_CLI_TEXT(cli_unknown_option,   QT_TRANSLATE_NOOP("cli", "Неизвестный параметр '%1'"))
+FLS_CLI_TEXT(cli_port_required,    QT_TRANSLATE_NOOP("cli", "Нужен порт: --port PATH"))
+FLS_CLI_TEXT(cli_out_needs_file,   QT_TRANSLATE_NOOP("cli", "%1: после --out нужно имя файла"))
+FLS_CLI_TEXT(cli_unexpected_arg,   QT_TRANSLATE_NOOP("cli", "%1: лишний аргумент '%2'"))
+FLS_CLI_TEXT(cli_search_args,      QT_TRANSLATE_NOOP("cli", "search: без аргументов или --range FIRST LAST"))
+FLS_CLI_TEXT(cli_expected_one_of,  QT_TRANSLATE_NOOP("cli", "%1: нужно %2, дано '%3'"))
 FLS_CLI_TEXT(cli_address_needed,   QT_TRANSLATE_NOOP("cli", "%1 изменяет датчик: укажите его адрес, --address 0..254 (адрес 255 приняли бы все датчики на линии); адреса датчиков показывает fls-cli search"))
 
 // Successes
@@ -73,6 +93,7 @@ FLS_CLI_TEXT(cli_lb_changes,       QT_TRANSLATE_NOOP("cli", "Изменений 
 FLS_CLI_TEXT(cli_lb_worktime,      QT_TRANSLATE_NOOP("cli", "Наработка, ч: "))
 FLS_CLI_TEXT(cli_lb_record,        QT_TRANSLATE_NOOP("cli", "Запись %1: "))
 FLS_CLI_TEXT(cli_lb_delta,         QT_TRANSLATE_NOOP("cli", "Текущая дельта: "))
+FLS_CLI_TEXT(cli_search_step,      QT_TRANSLATE_NOOP("cli", "Поиск датчиков: %1 бод, адрес %2 (%3/%4)"))
 FLS_CLI_TEXT(cli_tarir_block,      QT_TRANSLATE_NOOP("cli", "блок %1/%2"))
 
 #undef FLS_CLI_TEXT

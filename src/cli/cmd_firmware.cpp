@@ -78,10 +78,7 @@ CommandRun prepareInfo(const QStringList &args)
     return [path](CliContext &c) {
         const Firmware::TLoad r = Firmware::LoadImage(path);
         const bool haveTrailer = r.ok() || r.Error == Firmware::TLoadError::BadChecksum;
-        if (!haveTrailer) {
-            PrintErr(refusal(path, r));
-            return int(exitFailed);
-        }
+        if (!haveTrailer) return c.failure(r.Error == Firmware::TLoadError::Unreadable ? ErrCode::FileError : ErrCode::BadFile, refusal(path, r));
         const Firmware::TTrailer &t = r.File.Trailer;
         const int imageBlocks = int(r.Size / Firmware::kBlockBytes) - 1;
         QJsonObject o{{QStringLiteral("file"), path},
@@ -98,9 +95,13 @@ CommandRun prepareInfo(const QStringList &args)
                                 r.ok() ? cli_fw_crc_ok().arg(hex16(t.Checksum))
                                        : cli_fw_crc_bad().arg(hex16(t.Checksum), hex16(r.File.ComputedCrc))};
         if (!r.ok()) {
-            if (c.opt.json) o.insert(QStringLiteral("ok"), false);
+            // The trailer is shown, and the result is a failure: with --json one line says both.
+            if (c.opt.json) {
+                o.insert(QStringLiteral("ok"), false);
+                o.insert(QStringLiteral("error"), FailureJson(ErrCode::BadFile, refusal(path, r)));
+            }
             c.result(QStringLiteral("firmware-info"), o, lines);
-            PrintErr(refusal(path, r));
+            PrintErr(QStringLiteral("fls-cli: ") + refusal(path, r));
             return int(exitFailed);
         }
         c.result(QStringLiteral("firmware-info"), o, lines);
@@ -116,7 +117,9 @@ CommandRun prepareUpdate(const QStringList &args)
     const QString path = args[0];
     // A file that cannot be sent is refused here: nothing is sent, the port stays shut.
     auto load = std::make_shared<Firmware::TLoad>(Firmware::LoadImage(path));
-    if (!load->ok()) throw UsageError(refusal(path, *load), false);
+    if (!load->ok())
+        throw UsageError(refusal(path, *load), false,
+                         load->Error == Firmware::TLoadError::Unreadable ? ErrCode::FileError : ErrCode::BadFile);
     return [load, path](CliContext &c) {
         // "Обновление ПО: блок j/k : p%" on the progress line.
         ProgressLine progress(c);
@@ -124,8 +127,9 @@ CommandRun prepareUpdate(const QStringList &args)
             *DUT, load->File, [&progress](int done, int total) { progress.Show(Firmware::ProgressText(done, total)); });
         progress.End();
         if (!o.ok()) {
-            PrintErr(Firmware::OutcomeText(o));
-            return int(exitFailed);
+            const DutResult &last = DUT->lastResult();
+            return c.failure(last.ok() ? DutStatusCode(DutStatus::Refused) : DutStatusCode(last.status),
+                             Firmware::OutcomeText(o));
         }
         const Firmware::TTrailer &t = load->File.Trailer;
         c.result(QStringLiteral("firmware-update"),
@@ -146,8 +150,7 @@ void addFirmwareCommands(std::vector<CommandDef> &table)
     CommandDef info;
     info.name = QStringLiteral("firmware-info");
     info.synopsis = QStringLiteral("FILE.bin");
-    info.summary = QStringLiteral("version, build date, blocks and checksum verdict of a firmware file; "
-                                  "exit 0 only for a file that can be sent");
+    info.summary = QCoreApplication::translate("cli", "версия, дата сборки, блоки и проверка контрольной суммы файла прошивки; код 0 только для файла, который можно отправить");
     info.prepare = prepareInfo;
     info.offline = true;
     table.push_back(info);
@@ -155,8 +158,7 @@ void addFirmwareCommands(std::vector<CommandDef> &table)
     CommandDef update;
     update.name = QStringLiteral("firmware-update");
     update.synopsis = QStringLiteral("FILE.bin");
-    update.summary = QStringLiteral("send a firmware file through the sensor's bootloader; a file that cannot be "
-                                    "sent is exit 2 and nothing is sent; exit 0 only after an accepted finish");
+    update.summary = QCoreApplication::translate("cli", "отправить файл прошивки через загрузчик датчика; файл, который нельзя отправить, - код 2, ничего не отправляется; код 0 только после принятого завершения");
     update.prepare = prepareUpdate;
     update.changesSensor = true;
     table.push_back(update);

@@ -8,9 +8,11 @@
 #include "cli_texts.h"
 
 #include "UDUTCmd.h"
+#include "journal_record.h"
 #include "journal_report.h"
 #include "uresstr.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QSaveFile>
 
@@ -18,27 +20,13 @@
 
 namespace {
 
-// One record for machine-readable output: its number in the report, the ring slot,
-// whether it is in error, and for a record not marked erroneous the time, the PC, the
-// type, the five parameter bytes and the report's description. A record whose date and
-// time bytes make no real moment is in error too, its time null.
+// One record for machine-readable output: its number in the report and the ring slot
+// before the fields every record has (JournalRecordFields).
 QJsonObject recordJson(int number, quint8 index, const TJournalRecord &r)
 {
-    QJsonObject o{{QStringLiteral("number"), number},
-                  {QStringLiteral("index"), int(index)},
-                  {QStringLiteral("error"), !r.TimeValid()}};
-    if (r.Empty) {
-        o.insert(QStringLiteral("text"), msg_mfsc_log_err_rec());
-        return o;
-    }
-    QJsonArray params;
-    for (int i = 11; i < kJournalRecordSize; ++i) params.append(int(quint8(r.Raw[i])));
-    o.insert(QStringLiteral("time"), r.TimeValid() ? QJsonValue(r.IsoDate() + QLatin1Char('T') + r.TimeText())
-                                                   : QJsonValue(QJsonValue::Null));
-    o.insert(QStringLiteral("pc_id"), r.PcIdText());
-    o.insert(QStringLiteral("type"), int(r.Kind));
-    o.insert(QStringLiteral("params"), params);
-    o.insert(QStringLiteral("text"), Journal::Description(r));
+    QJsonObject o = JournalRecordFields(r);
+    o.insert(QStringLiteral("number"), number);
+    o.insert(QStringLiteral("index"), int(index));
     return o;
 }
 
@@ -48,7 +36,7 @@ CommandRun prepareJournal(const QStringList &args)
     return [out](CliContext &c) {
         // Opened before anything is sent; the old file is replaced only by a whole journal.
         std::unique_ptr<QSaveFile> file;
-        if (!out.isEmpty() && !(file = OpenOutFile(out))) return int(exitFailed);
+        if (!out.isEmpty() && !(file = OpenOutFile(c, out))) return int(exitFailed);
 
         Journal::TLoaded journal;
         ProgressLine progress(c);
@@ -61,7 +49,7 @@ CommandRun prepareJournal(const QStringList &args)
 
         const QStringList report = journal.Report();
         if (file) {
-            if (!CommitOutFile(*file, Journal::ExportText(report))) return int(exitFailed);
+            if (!CommitOutFile(c, *file, Journal::ExportText(report))) return int(exitFailed);
         }
         if (c.opt.json) {
             QJsonArray records;
@@ -89,8 +77,7 @@ void addJournalCommands(std::vector<CommandDef> &table)
     CommandDef journal;
     journal.name = QStringLiteral("journal");
     journal.synopsis = QStringLiteral("[--out FILE]");
-    journal.summary = QStringLiteral("the whole journal of settings changes as a text report; --out: save it "
-                                     "(UTF-8, CR LF) instead of printing it");
+    journal.summary = QCoreApplication::translate("cli", "весь журнал изменений настроек текстовым отчётом; --out: сохранить его (UTF-8, CR LF) вместо вывода");
     journal.prepare = prepareJournal;
     table.push_back(journal);
 }

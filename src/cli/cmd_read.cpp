@@ -9,9 +9,10 @@
 #include "journal_record.h"
 #include "uresstr.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QTime>
+#include <QDateTime>
 
 namespace {
 
@@ -53,8 +54,10 @@ bool readLive(CliContext &c, bool stamped)
                   {QStringLiteral("temperature"), DUT->Temperature}};
     QString line = c.host.LevelText + QStringLiteral("  ") + c.host.FreqText + QStringLiteral("  ") + c.host.TempText;
     if (stamped) {
-        const QTime now = QTime::currentTime();
-        o.insert(QStringLiteral("time"), now.toString(QStringLiteral("hh:mm:ss.zzz")));
+        // Local time with its offset from UTC: "2026-12-16T05:30:14.123+02:00".
+        QDateTime now = QDateTime::currentDateTime();
+        now = now.toOffsetFromUtc(now.offsetFromUtc());
+        o.insert(QStringLiteral("time"), now.toString(Qt::ISODateWithMs));
         line = now.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") + line;
     }
     c.result(QStringLiteral("live"), o, {line});
@@ -68,7 +71,7 @@ CommandRun prepareLive(const QStringList &args)
         if (a == QLatin1String("--watch") && !watch)
             watch = true;
         else
-            throw UsageError(QStringLiteral("live: unexpected argument '%1'").arg(a));
+            throw UsageError(cli_unexpected_arg().arg(QStringLiteral("live"), a));
     }
     if (!watch) return [](CliContext &c) { return readLive(c, false) ? exitOk : exitFailed; };
     return [](CliContext &c) {
@@ -80,8 +83,7 @@ CommandRun prepareLive(const QStringList &args)
         bool lastOk = false;
         while (!Interrupted()) {
             if (!PortOpen) {
-                PrintErr(msg_mfsc_porterr());
-                return int(exitFailed);
+                return c.failure(ErrCode::PortError, msg_mfsc_porterr());
             }
             lastOk = readLive(c, true);
             next += 1000;
@@ -132,11 +134,19 @@ int serial(CliContext &c)
     return exitOk;
 }
 
+// The firmware's build date as the sensor gives it, "20190305", in ISO 8601:
+// "2019-03-05"; a text that is no such date stays as it came.
+QString isoFirmwareDate(const QString &yyyymmdd)
+{
+    const QDate d = QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd"));
+    return d.isValid() ? d.toString(Qt::ISODate) : yyyymmdd;
+}
+
 int version(CliContext &c)
 {
     if (!DUT->ReadFirmwareVersion()) return c.fail();
     c.result(QStringLiteral("version"),
-             {{QStringLiteral("version"), DUT->FwVersion}, {QStringLiteral("date"), DUT->FwDate}},
+             {{QStringLiteral("version"), DUT->FwVersion}, {QStringLiteral("date"), isoFirmwareDate(DUT->FwDate)}},
              {cli_lb_fw() + DUT->FwVersion + QStringLiteral(" - ") + DUT->FwDate});
     return exitOk;
 }
@@ -247,21 +257,20 @@ int avgDelta(CliContext &c)
 void addReadCommands(std::vector<CommandDef> &table)
 {
     table.push_back({QStringLiteral("live"), QStringLiteral("[--watch]"),
-                     QStringLiteral("level N, frequency F and temperature; --watch: once a second until Ctrl+C, "
-                                    "exit 1 if the last reading failed"),
+                     QCoreApplication::translate("cli", "уровень N, частота F и температура; --watch: раз в секунду до Ctrl+C, код 1, если не удалось последнее чтение"),
                      0,
                      prepareLive});
-    table.push_back(simple(QStringLiteral("settings"), QStringLiteral("output mode, interval, filtering, frequency maximum, boot mode"), settings));
-    table.push_back(simple(QStringLiteral("raw-freq"), QStringLiteral("raw measuring frequency and its stability"), rawFreq));
-    table.push_back(simple(QStringLiteral("serial"), QStringLiteral("serial number"), serial));
-    table.push_back(simple(QStringLiteral("version"), QStringLiteral("firmware version and date"), version));
-    table.push_back(simple(QStringLiteral("pullup"), QStringLiteral("pull-up of the frequency output"), pullup));
-    table.push_back(simple(QStringLiteral("calib-state"), QStringLiteral("calibration state, tarir line count, calibration error"), calibState));
-    table.push_back(simple(QStringLiteral("calib-freqs"), QStringLiteral("calibration frequencies of the full and the empty tank"), calibFreqs));
+    table.push_back(simple(QStringLiteral("settings"), QCoreApplication::translate("cli", "режим выдачи, интервал, фильтрация, максимум частоты, режим загрузчика"), settings));
+    table.push_back(simple(QStringLiteral("raw-freq"), QCoreApplication::translate("cli", "частота измерения без обработки и её стабильность"), rawFreq));
+    table.push_back(simple(QStringLiteral("serial"), QCoreApplication::translate("cli", "серийный номер"), serial));
+    table.push_back(simple(QStringLiteral("version"), QCoreApplication::translate("cli", "версия и дата прошивки"), version));
+    table.push_back(simple(QStringLiteral("pullup"), QCoreApplication::translate("cli", "подтяжка частотного выхода"), pullup));
+    table.push_back(simple(QStringLiteral("calib-state"), QCoreApplication::translate("cli", "состояние калибровки, число строк тарировки, ошибка калибровки"), calibState));
+    table.push_back(simple(QStringLiteral("calib-freqs"), QCoreApplication::translate("cli", "частоты калибровки полного и пустого бака"), calibFreqs));
     table.push_back({QStringLiteral("tarir-lines"), QStringLiteral("START"),
-                     QStringLiteral("four tarir table lines from START (0..124)"), 0, prepareTarirLines});
-    table.push_back(simple(QStringLiteral("journal-info"), QStringLiteral("power-on count, change count, operating time"), journalInfo));
+                     QCoreApplication::translate("cli", "четыре строки тарировочной таблицы от START (0..124)"), 0, prepareTarirLines});
+    table.push_back(simple(QStringLiteral("journal-info"), QCoreApplication::translate("cli", "число включений, число изменений, наработка"), journalInfo));
     table.push_back({QStringLiteral("journal-record"), QStringLiteral("INDEX"),
-                     QStringLiteral("one journal record (slot 0..255)"), 0, prepareJournalRecord});
-    table.push_back(simple(QStringLiteral("avg-delta"), QStringLiteral("averaging delta"), avgDelta));
+                     QCoreApplication::translate("cli", "одна запись журнала (ячейка 0..255)"), 0, prepareJournalRecord});
+    table.push_back(simple(QStringLiteral("avg-delta"), QCoreApplication::translate("cli", "дельта усреднения"), avgDelta));
 }

@@ -4,6 +4,8 @@
 // The loop itself is the one the configurator's device search runs (src/core).
 #include "cli_command.h"
 #include "cli_host.h"
+#include "cli_output.h"
+#include "cli_texts.h"
 #include "uresstr.h"
 
 #include "UDUTCmd.h"
@@ -17,22 +19,35 @@ CommandRun prepareSearch(const QStringList &args)
     int first = kBroadcastAddress, last = kBroadcastAddress;
     if (!args.isEmpty()) {
         if (args.size() != 3 || args[0] != QLatin1String("--range"))
-            throw UsageError(QStringLiteral("search takes no arguments or --range FIRST LAST"));
+            throw UsageError(cli_search_args());
         first = int(parseNumber(args[1], QStringLiteral("FIRST"), 0, 254));
         last = int(parseNumber(args[2], QStringLiteral("LAST"), 0, 254));
         if (first > last) throw UsageError(msg_devsel_wrong_range(), false);
     }
     return [first, last](CliContext &c) {
         // The port is already open: the search runs on it as it is, each result
-        // printed as soon as it answers.
+        // printed as soon as it answers. A search over a range shows on a terminal
+        // which speed and address it probes, as the long transfers show their blocks.
+        ProgressLine progress(c);
+        const bool range = first != kBroadcastAddress;
+        const int perSpeed = last - first + 1, total = 5 * perSpeed;
+        int probes = 0;
+        qint32 speed = 0;
         TSearchHooks hooks;
-        hooks.Speed = [](qint32 baud) {
+        hooks.Speed = [&speed](qint32 baud) {
             if (ConfigPort(baud) != 0) return false;
             DUT->Baud = baud;
+            speed = baud;
             return true;
         };
+        hooks.Probe = [&] {
+            if (range)
+                progress.Show(cli_search_step().arg(speed).arg(first + probes % perSpeed).arg(probes + 1).arg(total));
+            ++probes;
+        };
         hooks.Aborted = [] { return Interrupted(); };
-        hooks.Found = [&c](int slot, const TSearchResult &r) {
+        hooks.Found = [&c, &progress](int slot, const TSearchResult &r) {
+            progress.End();  // the result on a line of its own
             c.result(QStringLiteral("search"),
                      {{QStringLiteral("index"), slot + 1},
                       {QStringLiteral("port"), c.opt.port},
@@ -42,15 +57,14 @@ CommandRun prepareSearch(const QStringList &args)
         };
         std::vector<TSearchResult> found;
         const SearchOutcome outcome = SearchOnOpenPort(*DUT, first, last, hooks, &found);
+        progress.End();
         if (outcome == SearchOutcome::PortFailed) {
-            PrintErr(msg_mfsc_porterr());
-            return int(exitFailed);
+            return c.failure(ErrCode::PortError, msg_mfsc_porterr());
         }
-        if (outcome == SearchOutcome::Aborted) PrintErr(msg_devsel_search_abort());
-        if (found.empty()) {
-            if (outcome != SearchOutcome::Aborted) PrintErr(msg_devsel_not_found());
-            return int(exitFailed);
-        }
+        if (outcome == SearchOutcome::Aborted && found.empty())
+            return c.failure(ErrCode::Interrupted, msg_devsel_search_abort());
+        if (outcome == SearchOutcome::Aborted) PrintErr(QStringLiteral("fls-cli: ") + msg_devsel_search_abort());
+        if (found.empty()) return c.failure(ErrCode::NotFound, msg_devsel_not_found());
         return int(exitOk);
     };
 }
@@ -60,7 +74,6 @@ CommandRun prepareSearch(const QStringList &args)
 void addSearchCommands(std::vector<CommandDef> &table)
 {
     table.push_back({QStringLiteral("search"), QStringLiteral("[--range FIRST LAST]"),
-                     QStringLiteral("find sensors at the five speeds: one broadcast probe each, or every address "
-                                    "FIRST..LAST (0..254); at most 8 results"),
+                     QCoreApplication::translate("cli", "найти датчики на пяти скоростях: по одному широковещательному запросу или каждый адрес FIRST..LAST (0..254); не более 8 результатов"),
                      0, prepareSearch});
 }

@@ -14,7 +14,10 @@
 #include "tarir_transfer.h"
 #include "uresstr.h"
 
+#include <QCoreApplication>
 #include <QFile>
+
+#include <cerrno>
 #include <QFileInfo>
 #include <QJsonArray>
 
@@ -46,7 +49,7 @@ CommandRun prepareTarirRead(const QStringList &args)
         // The file is opened before anything is sent: a place that cannot be written
         // costs no transfer. It replaces the old file only when the whole table came.
         std::unique_ptr<QSaveFile> file;
-        if (!out.isEmpty() && !(file = OpenOutFile(out))) return int(exitFailed);
+        if (!out.isEmpty() && !(file = OpenOutFile(c, out))) return int(exitFailed);
 
         Tarir::TRows rows;
         int found = 0;
@@ -56,29 +59,24 @@ CommandRun prepareTarirRead(const QStringList &args)
         progress.End();
         switch (r) {
         case Tarir::TReadResult::Ok: break;
-        case Tarir::TReadResult::NoTable: PrintErr(msg_mfsc_tar_table_notexist()); return int(exitFailed);
+        case Tarir::TReadResult::NoTable: return c.failure(ErrCode::NotFound, msg_mfsc_tar_table_notexist());
         case Tarir::TReadResult::NoRows:
-            PrintErr(msg_mfsc_tar_table_norows().arg(DUT->TarirCount));
-            return int(exitFailed);
+            return c.failure(ErrCode::Partial, msg_mfsc_tar_table_norows().arg(DUT->TarirCount));
         case Tarir::TReadResult::CountMismatch:
-            PrintErr(msg_mfsc_tar_table_partial().arg(found).arg(DUT->TarirCount));
-            return int(exitFailed);
+            return c.failure(ErrCode::Partial, msg_mfsc_tar_table_partial().arg(found).arg(DUT->TarirCount));
         case Tarir::TReadResult::StateFailed:
         case Tarir::TReadResult::BlockFailed: return c.fail();
         }
 
         const QByteArray csv = Tarir::WriteCsv(rows);
         if (file && Tarir::KindOfName(out) == Tarir::TFileKind::Csv) {
-            if (!CommitOutFile(*file, csv)) return int(exitFailed);
+            if (!CommitOutFile(c, *file, csv)) return int(exitFailed);
         } else if (file) {
             // A workbook (.xls, or .xlsx by its name) is written by the export, which
             // likewise replaces the old file only when the new one is complete.
             file->cancelWriting();
             const QString error = Tarir::ExportTable(out, rows, Tarir::DefaultSheetTexts());
-            if (!error.isEmpty()) {
-                PrintErr(error);
-                return int(exitFailed);
-            }
+            if (!error.isEmpty()) return c.failure(ErrCode::FileError, error);
         }
         if (c.opt.json) {
             QJsonArray list;
@@ -114,22 +112,25 @@ Tarir::TRows loadTable(const QString &path)
 {
     if (isWorkbook(path)) {
         const Tarir::TImport imported = Tarir::ImportTable(path);
-        if (!imported.ok()) throw UsageError(imported.Error, false);
+        if (!imported.ok()) throw UsageError(imported.Error, false, ErrCode::BadFile);
         return imported.Rows;
     }
     const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) throw UsageError(path + QStringLiteral(": ") + cli_file_not_regular(), false);
+    if (info.exists() && !info.isFile()) throw UsageError(path + QStringLiteral(": ") + cli_file_not_regular(), false, ErrCode::FileError);
     if (info.exists() && info.size() > Tarir::kMaxCsvBytes)
-        throw UsageError(path + QStringLiteral(": ") + msg_tarcsv_too_big(), false);
+        throw UsageError(path + QStringLiteral(": ") + msg_tarcsv_too_big(), false, ErrCode::BadFile);
     QFile f(path);
+    errno = 0;
     if (!f.open(QIODevice::ReadOnly))
-        throw UsageError(QStringLiteral("%1: %2 (%3)").arg(cli_file_unread(), path, f.errorString()), false);
+        throw UsageError(QStringLiteral("%1: %2 (%3)").arg(cli_file_unread(), path, SystemErrorText(errno, f.errorString())),
+                         false, ErrCode::FileError);
     // Never more than the limit and a byte, should the file have grown meanwhile.
     const QByteArray bytes = f.read(Tarir::kMaxCsvBytes + 1);
     if (f.error() != QFileDevice::NoError)
-        throw UsageError(QStringLiteral("%1: %2 (%3)").arg(cli_file_unread(), path, f.errorString()), false);
+        throw UsageError(QStringLiteral("%1: %2 (%3)").arg(cli_file_unread(), path, f.errorString()), false,
+                         ErrCode::FileError);
     Tarir::TCsv csv = Tarir::ReadCsv(bytes);
-    if (!csv.ok()) throw UsageError(path + QStringLiteral(": ") + csv.Error, false);
+    if (!csv.ok()) throw UsageError(path + QStringLiteral(": ") + csv.Error, false, ErrCode::BadFile);
     return csv.Rows;
 }
 
@@ -142,7 +143,7 @@ CommandRun prepareTarirWrite(const QStringList &args)
     if (!check.ok())
         throw UsageError(args[0] + QStringLiteral(": ") + msg_mfsc_tar_table_errin() + QStringLiteral(": ")
                              + Tarir::CheckText(check),
-                         false);
+                         false, ErrCode::BadFile);
     const int n = rows.size();
     return [table, n](CliContext &c) {
         DUT->TarirTable = *table;
@@ -162,18 +163,15 @@ void addTarirCommands(std::vector<CommandDef> &table)
 {
     CommandDef read;
     read.name = QStringLiteral("tarir-read");
-    read.synopsis = QStringLiteral("[--out FILE.csv|FILE.xls|FILE.xlsx]");
-    read.summary = QStringLiteral("the sensor's tarir table as volume;value lines, or saved to FILE "
-                                  "(CSV, or an Excel workbook by the extension)");
+    read.synopsis = QStringLiteral("[--out FILE]");
+    read.summary = QCoreApplication::translate("cli", "тарировочная таблица датчика строками объём;значение или в файл FILE (.csv, .xls или .xlsx по расширению)");
     read.prepare = prepareTarirRead;
     table.push_back(read);
 
     CommandDef write;
     write.name = QStringLiteral("tarir-write");
-    write.synopsis = QStringLiteral("FILE.csv|FILE.xls|FILE.xlsx");
-    write.summary = QStringLiteral("write the table of FILE (volume;value lines, or an Excel workbook's columns B "
-                                   "and C under a header row) and commit its count; a faulty file is exit 2 and "
-                                   "nothing is sent");
+    write.synopsis = QStringLiteral("FILE");
+    write.summary = QCoreApplication::translate("cli", "записать таблицу из FILE (.csv: строки объём;значение, .xls или .xlsx: столбцы B и C под строкой заголовка) и её число строк; ошибочный файл - код 2, ничего не отправляется");
     write.needs = needSettingsPassword;
     write.prepare = prepareTarirWrite;
     write.changesSensor = true;

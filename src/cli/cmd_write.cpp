@@ -84,9 +84,9 @@ CommandRun prepareCheckPassword(const QStringList &args)
         case pwdAccepted:
             c.result(QStringLiteral("check-password"), {}, {msg_mfsc_pwd_ok()});
             return int(exitOk);
-        case pwdRefused: PrintErr(msg_mfsc_pwd_err()); break;
+        case pwdRefused: return c.failure(DutStatusCode(DutStatus::WrongPassword), msg_mfsc_pwd_err());
         case pwdTooShort:
-        case pwdTooLong: PrintErr(msg_dutcmd_pwd_4()); break;
+        case pwdTooLong: return c.failure(DutStatusCode(DutStatus::BadArgument), msg_dutcmd_pwd_4());
         default: c.fail(QString(), cli_no_valid_answer()); break;
         }
         return int(exitFailed);
@@ -176,7 +176,7 @@ CommandRun prepareCalibrate(const QStringList &args)
         action = calReset;
         ok = cli_calibrst_ok();
     } else {
-        throw UsageError(QStringLiteral("calibrate: expected empty, full or reset, got '%1'").arg(args[0]));
+        throw UsageError(cli_expected_one_of().arg(QStringLiteral("calibrate"), QStringLiteral("empty | full | reset"), args[0]));
     }
     const QString what = args[0];
     return [=](CliContext &c) {
@@ -200,7 +200,7 @@ CommandRun prepareSetCalibFreq(const QStringList &args)
     else if (args[0] == QLatin1String("full"))
         which = 1;
     else
-        throw UsageError(QStringLiteral("set-calib-freq: expected empty or full, got '%1'").arg(args[0]));
+        throw UsageError(cli_expected_one_of().arg(QStringLiteral("set-calib-freq"), QStringLiteral("empty | full"), args[0]));
     // The sensor keeps its calibration frequencies in 24 bits.
     const quint32 hz = quint32(parseNumber(args[1], QStringLiteral("HZ"), 0, kCalibFreqMax));
     const QString what = args[0];
@@ -314,19 +314,19 @@ CommandRun prepareSetAvgDelta(const QStringList &args)
 void addWriteCommands(std::vector<CommandDef> &table, const GlobalOptions &opt)
 {
     const unsigned pwd = needSettingsPassword;
-    table.push_back(def(QStringLiteral("check-password"), {}, QStringLiteral("check the settings password"), pwd,
+    table.push_back(def(QStringLiteral("check-password"), {}, QCoreApplication::translate("cli", "проверить пароль настроек"), pwd,
                         prepareCheckPassword));
-    table.push_back(def(QStringLiteral("set-address"), QStringLiteral("N"), QStringLiteral("new network address 0..254"),
+    table.push_back(def(QStringLiteral("set-address"), QStringLiteral("N"), QCoreApplication::translate("cli", "новый сетевой адрес 0..254"),
                         pwd, prepareSetAddress(opt)));
     table.push_back(def(QStringLiteral("set-speed"), QStringLiteral("BAUD"),
-                        QStringLiteral("new port speed of the sensor; the port follows"), pwd, prepareSetSpeed));
+                        QCoreApplication::translate("cli", "новая скорость датчика; порт переходит на неё"), pwd, prepareSetSpeed));
     table.push_back(def(QStringLiteral("set-output-mode"), QStringLiteral("0|1|2"),
-                        QStringLiteral("default output: 0 none, 1 binary, 2 character"), pwd, prepareSetOutputMode));
+                        QCoreApplication::translate("cli", "выдача по умолчанию: 0 нет, 1 двоичная, 2 символьная"), pwd, prepareSetOutputMode));
     table.push_back(def(QStringLiteral("set-interval"), QStringLiteral("N"),
-                        QStringLiteral("output interval %1..%2").arg(kIntervalMin).arg(kIntervalMax), pwd,
+                        QCoreApplication::translate("cli", "интервал выдачи %1..%2").arg(kIntervalMin).arg(kIntervalMax), pwd,
                         prepareSetInterval));
     table.push_back(def(QStringLiteral("set-filter"), QStringLiteral("SECONDS FREQMAX"),
-                        QStringLiteral("filtering time %1..%2 s and frequency output maximum %3..%4 Hz")
+                        QCoreApplication::translate("cli", "время фильтрации %1..%2 с и максимум частотного выхода %3..%4 Гц")
                             .arg(kFilterMin)
                             .arg(kFilterMax)
                             .arg(kFreqMaxMin)
@@ -334,34 +334,34 @@ void addWriteCommands(std::vector<CommandDef> &table, const GlobalOptions &opt)
                         pwd,
                         prepareSetFilter));
     table.push_back(def(QStringLiteral("set-pullup"), QStringLiteral("on|off"),
-                        QStringLiteral("pull-up of the frequency output"), pwd, prepareSetPullup));
+                        QCoreApplication::translate("cli", "подтяжка частотного выхода"), pwd, prepareSetPullup));
     table.push_back(def(QStringLiteral("calibrate"), QStringLiteral("empty|full|reset"),
-                        QStringLiteral("calibrate on the empty or the full tank, or reset the calibration"), pwd,
+                        QCoreApplication::translate("cli", "калибровка по пустому или полному баку или сброс калибровки"), pwd,
                         prepareCalibrate));
     table.push_back(def(QStringLiteral("set-calib-freq"), QStringLiteral("empty|full HZ"),
-                        QStringLiteral("set a calibration frequency by hand (0..%1 Hz)").arg(kCalibFreqMax), pwd, prepareSetCalibFreq));
-    table.push_back(def(QStringLiteral("tarir-clear"), {}, QStringLiteral("clear the tarir table in the sensor"), pwd,
+                        QCoreApplication::translate("cli", "задать частоту калибровки вручную (0..%1 Гц)").arg(kCalibFreqMax), pwd, prepareSetCalibFreq));
+    table.push_back(def(QStringLiteral("tarir-clear"), {}, QCoreApplication::translate("cli", "очистить тарировочную таблицу в датчике"), pwd,
                         prepareTarirClear));
     table.push_back(def(QStringLiteral("use-tarir"), QStringLiteral("on|off"),
-                        QStringLiteral("whether the sensor converts its level through its tarir table"), pwd,
+                        QCoreApplication::translate("cli", "пересчитывает ли датчик уровень по своей тарировочной таблице"), pwd,
                         prepareUseTarir));
     table.push_back(def(QStringLiteral("change-password"), {},
-                        QStringLiteral("new settings password from FLS_NEW_PASSWORD (or a prompt)"),
+                        QCoreApplication::translate("cli", "новый пароль настроек из FLS_NEW_PASSWORD (или с запросом)"),
                         pwd | needNewPassword, prepareChangePassword));
     table.push_back(def(QStringLiteral("master-reset"), {},
-                        QStringLiteral("reset the settings password with FLS_MASTER_PASSWORD (or a prompt)"),
+                        QCoreApplication::translate("cli", "сбросить пароль настроек мастер-паролем FLS_MASTER_PASSWORD (или с запросом)"),
                         needMasterPassword, prepareMasterReset));
-    table.push_back(def(QStringLiteral("reboot"), {}, QStringLiteral("restart the sensor"), 0, prepareReboot));
+    table.push_back(def(QStringLiteral("reboot"), {}, QCoreApplication::translate("cli", "перезагрузить датчик"), 0, prepareReboot));
     table.push_back(def(QStringLiteral("factory-reset"), {},
-                        QStringLiteral("restore factory settings; the port follows to 19200"), pwd,
+                        QCoreApplication::translate("cli", "вернуть заводские настройки; порт переходит на 19200"), pwd,
                         prepareFactoryReset));
     table.push_back(def(QStringLiteral("set-dac"), QStringLiteral("VDD VMAX VMIN"),
-                        QStringLiteral("analog output in mV: 4500<=VDD<=5500, VMIN<VMAX<VDD, VMAX-VMIN>=1000"), pwd,
+                        QCoreApplication::translate("cli", "аналоговый выход в мВ: 4500<=VDD<=5500, VMIN<VMAX<VDD, VMAX-VMIN>=1000"), pwd,
                         prepareSetDac));
-    table.push_back(def(QStringLiteral("set-serial"), QStringLiteral("N"), QStringLiteral("write the serial number"), 0,
+    table.push_back(def(QStringLiteral("set-serial"), QStringLiteral("N"), QCoreApplication::translate("cli", "записать серийный номер"), 0,
                         prepareSetSerial));
     table.push_back(def(QStringLiteral("set-avg-delta"), QStringLiteral("N"),
-                        QStringLiteral("write the averaging delta 100..10000"), 0, prepareSetAvgDelta));
+                        QCoreApplication::translate("cli", "записать дельту усреднения 100..10000"), 0, prepareSetAvgDelta));
     // Everything here changes the sensor except the password check.
     for (const char *name : {"set-address", "set-speed", "set-output-mode", "set-interval", "set-filter", "set-pullup",
                              "calibrate", "set-calib-freq", "tarir-clear", "use-tarir", "change-password",

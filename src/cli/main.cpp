@@ -3,6 +3,7 @@
 // the sensor answered and accepted.
 #include "cli_command.h"
 #include "cli_host.h"
+#include "cli_output.h"
 #include "cli_secrets.h"
 #include "cli_texts.h"
 #include "uresstr.h"
@@ -13,10 +14,21 @@
 #include "fls_settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include <sys/stat.h>
+
+// The built-in catalogue (lang/CMakeLists.txt); outside any namespace, as the
+// resource's initialiser is declared.
+static void InitCatalogueResource()
+{
+#ifdef FLS_HAVE_CATALOGUE
+    Q_INIT_RESOURCE(fls_lang);
+#endif
+}
 
 namespace {
 
@@ -24,35 +36,51 @@ const char *const kUsageLine =
     "Usage: fls-cli --port PATH [--baud 9600|19200|38400|57600|115200] [--address 0..255] [--json] [--log] "
     "COMMAND [ARGS]";
 
+QString helpText(const char *text) { return QCoreApplication::translate("cli", text); }
+
+// The help, in the language of the messages. A synopsis too long for its column puts
+// the summary on a line of its own.
 void printHelp(const std::vector<CommandDef> &table)
 {
+    constexpr int kColumn = 30;
     QStringList out;
-    out << QString::fromLatin1(kUsageLine) << QString()
-        << QStringLiteral("Options:")
-        << QStringLiteral("  --port PATH     serial port: a device path such as /dev/ttyUSB0, or a pseudo-terminal")
-        << QStringLiteral("  --baud BAUD     line speed, one of 9600 19200 38400 57600 115200 (default 19200)")
-        << QStringLiteral("  --address N     network address of the sensor, 0..255 (default 255: any sensor; reads only)")
-        << QStringLiteral("  --json          print one compact JSON object per result, one per line")
-        << QStringLiteral("  --log           print the serial link's debug lines on stderr")
-        << QStringLiteral("  -h, --help      show this help") << QString() << QStringLiteral("Commands:");
+    out << QString::fromLatin1(kUsageLine) << QString() << QCoreApplication::translate("cli", "Параметры:")
+        << QStringLiteral("  --port PATH     ") + QCoreApplication::translate("cli", "последовательный порт: путь устройства, например /dev/ttyUSB0, или псевдотерминал")
+        << QStringLiteral("  --baud BAUD     ") + QCoreApplication::translate("cli", "скорость линии: 9600 19200 38400 57600 115200 (по умолчанию 19200)")
+        << QStringLiteral("  --address N     ") + QCoreApplication::translate("cli", "сетевой адрес датчика, 0..255 (по умолчанию 255: любой датчик; только чтение)")
+        << QStringLiteral("  --json          ") + QCoreApplication::translate("cli", "один компактный объект JSON на результат или ошибку, по одному в строке")
+        << QStringLiteral("  --log           ") + QCoreApplication::translate("cli", "отладочные строки последовательной линии в stderr")
+        << QStringLiteral("  -h, --help      ") + QCoreApplication::translate("cli", "эта справка")
+        << QStringLiteral("  --version       ") + QCoreApplication::translate("cli", "версия программы")
+        << QString() << QCoreApplication::translate("cli", "Команды:");
     for (const CommandDef &d : table) {
         const QString head = d.synopsis.isEmpty() ? d.name : d.name + QLatin1Char(' ') + d.synopsis;
         QStringList marks;
         if (d.changesSensor) marks << QStringLiteral("A");
         if (d.needs & needSettingsPassword) marks << QStringLiteral("P");
         const QString mark = marks.isEmpty() ? QString() : QStringLiteral(" [") + marks.join(QLatin1Char(',')) + QLatin1Char(']');
-        out << QStringLiteral("  %1 %2").arg(head, -30).arg(d.summary + mark);
+        if (head.size() < kColumn) {
+            out << QStringLiteral("  %1 %2").arg(head, -kColumn).arg(d.summary + mark);
+        } else {
+            out << QStringLiteral("  ") + head;
+            out << QStringLiteral("  %1 %2").arg(QString(), -kColumn).arg(d.summary + mark);
+        }
     }
-    out << QString()
-        << QStringLiteral("[A] the command changes the sensor and needs --address 0..254: address 255 would reach")
-        << QStringLiteral("every sensor on the line (fls-cli search lists them). [P] it needs the settings password.")
-        << QString()
-        << QStringLiteral("Passwords are never taken from the command line: the settings password comes from")
-        << QStringLiteral("FLS_PASSWORD, the new one of change-password from FLS_NEW_PASSWORD, the master password")
-        << QStringLiteral("from FLS_MASTER_PASSWORD. When one is unset and stdin is a terminal, it is asked for")
-        << QStringLiteral("without echo.") << QString()
-        << QStringLiteral("Exit status: 0 the sensor answered and accepted; 1 no answer, a bad answer, a refusal")
-        << QStringLiteral("or a port that cannot be opened (message on stderr); 2 usage error, nothing sent.");
+    out << QString();
+    for (const char *paragraph :
+         {QT_TRANSLATE_NOOP("cli", "[A] команда изменяет датчик, ей нужен --address 0..254: адрес 255 приняли бы\n"
+                                   "все датчики на линии (их показывает fls-cli search). [P] нужен пароль настроек."),
+          QT_TRANSLATE_NOOP("cli", "Пароли никогда не берутся из командной строки: пароль настроек - из FLS_PASSWORD,\n"
+                                   "новый пароль change-password - из FLS_NEW_PASSWORD, мастер-пароль - из\n"
+                                   "FLS_MASTER_PASSWORD. Если переменная не задана, а stdin - терминал, пароль\n"
+                                   "запрашивается без эха."),
+          QT_TRANSLATE_NOOP("cli", "Код выхода: 0 датчик ответил и принял; 1 нет ответа, ошибочный ответ, отказ или\n"
+                                   "порт не открывается (сообщение в stderr; с --json и объект с \"ok\": false в stdout);\n"
+                                   "2 ошибка командной строки, ничего не отправлено."),
+          QT_TRANSLATE_NOOP("cli", "Язык сообщений и справки - русский, если LC_ALL, LC_MESSAGES или LANG (первая\n"
+                                   "заданная) начинается с \"ru\", иначе английский.")})
+        out << helpText(paragraph).split(QLatin1Char('\n')) << QString();
+    out.removeLast();
     for (const QString &l : out) PrintOut(l);
 }
 
@@ -87,19 +115,31 @@ QString devicePath(const QString &port)
 }
 
 // A clear message for a path that is missing or not a character device.
-bool checkPortPath(const QString &port)
+bool checkPortPath(const QString &port, const QString &command)
 {
     struct stat st {};
     const QByteArray path = devicePath(port).toLocal8Bit();
     if (::stat(path.constData(), &st) != 0) {
-        PrintErr(cli_port_missing() + QStringLiteral(": ") + port);
+        ReportFailure(ErrCode::PortMissing, cli_port_missing() + QStringLiteral(": ") + port, command);
         return false;
     }
     if (!S_ISCHR(st.st_mode)) {
-        PrintErr(cli_port_not_serial() + QStringLiteral(": ") + port);
+        ReportFailure(ErrCode::PortError, cli_port_not_serial() + QStringLiteral(": ") + port, command);
         return false;
     }
     return true;
+}
+
+const char *openFailureCode(PortOpenError kind)
+{
+    switch (kind) {
+    case PortOpenError::NotFound: return ErrCode::PortMissing;
+    case PortOpenError::NoAccess: return ErrCode::PortDenied;
+    case PortOpenError::Busy: return ErrCode::PortBusy;
+    case PortOpenError::None:
+    case PortOpenError::Other: break;
+    }
+    return ErrCode::PortError;
 }
 
 // Lets the last reports of the serial worker arrive before the tool exits.
@@ -110,12 +150,27 @@ void drainEvents(int ms)
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// The language of the messages and of the help: Russian, the program's own, under a
+// Russian locale (CliRussian); else English from the configurator's catalogue, a
+// catalogue in "lang" beside the program first, as the window loads it.
+void installLanguage(QTranslator &tr)
+{
+    if (CliRussian()) return;
+    InitCatalogueResource();
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lang"));
+    if (tr.load(QStringLiteral("fls_en"), beside) || tr.load(QStringLiteral("fls_en"), QStringLiteral(":/lang")))
+        QCoreApplication::installTranslator(&tr);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("fls-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(FLS_VERSION));
+    QTranslator language;
+    installLanguage(language);
     // The settings file "fls.ini": the restart code the reboot command sends.
     FlsSettings::load();
 
@@ -128,19 +183,26 @@ int main(int argc, char **argv)
             printHelp(cl.table);
             return exitOk;
         }
+        if (cl.version) {
+            PrintOut(QStringLiteral("fls-cli ") + QCoreApplication::applicationVersion());
+            return exitOk;
+        }
+        SetJsonFailures(opt.json);
         secrets = obtainSecrets(cl.def->needs);
     } catch (const UsageError &e) {
-        PrintErr(QStringLiteral("fls-cli: ") + e.text);
+        // --json may stand after the fault that stopped the parsing.
+        SetJsonFailures(cl.opt.json || app.arguments().mid(1).contains(QStringLiteral("--json")));
+        ReportFailure(e.code, e.text, cl.def ? cl.def->name : QString());
         if (e.syntax) PrintErr(QString::fromLatin1(kUsageLine));
         return exitUsage;
     }
 
     if (cl.def->offline) {
         CliHost host;
-        CliContext ctx{opt, host, secrets};
+        CliContext ctx{opt, host, secrets, cl.def->name};
         return cl.run(ctx);
     }
-    if (!checkPortPath(opt.port)) return exitFailed;
+    if (!checkPortPath(opt.port, cl.def->name)) return exitFailed;
 
     CliHost host;
     host.SetPassword(secrets.settings);
@@ -157,10 +219,11 @@ int main(int argc, char **argv)
 
     int code = exitFailed;
     if (OpenPort(opt.port, opt.baud) != 0) {
-        PrintErr(PortOpenFailureText(opt.port, LastOpenError()));  // says why: no access, busy, missing
+        const TPortOpenFailure why = LastOpenError();
+        ReportFailure(openFailureCode(why.Kind), PortOpenFailureText(opt.port, why), cl.def->name);  // says why
         drainEvents(50);
     } else {
-        CliContext ctx{opt, host, secrets};
+        CliContext ctx{opt, host, secrets, cl.def->name};
         code = cl.run(ctx);
         if (PortOpen) ClosePort();
         drainEvents(10);

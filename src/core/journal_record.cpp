@@ -1,6 +1,8 @@
 // Decoding of the sensor's journal records for the command-line tool and the Journal page.
 #include "journal_record.h"
 
+#include "journal_report.h"
+
 #include "UDUTCmd.h"
 #include "uresstr.h"
 
@@ -71,16 +73,19 @@ QString TJournalRecord::DataHex() const { return QString::fromLatin1(Data.toHex(
 
 QJsonObject JournalRecordFields(const TJournalRecord &r)
 {
-    QJsonObject o{{QStringLiteral("raw"), QString::fromLatin1(r.Raw.toHex().toUpper())},
-                  {QStringLiteral("empty"), r.Empty}};
-    if (r.Empty) return o;
-    QJsonArray data;
-    for (char b : r.Data) data.append(int(quint8(b)));
-    o.insert(QStringLiteral("date"), r.IsoDate());
-    o.insert(QStringLiteral("time"), r.TimeText());
+    QJsonObject o{{QStringLiteral("error"), !r.TimeValid()},
+                  {QStringLiteral("time"), r.TimeValid() ? QJsonValue(r.IsoDate() + QLatin1Char('T') + r.TimeText())
+                                                         : QJsonValue(QJsonValue::Null)}};
+    if (r.Empty) {
+        o.insert(QStringLiteral("text"), msg_mfsc_log_err_rec());  // as the report's line has it
+        return o;
+    }
+    QJsonArray params;
+    for (int i = 11; i < kJournalRecordSize; ++i) params.append(int(quint8(r.Raw[i])));
     o.insert(QStringLiteral("pc_id"), r.PcIdText());
-    o.insert(QStringLiteral("kind"), int(r.Kind));
-    o.insert(QStringLiteral("data"), data);
+    o.insert(QStringLiteral("type"), int(r.Kind));
+    o.insert(QStringLiteral("params"), params);
+    o.insert(QStringLiteral("text"), Journal::Description(r));
     return o;
 }
 

@@ -39,8 +39,11 @@ int JournalRecordDataBytes(quint8 kind);
 // Decodes kJournalRecordSize bytes as read from the sensor.
 TJournalRecord DecodeJournalRecord(const quint8 *bytes);
 
-// The fields of a record for machine-readable output: "raw" (hex, no blanks) and
-// "empty"; a filled slot adds "date" (ISO), "time", "pc_id", "kind" and "data" (numbers).
+// The fields of a record for machine-readable output, one shape for fls-cli's journal
+// and journal-record: "error" (marked erroneous, or date and time bytes that make no
+// real moment), "time" (ISO 8601, null for no real moment) and "text" (the report's
+// description); a record not marked erroneous adds "pc_id", "type" (the change kind)
+// and "params" (the five bytes after it, as numbers).
 QJsonObject JournalRecordFields(const TJournalRecord &r);
 
 // The record in one line: "Ошибочная запись", as the report's line says, or

@@ -59,17 +59,24 @@ QString cliPath()
 #endif
 }
 
-CliRun runCli(const QStringList &args, const QStringList &env, int timeoutMs)
+QProcessEnvironment cliEnvironment(const QStringList &env)
 {
-    QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     for (const QString &k : e.keys())
-        if (k.startsWith(QLatin1String("FLS_"))) e.remove(k);
+        if (k.startsWith(QLatin1String("FLS_")) || k == QLatin1String("LANG") || k.startsWith(QLatin1String("LC_")))
+            e.remove(k);
+    e.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
     for (const QString &kv : env) {
         const int eq = kv.indexOf(QLatin1Char('='));
         e.insert(kv.left(eq), kv.mid(eq + 1));
     }
-    p.setProcessEnvironment(e);
+    return e;
+}
+
+CliRun runCli(const QStringList &args, const QStringList &env, int timeoutMs)
+{
+    QProcess p;
+    p.setProcessEnvironment(cliEnvironment(env));
     p.start(cliPath(), args);
     p.closeWriteChannel();  // standard input is a pipe, not a terminal
     CliRun r;

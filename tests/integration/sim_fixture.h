@@ -7,6 +7,7 @@
 
 #include "UDUTCmd.h"
 
+#include <QProcessEnvironment>
 #include <QStringList>
 
 // The interface side of the sensor object for the tests.
@@ -49,6 +50,9 @@ struct CliRun {
     bool crashed = false;
     QString out, err;
 };
-// env: variables to set on top of the environment, which is cleared of FLS_*.
+// env: variables to set on top of the environment, which is cleared of FLS_* and of
+// the locale variables and set to LC_ALL=ru_RU.UTF-8: fls-cli speaks Russian unless
+// env says otherwise (it decides by the variables' text, installed locale or not).
 CliRun runCli(const QStringList &args, const QStringList &env = {}, int timeoutMs = 30000);
+QProcessEnvironment cliEnvironment(const QStringList &env = {});
 QString cliPath();

@@ -181,7 +181,7 @@ private slots:
         QTest::newRow("settings") << QStringList{"settings"} << "out_interval" << QJsonValue(7);
         QTest::newRow("serial") << QStringList{"serial"} << "serial_text" << QJsonValue("000012345");
         QTest::newRow("version") << QStringList{"version"} << "version" << QJsonValue("2.5.1234");
-        QTest::newRow("date") << QStringList{"version"} << "date" << QJsonValue("20210609");
+        QTest::newRow("date") << QStringList{"version"} << "date" << QJsonValue("2021-06-09");
         QTest::newRow("live") << QStringList{"live"} << "temperature" << QJsonValue(-10);
         QTest::newRow("delta") << QStringList{"avg-delta"} << "avg_delta" << QJsonValue(1500);
         QTest::newRow("calibration") << QStringList{"calib-freqs"} << "empty_freq" << QJsonValue(95500);
@@ -211,6 +211,132 @@ private slots:
         QCOMPARE(lines[0].value(QStringLiteral("command")).toString(), args.first());
         QCOMPARE(lines[0].value(QStringLiteral("ok")), QJsonValue(true));
         QCOMPARE(lines[0].value(key), value);
+    }
+
+    // A failure with --json: one object on stdout with ok false, a stable code and the
+    // message stderr gives after "fls-cli: "; the exit code as without --json.
+    void jsonFailure_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("env");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("messageHas");
+
+        const QStringList pwd{kPwd};
+        QTest::newRow("no answer") << QStringList{"serial"} << QStringList() << QStringLiteral("read_serial_number none 1")
+                                   << 1 << "no_answer" << msg_dutcmd_data_err();
+        QTest::newRow("refused") << QStringList{"set-address", "5"} << pwd << QStringLiteral("write_address refuse 1")
+                                 << 1 << "refused" << QStringLiteral("Датчик отклонил команду");
+        QTest::newRow("wrong password") << QStringList{"set-pullup", "on"} << QStringList{"FLS_PASSWORD=9999"}
+                                        << QString() << 1 << "wrong_password" << msg_dutcmd_pwd_err();
+        QTest::newRow("port missing") << QStringList{"--port", "/nonexistent/fls-tty", "serial"} << QStringList()
+                                      << QString() << 1 << "port_missing" << QStringLiteral("/nonexistent/fls-tty");
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << QStringList() << QString() << 2 << "usage"
+                                         << QStringLiteral("frobnicate");
+        QTest::newRow("number out of range") << QStringList{"set-interval", "99"} << pwd << QString() << 2 << "usage"
+                                             << QStringLiteral("0..60");
+        QTest::newRow("address needed") << QStringList{"--address", "255", "reboot"} << QStringList() << QString()
+                                        << 2 << "address_needed" << QStringLiteral("--address 0..254");
+        QTest::newRow("nothing found") << QStringList{"search", "--range", "5", "6"} << QStringList() << QString()
+                                       << 1 << "not_found" << QStringLiteral("Датчики не найдены");
+        QTest::newRow("file not writable") << QStringList{"journal", "--out", "/nonexistent/dir/j.txt"} << QStringList()
+                                           << QString() << 1 << "file_error" << QStringLiteral("/nonexistent/dir/j.txt");
+    }
+
+    void jsonFailure()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, env);
+        QFETCH(QString, fault);
+        QFETCH(int, code);
+        QFETCH(QString, error);
+        QFETCH(QString, messageHas);
+        SimProcess sim(simBus({simSensor(1, 19200)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        if (!fault.isEmpty()) QCOMPARE(sim.command(QStringLiteral("fault 1 ") + fault), QStringLiteral("ok"));
+        if (!args.contains(QStringLiteral("--port"))) args = QStringList{"--port", sim.port()} + args;
+        if (!args.contains(QStringLiteral("--address"))) args = QStringList{"--address", "1"} + args;
+
+        const CliRun r = runCli(args + QStringList{"--json"}, env);
+        QVERIFY(!r.crashed);
+        QVERIFY2(r.exitCode == code, qPrintable(QStringLiteral("exit %1, stderr: %2").arg(r.exitCode).arg(r.err)));
+        const QList<QJsonObject> lines = jsonLines(r.out);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].value(QStringLiteral("ok")), QJsonValue(false));
+        const QJsonObject e = lines[0].value(QStringLiteral("error")).toObject();
+        QCOMPARE(e.value(QStringLiteral("code")).toString(), error);
+        const QString message = e.value(QStringLiteral("message")).toString();
+        QVERIFY2(message.contains(messageHas), qPrintable(message));
+        QCOMPARE(r.err.split(QLatin1Char('\n')).first(), QStringLiteral("fls-cli: ") + message);
+    }
+
+    // Messages and the help follow the locale variables: Russian for ru*, English
+    // otherwise, the system's reason within a message too.
+    void locale_data()
+    {
+        QTest::addColumn<QStringList>("env");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("err");  // the first line of stderr; empty: none
+        QTest::addColumn<QString>("outHas");
+
+        const QString file = QStringLiteral("/nonexistent/dir/j.txt");
+        QTest::newRow("port, en") << QStringList{"LC_ALL=en_US.UTF-8"} << QStringList{"--port", "/nonexistent/tty", "serial"}
+                                  << 1 << "fls-cli: Port not found: /nonexistent/tty" << QString();
+        QTest::newRow("port, ru by LANG") << QStringList{"LC_ALL=", "LANG=ru_RU.UTF-8"}
+                                          << QStringList{"--port", "/nonexistent/tty", "serial"} << 1
+                                          << "fls-cli: Порт не найден: /nonexistent/tty" << QString();
+        QTest::newRow("LC_MESSAGES before LANG") << QStringList{"LC_ALL=", "LC_MESSAGES=C", "LANG=ru_RU.UTF-8"}
+                                                 << QStringList{"--port", "/nonexistent/tty", "serial"} << 1
+                                                 << "fls-cli: Port not found: /nonexistent/tty" << QString();
+        QTest::newRow("system reason, en") << QStringList{"LC_ALL=C"} << QStringList{"journal", "--out", file} << 1
+                                           << "fls-cli: Could not write the file: " + file + " (No such file or directory)"
+                                           << QString();
+        QTest::newRow("system reason, ru") << QStringList{"LC_ALL=ru_RU.UTF-8"} << QStringList{"journal", "--out", file}
+                                           << 1
+                                           << "fls-cli: Не удалось записать файл: " + file + " (Нет такого файла или каталога)"
+                                           << QString();
+        QTest::newRow("unknown option, en") << QStringList{"LC_ALL=C"} << QStringList{"--frob", "serial"} << 2
+                                            << "fls-cli: unknown option '--frob'" << QString();
+        QTest::newRow("number, en") << QStringList{"LC_ALL=C"} << QStringList{"tarir-lines", "x1"} << 2
+                                    << "fls-cli: START: 'x1' is not a number" << QString();
+        QTest::newRow("help, en") << QStringList{"LC_ALL=C"} << QStringList{"--help"} << 0 << QString()
+                                  << QStringLiteral("\nCommands:\n");
+        QTest::newRow("help, ru") << QStringList{"LC_ALL=ru_RU.UTF-8"} << QStringList{"--help"} << 0 << QString()
+                                  << QStringLiteral("\nКоманды:\n");
+    }
+
+    void locale()
+    {
+        QFETCH(QStringList, env);
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, err);
+        QFETCH(QString, outHas);
+        SimProcess sim(simBus({simSensor(1, 19200)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        if (!args.contains(QStringLiteral("--port"))) args = QStringList{"--port", sim.port(), "--address", "1"} + args;
+        const CliRun r = runCli(args, env);
+        QVERIFY(!r.crashed);
+        QVERIFY2(r.exitCode == code, qPrintable(r.err));
+        QCOMPARE(r.err.split(QLatin1Char('\n')).first(), err);
+        QVERIFY2(r.out.contains(outHas), qPrintable(r.out));
+        if (code == 0) {  // a help in English has no Russian word left
+            bool cyrillic = false;
+            for (QChar ch : r.out) cyrillic = cyrillic || (ch.unicode() >= 0x0400 && ch.unicode() <= 0x04FF);
+            QCOMPARE(cyrillic, outHas.contains(QStringLiteral("Команды")));
+        }
+    }
+
+    // --version prints the project's version and exits 0 without a port.
+    void version()
+    {
+        const CliRun r = runCli({"--version"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.trimmed(), QStringLiteral("fls-cli " FLS_VERSION));
+        QCOMPARE(r.err, QString());
     }
 
     // The kind 7 record holds the sensor's settings after the change and the
@@ -290,6 +416,7 @@ private slots:
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         QProcess p;
+        p.setProcessEnvironment(cliEnvironment());
         p.start(cliPath(), {"--port", sim.port(), "live", "--watch"});
         QVERIFY(p.waitForStarted());
         QByteArray out;
@@ -321,6 +448,7 @@ private slots:
         SimProcess sim(simBus({simSensor(1, 19200)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         QProcess p;
+        p.setProcessEnvironment(cliEnvironment());
         p.start(cliPath(), {"--port", sim.port(), "--address", QString::number(address), "live", "--watch"});
         QVERIFY(p.waitForStarted());
         QByteArray out, err;

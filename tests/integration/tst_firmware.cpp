@@ -239,7 +239,8 @@ private slots:
         QVERIFY(!r.crashed);
         QVERIFY2(r.exitCode == exitCode, qPrintable(r.err));
         QCOMPARE(r.out.trimmed(), out);
-        QCOMPARE(r.err.trimmed(), err);  // stderr is no terminal: no progress line
+        // stderr is no terminal: no progress line.
+        QCOMPARE(r.err.trimmed(), err.isEmpty() ? QString() : QStringLiteral("fls-cli: ") + err);
         QCOMPARE(bootRequests(sim), requests);
         // The simulator carried out the finish whose answer was lost: the image is there.
         const QJsonObject state = dumpedSensor(sim.stop());
@@ -297,7 +298,7 @@ private slots:
         if (message.isEmpty())
             QCOMPARE(info.err, QString());
         else
-            QCOMPARE(info.err.trimmed(), fw + QStringLiteral(": ") + refusal);
+            QCOMPARE(info.err.trimmed(), QStringLiteral("fls-cli: ") + fw + QStringLiteral(": ") + refusal);
         if (message.isEmpty()) {
             QCOMPARE(info.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1),
                      (QStringList{"Версия: 1.4.27", "Дата сборки: 05.03.2019", "Блоков: 64, к отправке: 63",

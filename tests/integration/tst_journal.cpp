@@ -176,6 +176,21 @@ private slots:
         QCOMPARE(badTime.value(QStringLiteral("pc_id")).toString(), QStringLiteral("0000003D"));
         QCOMPARE(badTime.value(QStringLiteral("text")).toString(), QStringLiteral("Изменение адреса датчика, новый адрес: 60"));
 
+        // journal-record gives a slot the shape journal gives it (without the number):
+        // a record, an erroneous one, one whose bytes make no real moment.
+        for (const int n : {1, 7, 17}) {
+            QJsonObject whole = records.at(n - 1).toObject();
+            whole.remove(QStringLiteral("number"));
+            const int slot = whole.value(QStringLiteral("index")).toInt();
+            const CliRun one = runCli({"--port", sim.port(), "--address", "1", "--json", "journal-record",
+                                       QString::number(slot)}, ru);
+            QVERIFY2(one.exitCode == 0, qPrintable(one.err));
+            QJsonObject single = QJsonDocument::fromJson(one.out.toUtf8()).object();
+            QCOMPARE(single.take(QStringLiteral("command")).toString(), QStringLiteral("journal-record"));
+            QCOMPARE(single.take(QStringLiteral("ok")), QJsonValue(true));
+            QCOMPARE(single, whole);
+        }
+
         // Exactly one turn of the ring: change 1 in slot 0 is still the oldest.
         QCOMPARE(sim.command(QStringLiteral("set 1 journal.change_count 256")).left(2), QStringLiteral("ok"));
         const CliRun full = runCli(QStringList{"--json"} + base, ru);

@@ -168,8 +168,15 @@ private slots:
             QVERIFY(!r.crashed);
             if (result != int(Tarir::TReadResult::Ok)) {
                 QCOMPARE(r.exitCode, 1);
-                QCOMPARE(r.out, QString());
-                QCOMPARE(r.err.trimmed(), error);
+                QCOMPARE(r.err.trimmed(), QStringLiteral("fls-cli: ") + error);
+                if (via == QLatin1String("json")) {
+                    // The failure on stdout too, with the same text.
+                    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+                    QCOMPARE(o.value(QStringLiteral("ok")), QJsonValue(false));
+                    QCOMPARE(o.value(QStringLiteral("error"))[QStringLiteral("message")].toString(), error);
+                } else {
+                    QCOMPARE(r.out, QString());
+                }
             } else if (via == QLatin1String("csv")) {
                 QVERIFY2(r.exitCode == 0, qPrintable(r.err));
                 QCOMPARE(r.out.toUtf8(), csvOf(lines));
@@ -255,7 +262,7 @@ private slots:
             QVERIFY(!r.crashed);
             QVERIFY2(r.exitCode == (committed ? 0 : 1), qPrintable(r.err));
             QCOMPARE(r.out.trimmed(), committed ? msg_mfsc_tar_table_writeok() : QString());
-            QCOMPARE(r.err.trimmed(), error);
+            QCOMPARE(r.err.trimmed(), error.isEmpty() ? QString() : QStringLiteral("fls-cli: ") + error);
         }
 
         QCOMPARE(requestSummary(sim), requests);

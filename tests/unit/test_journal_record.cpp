@@ -10,44 +10,52 @@
 class TestJournalRecord : public QObject {
     Q_OBJECT
 private slots:
+    // fls-cli's journal and journal-record give a record one shape: error, an ISO 8601
+    // time (null for no real moment), and for a record not marked erroneous the PC, the
+    // type and the five parameter bytes; "text" is the report line's description.
     void decode_data()
     {
         QTest::addColumn<QByteArray>("record");  // the 16 bytes, hex
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QByteArray>("fields");  // JSON
+        QTest::addColumn<QByteArray>("fields");  // JSON, "text" aside
 
         QTest::newRow("erased slot") << QByteArray("FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF") << QStringLiteral("Ошибочная запись")
-                                    << QByteArray(R"({"empty":true,"raw":"FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"})");
+                                    << QByteArray(R"({"error":true,"time":null})");
         // Only the day marks a record erroneous; the other bytes do not matter.
         QTest::newRow("day 255 with other bytes set")
             << QByteArray("1303FF0A141E1A2B3C4D072105 0A07D0") << QStringLiteral("Ошибочная запись")
-            << QByteArray(R"({"empty":true,"raw":"1303FF0A141E1A2B3C4D0721050A07D0"})");
+            << QByteArray(R"({"error":true,"time":null})");
         QTest::newRow("kind 7: settings, five bytes")
             << QByteArray("13030F0A141E1A2B3C4D0721050A07D0")
             << QStringLiteral("15.03.2019 10:20:30, ПК 1A2B3C4D, вид 7, данные 21 05 0A 07 D0")
-            << QByteArray(R"({"empty":false,"raw":"13030F0A141E1A2B3C4D0721050A07D0","date":"2019-03-15",)"
-                          R"("time":"10:20:30","pc_id":"1A2B3C4D","kind":7,"data":[33,5,10,7,208]})");
-        QTest::newRow("kind 1: address, one byte; the rest is not data")
+            << QByteArray(R"({"error":false,"time":"2019-03-15T10:20:30","pc_id":"1A2B3C4D","type":7,)"
+                          R"("params":[33,5,10,7,208]})");
+        // The params are the five bytes after the kind, whatever the kind uses of them.
+        QTest::newRow("kind 1: address, one byte")
             << QByteArray("13030F0A141E1A2B3C4D0105AABBCCDD")
             << QStringLiteral("15.03.2019 10:20:30, ПК 1A2B3C4D, вид 1, данные 05")
-            << QByteArray(R"({"empty":false,"raw":"13030F0A141E1A2B3C4D0105AABBCCDD","date":"2019-03-15",)"
-                          R"("time":"10:20:30","pc_id":"1A2B3C4D","kind":1,"data":[5]})");
+            << QByteArray(R"({"error":false,"time":"2019-03-15T10:20:30","pc_id":"1A2B3C4D","type":1,)"
+                          R"("params":[5,170,187,204,221]})");
         QTest::newRow("kind 15: calibration frequency, five bytes")
             << QByteArray("180C1F173B3BFFFFFFFF0F00000174CC")
             << QStringLiteral("31.12.2024 23:59:59, ПК FFFFFFFF, вид 15, данные 00 00 01 74 CC")
-            << QByteArray(R"({"empty":false,"raw":"180C1F173B3BFFFFFFFF0F00000174CC","date":"2024-12-31",)"
-                          R"("time":"23:59:59","pc_id":"FFFFFFFF","kind":15,"data":[0,0,1,116,204]})");
-        // Kinds without data, and one the program does not know: no data bytes.
-        QTest::newRow("kind 2: password, no data; small numbers padded")
+            << QByteArray(R"({"error":false,"time":"2024-12-31T23:59:59","pc_id":"FFFFFFFF","type":15,)"
+                          R"("params":[0,0,1,116,204]})");
+        QTest::newRow("kind 2: password; small numbers padded")
             << QByteArray("05010100000000000001020102030405")
             << QStringLiteral("01.01.2005 00:00:00, ПК 00000001, вид 2, данные ")
-            << QByteArray(R"({"empty":false,"raw":"05010100000000000001020102030405","date":"2005-01-01",)"
-                          R"("time":"00:00:00","pc_id":"00000001","kind":2,"data":[]})");
+            << QByteArray(R"({"error":false,"time":"2005-01-01T00:00:00","pc_id":"00000001","type":2,)"
+                          R"("params":[1,2,3,4,5]})");
         QTest::newRow("unknown kind 99")
             << QByteArray("13030F0A141E1A2B3C4D630102030405")
             << QStringLiteral("15.03.2019 10:20:30, ПК 1A2B3C4D, вид 99, данные ")
-            << QByteArray(R"({"empty":false,"raw":"13030F0A141E1A2B3C4D630102030405","date":"2019-03-15",)"
-                          R"("time":"10:20:30","pc_id":"1A2B3C4D","kind":99,"data":[]})");
+            << QByteArray(R"({"error":false,"time":"2019-03-15T10:20:30","pc_id":"1A2B3C4D","type":99,)"
+                          R"("params":[1,2,3,4,5]})");
+        // Bytes that make no real moment: the record is in error, its time null.
+        QTest::newRow("month 13, hour 25")
+            << QByteArray("130D0F19141E1A2B3C4D0721050A07D0")
+            << QStringLiteral("15.13.2019 25:20:30, ПК 1A2B3C4D, вид 7, данные 21 05 0A 07 D0")
+            << QByteArray(R"({"error":true,"time":null,"pc_id":"1A2B3C4D","type":7,"params":[33,5,10,7,208]})");
     }
     void decode()
     {
@@ -61,7 +69,12 @@ private slots:
         QJsonParseError err{};
         const QJsonObject expected = QJsonDocument::fromJson(fields, &err).object();
         QVERIFY2(err.error == QJsonParseError::NoError, qPrintable(err.errorString()));
-        QCOMPARE(JournalRecordFields(r), expected);
+        QJsonObject got = JournalRecordFields(r);
+        // The text is the one the report's line ends with.
+        const QString described = got.take(QStringLiteral("text")).toString();
+        QVERIFY(!described.isEmpty());
+        QVERIFY2(Journal::RecordLine(1, r).endsWith(described), qPrintable(described));
+        QCOMPARE(got, expected);
     }
 
     // fls-cli journal-record and the report's line say the same of the same bytes: the
