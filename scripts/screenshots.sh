@@ -128,7 +128,7 @@ DLG_W=640 DLG_H=330
 DLG_X=$(((MW - DLG_W) / 2)) DLG_Y=$(((MH - DLG_H) / 2))
 SEARCH_X=$((DLG_X + 14 + 55)) SEARCH_Y=$((DLG_Y + DLG_H - 5 - 12 - 15))
 line_y() { echo $((DLG_Y + 43 + 68 + 24 + $1 * 22 + 11)); }
-RANGE_X=$((DLG_X + 26)) RANGE_Y=$((DLG_Y + 174 + 60))   # "По диапазону адресов"
+RANGE_X=$((DLG_X + 26)) RANGE_Y=$((DLG_Y + 174))   # "По диапазону адресов"
 LINE_X=$((DLG_X + 290 + 60))
 
 COMBO_X=$((DLG_X + 14 + 80)) COMBO_Y=$((DLG_Y + 43 + 32 + 13))
