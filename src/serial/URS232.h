@@ -237,6 +237,8 @@ TPortIdentity PortIdentityOf(const QString &path, const QList<TComPortInfo> &por
 // port of the same vendor, product and serial number (one only: two alike are no
 // identity). Empty when it is not there.
 QString FindPortOf(const TPortIdentity &id, const QList<TComPortInfo> &ports);
+// The same among the machine's ports now (listed only for a USB identity).
+QString FindPortOf(const TPortIdentity &id);
 
 // The serial ports of the machine with their by-id names, then the extra paths the
 // program was given.

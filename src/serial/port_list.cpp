@@ -131,6 +131,11 @@ QString FindPortOf(const TPortIdentity &id, const QList<TComPortInfo> &ports)
     return devices.size() == 1 ? found : QString();
 }
 
+QString FindPortOf(const TPortIdentity &id)
+{
+    return FindPortOf(id, id.Name.isEmpty() && !id.IsEmpty() ? ListComPortInfos() : QList<TComPortInfo>());
+}
+
 QList<TComPortInfo> ArrangeComPorts(QList<TComPortInfo> system, const QStringList &extra, const QString &byIdDir)
 {
     std::sort(system.begin(), system.end(),

@@ -518,8 +518,7 @@ void TFDevSel::RestorePrevious()
     // PortIdentityOf). A bare terminal number may be another program's by now; the
     // user searches again.
     QString path = searched_.contains(previous_.PortName) ? previous_.PortName : QString();
-    if (path.isEmpty() && !previous_.Id.IsEmpty())
-        path = FindPortOf(previous_.Id, previous_.Id.Name.isEmpty() ? ListComPortInfos() : QList<TComPortInfo>());
+    if (path.isEmpty()) path = FindPortOf(previous_.Id);
     if (path.isEmpty()) return;
     DUT->PortName = path;
     DUT->Baud = previous_.Baud;

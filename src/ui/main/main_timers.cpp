@@ -158,8 +158,7 @@ bool TFMain::ReopenLostPort()
     if (PortBusy) return false;
     // A port without an identity of its own stays closed: the user searches again.
     if (reconnectId_.IsEmpty()) return false;
-    const QString path = FindPortOf(reconnectId_, reconnectId_.Name.isEmpty() ? ListComPortInfos()
-                                                                               : QList<TComPortInfo>());
+    const QString path = FindPortOf(reconnectId_);
     if (path.isEmpty()) return false;
     TimerExch->stop();  // opening waits; no tick may start meanwhile
     const bool open = OpenPort(path, DUT->Baud) == 0;
