@@ -193,7 +193,7 @@ int main(int argc, char **argv)
         // --json may stand after the fault that stopped the parsing.
         SetJsonFailures(cl.opt.json || app.arguments().mid(1).contains(QStringLiteral("--json")));
         ReportFailure(e.code, e.text, cl.def ? cl.def->name : QString());
-        if (e.syntax) PrintErr(QString::fromLatin1(kUsageLine));
+        if (e.syntax) PrintErr(QStringLiteral("fls-cli: ") + QString::fromLatin1(kUsageLine));
         return exitUsage;
     }
 

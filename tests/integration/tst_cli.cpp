@@ -322,6 +322,8 @@ private slots:
         QVERIFY(!r.crashed);
         QVERIFY2(r.exitCode == code, qPrintable(r.err));
         QCOMPARE(r.err.split(QLatin1Char('\n')).first(), err);
+        for (const QString &line : r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))  // the usage line too
+            QVERIFY2(line.startsWith(QStringLiteral("fls-cli: ")), qPrintable(line));
         QVERIFY2(r.out.contains(outHas), qPrintable(r.out));
         if (code == 0) {  // a help in English has no Russian word left
             bool cyrillic = false;
