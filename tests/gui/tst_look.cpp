@@ -279,8 +279,8 @@ private slots:
         rig.destroyForms();
     }
 
-    // Before a sensor is read the General page shows no settings (nothing to mistake
-    // for a reading) and saves nothing; once read, the sensor's own values.
+    // Before a sensor is read the General page shows no settings and no level (nothing
+    // to mistake for a reading) and saves nothing; once read, the sensor's own values.
     void generalShowsSettingsOnlyOnceRead()
     {
         GuiRig rig;
@@ -290,9 +290,12 @@ private slots:
         auto shown = [g] {
             return QStringList{g->ComboComPortSpeed->currentText(), g->ComboOutMode->currentText(),
                                g->BCTBOutInterval->text(), g->BCTBAverageInterval->text(),
-                               g->BCTBOutFreqMax->text(), g->BCTBDUTAddr->text()};
+                               g->BCTBOutFreqMax->text(), g->BCTBDUTAddr->text(),
+                               g->LbLevelProc->text(), g->LbGnrlRawFreq->text()};
         };
-        QCOMPARE(shown(), QStringList(6, QString()));
+        QCOMPARE(shown(), QStringList(8, QString()));
+        auto *t = static_cast<TarirPage *>(FMain->Page(pgTarir));  // its level panel neither
+        QCOMPARE((QStringList{t->LbLevelProcTarir->text(), t->LbTarirRawFreq->text()}), QStringList(2, QString()));
         click(g->MBtnParamSave);
         QVERIFY(rig.sim.requests().isEmpty());
 
@@ -300,8 +303,10 @@ private slots:
         QTRY_COMPARE(g->ComboComPortSpeed->currentText(), QStringLiteral("19200"));
         const QStringList read = shown();
         QCOMPARE(read[1], g->ComboOutMode->itemText(DUT->OutMode));
-        QCOMPARE(read.mid(2), (QStringList{QString::number(DUT->OutInterval), QString::number(DUT->FilterSec),
-                                           QString::number(DUT->FreqOutMax), QString::number(DUT->Address)}));
+        QCOMPARE(read.mid(2, 4), (QStringList{QString::number(DUT->OutInterval), QString::number(DUT->FilterSec),
+                                              QString::number(DUT->FreqOutMax), QString::number(DUT->Address)}));
+        QTRY_VERIFY(g->LbLevelProc->text().endsWith(QLatin1Char('%')));  // the level once polled
+        QVERIFY(g->LbGnrlRawFreq->text().startsWith(QString::number(DUT->RawFreq)));
         rig.destroyForms();
     }
 

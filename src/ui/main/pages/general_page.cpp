@@ -194,9 +194,10 @@ void GeneralPage::BuildContent()
     // Right column: the level.
     GbLevel = MakeGroup(QString(), "GbLevel", content);
     LbGnrlRawFreq = MakeLabel(QString(), "LbGnrlRawFreq");
-    LbLevelProc = MakeLabel(QStringLiteral("0%"), "LbLevelProc");
+    LbLevelProc = MakeLabel(QString(), "LbLevelProc");  // empty until a level is read
     for (QLabel *l : {LbGnrlRawFreq, LbLevelProc}) {
         l->setFont(Style::font(kLabelPx, true));
+        l->setMinimumHeight(l->fontMetrics().height());  // the bar keeps its place while they are empty
         l->setAlignment(Qt::AlignCenter);
         SetLabelColor(l, Style::clLevelStableText);
     }
@@ -254,7 +255,12 @@ void GeneralPage::Retext()
     ChBFreqPull->setCaption(msg_mf_pull_on_off());
     MBtnParamSave->setCaption(msg_mf_new_addr_write());
     GbLevel->setTitle(tr("Уровень"));
-    LbGnrlRawFreq->setText(QString::number(rawFreqShown_) + msg_mfsc_hz());
+    ShowRawFreq();
+}
+
+void GeneralPage::ShowRawFreq()
+{
+    LbGnrlRawFreq->setText(rawFreqShown_ < 0 ? QString() : QString::number(rawFreqShown_) + msg_mfsc_hz());
 }
 
 void GeneralPage::ShowLiveTexts()
@@ -526,9 +532,10 @@ void GeneralPage::ClearReadings()
     Chart1->clear();
     SetLabelColor(LbLevelProc, Style::clLevelStableText);
     SetLabelColor(LbGnrlRawFreq, Style::clLevelStableText);
-    LbLevelProc->setText(QStringLiteral("0%"));
-    rawFreqShown_ = 0;
-    LbGnrlRawFreq->setText(QString::number(rawFreqShown_) + msg_mfsc_hz());
+    // Nothing measured: no level and no frequency, rather than a zero that looks like one.
+    LbLevelProc->clear();
+    rawFreqShown_ = -1;
+    ShowRawFreq();
     LbSerNum->setText(QStringLiteral("S/n:"));
     LbFwVer->setText(QStringLiteral("Fw:"));
     // No sensor: its settings are no longer shown.
@@ -548,7 +555,7 @@ void GeneralPage::ShowGeneralLevel()
     LbLevelProc->setText(QString::number(p) + QLatin1Char('%'));
     SetLabelColor(LbGnrlRawFreq, text);
     rawFreqShown_ = DUT->RawFreq;
-    LbGnrlRawFreq->setText(QString::number(rawFreqShown_) + msg_mfsc_hz());
+    ShowRawFreq();
 }
 
 QString GeneralPage::PasswordText() const { return EdDUTPwd->text(); }

@@ -110,6 +110,7 @@ private:
     void ReadIdentity();
     // Level bar, percent and raw frequency from DUT.
     void ShowGeneralLevel();
+    void ShowRawFreq();  // empty while none was read
     void SetReadingsColor(const QColor &c);
     void SetLiveLabels(const QString &levelN, const QString &freqF, const QString &tempT);
     // The three readings' labels in the current language (see liveShown_).
@@ -122,5 +123,5 @@ private:
     bool liveShown_ = false;  // the readings labels hold values read from the sensor
     QString (*addrPrefix_)() = nullptr;
     int addrShown_ = 0;
-    qint32 rawFreqShown_ = 0;
+    qint32 rawFreqShown_ = -1;  // -1: none read
 };

@@ -90,7 +90,7 @@ void TarirPage::Retext()
     ChBoxUseTarTbl->setToolTip(tr("Датчик не сообщает этот признак: флажок показывает значение, последним записанное в датчик"));
     BCPTarirCurve->setTitle(tr("График таблицы"));
     BCPLevelTarir->setTitle(tr("Уровень"));
-    LbTarirRawFreq->setText(QString::number(lastRaw_) + msg_mfsc_hz());
+    if (lastRaw_ >= 0) LbTarirRawFreq->setText(QString::number(lastRaw_) + msg_mfsc_hz());
     // The next choice builds the dialogs in the current language (Qt's own texts of a
     // dialog, its side bar among them, are not written again).
     delete SDTarTblExport;
@@ -249,9 +249,10 @@ void TarirPage::BuildContent()
     // The live level.
     BCPLevelTarir = MakeGroup(QString(), "BCPLevelTarir", content);
     LbTarirRawFreq = MakeLabel(QString(), "LbTarirRawFreq");
-    LbLevelProcTarir = MakeLabel(QStringLiteral("0%"), "LbLevelProcTarir");
+    LbLevelProcTarir = MakeLabel(QString(), "LbLevelProcTarir");  // empty until a level is read
     for (QLabel *l : {LbTarirRawFreq, LbLevelProcTarir}) {
         l->setFont(Style::font(kLabelPx, true));
+        l->setMinimumHeight(l->fontMetrics().height());  // the bar keeps its place while they are empty
         l->setAlignment(Qt::AlignCenter);
         SetLabelColor(l, Style::clLevelUnstable);
     }

@@ -118,5 +118,5 @@ private:
     bool liveOk_ = false;     // the last read of the raw frequency answered: the level shown is live
     // The level codes of a tank between its calibration points.
     static constexpr quint16 kLevelMin = 30, kLevelMax = 4095;
-    quint32 lastRaw_ = 0;     // the raw frequency last shown
+    qint64 lastRaw_ = -1;     // the raw frequency last shown; -1: none yet
 };
