@@ -251,6 +251,29 @@ private slots:
         rig.destroyForms();
     }
 
+    // The status line at the smallest window: a short message on one line at its
+    // size; the longest the table write gives (its rule named) whole, on two lines.
+    void statusLineHoldsLongMessages()
+    {
+        GuiRig rig;
+        rig.createForms();
+        FMain->resize(FMain->minimumSize());
+        QCoreApplication::processEvents();
+        QLabel *line = FMain->LbStatusBar;
+        const int onePx = line->font().pixelSize();
+        FMain->StatMsg(skError, QStringLiteral("Тарировочная таблица содержит ошибки: "
+                                               "Строка 128, столбец 2: значение ДУТ должно возрастать"));
+        QVERIFY(line->wordWrap());
+        const QRect need = line->fontMetrics().boundingRect(line->contentsRect(), Qt::TextWordWrap, line->text());
+        QVERIFY2(need.height() <= line->contentsRect().height() && need.width() <= line->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 x %2 in %3 x %4").arg(need.width()).arg(need.height())
+                                .arg(line->contentsRect().width()).arg(line->contentsRect().height())));
+        FMain->StatMsg(skInfo, QStringLiteral("Строка добавлена"));
+        QVERIFY(!line->wordWrap());
+        QCOMPARE(line->font().pixelSize(), onePx);
+        rig.destroyForms();
+    }
+
     // A larger window: the General page uses the room up to its right edge, as the
     // Tarir page does.
     void pagesGrowWithTheWindow_data()

@@ -58,7 +58,8 @@ constexpr int kBottomHeight = 33;
 constexpr int kMenuButtonWidth = 174;
 constexpr int kMenuButtonHeight = 40;
 constexpr int kMenuPitch = 42;
-constexpr int kStatusTextWidth = 530;
+constexpr int kStatusPx = 16;          // the status line's text
+constexpr int kStatusTwoLinePx = 13;   // the same on two lines
 
 const QColor clPanBorder{200, 200, 200};
 const QColor clPanLight{232, 232, 232};  // title bar and status line
@@ -326,7 +327,7 @@ void TFMain::BuildStatusLine()
 
     LbStatusBar = new QLabel(PanBottom);
     LbStatusBar->setObjectName(QStringLiteral("LbStatusBar"));
-    LbStatusBar->setFont(Style::font(16));
+    LbStatusBar->setFont(Style::font(kStatusPx));
     LbStatusBar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // A click lists the last messages; any key or button press is the user's next action.
     LbStatusBar->setCursor(Qt::PointingHandCursor);
@@ -413,7 +414,23 @@ void TFMain::LayoutStatusLine()
     ImgStatusBar->move(6, (h - 24) / 2);
     const int textLeft = ImgStatusBar->x() + 24 + 6;
     const int room = LbStatusBar1->x() - 8 - textLeft;
-    LbStatusBar->setGeometry(textLeft, 0, qMax(0, qMin(kStatusTextWidth, room)), h);
+    LbStatusBar->setGeometry(textLeft, 0, qMax(0, room), h);
+    FitStatusText();
+}
+
+void TFMain::FitStatusText()
+{
+    // One line at the line's own size; a text too long for it goes on two lines in a
+    // smaller size when they hold it. Longer still, it is cut, and the tooltip has it all.
+    const QString text = LbStatusBar->text();
+    const QFont one = Style::font(kStatusPx);
+    const QFont two = Style::font(kStatusTwoLinePx);
+    const int w = LbStatusBar->width();
+    const bool wrap = QFontMetrics(one).horizontalAdvance(text) > w &&
+                      QFontMetrics(two).boundingRect(QRect(0, 0, w, 1000), Qt::TextWordWrap, text).height() <=
+                          LbStatusBar->height();
+    LbStatusBar->setFont(wrap ? two : one);
+    LbStatusBar->setWordWrap(wrap);
 }
 
 // ---------------------------------------------------------------- show and close
@@ -543,7 +560,8 @@ void TFMain::StatMsg(int kind, const QString &text)
     StatusCountdown = 0;
     ImgStatusBar->setImageIndex(statusIcon_);
     LbStatusBar->setText(text);
-    // A text longer than the line is cut on the screen: the whole of it is the tooltip.
+    FitStatusText();
+    // A text longer than the line's two lines is cut on the screen: the whole of it is the tooltip.
     LbStatusBar->setToolTip(text);
     if (!text.isEmpty() && (statusHistory_.isEmpty() || statusHistory_.constLast().text != text)) {
         statusHistory_.append({QTime::currentTime(), kind, text});

@@ -240,6 +240,7 @@ private:
     void AddPage(NotebookPage *page);
     void BuildPageMenu();
     void LayoutStatusLine();
+    void FitStatusText();
     // The shell's texts in the current language: title bar, tooltips, menu captions.
     void Retext();
     // The menu font: 19 px, a step smaller until the longest caption fits.
