@@ -47,7 +47,12 @@ trap cleanup EXIT
 # A free X display.
 N=${SHOT_DISPLAY:-91}
 while [ -e /tmp/.X11-unix/X$N ] || [ -e /tmp/.X$N-lock ]; do N=$((N + 1)); done
-Xvfb :$N -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# SHOT_SCALE=1.5 (or 2): the whole run at that interface scale (QT_SCALE_FACTOR); the
+# positions below stay in the window's own units and are scaled for the clicks.
+SHOT_SCALE=${SHOT_SCALE:-1}
+S10=$(awk "BEGIN { print int(${SHOT_SCALE} * 10 + 0.5) }")
+[ "$S10" != 10 ] && export QT_SCALE_FACTOR=$SHOT_SCALE
+Xvfb :$N -screen 0 $((1280 * S10 / 10))x$((800 * S10 / 10))x24 -nolisten tcp >/dev/null 2>&1 &
 PIDS+=($!)
 export DISPLAY=:$N
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
@@ -115,11 +120,13 @@ sleep 0.5
 
 WIN=$(xdotool search --name 'FLS PALMIR' | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$WIN")"   # X Y WIDTH HEIGHT
-MX=$X MY=$Y MW=$WIDTH MH=$HEIGHT
+PW=$WIDTH PH=$HEIGHT                                  # on the screen
+MX=$X MY=$Y MW=$((PW * 10 / S10)) MH=$((PH * 10 / S10))  # the window's own units
 
 # Clicks at window-relative positions (no --sync: there is no window manager).
-click() { xdotool mousemove $((MX + $1)) $((MY + $2)); sleep 0.15; xdotool click 1; sleep "${3:-0.4}"; }
-shot() { import -window root -crop "${MW}x${MH}+${MX}+${MY}" +repage "$OUT_DIR/$1"; }
+at() { xdotool mousemove $((MX + $1 * S10 / 10)) $((MY + $2 * S10 / 10)); }
+click() { at "$1" "$2"; sleep 0.15; xdotool click 1; sleep "${3:-0.4}"; }
+shot() { import -window root -crop "${PW}x${PH}+${MX}+${MY}" +repage "$OUT_DIR/$1"; }
 
 # Layout of the main window (see src/ui/main): page area from (188, 50), the sensor
 # selection button at its top left; the dialogs centred over the window.
@@ -144,14 +151,14 @@ pick_port_from_end() {
 #    and 5 collide at 19200) on the preselected demo bus.
 click $DEVSEL_X $DEVSEL_Y 1
 click $SEARCH_X $SEARCH_Y 5
-xdotool mousemove $((MX + LINE_X)) $((MY + $(line_y 0))); sleep 0.3
+at $LINE_X "$(line_y 0)"; sleep 0.3
 shot devsel.png
 
 # 2. Select the tour's tank (first line, 9600 baud); check the password; let it poll.
 click $LINE_X "$(line_y 0)" 1.5
 # "Проверить" of the password group (the demo sensor's password is the initial "0000").
 click 383 274 0.5
-xdotool mousemove $((MX + 600)) $((MY + 560)); sleep 3
+at 600 560; sleep 3
 shot general.png
 
 # 2a. The Calibration page of the filling tank (both points calibrated), then the Tarir
@@ -164,7 +171,7 @@ click 796 98 3
 # Two rows appended from the live level: the tank is filled on above the table's end.
 click 581 188 2.5
 click 581 188 1
-xdotool mousemove $((MX + 600)) $((MY + 560)); sleep 2
+at 600 560; sleep 2
 shot tarir.png
 
 # 2a'. The table in files and on paper: "Экспорт в файл" into a workbook (typed into the
@@ -186,7 +193,7 @@ xdotool key Escape; sleep 0.8
 
 # 2a''. The same page in English ("EN" in the title bar), then back to Russian.
 click 790 28 1.5
-xdotool mousemove $((MX + 600)) $((MY + 560)); sleep 1.5
+at 600 560; sleep 1.5
 shot tarir-en.png
 click 790 28 1.5
 
@@ -225,12 +232,12 @@ click $DEVSEL_X $DEVSEL_Y 1
 pick_port_from_end 0
 click $SEARCH_X $SEARCH_Y 2
 click $COMBO_X $COMBO_Y 0.5
-xdotool mousemove $((MX + LINE_X)) $((MY + $(line_y 0))); sleep 0.3
+at $LINE_X "$(line_y 0)"; sleep 0.3
 shot devsel-byid.png
 xdotool key Escape; sleep 0.3
 pick_port_from_end 1
 click $SEARCH_X $SEARCH_Y 2
-xdotool mousemove $((MX + LINE_X)) $((MY + $(line_y 0))); sleep 0.3
+at $LINE_X "$(line_y 0)"; sleep 0.3
 shot devsel-115200.png
 xdotool key Escape; sleep 1.5
 
@@ -253,7 +260,7 @@ click $DEVSEL_X $DEVSEL_Y 1
 pick_port_from_end 1
 click $SEARCH_X $SEARCH_Y 2
 click $LINE_X "$(line_y 0)" 1.5
-xdotool mousemove $((MX + 600)) $((MY + 560)); sleep 2.5   # the General page polls
+at 600 560; sleep 2.5   # the General page polls
 exec 4>&-
 kill "$SIM2_PID"; sleep 0.3; rm -f "$USB_PORT" "$BYID_PORT"
 sleep 2.5
