@@ -38,8 +38,7 @@
 using namespace FormKit;
 
 namespace {
-// The selector's picture and the gap before its caption.
-constexpr int kSelectorIndent = 34;
+constexpr int kSelectorIndent = 26 + 2;  // the picture's room and the caption's right margin
 }  // namespace
 
 TarirPage::TarirPage(TFMain &main)
@@ -72,12 +71,17 @@ void TarirPage::Retext()
     // The selector shows the live N and F once there are any.
     ChBoxTarirLevelN->setCaption(liveShown_ ? msg_dutcmd_leveln() + QString::number(live_.N) : msg_tar_level());
     ChBoxTarirFreqF->setCaption(liveShown_ ? msg_dutcmd_freqf() + QString::number(live_.F) : msg_tar_freq());
-    // Room for the widest readings in this language, "Уровень (N) : 4095" and
-    // "Частота (F) : 65535", beside the selector's picture.
+    // Room for the widest readings in this language beside the selector's picture: N
+    // reaches 6000 (a frequency far below the empty tank's) and F the frequency
+    // maximum plus 100, 2147 at most.
     const QFontMetrics fm(Style::font(kLabelPx, true));
-    const int widest = qMax(fm.horizontalAdvance(msg_dutcmd_leveln() + QStringLiteral("4095")),
-                            fm.horizontalAdvance(msg_dutcmd_freqf() + QStringLiteral("65535")));
-    for (TMyChBox *box : {ChBoxTarirLevelN, ChBoxTarirFreqF}) box->setFixedWidth(qMax(185, widest + kSelectorIndent));
+    const int widest = qMax(fm.horizontalAdvance(msg_dutcmd_leveln() + QStringLiteral("6000")),
+                            fm.horizontalAdvance(msg_dutcmd_freqf() + QStringLiteral("2147")));
+    const int boxWidth = qMax(185, widest + kSelectorIndent);
+    for (TMyChBox *box : {ChBoxTarirLevelN, ChBoxTarirFreqF}) box->setFixedWidth(boxWidth);
+    // The panel holds them whole, its frame beside them.
+    const QMargins frame = BCPTarirBtn->contentsMargins();
+    BCPTarirBtn->setFixedWidth(qMax(205, boxWidth + frame.left() + frame.right()));
     LbTarirStep->setText(tr("Шаг тарировки, л"));
     MBtnTarirAdd->setCaption(msg_tar_add_line());
     MBtnClearTarTblPC->setCaption(msg_tar_clear_pc());
@@ -196,7 +200,6 @@ void TarirPage::BuildContent()
         v->addWidget(MBtnTarirAdd);
         v->addWidget(MBtnClearTarTblPC);
     }
-    BCPTarirBtn->setFixedWidth(205);
 
     // The table in the sensor.
     BCPTarirDut = MakeGroup(QString(), "BCPTarirDut", content);
@@ -211,7 +214,7 @@ void TarirPage::BuildContent()
     BCPUseTarTbl = new QWidget(BCPTarirDut);
     BCPUseTarTbl->setObjectName(QStringLiteral("BCPUseTarTbl"));
     ChBoxUseTarTbl = MakeCheckBox(QString(), "ChBoxUseTarTbl",
-                                  BCPUseTarTbl, 185);
+                                  BCPUseTarTbl, 180);
     ChBoxUseTarTbl->setFixedHeight(58);
     ChBoxUseTarTbl->setCaptionFont(Style::font(13));
     ChBoxUseTarTbl->mlbl->setWordWrap(true);
@@ -232,7 +235,7 @@ void TarirPage::BuildContent()
         v->addWidget(MBtnClearTarTblDUT);
         v->addWidget(BCPUseTarTbl);
     }
-    BCPTarirDut->setFixedWidth(205);
+    BCPTarirDut->setFixedWidth(200);
 
     // The curve.
     BCPTarirCurve = MakeGroup(QString(), "BCPTarirCurve", content);
