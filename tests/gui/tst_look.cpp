@@ -5,11 +5,9 @@
 
 #include "UDUTCmd.h"
 
-#include "controls/ActiveLabel.h"
 #include "controls/BCTrackbarUpdown.h"
 #include "controls/FlatPanel.h"
 #include "controls/MyBCP.h"
-#include "controls/MyChBox.h"
 #include "controls/group_panel.h"
 #include "controls/style.h"
 #include "controls/tarir_grid.h"
@@ -273,29 +271,6 @@ private slots:
         FMain->StatMsg(skInfo, QStringLiteral("Строка добавлена"));
         QVERIFY(!line->wordWrap());
         QCOMPARE(line->font().pixelSize(), onePx);
-        rig.destroyForms();
-    }
-
-    // The Tarir page's two selectors, with the widest readings, stand inside their
-    // panel's frame, in Russian and in English.
-    void tarirSelectorsInsideTheirPanel()
-    {
-        GuiRig rig;
-        rig.createForms();
-        FMain->NB1->setCurrentIndex(pgTarir);
-        auto *t = static_cast<TarirPage *>(FMain->Page(pgTarir));
-        for (int language = 0; language < 2; ++language) {
-            if (language == 1) click(FMain->LbChangeLang);
-            QCoreApplication::processEvents();
-            const QRect inside = t->BCPTarirBtn->contentsRect();
-            for (TMyChBox *box : {t->ChBoxTarirLevelN, t->ChBoxTarirFreqF}) {
-                const QRect at(box->mapTo(t->BCPTarirBtn, QPoint(0, 0)), box->size());
-                QVERIFY2(inside.contains(at), qPrintable(QStringLiteral("%1 at %2..%3 in %4..%5")
-                                                             .arg(box->objectName()).arg(at.left()).arg(at.right())
-                                                             .arg(inside.left()).arg(inside.right())));
-            }
-        }
-        click(FMain->LbChangeLang);
         rig.destroyForms();
     }
 

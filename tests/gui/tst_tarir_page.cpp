@@ -9,6 +9,7 @@
 #include "level_percent.h"
 #include "uresstr.h"
 
+#include "controls/group_panel.h"
 #include "controls/BCTrackbarUpdown.h"
 #include "controls/FlashProgressBar.h"
 #include "controls/MyBCP.h"
@@ -207,19 +208,28 @@ private slots:
         refused(QStringLiteral("Строка не добавлена: нет текущих показаний датчика"));
     }
 
-    // The selector shows the widest readings whole, in both languages.
+    // The selector shows the widest readings whole (N reaches 6000, F the frequency
+    // maximum plus 100, 2147), inside its panel's frame, in both languages.
     void selectorCaptionsFit()
     {
         GuiRig rig;
         rig.createForms();
         TarirPage *p = page();
+        FMain->NB1->setCurrentIndex(pgTarir);
         for (const char *lang : {"RU", "EN"}) {
             TLanguage::Apply(QString::fromLatin1(lang));
+            QCoreApplication::processEvents();
+            const QRect inside = p->BCPTarirBtn->contentsRect();
             for (TMyChBox *box : {p->ChBoxTarirLevelN, p->ChBoxTarirFreqF}) {
-                box->setCaption((box == p->ChBoxTarirLevelN ? msg_dutcmd_leveln() + QStringLiteral("4095")
-                                                             : msg_dutcmd_freqf() + QStringLiteral("65535")));
+                box->setCaption((box == p->ChBoxTarirLevelN ? msg_dutcmd_leveln() + QStringLiteral("6000")
+                                                             : msg_dutcmd_freqf() + QStringLiteral("2147")));
                 QLabel *l = box->mlbl;
                 QVERIFY2(l->x() + l->sizeHint().width() <= box->width(), qPrintable(QString::fromLatin1(lang) + l->text()));
+                const QRect at(box->mapTo(p->BCPTarirBtn, QPoint(0, 0)), box->size());
+                QVERIFY2(inside.contains(at), qPrintable(QStringLiteral("%1 %2 at %3..%4 in %5..%6")
+                                                             .arg(QString::fromLatin1(lang), box->objectName())
+                                                             .arg(at.left()).arg(at.right())
+                                                             .arg(inside.left()).arg(inside.right())));
             }
         }
         TLanguage::Apply(QStringLiteral("RU"));
