@@ -36,6 +36,8 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <QValueAxis>
+#include <QChart>
 #include <QTimer>
 
 namespace {
@@ -676,6 +678,25 @@ private slots:
         QCOMPARE(*c.LiveVolume(), 5.0);
         c.SetLiveValue(50);
         QVERIFY(!c.LiveVolume().has_value());
+    }
+
+    // Four-digit values close together in the narrowest chart: the labels along the
+    // bottom get room for a whole value each (Qt cuts a label it cannot fit to "23...").
+    void curveLabelsStandWhole()
+    {
+        TarirCurve c;
+        c.resize(250, 150);
+        c.show();
+        c.SetRows({{"0", "2344"}, {"5", "2352"}});
+        c.SetLiveValue(2366);
+        QCoreApplication::processEvents();
+        auto *x = qobject_cast<QValueAxis *>(c.chart()->axes(Qt::Horizontal).constFirst());
+        QVERIFY(x);
+        const double apart = c.chart()->plotArea().width() / (x->tickCount() - 1);
+        const int widest = QFontMetrics(x->labelsFont()).horizontalAdvance(QString::number(int(x->max())));
+        QVERIFY2(apart >= widest + 4, qPrintable(QStringLiteral("%1 ticks %2 px apart for %3 px labels")
+                                                      .arg(x->tickCount()).arg(apart).arg(widest)));
+        QVERIFY(x->min() <= 2344 && x->max() >= 2366);
     }
 };
 

@@ -85,6 +85,12 @@ void TarirCurve::Retext()
     y_->setTitleText(msg_tar_value());
 }
 
+void TarirCurve::resizeEvent(QResizeEvent *e)
+{
+    QChartView::resizeEvent(e);
+    UpdateAxes();  // the room for the value labels changed
+}
+
 void TarirCurve::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::LanguageChange) Retext();
@@ -161,7 +167,13 @@ void TarirCurve::UpdateAxes()
     }
     if (x1 - x0 < 10) x1 = x0 + 10;
     if (y1 - y0 < 10) y1 = y0 + 10;
-    const double sx = niceStep(x1 - x0, 5), sy = niceStep(y1 - y0, 5);
+    // As many value labels along the bottom as stand whole side by side: four-digit
+    // values in a narrow chart take fewer, wider steps.
+    const QFontMetrics fm(x_->labelsFont());
+    const int label = fm.horizontalAdvance(QString::number(qint64(std::max(std::abs(x0), std::abs(x1))))) + 14;
+    const double plot = chart()->plotArea().width() > 0 ? chart()->plotArea().width() : width() - 70;
+    const int across = std::clamp(int(plot / label) - 1, 2, 5);
+    const double sx = niceStep(x1 - x0, across), sy = niceStep(y1 - y0, 5);
     x0 = std::floor(x0 / sx) * sx;
     x1 = std::ceil(x1 / sx) * sx;
     y1 = std::ceil(y1 / sy) * sy;

@@ -214,7 +214,7 @@ void TarirPage::BuildContent()
     BCPUseTarTbl = new QWidget(BCPTarirDut);
     BCPUseTarTbl->setObjectName(QStringLiteral("BCPUseTarTbl"));
     ChBoxUseTarTbl = MakeCheckBox(QString(), "ChBoxUseTarTbl",
-                                  BCPUseTarTbl, 180);
+                                  BCPUseTarTbl, 185);
     ChBoxUseTarTbl->setFixedHeight(58);
     ChBoxUseTarTbl->setCaptionFont(Style::font(13));
     ChBoxUseTarTbl->mlbl->setWordWrap(true);
@@ -235,7 +235,7 @@ void TarirPage::BuildContent()
         v->addWidget(MBtnClearTarTblDUT);
         v->addWidget(BCPUseTarTbl);
     }
-    BCPTarirDut->setFixedWidth(200);
+    BCPTarirDut->setFixedWidth(205);
 
     // The curve.
     BCPTarirCurve = MakeGroup(QString(), "BCPTarirCurve", content);
@@ -275,7 +275,7 @@ void TarirPage::BuildContent()
     // The grid on the left; beside it the two groups of commands, and below them the
     // curve and the level: it fits the window of the first start.
     auto *commands = new QHBoxLayout;
-    commands->setSpacing(10);
+    commands->setSpacing(6);
     commands->addWidget(BCPTarirBtn, 0, Qt::AlignTop);
     commands->addWidget(BCPTarirDut, 0, Qt::AlignTop);
     commands->addStretch(1);
