@@ -9,14 +9,25 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <QElapsedTimer>
+
 #include <csignal>
 #include <memory>
 #include <vector>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kPwd = QStringLiteral("FLS_PASSWORD=1234");
 const QString kMissing = QStringLiteral("/nonexistent/fls-line-tty");
+
+// The settings password prompt as the tool shows it (Russian, as runCli sets the locale).
+QString cli_prompt() { return QStringLiteral("Пароль для изменения настроек: "); }
 
 QList<QJsonObject> jsonLines(const QString &out)
 {
@@ -220,6 +231,59 @@ private slots:
         QVERIFY2(r.err.startsWith(QStringLiteral("fls-cli: ")) && r.err.contains(p), qPrintable(r.err));
         QCOMPARE(r.out, QString());
         QCOMPARE(line.received(), 0);
+    }
+
+    // On a terminal the settings password is asked for once, by the tool itself, and
+    // reaches every worker: each sensor takes the write.
+    void passwordAskedOnceOnATerminal()
+    {
+        Line line;
+        QVERIFY(line.start());
+        QList<QByteArray> argv{cliPath().toLocal8Bit()};
+        for (const QString &a : portArgs(line.ports()) + QStringList{"--address", "1", "set-interval", "9"})
+            argv << a.toLocal8Bit();
+        QList<QByteArray> envp;
+        for (const QString &kv : cliEnvironment().toStringList()) envp << kv.toLocal8Bit();
+        std::vector<char *> av, ev;
+        for (QByteArray &a : argv) av.push_back(a.data());
+        for (QByteArray &e : envp) ev.push_back(e.data());
+        av.push_back(nullptr);
+        ev.push_back(nullptr);
+
+        int master = -1;
+        const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            ::execve(av[0], av.data(), ev.data());
+            ::_exit(127);
+        }
+        // Everything the tool writes to its terminal, the password typed at the prompt.
+        const QByteArray prompt = cli_prompt().toUtf8();
+        QByteArray screen;
+        bool typed = false;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30000) {
+            // Typed once the prompt is shown and has turned the echo off (which also
+            // flushes anything typed before).
+            termios mode{};
+            if (!typed && screen.contains(prompt) && ::tcgetattr(master, &mode) == 0 && !(mode.c_lflag & ECHO)) {
+                QCOMPARE(::write(master, "1234\n", 5), ssize_t(5));
+                typed = true;
+            }
+            pollfd fd{master, POLLIN, 0};
+            if (::poll(&fd, 1, 20) <= 0) continue;
+            char buf[512];
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) break;  // the tool and its workers closed the terminal
+            screen.append(buf, int(n));
+        }
+        ::close(master);
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, screen.constData());
+        QCOMPARE(screen.count(prompt), 1);
+        for (const auto &sim : line.sims) QCOMPARE(sim->sensorField(1, QStringLiteral("output_interval")), QJsonValue(9));
     }
 
     // Ctrl+C or SIGTERM to the tool reaches every worker: a long search on each port
