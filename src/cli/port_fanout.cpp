@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -123,6 +124,9 @@ int RunOnPorts(const CommandLine &cl, const Secrets &secrets)
         w->proc.setArguments(cl.argsWithoutPorts + QStringList{QStringLiteral("--port"), port});
         w->proc.setProcessEnvironment(env);
         w->proc.setStandardInputFile(QProcess::nullDevice());
+        // A tool killed outright (SIGKILL) leaves no worker behind: each gets SIGTERM
+        // and stops as on Ctrl+C.
+        w->proc.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         Worker *raw = w.get();
         QObject::connect(&w->proc, &QProcess::finished, &loop, [&finish, raw] { finish(*raw); });
         QObject::connect(&w->proc, &QProcess::errorOccurred, &loop, [&finish, raw](QProcess::ProcessError e) {

@@ -104,24 +104,30 @@ private slots:
         QTest::addColumn<QStringList>("command");
         QTest::addColumn<bool>("json");
         QTest::addColumn<bool>("missing");
+        QTest::addColumn<bool>("portsLast");  // as --port=PATH after the command
         const QStringList read{"serial"}, write{"set-interval", "9"};
-        QTest::newRow("read, missing port") << read << false << true;
-        QTest::newRow("read, missing port, json") << read << true << true;
-        QTest::newRow("write, missing port") << write << false << true;
-        QTest::newRow("write, missing port, json") << write << true << true;
-        QTest::newRow("read, all good, json") << read << true << false;
-        QTest::newRow("write, all good") << write << false << false;
+        QTest::newRow("read, missing port") << read << false << true << false;
+        QTest::newRow("read, missing port, json") << read << true << true << false;
+        QTest::newRow("write, missing port") << write << false << true << false;
+        QTest::newRow("write, missing port, json") << write << true << true << false;
+        QTest::newRow("read, all good, json") << read << true << false << false;
+        QTest::newRow("write, all good") << write << false << false << false;
+        QTest::newRow("write, all good, --port=PATH last") << write << true << false << true;
     }
     void eachPortItsOwnResult()
     {
         QFETCH(QStringList, command);
         QFETCH(bool, json);
         QFETCH(bool, missing);
+        QFETCH(bool, portsLast);
         Line line;
         QVERIFY(line.start());
         QStringList ports = line.ports();
         if (missing) ports.insert(2, kMissing);  // between working ports
-        QStringList args = portArgs(ports) + QStringList{"--address", "1"} + command;
+        QStringList args = portsLast ? QStringList() : portArgs(ports);
+        args += QStringList{"--address", "1"} + command;
+        if (portsLast)
+            for (const QString &p : ports) args << QStringLiteral("--port=") + p;
         if (json) args << QStringLiteral("--json");
 
         const CliRun r = runCli(args, {kPwd});
