@@ -7,7 +7,8 @@
 //
 // Checked: a command line is either refused with a UsageError that has a message,
 // or gives the help or the version, or a command of the table with its job and valid global options
-// (a port, one of the five speeds, an address 0..255). Any other exception escapes
+// (a port, one of the five speeds, an address 0..255), and each of its ports with the
+// rest of the line parses to the same command (what a worker of several ports gets). Any other exception escapes
 // and is reported as a crash.
 #include "fuzz_support.h"
 
@@ -38,5 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(!cl.opt.port.isEmpty());
     FUZZ_CHECK(BaudIndex(cl.opt.baud) >= 0);
     FUZZ_CHECK(cl.opt.address >= 0 && cl.opt.address <= 255);
+    FUZZ_CHECK(cl.opt.ports.first() == cl.opt.port);
+    // What a worker of one port gets (several --port) is the same command line with
+    // that port alone.
+    for (const QString &port : cl.opt.ports) {
+        CommandLine one;
+        try {
+            ParseCommandLine(cl.argsWithoutPorts + QStringList{QStringLiteral("--port"), port}, one);
+        } catch (const UsageError &) {
+            FUZZ_CHECK(false);
+        }
+        FUZZ_CHECK(one.opt.ports == QStringList{port});
+        FUZZ_CHECK(one.def && one.def->name == cl.def->name);
+        FUZZ_CHECK(one.opt.baud == cl.opt.baud && one.opt.address == cl.opt.address);
+        FUZZ_CHECK(one.opt.json == cl.opt.json && one.opt.log == cl.opt.log);
+    }
     return 0;
 }

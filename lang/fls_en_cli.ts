@@ -514,10 +514,6 @@ starts with &quot;ru&quot;, English otherwise.</translation>
         <translation>Options:</translation>
     </message>
     <message>
-        <source>последовательный порт: путь устройства, например /dev/ttyUSB0, или псевдотерминал</source>
-        <translation>serial port: a device path such as /dev/ttyUSB0, or a pseudo-terminal</translation>
-    </message>
-    <message>
         <source>скорость линии: 9600 19200 38400 57600 115200 (по умолчанию 19200)</source>
         <translation>line speed, one of 9600 19200 38400 57600 115200 (default 19200)</translation>
     </message>
@@ -548,6 +544,36 @@ starts with &quot;ru&quot;, English otherwise.</translation>
     <message>
         <source>Поиск датчиков: %1 бод, адрес %2 (%3/%4)</source>
         <translation>Searching for sensors: %1 baud, address %2 (%3/%4)</translation>
+    </message>
+    <message>
+        <source>Процесс для порта завершился аварийно</source>
+        <translation>The worker process of the port ended abnormally</translation>
+    </message>
+    <message>
+        <source>Порт %1 указан дважды</source>
+        <translation>port %1 is given twice</translation>
+    </message>
+    <message>
+        <source>%1 --watch не выполняется на нескольких портах: запустите fls-cli для каждого порта отдельно</source>
+        <translation>%1 --watch does not run on several ports: start one fls-cli for each port</translation>
+    </message>
+    <message>
+        <source>%1 --out на нескольких портах записал бы один файл с каждого порта: укажите один --port</source>
+        <translation>%1 --out on several ports would write one file from every port: give one --port</translation>
+    </message>
+    <message>
+        <source>последовательный порт: путь устройства, например /dev/ttyUSB0, или псевдотерминал; можно повторить (см. ниже)</source>
+        <translation>serial port: a device path such as /dev/ttyUSB0, or a pseudo-terminal; may be repeated (see below)</translation>
+    </message>
+    <message>
+        <source>Несколько --port: команда выполняется на всех портах сразу, по процессу на порт.
+Результаты - в порядке портов, каждый под строкой &quot;== ПОРТ ==&quot; (с --json в каждом
+объекте &quot;port&quot;), сообщения - &quot;fls-cli: ПОРТ: ...&quot;. Код выхода 0, только если
+успешно на всех портах. live --watch и --out FILE - только с одним портом.</source>
+        <translation>Several --port: the command runs on all the ports at once, one process per port.
+Results come in the order of the ports, each under a line &quot;== PORT ==&quot; (with --json,
+&quot;port&quot; in every object), messages as &quot;fls-cli: PORT: ...&quot;. Exit status 0 only
+when every port succeeded. live --watch and --out FILE take one port only.</translation>
     </message>
 </context>
 </TS>

@@ -67,20 +67,30 @@ bool matchesOption(const QString &a, const QString &name)
 }
 
 // Takes the global options wherever they stand; the rest is the command and its arguments.
-QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help, bool &version)
+// `others` gets every argument but the --port options and their values.
+QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help, bool &version, QStringList &others)
 {
     QStringList rest;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
+        if (matchesOption(a, QStringLiteral("--port"))) {
+            const QString port = takeValue(args, i, QStringLiteral("--port"));
+            if (port.isEmpty()) throw UsageError(cli_needs_value().arg(QStringLiteral("--port")));
+            // Two workers on one port would disturb each other's exchanges.
+            if (opt.ports.contains(port)) throw UsageError(cli_port_twice().arg(port));
+            opt.ports << port;
+            if (opt.port.isEmpty()) opt.port = port;
+            continue;
+        }
+        others << a;
         if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             help = true;
-        } else if (matchesOption(a, QStringLiteral("--port"))) {
-            opt.port = takeValue(args, i, QStringLiteral("--port"));
-            if (opt.port.isEmpty()) throw UsageError(cli_needs_value().arg(QStringLiteral("--port")));
         } else if (matchesOption(a, QStringLiteral("--baud"))) {
             opt.baud = parseBaud(takeValue(args, i, QStringLiteral("--baud")));
+            if (!a.contains(QLatin1Char('='))) others << args[i];
         } else if (matchesOption(a, QStringLiteral("--address"))) {
             opt.address = int(parseNumber(takeValue(args, i, QStringLiteral("--address")), QStringLiteral("--address"), 0, 255));
+            if (!a.contains(QLatin1Char('='))) others << args[i];
         } else if (a == QLatin1String("--json")) {
             opt.json = true;
         } else if (a == QLatin1String("--log")) {
@@ -98,7 +108,7 @@ QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help
 
 void ParseCommandLine(const QStringList &args, CommandLine &cl)
 {
-    const QStringList rest = parseGlobals(args, cl.opt, cl.help, cl.version);
+    const QStringList rest = parseGlobals(args, cl.opt, cl.help, cl.version, cl.argsWithoutPorts);
 
     // The table after the options: a command may check its arguments against them.
     addReadCommands(cl.table);
@@ -123,6 +133,15 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl)
     cl.run = cl.def->prepare(rest.mid(1));
     // Checked before any secret is read and before the port opens: nothing is sent.
     if (cl.def->changesSensor && cl.opt.address == 255) throw UsageError(cli_address_needed().arg(cl.def->name), false, ErrCode::AddressNeeded);
+    if (cl.opt.ports.size() > 1 && !cl.def->offline) {
+        // Several ports: one worker per port, their output gathered. A watch never
+        // ends to be gathered, and one --out FILE would be written by every worker.
+        const QStringList commandArgs = rest.mid(1);
+        for (const QString &a : commandArgs) {
+            if (a == QLatin1String("--watch") && cl.def->synopsis.contains(a)) throw UsageError(cli_ports_watch().arg(cl.def->name), false);
+            if (matchesOption(a, QStringLiteral("--out")) && cl.def->synopsis.contains(QLatin1String("--out"))) throw UsageError(cli_ports_out().arg(cl.def->name), false);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- interruption
@@ -130,11 +149,13 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl)
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
+volatile std::sig_atomic_t g_signal = 0;
 int g_wakePipe[2] = {-1, -1};
 
-extern "C" void onInterrupt(int)
+extern "C" void onInterrupt(int sig)
 {
     g_interrupted = 1;
+    g_signal = sig;
     if (g_wakePipe[1] >= 0) {
         const char c = 1;
         [[maybe_unused]] const ssize_t n = ::write(g_wakePipe[1], &c, 1);
@@ -155,6 +176,10 @@ void InstallInterruptHandlers()
 }
 
 bool Interrupted() { return g_interrupted != 0; }
+
+int InterruptSignal() { return int(g_signal); }
+
+int InterruptWakeFd() { return g_wakePipe[0]; }
 
 void InterruptibleWait(int ms)
 {

@@ -36,6 +36,7 @@ inline constexpr const char *PortError = "port_error";          // not a serial 
 inline constexpr const char *Partial = "partial";               // a journal or table that came in part
 inline constexpr const char *NotFound = "not_found";            // search found nothing; no tarir table
 inline constexpr const char *Interrupted = "interrupted";       // stopped by SIGINT or SIGTERM
+inline constexpr const char *WorkerFailed = "worker_failed";    // several ports: a port's process did not start or crashed
 }  // namespace ErrCode
 
 // A usage error: message on stderr, exit 2, nothing sent. A syntax error also
@@ -52,7 +53,8 @@ public:
 };
 
 struct GlobalOptions {
-    QString port;
+    QString port;       // the port this process opens: the first --port
+    QStringList ports;  // every --port, in the order given; several: one worker process per port
     qint32 baud = 19200;
     int address = 255;
     bool json = false;
@@ -131,6 +133,7 @@ struct CommandLine {
     bool version = false;             // --version: likewise
     const CommandDef *def = nullptr;  // the command given
     CommandRun run;                   // its job, the arguments checked
+    QStringList argsWithoutPorts;     // the arguments less every --port and its value
 
     CommandLine() = default;
     CommandLine(const CommandLine &) = delete;
@@ -144,5 +147,10 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl);
 // closed properly; long-running commands (live --watch, search) stop on it.
 void InstallInterruptHandlers();
 bool Interrupted();
+// The signal that interrupted (SIGINT or SIGTERM, the last one), 0 before any.
+int InterruptSignal();
+// A descriptor that becomes readable on each interruption (read it empty); -1 without
+// the handlers.
+int InterruptWakeFd();
 // Waits up to ms with the event loop running; returns early on an interruption.
 void InterruptibleWait(int ms);

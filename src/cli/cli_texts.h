@@ -11,6 +11,7 @@
     inline QString name() { return QCoreApplication::translate("cli", text); }
 
 // Failures
+FLS_CLI_TEXT(cli_worker_failed,    QT_TRANSLATE_NOOP("cli", "Процесс для порта завершился аварийно"))
 FLS_CLI_TEXT(cli_no_valid_answer,  QT_TRANSLATE_NOOP("cli", "Нет правильного ответа от датчика"))
 FLS_CLI_TEXT(cli_settings_unread,  QT_TRANSLATE_NOOP("cli", "Не удалось прочитать настройки датчика"))
 FLS_CLI_TEXT(cli_port_missing,     QT_TRANSLATE_NOOP("cli", "Порт не найден"))
@@ -45,6 +46,9 @@ FLS_CLI_TEXT(cli_out_needs_file,   QT_TRANSLATE_NOOP("cli", "%1: после --ou
 FLS_CLI_TEXT(cli_unexpected_arg,   QT_TRANSLATE_NOOP("cli", "%1: лишний аргумент '%2'"))
 FLS_CLI_TEXT(cli_search_args,      QT_TRANSLATE_NOOP("cli", "search: без аргументов или --range FIRST LAST"))
 FLS_CLI_TEXT(cli_expected_one_of,  QT_TRANSLATE_NOOP("cli", "%1: нужно %2, дано '%3'"))
+FLS_CLI_TEXT(cli_port_twice,       QT_TRANSLATE_NOOP("cli", "Порт %1 указан дважды"))
+FLS_CLI_TEXT(cli_ports_watch,      QT_TRANSLATE_NOOP("cli", "%1 --watch не выполняется на нескольких портах: запустите fls-cli для каждого порта отдельно"))
+FLS_CLI_TEXT(cli_ports_out,        QT_TRANSLATE_NOOP("cli", "%1 --out на нескольких портах записал бы один файл с каждого порта: укажите один --port"))
 FLS_CLI_TEXT(cli_address_needed,   QT_TRANSLATE_NOOP("cli", "%1 изменяет датчик: укажите его адрес, --address 0..254 (адрес 255 приняли бы все датчики на линии); адреса датчиков показывает fls-cli search"))
 
 // Successes

@@ -1,11 +1,13 @@
 // fls-cli: the command-line companion of the configurator. One sensor operation per
 // run; human-readable output or one JSON object per result; exit code 0 only when
-// the sensor answered and accepted.
+// the sensor answered and accepted. Several --port: one worker process per port
+// (port_fanout.h).
 #include "cli_command.h"
 #include "cli_host.h"
 #include "cli_output.h"
 #include "cli_secrets.h"
 #include "cli_texts.h"
+#include "port_fanout.h"
 #include "uresstr.h"
 
 #include "UDUTCmd.h"
@@ -33,7 +35,7 @@ static void InitCatalogueResource()
 namespace {
 
 const char *const kUsageLine =
-    "Usage: fls-cli --port PATH [--baud 9600|19200|38400|57600|115200] [--address 0..255] [--json] [--log] "
+    "Usage: fls-cli --port PATH [--port PATH]... [--baud 9600|19200|38400|57600|115200] [--address 0..255] [--json] [--log] "
     "COMMAND [ARGS]";
 
 QString helpText(const char *text) { return QCoreApplication::translate("cli", text); }
@@ -45,7 +47,7 @@ void printHelp(const std::vector<CommandDef> &table)
     constexpr int kColumn = 30;
     QStringList out;
     out << QString::fromLatin1(kUsageLine) << QString() << QCoreApplication::translate("cli", "Параметры:")
-        << QStringLiteral("  --port PATH     ") + QCoreApplication::translate("cli", "последовательный порт: путь устройства, например /dev/ttyUSB0, или псевдотерминал")
+        << QStringLiteral("  --port PATH     ") + QCoreApplication::translate("cli", "последовательный порт: путь устройства, например /dev/ttyUSB0, или псевдотерминал; можно повторить (см. ниже)")
         << QStringLiteral("  --baud BAUD     ") + QCoreApplication::translate("cli", "скорость линии: 9600 19200 38400 57600 115200 (по умолчанию 19200)")
         << QStringLiteral("  --address N     ") + QCoreApplication::translate("cli", "сетевой адрес датчика, 0..255 (по умолчанию 255: любой датчик; только чтение)")
         << QStringLiteral("  --json          ") + QCoreApplication::translate("cli", "один компактный объект JSON на результат или ошибку, по одному в строке")
@@ -74,6 +76,10 @@ void printHelp(const std::vector<CommandDef> &table)
                                    "новый пароль change-password - из FLS_NEW_PASSWORD, мастер-пароль - из\n"
                                    "FLS_MASTER_PASSWORD. Если переменная не задана, а stdin - терминал, пароль\n"
                                    "запрашивается без эха."),
+          QT_TRANSLATE_NOOP("cli", "Несколько --port: команда выполняется на всех портах сразу, по процессу на порт.\n"
+                                   "Результаты - в порядке портов, каждый под строкой \"== ПОРТ ==\" (с --json в каждом\n"
+                                   "объекте \"port\"), сообщения - \"fls-cli: ПОРТ: ...\". Код выхода 0, только если\n"
+                                   "успешно на всех портах. live --watch и --out FILE - только с одним портом."),
           QT_TRANSLATE_NOOP("cli", "Код выхода: 0 датчик ответил и принял; 1 нет ответа, ошибочный ответ, отказ или\n"
                                    "порт не открывается (сообщение в stderr; с --json и объект с \"ok\": false в stdout);\n"
                                    "2 ошибка командной строки, ничего не отправлено."),
@@ -197,6 +203,7 @@ int main(int argc, char **argv)
         return exitUsage;
     }
 
+    if (cl.opt.ports.size() > 1 && !cl.def->offline) return RunOnPorts(cl, secrets);
     if (cl.def->offline) {
         CliHost host;
         CliContext ctx{opt, host, secrets, cl.def->name};
