@@ -72,3 +72,12 @@ FLS_RESSTR(msg_prof_apply_differs, QT_TRANSLATE_NOOP("uresstr", "датчик п
 FLS_RESSTR(msg_prof_write_failed,  QT_TRANSLATE_NOOP("uresstr", "%1: не записано: %2"))
 FLS_RESSTR(msg_prof_readback_failed, QT_TRANSLATE_NOOP("uresstr", "чтение обратно не удалось: %1"))
 FLS_RESSTR(msg_prof_equal,         QT_TRANSLATE_NOOP("uresstr", "Датчик совпадает с профилем"))
+
+// The Service page's profile buttons
+FLS_RESSTR(msg_prof_save,          QT_TRANSLATE_NOOP("uresstr", "Сохранить профиль"))
+FLS_RESSTR(msg_prof_apply,         QT_TRANSLATE_NOOP("uresstr", "Применить профиль"))
+FLS_RESSTR(msg_prof_saved,         QT_TRANSLATE_NOOP("uresstr", "Профиль датчика сохранен: %1"))
+FLS_RESSTR(msg_prof_save_err,      QT_TRANSLATE_NOOP("uresstr", "Не удалось записать файл профиля %1: %2"))
+// The long operations, as the data log names its pause
+FLS_RESSTR(msg_op_profile_read,    QT_TRANSLATE_NOOP("uresstr", "Чтение профиля датчика"))
+FLS_RESSTR(msg_op_profile_apply,   QT_TRANSLATE_NOOP("uresstr", "Применение профиля"))
