@@ -180,8 +180,8 @@
         <translation>Sensor profiles (*.json)</translation>
     </message>
     <message>
-        <source>калибровка и скорость</source>
-        <translation>calibration and speed</translation>
+        <source>с калибровкой и скоростью</source>
+        <translation>with calibration and speed</translation>
     </message>
 </context>
 <context>

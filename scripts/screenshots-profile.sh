@@ -59,7 +59,7 @@ shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$OUT_
 # profile row's two buttons at 238 + 20; the dialog (700 x 440) centred on the window.
 DLG_X=$(((WIDTH - 700) / 2)) DLG_Y=$(((HEIGHT - 440) / 2))
 click 98 241 1.5                 # the Service page
-click 289 307 1.5                # "Сохранить профиль": the file dialog
+click 299 307 1.5                # "Сохранить профиль": the file dialog
 xdotool type --delay 20 "$W/tank-1.json"; xdotool key Return; sleep 3
 xdotool mousemove $((X + 600)) $((Y + 560)); sleep 0.5
 shot profile-save.png
@@ -69,7 +69,7 @@ sim "set 1 output_mode 0"
 sim "set 1 filter_seconds 10"
 sim "set 1 freq_pull_up false"
 sim 'set 1 tarir {"lines": [[0,30],[100,900],[200,1800]]}'
-click 467 307 1.5                # "Применить профиль": the file dialog
+click 497 307 1.5                # "Применить профиль": the file dialog
 xdotool type --delay 20 "$W/tank-1.json"; xdotool key Return; sleep 3
 shot profile-apply-diff.png
 click $((DLG_X + 700 - 14 - 80)) $((DLG_Y + 440 - 5 - 10 - 16)) 5   # "Применить"

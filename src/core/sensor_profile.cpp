@@ -399,6 +399,12 @@ QString ValueText(TField f, const QJsonValue &v)
     switch (f) {
     case TField::PullUp:
     case TField::UseTable: return v.toBool() ? msg_prof_v_on() : msg_prof_v_off();
+    case TField::OutMode: {
+        // As the General page's list names the modes.
+        const int mode = v.toInt();
+        const QString names[] = {msg_mf_cboutputmode1(), msg_mf_cboutputmode2(), msg_mf_cboutputmode3()};
+        return mode >= 0 && mode <= 2 ? names[mode] : QString::number(mode);
+    }
     case TField::Dac: {
         const QJsonObject o = v.toObject();
         return QStringLiteral("%1, %2, %3")

@@ -129,8 +129,8 @@ struct TDiff {
 QString FieldKey(TField f);
 // The field in the user's words ("Режим выдачи", ...).
 QString FieldName(TField f);
-// A value as the user reads it: numbers, "вкл"/"выкл", the table as its row count
-// and range, "неизвестно" for null.
+// A value as the user reads it: numbers, the output mode by its name, "вкл"/"выкл",
+// the table as its row count and range, "неизвестно" for null.
 QString ValueText(TField f, const QJsonValue &v);
 
 // What `profile` would change on a sensor that holds `sensor` (read by ReadSensor), in

@@ -32,14 +32,14 @@
 using namespace FormKit;
 
 namespace {
-constexpr int kRowWidth = 560;
+constexpr int kRowWidth = 700;  // the whole page at the smallest window: one line a description
 constexpr int kRowHeight = 40;
 constexpr int kRowPitch = 46;  // row to row: the six rows and the analog output group fit the smallest window
 constexpr int kLeft = 8;
 constexpr int kDacHeight = 152;
 constexpr int kRowTop(int i) { return 8 + i * kRowPitch; }
 constexpr int kDacTop = kRowTop(6);
-constexpr int kProfileButtonWidth = 170;
+constexpr int kProfileButtonWidth = 190;
 constexpr int kDacFieldWidth = 80;
 }  // namespace
 
@@ -153,7 +153,7 @@ void ServicePage::Retext()
     MBtnProfileApply->setCaption(msg_prof_apply());
     MBtnProfileSave->setToolTip(tr("Сохранить настройки и тарировочную таблицу датчика в файл"));
     MBtnProfileApply->setToolTip(tr("Записать в датчик настройки и тарировочную таблицу из файла профиля"));
-    ChBProfileCalib->setCaption(tr("калибровка и скорость"));
+    ChBProfileCalib->setCaption(tr("с калибровкой и скоростью"));
     ChBProfileCalib->setToolTip(tr("с частотами калибровки и скоростью порта"));
     MBtnDAC_Save->setCaption(msg_mf_new_addr_write());
     // In the order of the rows and of the fields.

@@ -80,7 +80,7 @@ public slots:
 
 private:
     void BuildContent();
-    // One 560 x 40 row at `top`: its button (made there, named `buttonName`) on the
+    // One 700 x 40 row at `top`: its button (made there, named `buttonName`) on the
     // left, its description on the right.
     FlatPanel *MakeRow(QWidget *content, const char *name, int top, TMyBCP **button, const char *buttonName);
     QLineEdit *MakeDacField(const char *name, const QString &value, int top);
