@@ -171,6 +171,45 @@ private slots:
         QCOMPARE(b["use_tarir_table"].toBool(), false);
     }
 
+    // Calibration frequencies moved below or above the sensor's: the sensor refuses an
+    // empty point not above the full one, so the order of the two writes depends on
+    // the move; either way both are written and read back.
+    void calibrationMovesEitherWay_data()
+    {
+        QTest::addColumn<int>("empty");
+        QTest::addColumn<int>("full");
+        QTest::newRow("below the sensor's (95000, 88128)") << 80000 << 70000;
+        QTest::newRow("above the sensor's") << 120000 << 100000;
+    }
+
+    void calibrationMovesEitherWay()
+    {
+        QFETCH(int, empty);
+        QFETCH(int, full);
+        SimProcess sim(simBus({simSensor(2, 19200)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("b.json");
+        QCOMPARE(runCli({"--port", sim.port(), "profile-save", file, "--with-calibration"}).exitCode, 0);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        QJsonObject settings = root["settings"].toObject();
+        settings["calibration"] = QJsonObject{{"empty_freq", empty}, {"full_freq", full}};
+        root["settings"] = settings;
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(root).toJson());
+        f.close();
+
+        const CliRun r = runCli({"--port", sim.port(), "--address", "2", "--json", "profile-apply", file}, {kPwd});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
+        QVERIFY(outcomes(lastJson(r.out)).contains("calibration=verified"));
+        const QJsonObject calib = dumpedSensor(sim.stop())["calibration"].toObject();
+        QCOMPARE(calib["empty_freq"].toInt(), empty);
+        QCOMPARE(calib["full_freq"].toInt(), full);
+    }
+
     // A refused file is exit 2 with bad_file, before the port is opened.
     void badFileSendsNothing()
     {
