@@ -575,5 +575,21 @@ Results come in the order of the ports, each under a line &quot;== PORT ==&quot;
 &quot;port&quot; in every object), messages as &quot;fls-cli: PORT: ...&quot;. Exit status 0 only
 when every port succeeded. live --watch and --out FILE take one port only.</translation>
     </message>
+    <message>
+        <source>Профиль датчика сохранен: %1</source>
+        <translation>Sensor profile saved: %1</translation>
+    </message>
+    <message>
+        <source>сохранить настройки и тарировочную таблицу датчика в профиль FILE (JSON); аналоговый выход и пересчет по таблице датчик не сообщает - только если заданы --dac и --use-table</source>
+        <translation>save the sensor&apos;s settings and tank table to the profile FILE (JSON); the sensor does not report its analog output nor whether it uses the table - saved only when --dac and --use-table give them</translation>
+    </message>
+    <message>
+        <source>что изменит применение профиля FILE: поле, сейчас, станет; ничего не записывается</source>
+        <translation>what applying the profile FILE would change: field, now, after; nothing is written</translation>
+    </message>
+    <message>
+        <source>записать в датчик то, что отличается от профиля FILE, и прочитать все обратно; код 0 только если датчик совпадает с профилем; ошибочный файл - код 2, ничего не отправляется</source>
+        <translation>write to the sensor what differs from the profile FILE and read everything back; exit 0 only when the sensor equals the profile; a faulty file - exit 2, nothing sent</translation>
+    </message>
 </context>
 </TS>

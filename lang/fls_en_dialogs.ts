@@ -150,6 +150,49 @@
     </message>
 </context>
 <context>
+    <name>TFProfileDiff</name>
+    <message>
+        <source>Результат применения профиля</source>
+        <translation>Profile applied: the result</translation>
+    </message>
+    <message>
+        <source>Применить профиль</source>
+        <translation>Apply profile</translation>
+    </message>
+    <message>
+        <source>Профиль датчика № %1 (ПО %2), сохранен %3</source>
+        <translation>Profile of sensor No. %1 (firmware %2), saved %3</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>В датчике</source>
+        <translation>In the sensor</translation>
+    </message>
+    <message>
+        <source>В профиле</source>
+        <translation>In the profile</translation>
+    </message>
+    <message>
+        <source>Результат</source>
+        <translation>Result</translation>
+    </message>
+</context>
+<context>
     <name>TFPwdChange</name>
     <message>
         <source>Текущий пароль</source>

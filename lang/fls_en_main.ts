@@ -163,6 +163,26 @@
         <source>Максимальное напряжение (VMax, полный бак), мв</source>
         <translation>Maximum voltage (VMax, full tank), mV</translation>
     </message>
+    <message>
+        <source>с частотами калибровки и скоростью порта</source>
+        <translation>with the calibration frequencies and the port speed</translation>
+    </message>
+    <message>
+        <source>Сохранить настройки и тарировочную таблицу датчика в файл</source>
+        <translation>Save the sensor&apos;s settings and tank table to a file</translation>
+    </message>
+    <message>
+        <source>Записать в датчик настройки и тарировочную таблицу из файла профиля</source>
+        <translation>Write the settings and tank table of a profile file to the sensor</translation>
+    </message>
+    <message>
+        <source>Профили датчика (*.json)</source>
+        <translation>Sensor profiles (*.json)</translation>
+    </message>
+    <message>
+        <source>с калибровкой и скоростью</source>
+        <translation>with calibration and speed</translation>
+    </message>
 </context>
 <context>
     <name>TFAbout</name>

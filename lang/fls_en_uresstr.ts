@@ -1004,5 +1004,241 @@
         <comment>confirm button</comment>
         <translation>Calibrate</translation>
     </message>
+    <message>
+        <source>Не удалось прочитать файл профиля: %1</source>
+        <translation>Cannot read the profile file: %1</translation>
+    </message>
+    <message>
+        <source>Файл профиля слишком большой</source>
+        <translation>The profile file is too large</translation>
+    </message>
+    <message>
+        <source>Файл профиля поврежден: ошибка JSON в позиции %1</source>
+        <translation>The profile file is damaged: JSON error at position %1</translation>
+    </message>
+    <message>
+        <source>Это не профиль датчика (поле format должно быть &quot;fls-profile&quot;)</source>
+        <translation>This is not a sensor profile (the field format must be &quot;fls-profile&quot;)</translation>
+    </message>
+    <message>
+        <source>Профиль версии %1 сделан более новой программой; эта программа читает версию %2 (поле version)</source>
+        <translation>The profile of version %1 was made by a newer program; this program reads version %2 (field version)</translation>
+    </message>
+    <message>
+        <source>Профиль отклонен: поле %1: %2</source>
+        <translation>Profile refused: field %1: %2</translation>
+    </message>
+    <message>
+        <source>отсутствует</source>
+        <translation>missing</translation>
+    </message>
+    <message>
+        <source>неизвестное поле</source>
+        <translation>unknown field</translation>
+    </message>
+    <message>
+        <source>нужно целое число</source>
+        <translation>a whole number is needed</translation>
+    </message>
+    <message>
+        <source>нужно true или false</source>
+        <translation>true or false is needed</translation>
+    </message>
+    <message>
+        <source>нужна строка</source>
+        <translation>a string is needed</translation>
+    </message>
+    <message>
+        <source>нужен объект</source>
+        <translation>an object is needed</translation>
+    </message>
+    <message>
+        <source>нужен список</source>
+        <translation>a list is needed</translation>
+    </message>
+    <message>
+        <source>значение вне диапазона %1..%2</source>
+        <translation>value outside %1..%2</translation>
+    </message>
+    <message>
+        <source>нужна одна из скоростей 9600, 19200, 38400, 57600, 115200</source>
+        <translation>one of the speeds 9600, 19200, 38400, 57600, 115200 is needed</translation>
+    </message>
+    <message>
+        <source>нужно 4500 &lt;= vdd &lt;= 5500, vmin &lt; vmax &lt; vdd, vmax - vmin &gt;= 1000</source>
+        <translation>4500 &lt;= vdd &lt;= 5500, vmin &lt; vmax &lt; vdd, vmax - vmin &gt;= 1000 is needed</translation>
+    </message>
+    <message>
+        <source>нужны дата и время ISO 8601</source>
+        <translation>an ISO 8601 date and time is needed</translation>
+    </message>
+    <message>
+        <source>Профиль отклонен: поле table: %1</source>
+        <translation>Profile refused: field table: %1</translation>
+    </message>
+    <message>
+        <source>Профиль не прочитан: %1: %2</source>
+        <translation>Profile not read: %1: %2</translation>
+    </message>
+    <message>
+        <source>Профиль не применен, ничего не записано: %1</source>
+        <translation>Profile not applied, nothing written: %1</translation>
+    </message>
+    <message>
+        <source>Режим выдачи</source>
+        <translation>Output mode at power-up</translation>
+    </message>
+    <message>
+        <source>Интервал выдачи</source>
+        <translation>Output interval</translation>
+    </message>
+    <message>
+        <source>Время фильтрации, с</source>
+        <translation>Filtering time, s</translation>
+    </message>
+    <message>
+        <source>Максимум частотного выхода, Гц</source>
+        <translation>Frequency output maximum, Hz</translation>
+    </message>
+    <message>
+        <source>Подтяжка частотного выхода</source>
+        <translation>Frequency output pull-up</translation>
+    </message>
+    <message>
+        <source>Дельта усреднения</source>
+        <translation>Averaging delta</translation>
+    </message>
+    <message>
+        <source>Аналоговый выход (Vdd, VMax, VMin), мВ</source>
+        <translation>Analog output (Vdd, VMax, VMin), mV</translation>
+    </message>
+    <message>
+        <source>Пересчет по тарировочной таблице</source>
+        <translation>Level through the tank table</translation>
+    </message>
+    <message>
+        <source>Частоты калибровки (пустой, полный), Гц</source>
+        <translation>Calibration frequencies (empty, full), Hz</translation>
+    </message>
+    <message>
+        <source>Скорость порта</source>
+        <translation>Port speed</translation>
+    </message>
+    <message>
+        <source>серийный номер</source>
+        <translation>serial number</translation>
+    </message>
+    <message>
+        <source>версия ПО</source>
+        <translation>firmware version</translation>
+    </message>
+    <message>
+        <source>настройки</source>
+        <translation>settings</translation>
+    </message>
+    <message>
+        <source>подтяжка частотного выхода</source>
+        <translation>frequency output pull-up</translation>
+    </message>
+    <message>
+        <source>дельта усреднения</source>
+        <translation>averaging delta</translation>
+    </message>
+    <message>
+        <source>тарировочная таблица</source>
+        <translation>tank table</translation>
+    </message>
+    <message>
+        <source>частоты калибровки</source>
+        <translation>calibration frequencies</translation>
+    </message>
+    <message>
+        <source>неизвестно</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>нет таблицы</source>
+        <translation>no table</translation>
+    </message>
+    <message>
+        <source>строк: %1 (%2..%3 л, %4..%5)</source>
+        <translation>%1 rows (%2..%3 l, %4..%5)</translation>
+    </message>
+    <message>
+        <source>без изменений</source>
+        <translation>unchanged</translation>
+    </message>
+    <message>
+        <source>записано, прочитано обратно - совпадает</source>
+        <translation>written, read back equal</translation>
+    </message>
+    <message>
+        <source>прочитано обратно - не совпадает</source>
+        <translation>read back different</translation>
+    </message>
+    <message>
+        <source>не записано</source>
+        <translation>not written</translation>
+    </message>
+    <message>
+        <source>не записывалось после ошибки</source>
+        <translation>not attempted after a failure</translation>
+    </message>
+    <message>
+        <source>записано; датчик не сообщает это значение</source>
+        <translation>written; the sensor cannot report it</translation>
+    </message>
+    <message>
+        <source>записано, но не прочитано обратно</source>
+        <translation>written, but not read back</translation>
+    </message>
+    <message>
+        <source>Профиль применен: датчик прочитан обратно и совпадает с профилем</source>
+        <translation>Profile applied: the sensor read back equals the profile</translation>
+    </message>
+    <message>
+        <source>Профиль применен не полностью: %1</source>
+        <translation>Profile applied in part: %1</translation>
+    </message>
+    <message>
+        <source>датчик после записи не совпадает с профилем</source>
+        <translation>the sensor does not equal the profile after the writes</translation>
+    </message>
+    <message>
+        <source>%1: не записано: %2</source>
+        <translation>%1: not written: %2</translation>
+    </message>
+    <message>
+        <source>чтение обратно не удалось: %1</source>
+        <translation>the read back failed: %1</translation>
+    </message>
+    <message>
+        <source>Датчик совпадает с профилем</source>
+        <translation>The sensor equals the profile</translation>
+    </message>
+    <message>
+        <source>Сохранить профиль</source>
+        <translation>Save profile</translation>
+    </message>
+    <message>
+        <source>Применить профиль</source>
+        <translation>Apply profile</translation>
+    </message>
+    <message>
+        <source>Профиль датчика сохранен: %1</source>
+        <translation>Sensor profile saved: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл профиля %1: %2</source>
+        <translation>Cannot write the profile file %1: %2</translation>
+    </message>
+    <message>
+        <source>Чтение профиля датчика</source>
+        <translation>Reading the sensor&apos;s profile</translation>
+    </message>
+    <message>
+        <source>Применение профиля</source>
+        <translation>Applying a profile</translation>
+    </message>
 </context>
 </TS>

@@ -52,7 +52,7 @@ click 288 521 3
 shot journal-partial.png
 # Factory reset from the Service page.
 click 98 241 1
-click 299 249 1
+click 299 215 1
 # The message dialog's right button: find it by the dialog window.
 click 588 352 2
 click 98 73 3

@@ -207,7 +207,7 @@ shot journal.png
 #     which leads back to the General page.
 click 98 241 1.5
 shot service.png
-click 299 193 1
+click 299 169 1
 click 599 261 1.5
 xdotool type --delay 20 "$WORK/fw.bin"; xdotool key Return; sleep 1
 click 545 385 9

@@ -117,12 +117,13 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl)
     addJournalCommands(cl.table);
     addFirmwareCommands(cl.table);
     addSearchCommands(cl.table);
+    addProfileCommands(cl.table);
     if (cl.help || cl.version) return;
 
     if (rest.isEmpty()) throw UsageError(cli_no_command());
     // An option the tool does not know, before the command or among its arguments (the
-    // options of the commands: --out, --watch, --range).
-    static const QRegularExpression commandOption(QStringLiteral("^--(out|watch|range)(=.*)?$"));
+    // options of the commands: --out, --watch, --range, and those of profile-save).
+    static const QRegularExpression commandOption(QStringLiteral("^--(out|watch|range|with-calibration|with-speed|dac|use-table)(=.*)?$"));
     for (int i = 0; i < rest.size(); ++i)
         if (rest[i].startsWith(QLatin1Char('-')) && rest[i].size() > 1 && (i == 0 || !commandOption.match(rest[i]).hasMatch()))
             throw UsageError(cli_unknown_option().arg(rest[i]));

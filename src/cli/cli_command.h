@@ -115,6 +115,7 @@ void addTarirCommands(std::vector<CommandDef> &table);
 void addJournalCommands(std::vector<CommandDef> &table);
 void addFirmwareCommands(std::vector<CommandDef> &table);
 void addSearchCommands(std::vector<CommandDef> &table);
+void addProfileCommands(std::vector<CommandDef> &table);
 
 // Argument helpers; each throws UsageError with a message naming the argument.
 quint64 parseNumber(const QString &text, const QString &what, quint64 min, quint64 max);

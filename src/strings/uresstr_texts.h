@@ -180,3 +180,4 @@ FLS_RESSTR(msg_appver,             QT_TRANSLATE_NOOP("uresstr", "Версия ")
 #include "uresstr_firmware.h"
 #include "uresstr_logging.h"
 #include "uresstr_tarir_file.h"
+#include "uresstr_profile.h"

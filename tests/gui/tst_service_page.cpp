@@ -20,16 +20,20 @@
 #include "main/UMain.h"
 #include "main/pages/general_page.h"
 #include "main/pages/service_page.h"
+#include "dialogs/UProfileDiff.h"
+#include "sensor_profile.h"
 
 #include <QComboBox>
 #include <QDirIterator>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -549,6 +553,73 @@ private slots:
         click(p->MBtnDAC_Save);
         QCOMPARE(status(), QStringLiteral("Ошибка сохранения параметров"));
         QCOMPARE(rig.sim.sensorField(1, "dac").toObject()["vdd"].toInt(), 5500);
+    }
+    // "Применить профиль": the file chosen, the differences shown and confirmed, the
+    // report of what was written and read back; the sensor holds the profile, its
+    // journal records carry the new settings, and the General page shows them.
+    void applyProfile()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        QVERIFY(enterService(rig, kLineSensor1));
+        Profile::TProfile p;
+        p.SerialNumber = 777;
+        p.Firmware = QStringLiteral("1.2.300");
+        p.Saved = QDateTime::currentDateTime();
+        p.OutMode = 2;
+        p.OutInterval = 7;
+        p.FilterSec = 15;
+        p.FreqOutMax = 1800;
+        p.PullUp = true;
+        p.AvgDelta = 1000;  // the sensor's already
+        p.Table = {{0, 30}, {40, 500}, {80, 1000}};
+        const QString file = rig.dir() + QStringLiteral("/profile.json");
+        QCOMPARE(Profile::SaveFile(file, p), QString());
+
+        // The open dialog, then the diff (confirmed), then the report (closed).
+        QStringList diffFields, outcomes;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (auto *open = qobject_cast<QFileDialog *>(w); open && open->isVisible()) {
+                open->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(file);
+                static_cast<QDialog *>(open)->accept();
+            } else if (auto *d = qobject_cast<TFProfileDiff *>(w); d && d->isVisible()) {
+                QStringList &list = d->MBtnApply->isVisible() ? diffFields : outcomes;
+                const int col = d->MBtnApply->isVisible() ? 0 : 3;
+                for (int r = 0; r < d->STGFields->rowCount(); ++r) list << d->STGFields->item(r, col)->text();
+                click(d->MBtnApply->isVisible() ? d->MBtnApply : d->MBtnCancel);
+            }
+        });
+        answer.start(20);
+        click(page()->MBtnProfileApply);
+        QTRY_VERIFY_WITH_TIMEOUT(!outcomes.isEmpty() && !QApplication::activeModalWidget(), 20000);
+        answer.stop();
+
+        QCOMPARE(diffFields, (QStringList{"Режим выдачи", "Интервал выдачи", "Время фильтрации, с",
+                                          "Максимум частотного выхода, Гц", "Подтяжка частотного выхода",
+                                          "Тарировочная таблица"}));
+        const QString written = QStringLiteral("записано, прочитано обратно - совпадает");
+        QCOMPARE(outcomes, (QStringList{written, written, written, written, written, "без изменений", written}));
+        QCOMPARE(status(), QStringLiteral("Профиль применен: датчик прочитан обратно и совпадает с профилем"));
+
+        QCOMPARE(rig.sim.sensorField(1, "output_mode").toInt(), 2);
+        QCOMPARE(rig.sim.sensorField(1, "freq_pull_up").toBool(), true);
+        QCOMPARE(rig.sim.sensorField(1, "tarir").toObject()["count"].toInt(), 3);
+        // The parameters records carry what the sensor has after each write, not what
+        // the General page showed before the apply.
+        QList<QByteArray> params;
+        for (const QByteArray &rec : journalRecords(dumpedSensor(rig.sim.dump())))
+            if (quint8(rec.at(10)) == 7) params << rec.mid(11, 5);
+        QCOMPARE(params, (QList<QByteArray>{QByteArray::fromHex("2205 0A07D0"), QByteArray::fromHex("2207 0A07D0"),
+                                           QByteArray::fromHex("2207 0F0708")}));
+        GeneralPage *g = FMain->General();
+        QCOMPARE(g->ComboOutMode->currentIndex(), 2);
+        QCOMPARE(g->BCTBOutInterval->value(), 7);
+        QCOMPARE(g->BCTBAverageInterval->value(), 15);
+        QCOMPARE(g->BCTBOutFreqMax->value(), 1800);
+        QVERIFY(g->ChBFreqPull->checked());
     }
 };
 

@@ -18,7 +18,12 @@
 #include "main/UMain.h"
 #include "main/pages/general_page.h"
 #include "main/sensor_defaults.h"
+#include "controls/MyChBox.h"
+#include "dialogs/UProfileDiff.h"
+#include "sensor_profile.h"
 
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -27,10 +32,14 @@
 using namespace FormKit;
 
 namespace {
-constexpr int kRowWidth = 560;
-constexpr int kRowHeight = 48;
+constexpr int kRowWidth = 700;  // the whole page at the smallest window: one line a description
+constexpr int kRowHeight = 40;
+constexpr int kRowPitch = 46;  // row to row: the six rows and the analog output group fit the smallest window
 constexpr int kLeft = 8;
 constexpr int kDacHeight = 152;
+constexpr int kRowTop(int i) { return 8 + i * kRowPitch; }
+constexpr int kDacTop = kRowTop(6);
+constexpr int kProfileButtonWidth = 190;
 constexpr int kDacFieldWidth = 80;
 }  // namespace
 
@@ -83,22 +92,38 @@ void ServicePage::BuildContent()
 {
     QWidget *content = MakePageScroll(this, "ScrollBoxService", "ServiceContent", &ScrollBoxService);
 
-    BCPServiceChangePwd = MakeRow(content, "BCPServiceChangePwd", 8, &MBtnPwdChange, "MBtnPwdChange");
-    BCPServiceResetPwd = MakeRow(content, "BCPServiceResetPwd", 64, &MBtnResetPwd, "MBtnResetPwd");
-    BCPServiceFWUpd = MakeRow(content, "BCPServiceFWUpd", 120, &MBtnFwUpd, "MBtnFwUpd");
-    BCPServiceDefault = MakeRow(content, "BCPServiceDefault", 176, &MBtnDefault, "MBtnDefault");
-    BCPServiceResetDUT = MakeRow(content, "BCPServiceResetDUT", 232, &MBtnRestartDUT, "MBtnRestartDUT");
+    BCPServiceChangePwd = MakeRow(content, "BCPServiceChangePwd", kRowTop(0), &MBtnPwdChange, "MBtnPwdChange");
+    BCPServiceResetPwd = MakeRow(content, "BCPServiceResetPwd", kRowTop(1), &MBtnResetPwd, "MBtnResetPwd");
+    BCPServiceFWUpd = MakeRow(content, "BCPServiceFWUpd", kRowTop(2), &MBtnFwUpd, "MBtnFwUpd");
+    BCPServiceDefault = MakeRow(content, "BCPServiceDefault", kRowTop(3), &MBtnDefault, "MBtnDefault");
+    BCPServiceResetDUT = MakeRow(content, "BCPServiceResetDUT", kRowTop(4), &MBtnRestartDUT, "MBtnRestartDUT");
     connect(MBtnPwdChange, &TMyBCP::clicked, this, &ServicePage::MBtnPwdChangeClick);
     connect(MBtnResetPwd, &TMyBCP::clicked, this, &ServicePage::MBtnResetPwdClick);
     connect(MBtnFwUpd, &TMyBCP::clicked, this, &ServicePage::MBtnFwUpdClick);
     connect(MBtnDefault, &TMyBCP::clicked, this, &ServicePage::MBtnDefaultClick);
     connect(MBtnRestartDUT, &TMyBCP::clicked, this, &ServicePage::MBtnRestartDUTClick);
 
+    // Sensor profiles: one row of two buttons and what a save takes in besides.
+    BCPServiceProfile = new FlatPanel(content);
+    BCPServiceProfile->setObjectName(QStringLiteral("BCPServiceProfile"));
+    BCPServiceProfile->setBorderColor(Style::clScrollBar);
+    BCPServiceProfile->setGeometry(kLeft, kRowTop(5), kRowWidth, kRowHeight);
+    const int buttonY = (kRowHeight - 32) / 2;
+    MBtnProfileSave = MakeButton(QString(), "MBtnProfileSave", BCPServiceProfile);
+    MBtnProfileSave->setGeometry(8, buttonY, kProfileButtonWidth, 32);
+    MBtnProfileApply = MakeButton(QString(), "MBtnProfileApply", BCPServiceProfile);
+    MBtnProfileApply->setGeometry(16 + kProfileButtonWidth, buttonY, kProfileButtonWidth, 32);
+    const int boxLeft = 24 + 2 * kProfileButtonWidth;
+    ChBProfileCalib = MakeCheckBox(QString(), "ChBProfileCalib", BCPServiceProfile, kRowWidth - 8 - boxLeft);
+    ChBProfileCalib->move(boxLeft, (kRowHeight - 24) / 2);
+    connect(MBtnProfileSave, &TMyBCP::clicked, this, &ServicePage::MBtnProfileSaveClick);
+    connect(MBtnProfileApply, &TMyBCP::clicked, this, &ServicePage::MBtnProfileApplyClick);
+
     // The analog output group: the sensor has the output, so the group is shown.
     BCPServiceDAC = new FlatPanel(content);
     BCPServiceDAC->setObjectName(QStringLiteral("BCPServiceDAC"));
     BCPServiceDAC->setBorderColor(Style::clScrollBar);
-    BCPServiceDAC->setGeometry(kLeft, 286, kRowWidth, kDacHeight);
+    BCPServiceDAC->setGeometry(kLeft, kDacTop, kRowWidth, kDacHeight);
     LbDACTitle = MakeLabel(QString(), "LbDACTitle", BCPServiceDAC, 16);
     LbDACTitle->setFont(Style::font(16, true));
     SetLabelColor(LbDACTitle, Style::clTitleText);
@@ -124,6 +149,12 @@ void ServicePage::Retext()
     MBtnFwUpd->setCaption(msg_serv_fw_update());
     MBtnDefault->setCaption(msg_serv_default());
     MBtnRestartDUT->setCaption(msg_serv_reboot());
+    MBtnProfileSave->setCaption(msg_prof_save());
+    MBtnProfileApply->setCaption(msg_prof_apply());
+    MBtnProfileSave->setToolTip(tr("Сохранить настройки и тарировочную таблицу датчика в файл"));
+    MBtnProfileApply->setToolTip(tr("Записать в датчик настройки и тарировочную таблицу из файла профиля"));
+    ChBProfileCalib->setCaption(tr("с калибровкой и скоростью"));
+    ChBProfileCalib->setToolTip(tr("с частотами калибровки и скоростью порта"));
     MBtnDAC_Save->setCaption(msg_mf_new_addr_write());
     // In the order of the rows and of the fields.
     const QString descriptions[] = {
@@ -131,6 +162,15 @@ void ServicePage::Retext()
         tr("Обновление программного обеспечения датчика"), tr("Сброс настроек датчика к заводским установкам"),
         tr("Отправить в датчик команду на перезагрузку")};
     for (size_t i = 0; i < descriptions_.size(); ++i) descriptions_[i]->setText(descriptions[i]);
+    // A file dialog made before a switch: its own texts in the new language.
+    if (SDProfileSave) {
+        SDProfileSave->setWindowTitle(msg_prof_save());
+        SDProfileSave->setNameFilter(tr("Профили датчика (*.json)"));
+    }
+    if (ODProfileOpen) {
+        ODProfileOpen->setWindowTitle(msg_prof_apply());
+        ODProfileOpen->setNameFilter(tr("Профили датчика (*.json)"));
+    }
     LbDACTitle->setText(tr("Параметры аналогового выхода"));
     LbDACTitle->adjustSize();
     const QString fields[] = {tr("Напряжение питания АЦП (Vdd), мв"), tr("Минимальное напряжение (VMin, пустой бак), мв"),
@@ -232,4 +272,128 @@ void ServicePage::MBtnDAC_SaveClick()
         Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
     else
         Main.StatMsg(skError, msg_mfsc_savesett_err());
+}
+
+// ---------------------------------------------------------------- profiles
+
+void ServicePage::ProfileStep(std::optional<TLongOperation> &op, int done, int total)
+{
+    if (done == 0)
+        op.emplace(total);
+    else if (op)
+        op->Step();
+    // The interface keeps painting between two blocks; nothing else reaches the port.
+    const bool was = PortBusy;
+    PortBusy = true;
+    QCoreApplication::processEvents();
+    PortBusy = was;
+}
+
+void ServicePage::MBtnProfileSaveClick()
+{
+    if (NotConnected(msg_mfsc_noconnect())) return;
+    if (OperationRunning) return;
+    if (RetryWhenPortBusy([this] { MBtnProfileSaveClick(); })) return;
+    if (!SDProfileSave) {
+        SDProfileSave = new QFileDialog(this, msg_prof_save(), QString(), tr("Профили датчика (*.json)"));
+        SDProfileSave->setObjectName(QStringLiteral("SDProfileSave"));
+        SDProfileSave->setAcceptMode(QFileDialog::AcceptSave);
+        SDProfileSave->setFileMode(QFileDialog::AnyFile);
+        SDProfileSave->setDefaultSuffix(QStringLiteral("json"));
+        SDProfileSave->setOptions(QFileDialog::DontUseNativeDialog);
+    }
+    if (SDProfileSave->exec() != QDialog::Accepted || SDProfileSave->selectedFiles().isEmpty()) return;
+    const QString path = SDProfileSave->selectedFiles().constFirst();
+
+    Profile::TReadOptions options;
+    options.WithCalibration = options.WithSpeed = ChBProfileCalib->checked();
+    Profile::TRead r;
+    {
+        const TOperationRun run(msg_op_profile_read());
+        std::optional<TLongOperation> op;
+        Main.StatMsg(skInfo, msg_op_profile_read());
+        r = Profile::ReadSensor(*DUT, options, QDateTime::currentDateTime(),
+                                [&](int done, int total) { ProfileStep(op, done, total); });
+    }
+    if (!r.ok()) {
+        Main.StatMsg(skError, r.Error);
+        return;
+    }
+    const QString error = Profile::SaveFile(path, r.Profile);
+    if (!error.isEmpty()) {
+        Main.StatMsg(skError, msg_prof_save_err().arg(path, error));
+        return;
+    }
+    Main.StatMsg(skSuccess, msg_prof_saved().arg(path));
+}
+
+void ServicePage::MBtnProfileApplyClick()
+{
+    if (NotConnected(msg_mfsc_noconnect())) return;
+    if (OperationRunning) return;
+    if (RetryWhenPortBusy([this] { MBtnProfileApplyClick(); })) return;
+    if (!ODProfileOpen) {
+        ODProfileOpen = new QFileDialog(this, msg_prof_apply(), QString(), tr("Профили датчика (*.json)"));
+        ODProfileOpen->setObjectName(QStringLiteral("ODProfileOpen"));
+        ODProfileOpen->setAcceptMode(QFileDialog::AcceptOpen);
+        ODProfileOpen->setFileMode(QFileDialog::ExistingFile);
+        ODProfileOpen->setOptions(QFileDialog::DontUseNativeDialog);
+    }
+    // A modal dialog returns only once an exchange its event loop let start has ended:
+    // the port is free again when it closes.
+    if (ODProfileOpen->exec() != QDialog::Accepted || ODProfileOpen->selectedFiles().isEmpty()) return;
+    // A file refused is named with its field; nothing is sent.
+    const Profile::TLoad file = Profile::LoadFile(ODProfileOpen->selectedFiles().constFirst());
+    if (!file.ok()) {
+        Main.StatMsg(skError, file.Error);
+        return;
+    }
+
+    const Profile::TProfile &profile = file.Profile;
+    Profile::TRead now;
+    {
+        const TOperationRun run(msg_op_profile_read());
+        std::optional<TLongOperation> op;
+        Main.StatMsg(skInfo, msg_op_profile_read());
+        now = Profile::ReadSensor(*DUT, {bool(profile.Baud), bool(profile.Calib)}, QDateTime::currentDateTime(),
+                                  [&](int done, int total) { ProfileStep(op, done, total); });
+    }
+    if (!now.ok()) {
+        Main.StatMsg(skError, now.Error);
+        return;
+    }
+    const QVector<Profile::TDiff> diff = Profile::Diff(profile, now.Profile);
+    if (diff.isEmpty()) {
+        Main.StatMsg(skSuccess, msg_prof_equal());
+        return;
+    }
+    {
+        TFProfileDiff ask(&Main);
+        ask.ShowDiff(profile, diff);
+        Main.StatMsg(skInfo, msg_prof_apply());
+        if (ask.exec() != QDialog::Accepted) {
+            Main.StatMsg(skInfo, Title());
+            return;
+        }
+    }
+    Profile::TApply a;
+    {
+        const TOperationRun run(msg_op_profile_apply());
+        std::optional<TLongOperation> op;
+        Main.StatMsg(skInfo, msg_op_profile_apply());
+        a = Profile::Apply(*DUT, profile, [&](int done, int total) { ProfileStep(op, done, total); });
+    }
+    // The General page shows what the sensor now has (its speed among them): a later
+    // "Записать" there must not send back the settings from before.
+    if (!a.ReadFailed) Main.General()->ReloadSettings();
+    if (a.equal())
+        Main.StatMsg(skSuccess, msg_prof_apply_ok());
+    else if (a.ReadFailed)
+        Main.StatMsg(skError, a.Error);
+    else
+        Main.StatMsg(skError, msg_prof_apply_partial().arg(a.Error.isEmpty() ? msg_prof_apply_differs() : a.Error));
+    if (a.ReadFailed) return;
+    TFProfileDiff result(&Main);
+    result.ShowReport(profile, a);
+    result.exec();
 }

@@ -2,17 +2,22 @@
 // The Service page: password change and master reset, firmware update, factory reset,
 // restart and the analog output of the connected sensor.
 //
-// The page reads nothing from the sensor, and polling stays off while it is shown.
+// The page polls nothing, and polling stays off while it is shown.
 // Each operation is one button; the results go to the status line. The analog output
 // group checks its three fields before anything is sent: a field that is not a number,
 // or values outside the sensor's rules, are painted light red, and a mark goes away
-// when that field is edited.
+// when that field is edited. Sensor profiles: "Сохранить профиль" reads the sensor's
+// setup into a file, "Применить профиль" shows what a file would change and applies it.
 
+#include "long_operation.h"
 #include "main/pages/page.h"
 
+#include <optional>
 #include <vector>
 
 class FlatPanel;
+class QFileDialog;
+class TMyChBox;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -41,6 +46,13 @@ public:
     TMyBCP *MBtnDefault;
     FlatPanel *BCPServiceResetDUT;
     TMyBCP *MBtnRestartDUT;
+    // Sensor profiles: the whole setup saved to a file, or applied from one.
+    FlatPanel *BCPServiceProfile;
+    TMyBCP *MBtnProfileSave;
+    TMyBCP *MBtnProfileApply;
+    TMyChBox *ChBProfileCalib;  // a save takes the calibration frequencies and the speed too
+    QFileDialog *SDProfileSave = nullptr;  // made on first use
+    QFileDialog *ODProfileOpen = nullptr;
     // The analog output group.
     FlatPanel *BCPServiceDAC;
     QLabel *LbDACTitle;
@@ -57,15 +69,24 @@ public slots:
     void MBtnDefaultClick();
     void MBtnRestartDUTClick();
     void MBtnDAC_SaveClick();
+    // Reads the sensor's profile (long operation) and writes it to a chosen file.
+    void MBtnProfileSaveClick();
+    // A chosen profile file: refused with the field named, or read against the sensor,
+    // its differences confirmed in a dialog, applied with the General page's password,
+    // the report shown; the General page then shows the sensor's settings.
+    void MBtnProfileApplyClick();
     // After a master reset the General page's password box holds the factory password.
     void TakeFactoryPassword();
 
 private:
     void BuildContent();
-    // One 560 x 48 row at `top`: its button (made there, named `buttonName`) on the
+    // One 700 x 40 row at `top`: its button (made there, named `buttonName`) on the
     // left, its description on the right.
     FlatPanel *MakeRow(QWidget *content, const char *name, int top, TMyBCP **button, const char *buttonName);
     QLineEdit *MakeDacField(const char *name, const QString &value, int top);
+    // The step of a profile's table transfer: the progress bar, events let run with
+    // the port held busy.
+    void ProfileStep(std::optional<TLongOperation> &op, int done, int total);
     std::vector<QLabel *> descriptions_;  // of the rows, top to bottom
     std::vector<QLabel *> dacLabels_;     // of the three fields, top to bottom
 };

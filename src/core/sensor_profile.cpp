@@ -1,0 +1,711 @@
+// Sensor profiles (see sensor_profile.h).
+#include "sensor_profile.h"
+
+#include "UDUTCmd.h"
+#include "uresstr.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace Profile {
+
+bool DacValid(const TDac &d)
+{
+    return d.Vdd >= 4500 && d.Vdd <= 5500 && d.VMin < d.VMax && d.VMax < d.Vdd && d.VMax - d.VMin >= 1000;
+}
+
+namespace {
+
+constexpr qint64 kCalibFreqMax = 0xFFFFFF;
+
+// ---------------------------------------------------------------- reading the file
+
+// A refused field: thrown by the checks, caught by FromJson.
+struct TRefusal {
+    QString field;
+    QString text;
+};
+
+[[noreturn]] void refuse(const QString &field, const QString &why)
+{
+    throw TRefusal{field, msg_prof_field().arg(field, why)};
+}
+
+QString join(const QString &path, const QString &key) { return path.isEmpty() ? key : path + QLatin1Char('.') + key; }
+
+// Every key of `o` is one of `known`; each of `required` is there.
+void checkKeys(const QJsonObject &o, const QString &path, const QStringList &known, const QStringList &required)
+{
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it)
+        if (!known.contains(it.key())) refuse(join(path, it.key()), msg_prof_unknown());
+    for (const QString &k : required)
+        if (!o.contains(k)) refuse(join(path, k), msg_prof_missing());
+}
+
+qint64 integer(const QJsonObject &o, const QString &path, const QString &key, qint64 min, qint64 max)
+{
+    const QJsonValue v = o.value(key);
+    const QString field = join(path, key);
+    if (!v.isDouble() || std::floor(v.toDouble()) != v.toDouble() || std::abs(v.toDouble()) > 9.0e15)
+        refuse(field, msg_prof_need_int());
+    const qint64 n = qint64(v.toDouble());
+    if (n < min || n > max) refuse(field, msg_prof_range().arg(min).arg(max));
+    return n;
+}
+
+bool boolean(const QJsonObject &o, const QString &path, const QString &key)
+{
+    const QJsonValue v = o.value(key);
+    if (!v.isBool()) refuse(join(path, key), msg_prof_need_bool());
+    return v.toBool();
+}
+
+QString text(const QJsonObject &o, const QString &path, const QString &key)
+{
+    const QJsonValue v = o.value(key);
+    if (!v.isString()) refuse(join(path, key), msg_prof_need_text());
+    return v.toString();
+}
+
+QJsonObject object(const QJsonObject &o, const QString &path, const QString &key)
+{
+    const QJsonValue v = o.value(key);
+    if (!v.isObject()) refuse(join(path, key), msg_prof_need_object());
+    return v.toObject();
+}
+
+// A key that may be absent or null: then nothing.
+bool present(const QJsonObject &o, const QString &key) { return o.contains(key) && !o.value(key).isNull(); }
+
+TProfile parse(const QJsonObject &root)
+{
+    TProfile p;
+    checkKeys(root, QString(), {"format", "version", "source", "settings", "table"},
+              {"format", "version", "source", "settings", "table"});
+
+    const QJsonObject src = object(root, QString(), QStringLiteral("source"));
+    const QString s = QStringLiteral("source");
+    checkKeys(src, s, {"serial_number", "firmware", "saved"}, {"serial_number", "firmware", "saved"});
+    p.SerialNumber = quint32(integer(src, s, QStringLiteral("serial_number"), 0, 0xFFFFFFFFll));
+    p.Firmware = text(src, s, QStringLiteral("firmware"));
+    p.Saved = QDateTime::fromString(text(src, s, QStringLiteral("saved")), Qt::ISODate);
+    if (!p.Saved.isValid()) refuse(QStringLiteral("source.saved"), msg_prof_date());
+
+    const QJsonObject set = object(root, QString(), QStringLiteral("settings"));
+    const QString t = QStringLiteral("settings");
+    checkKeys(set, t,
+              {"output_mode", "output_interval", "filter_seconds", "freq_out_max", "freq_pull_up", "avg_delta", "dac",
+               "use_table", "speed", "calibration"},
+              {"output_mode", "output_interval", "filter_seconds", "freq_out_max", "freq_pull_up", "avg_delta"});
+    p.OutMode = int(integer(set, t, QStringLiteral("output_mode"), 0, 2));
+    p.OutInterval = int(integer(set, t, QStringLiteral("output_interval"), 0, 60));
+    p.FilterSec = int(integer(set, t, QStringLiteral("filter_seconds"), 1, 60));
+    p.FreqOutMax = int(integer(set, t, QStringLiteral("freq_out_max"), 500, 2047));
+    p.PullUp = boolean(set, t, QStringLiteral("freq_pull_up"));
+    p.AvgDelta = int(integer(set, t, QStringLiteral("avg_delta"), 100, 10000));
+    if (present(set, QStringLiteral("dac"))) {
+        const QJsonObject d = object(set, t, QStringLiteral("dac"));
+        const QString dp = QStringLiteral("settings.dac");
+        checkKeys(d, dp, {"vdd", "vmax", "vmin"}, {"vdd", "vmax", "vmin"});
+        TDac dac;
+        dac.Vdd = int(integer(d, dp, QStringLiteral("vdd"), 0, 65535));
+        dac.VMax = int(integer(d, dp, QStringLiteral("vmax"), 0, 65535));
+        dac.VMin = int(integer(d, dp, QStringLiteral("vmin"), 0, 65535));
+        if (!DacValid(dac)) refuse(dp, msg_prof_dac_rules());
+        p.Dac = dac;
+    }
+    if (present(set, QStringLiteral("use_table"))) p.UseTable = boolean(set, t, QStringLiteral("use_table"));
+    if (present(set, QStringLiteral("speed"))) {
+        const qint64 baud = integer(set, t, QStringLiteral("speed"), 0, 115200);
+        if (BaudIndex(qint32(baud)) < 0) refuse(QStringLiteral("settings.speed"), msg_prof_speed());
+        p.Baud = qint32(baud);
+    }
+    if (present(set, QStringLiteral("calibration"))) {
+        const QJsonObject c = object(set, t, QStringLiteral("calibration"));
+        const QString cp = QStringLiteral("settings.calibration");
+        checkKeys(c, cp, {"empty_freq", "full_freq"}, {"empty_freq", "full_freq"});
+        TCalibFreqs f;
+        f.Empty = integer(c, cp, QStringLiteral("empty_freq"), 0, kCalibFreqMax);
+        f.Full = integer(c, cp, QStringLiteral("full_freq"), 0, kCalibFreqMax);
+        p.Calib = f;
+    }
+
+    const QJsonValue table = root.value(QStringLiteral("table"));
+    if (!table.isArray()) refuse(QStringLiteral("table"), msg_prof_need_list());
+    const QJsonArray rows = table.toArray();
+    Tarir::TRows text;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString rp = QStringLiteral("table[%1]").arg(i);
+        if (!rows[i].isObject()) refuse(rp, msg_prof_need_object());
+        const QJsonObject r = rows[i].toObject();
+        checkKeys(r, rp, {"volume", "value"}, {"volume", "value"});
+        // Any whole number here; the table's own checks below say what the sensor takes.
+        const qint64 volume = integer(r, rp, QStringLiteral("volume"), 0, 1ll << 40);
+        const qint64 value = integer(r, rp, QStringLiteral("value"), 0, 1ll << 40);
+        text.append({QString::number(volume), QString::number(value)});
+    }
+    // The checks of a table written from a file: count, cells, rising volumes and values.
+    if (!text.isEmpty()) {
+        const Tarir::TCheck check = Tarir::CheckRows(text, nullptr);
+        if (!check.ok()) throw TRefusal{QStringLiteral("table"), msg_prof_table().arg(Tarir::CheckText(check))};
+    }
+    for (const Tarir::TRow &r : text) p.Table.append({r.Volume.toInt(), r.Value.toInt()});
+    return p;
+}
+
+} // namespace
+
+TLoad FromJson(const QByteArray &json)
+{
+    TLoad l;
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+        l.Error = msg_prof_damaged().arg(err.error != QJsonParseError::NoError ? err.offset : 0);
+        return l;
+    }
+    const QJsonObject root = doc.object();
+    // The format and the version first: a foreign or newer file is named as such, not
+    // by the first field this version does not know.
+    if (root.value(QStringLiteral("format")).toString() != QLatin1String(kFormat)) {
+        l.Error = msg_prof_foreign();
+        l.Field = QStringLiteral("format");
+        return l;
+    }
+    try {
+        const qint64 version = integer(root, QString(), QStringLiteral("version"), 1, 1ll << 31);
+        if (version > kVersion) {
+            l.Error = msg_prof_newer().arg(version).arg(kVersion);
+            l.Field = QStringLiteral("version");
+            return l;
+        }
+        l.Profile = parse(root);
+    } catch (const TRefusal &r) {
+        l.Error = r.text;
+        l.Field = r.field;
+    }
+    return l;
+}
+
+TLoad LoadFile(const QString &path)
+{
+    TLoad l;
+    const QFileInfo info(path);
+    if (info.exists() && info.isFile() && info.size() > kMaxFileBytes) {
+        l.Error = msg_prof_file_too_big();
+        return l;
+    }
+    QFile f(path);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
+        l.Error = msg_prof_file_unread().arg(info.exists() && !info.isFile() ? path : f.errorString());
+        return l;
+    }
+    const QByteArray bytes = f.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes) {
+        l.Error = msg_prof_file_too_big();
+        return l;
+    }
+    return FromJson(bytes);
+}
+
+// ---------------------------------------------------------------- writing the file
+
+namespace {
+
+QByteArray compact(const QJsonValue &v)
+{
+    // A scalar as JSON text: wrapped in an array, which has no keys to sort.
+    QByteArray a = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return a.mid(1, a.size() - 2);
+}
+
+QString isoDate(const QDateTime &t) { return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODate); }
+
+} // namespace
+
+QByteArray ToJson(const TProfile &p)
+{
+    // Written by hand: the keys in the order a reader expects them, one table row a line.
+    QByteArray o;
+    auto line = [&o](int indent, const char *key, const QByteArray &value, bool last) {
+        o += QByteArray(indent, ' ') + '"' + key + "\": " + value + (last ? "\n" : ",\n");
+    };
+    auto num = [](qint64 n) { return QByteArray::number(n); };
+    auto boolean = [](bool b) { return QByteArray(b ? "true" : "false"); };
+    o += "{\n";
+    line(2, "format", compact(QString::fromLatin1(kFormat)), false);
+    line(2, "version", num(kVersion), false);
+    o += "  \"source\": {\n";
+    line(4, "serial_number", num(p.SerialNumber), false);
+    line(4, "firmware", compact(p.Firmware), false);
+    line(4, "saved", compact(isoDate(p.Saved)), true);
+    o += "  },\n  \"settings\": {\n";
+    line(4, "output_mode", num(p.OutMode), false);
+    line(4, "output_interval", num(p.OutInterval), false);
+    line(4, "filter_seconds", num(p.FilterSec), false);
+    line(4, "freq_out_max", num(p.FreqOutMax), false);
+    line(4, "freq_pull_up", boolean(p.PullUp), false);
+    line(4, "avg_delta", num(p.AvgDelta), false);
+    line(4, "dac",
+         p.Dac ? "{\"vdd\": " + num(p.Dac->Vdd) + ", \"vmax\": " + num(p.Dac->VMax) + ", \"vmin\": " + num(p.Dac->VMin) + "}"
+               : QByteArray("null"),
+         false);
+    const bool more = p.Baud || p.Calib;
+    line(4, "use_table", p.UseTable ? boolean(*p.UseTable) : QByteArray("null"), !more);
+    if (p.Baud) line(4, "speed", num(*p.Baud), !p.Calib);
+    if (p.Calib)
+        line(4, "calibration",
+             "{\"empty_freq\": " + num(p.Calib->Empty) + ", \"full_freq\": " + num(p.Calib->Full) + "}", true);
+    o += "  },\n  \"table\": [";
+    for (int i = 0; i < p.Table.size(); ++i)
+        o += QByteArray(i ? ",\n" : "\n") + "    {\"volume\": " + num(p.Table[i].Volume) + ", \"value\": "
+             + num(p.Table[i].Value) + "}";
+    o += p.Table.isEmpty() ? "]\n}\n" : "\n  ]\n}\n";
+    return o;
+}
+
+QString SaveFile(const QString &path, const TProfile &p)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return f.errorString();
+    const QByteArray json = ToJson(p);
+    if (f.write(json) != json.size() || !f.commit()) return f.errorString();
+    return QString();
+}
+
+// ---------------------------------------------------------------- the sensor
+
+namespace {
+
+// The sensor object's text for its last failure.
+QString lastError(const TDUT &dut)
+{
+    const DutResult &r = dut.lastResult();
+    return r.message.isEmpty() ? r.errorString() : r.message;
+}
+
+QString readFailure(const QString &what, const QString &why) { return msg_prof_read_failed().arg(what, why); }
+
+QString tableReadError(TDUT &dut, Tarir::TReadResult r, int found)
+{
+    switch (r) {
+    case Tarir::TReadResult::Ok:
+    case Tarir::TReadResult::NoTable: break;
+    case Tarir::TReadResult::NoRows: return msg_mfsc_tar_table_norows().arg(dut.TarirCount);
+    case Tarir::TReadResult::CountMismatch: return msg_mfsc_tar_table_partial().arg(found).arg(dut.TarirCount);
+    case Tarir::TReadResult::StateFailed:
+    case Tarir::TReadResult::BlockFailed: return lastError(dut);
+    }
+    return QString();
+}
+
+} // namespace
+
+TRead ReadSensor(TDUT &dut, const TReadOptions &options, const QDateTime &saved, const Tarir::TBlockStep &step)
+{
+    TRead r;
+    TProfile &p = r.Profile;
+    struct Step {
+        bool (TDUT::*read)();
+        QString (*what)();
+    };
+    const Step steps[] = {{&TDUT::ReadSerialNumber, msg_prof_r_serial},   {&TDUT::ReadFirmwareVersion, msg_prof_r_version},
+                          {&TDUT::ReadSettings, msg_prof_r_settings},     {&TDUT::ReadFreqPullUp, msg_prof_r_pullup},
+                          {&TDUT::ReadAvgDelta, msg_prof_r_avg_delta}};
+    for (const Step &s : steps)
+        if (!(dut.*s.read)()) {
+            r.Error = readFailure(s.what(), lastError(dut));
+            return r;
+        }
+    p.SerialNumber = dut.SerialNumber;
+    p.Firmware = dut.FwVersion;
+    p.Saved = saved;
+    p.OutMode = int(dut.OutMode);
+    p.OutInterval = dut.OutInterval;
+    p.FilterSec = dut.FilterSec;
+    p.FreqOutMax = dut.FreqOutMax;
+    p.PullUp = dut.FreqPullUp;
+    p.AvgDelta = dut.AvgDelta;
+
+    Tarir::TRows rows;
+    int found = 0;
+    const Tarir::TReadResult t = Tarir::ReadTable(dut, rows, step, &found);
+    if (t != Tarir::TReadResult::Ok && t != Tarir::TReadResult::NoTable) {
+        r.Error = readFailure(msg_prof_r_table(), tableReadError(dut, t, found));
+        return r;
+    }
+    for (const Tarir::TRow &row : rows) p.Table.append({row.Volume.toInt(), row.Value.toInt()});
+
+    if (options.WithCalibration) {
+        if (!dut.ReadCalibFreqs()) {
+            r.Error = readFailure(msg_prof_r_calib(), lastError(dut));
+            return r;
+        }
+        p.Calib = TCalibFreqs{dut.EmptyFreq, dut.FullFreq};
+    }
+    // The speed the sensor answered all this at.
+    if (options.WithSpeed) p.Baud = dut.Baud;
+    return r;
+}
+
+// ---------------------------------------------------------------- diff
+
+QString FieldKey(TField f)
+{
+    switch (f) {
+    case TField::OutMode: return QStringLiteral("output_mode");
+    case TField::OutInterval: return QStringLiteral("output_interval");
+    case TField::FilterSec: return QStringLiteral("filter_seconds");
+    case TField::FreqOutMax: return QStringLiteral("freq_out_max");
+    case TField::PullUp: return QStringLiteral("freq_pull_up");
+    case TField::AvgDelta: return QStringLiteral("avg_delta");
+    case TField::Dac: return QStringLiteral("dac");
+    case TField::Table: return QStringLiteral("table");
+    case TField::UseTable: return QStringLiteral("use_table");
+    case TField::Calib: return QStringLiteral("calibration");
+    case TField::Baud: return QStringLiteral("speed");
+    }
+    return QString();
+}
+
+QString FieldName(TField f)
+{
+    switch (f) {
+    case TField::OutMode: return msg_prof_f_out_mode();
+    case TField::OutInterval: return msg_prof_f_interval();
+    case TField::FilterSec: return msg_prof_f_filter();
+    case TField::FreqOutMax: return msg_prof_f_freq_max();
+    case TField::PullUp: return msg_prof_f_pullup();
+    case TField::AvgDelta: return msg_prof_f_avg_delta();
+    case TField::Dac: return msg_prof_f_dac();
+    case TField::Table: return msg_prof_f_table();
+    case TField::UseTable: return msg_prof_f_use_table();
+    case TField::Calib: return msg_prof_f_calib();
+    case TField::Baud: return msg_prof_f_speed();
+    }
+    return QString();
+}
+
+QString ValueText(TField f, const QJsonValue &v)
+{
+    if (v.isNull() || v.isUndefined()) return msg_prof_v_unknown();
+    switch (f) {
+    case TField::PullUp:
+    case TField::UseTable: return v.toBool() ? msg_prof_v_on() : msg_prof_v_off();
+    case TField::OutMode: {
+        // As the General page's list names the modes.
+        const int mode = v.toInt();
+        const QString names[] = {msg_mf_cboutputmode1(), msg_mf_cboutputmode2(), msg_mf_cboutputmode3()};
+        return mode >= 0 && mode <= 2 ? names[mode] : QString::number(mode);
+    }
+    case TField::Dac: {
+        const QJsonObject o = v.toObject();
+        return QStringLiteral("%1, %2, %3")
+            .arg(o.value(QStringLiteral("vdd")).toInt())
+            .arg(o.value(QStringLiteral("vmax")).toInt())
+            .arg(o.value(QStringLiteral("vmin")).toInt());
+    }
+    case TField::Calib: {
+        const QJsonObject o = v.toObject();
+        return QStringLiteral("%1, %2")
+            .arg(qint64(o.value(QStringLiteral("empty_freq")).toDouble()))
+            .arg(qint64(o.value(QStringLiteral("full_freq")).toDouble()));
+    }
+    case TField::Table: {
+        const QJsonArray rows = v.toArray();
+        if (rows.isEmpty()) return msg_prof_v_no_table();
+        const QJsonArray first = rows.first().toArray(), last = rows.last().toArray();
+        return msg_prof_v_table()
+            .arg(rows.size())
+            .arg(first.at(0).toInt())
+            .arg(last.at(0).toInt())
+            .arg(first.at(1).toInt())
+            .arg(last.at(1).toInt());
+    }
+    default: return QString::number(qint64(v.toDouble()));
+    }
+}
+
+namespace {
+
+QJsonValue tableJson(const TTableRows &rows)
+{
+    QJsonArray a;
+    for (const TTableRow &r : rows) a.append(QJsonArray{r.Volume, r.Value});
+    return a;
+}
+
+QJsonValue dacJson(const TDac &d)
+{
+    return QJsonObject{{QStringLiteral("vdd"), d.Vdd}, {QStringLiteral("vmax"), d.VMax}, {QStringLiteral("vmin"), d.VMin}};
+}
+
+QJsonValue calibJson(const TCalibFreqs &c)
+{
+    return QJsonObject{{QStringLiteral("empty_freq"), c.Empty}, {QStringLiteral("full_freq"), c.Full}};
+}
+
+// Every field `profile` holds, in the order of an apply, with the value `p` has (null
+// where `p` does not hold it).
+QVector<TField> fieldsOf(const TProfile &profile)
+{
+    QVector<TField> f{TField::OutMode, TField::OutInterval, TField::FilterSec, TField::FreqOutMax, TField::PullUp,
+                      TField::AvgDelta};
+    if (profile.Dac) f << TField::Dac;
+    f << TField::Table;
+    if (profile.UseTable) f << TField::UseTable;
+    if (profile.Calib) f << TField::Calib;
+    if (profile.Baud) f << TField::Baud;
+    return f;
+}
+
+QJsonValue valueOf(const TProfile &p, TField f)
+{
+    switch (f) {
+    case TField::OutMode: return p.OutMode;
+    case TField::OutInterval: return p.OutInterval;
+    case TField::FilterSec: return p.FilterSec;
+    case TField::FreqOutMax: return p.FreqOutMax;
+    case TField::PullUp: return p.PullUp;
+    case TField::AvgDelta: return p.AvgDelta;
+    case TField::Dac: return p.Dac ? dacJson(*p.Dac) : QJsonValue();
+    case TField::Table: return tableJson(p.Table);
+    case TField::UseTable: return p.UseTable ? QJsonValue(*p.UseTable) : QJsonValue();
+    case TField::Calib: return p.Calib ? calibJson(*p.Calib) : QJsonValue();
+    case TField::Baud: return p.Baud ? QJsonValue(*p.Baud) : QJsonValue();
+    }
+    return QJsonValue();
+}
+
+// The sensor cannot report these: they always may differ.
+bool unreadable(TField f) { return f == TField::Dac || f == TField::UseTable; }
+
+} // namespace
+
+QVector<TDiff> Diff(const TProfile &profile, const TProfile &sensor)
+{
+    QVector<TDiff> d;
+    for (TField f : fieldsOf(profile)) {
+        const QJsonValue before = unreadable(f) ? QJsonValue() : valueOf(sensor, f);
+        const QJsonValue after = valueOf(profile, f);
+        if (unreadable(f) || before != after) d.append({f, before, after});
+    }
+    return d;
+}
+
+// ---------------------------------------------------------------- apply
+
+QString OutcomeText(TOutcome o)
+{
+    switch (o) {
+    case TOutcome::Unchanged: return msg_prof_o_unchanged();
+    case TOutcome::Verified: return msg_prof_o_verified();
+    case TOutcome::Mismatch: return msg_prof_o_mismatch();
+    case TOutcome::Failed: return msg_prof_o_failed();
+    case TOutcome::NotAttempted: return msg_prof_o_not_tried();
+    case TOutcome::Unverifiable: return msg_prof_o_unverifiable();
+    case TOutcome::Unread: return msg_prof_o_unread();
+    }
+    return QString();
+}
+
+QString OutcomeKey(TOutcome o)
+{
+    switch (o) {
+    case TOutcome::Unchanged: return QStringLiteral("unchanged");
+    case TOutcome::Verified: return QStringLiteral("verified");
+    case TOutcome::Mismatch: return QStringLiteral("mismatch");
+    case TOutcome::Failed: return QStringLiteral("failed");
+    case TOutcome::NotAttempted: return QStringLiteral("not_attempted");
+    case TOutcome::Unverifiable: return QStringLiteral("written_unverifiable");
+    case TOutcome::Unread: return QStringLiteral("written_unread");
+    }
+    return QString();
+}
+
+bool TApply::equal() const
+{
+    if (!Error.isEmpty() || ReadFailed) return false;
+    for (const TFieldReport &f : Fields)
+        if (f.Outcome != TOutcome::Unchanged && f.Outcome != TOutcome::Verified && f.Outcome != TOutcome::Unverifiable)
+            return false;
+    return true;
+}
+
+namespace {
+
+// The journal record of a parameters write carries the settings as they stand after
+// the change: from the sensor object's cache (read before the apply, updated by each
+// write), not from what a window shows. Everything else goes to the host as before.
+class CacheSnapshotHost final : public IDutHost {
+public:
+    CacheSnapshotHost(TDUT &dut, IDutHost *inner) : dut_(dut), inner_(inner) {}
+    void StatMsg(int kind, const QString &text) override
+    {
+        if (inner_) inner_->StatMsg(kind, text);
+    }
+    QString PasswordText() override { return inner_ ? inner_->PasswordText() : QString(); }
+    void MarkPassword(PwdMark mark) override
+    {
+        if (inner_) inner_->MarkPassword(mark);
+    }
+    void ShowLive(const QString &l, const QString &f, const QString &t) override
+    {
+        if (inner_) inner_->ShowLive(l, f, t);
+    }
+    TParamsSnapshot ParamsSnapshot() override
+    {
+        TParamsSnapshot p;
+        p.OutModeIndex = int(dut_.OutMode);
+        p.SpeedIndex = BaudIndex(dut_.Baud);
+        p.OutInterval = dut_.OutInterval;
+        p.FilterSec = dut_.FilterSec;
+        p.FreqOutMax = dut_.FreqOutMax;
+        return p;
+    }
+
+private:
+    TDUT &dut_;
+    IDutHost *inner_;
+};
+
+// Puts the sensor object's host back however the apply ends.
+struct HostSwap {
+    TDUT &dut;
+    IDutHost *saved;
+    CacheSnapshotHost wrapper;
+    explicit HostSwap(TDUT &d) : dut(d), saved(d.Host), wrapper(d, d.Host) { dut.Host = &wrapper; }
+    ~HostSwap() { dut.Host = saved; }
+};
+
+// The calibration frequencies in the order the sensor takes them: it refuses an
+// empty point that is not above the full point; the order with the wider margin on
+// the way is the one that passes.
+bool writeCalib(TDUT &dut, const TCalibFreqs &now, const TCalibFreqs &want)
+{
+    const bool emptyFirst = want.Empty - now.Full >= now.Empty - want.Full;
+    const int order[2] = {emptyFirst ? 0 : 1, emptyFirst ? 1 : 0};
+    for (int which : order) {
+        const qint64 value = which == 0 ? want.Empty : want.Full;
+        const qint64 current = which == 0 ? now.Empty : now.Full;
+        if (value != current && !dut.WriteCalibFreq(which, quint32(value))) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step)
+{
+    TApply a;
+    HostSwap swap(dut);
+    const TReadOptions options{bool(profile.Baud), bool(profile.Calib)};
+    const TRead before = ReadSensor(dut, options, QDateTime::currentDateTime(), step);
+    if (!before.ok()) {
+        a.ReadFailed = true;
+        a.Error = msg_prof_apply_unread().arg(before.Error);
+        return a;
+    }
+    const TProfile &now = before.Profile;
+    const QVector<TDiff> diff = Diff(profile, now);
+    auto differs = [&diff](TField f) {
+        for (const TDiff &d : diff)
+            if (d.Field == f) return true;
+        return false;
+    };
+    for (TField f : fieldsOf(profile))
+        a.Fields.append({f, unreadable(f) ? QJsonValue() : valueOf(now, f), valueOf(profile, f), QJsonValue(),
+                         TOutcome::Unchanged, QString()});
+
+    // The writes, in order; the filter and the frequency maximum are one command.
+    struct Write {
+        QVector<TField> fields;
+        std::function<bool()> op;
+    };
+    const TProfile &p = profile;
+    QVector<Write> writes;
+    writes.append({{TField::OutMode}, [&] { return dut.WriteOutputMode(quint8(p.OutMode)); }});
+    writes.append({{TField::OutInterval}, [&] { return dut.WriteOutputInterval(quint8(p.OutInterval)); }});
+    writes.append({{TField::FilterSec, TField::FreqOutMax},
+                   [&] { return dut.WriteFilterAndFreqMax(quint8(p.FilterSec), quint16(p.FreqOutMax), 0); }});
+    writes.append({{TField::PullUp}, [&] { return dut.WriteFreqPullUp(p.PullUp); }});
+    writes.append({{TField::AvgDelta}, [&] { return dut.WriteAvgDelta(quint16(p.AvgDelta)); }});
+    if (p.Dac)
+        writes.append({{TField::Dac}, [&] {
+                           return dut.WriteDacParams(quint16(p.Dac->Vdd), quint16(p.Dac->VMax), quint16(p.Dac->VMin));
+                       }});
+    writes.append({{TField::Table}, [&] {
+                       if (p.Table.isEmpty()) return dut.ClearTarirTable();
+                       Tarir::TRows rows;
+                       for (const TTableRow &r : p.Table) rows.append({QString::number(r.Volume), QString::number(r.Value)});
+                       Tarir::TTable table;
+                       if (!Tarir::CheckRows(rows, &table).ok()) return false;  // refused when the file was read
+                       dut.TarirTable = table;
+                       return Tarir::WriteTable(dut, rows.size(), step) == Tarir::TWriteResult::Ok;
+                   }});
+    if (p.UseTable) writes.append({{TField::UseTable}, [&] { return dut.WriteUseTarirTable(*p.UseTable); }});
+    if (p.Calib) writes.append({{TField::Calib}, [&] { return writeCalib(dut, *now.Calib, *p.Calib); }});
+    // Last: the port follows the sensor to its new speed.
+    if (p.Baud) writes.append({{TField::Baud}, [&] { return dut.WritePortSpeed(*p.Baud); }});
+
+    auto report = [&a](TField f) -> TFieldReport & {
+        for (TFieldReport &r : a.Fields)
+            if (r.Field == f) return r;
+        throw std::logic_error("field not in the report");
+    };
+    bool stopped = false;
+    bool wrote = false;
+    for (const Write &w : writes) {
+        bool needed = false;
+        for (TField f : w.fields) needed = needed || differs(f);
+        if (!needed) continue;
+        if (stopped) {
+            for (TField f : w.fields)
+                if (differs(f)) report(f).Outcome = TOutcome::NotAttempted;
+            continue;
+        }
+        const bool ok = w.op();
+        wrote = true;
+        for (TField f : w.fields) {
+            if (!differs(f)) continue;
+            TFieldReport &r = report(f);
+            if (ok) {
+                r.Outcome = unreadable(f) ? TOutcome::Unverifiable : TOutcome::Verified;  // until read back
+            } else {
+                r.Outcome = TOutcome::Failed;
+                r.Error = lastError(dut);
+            }
+        }
+        if (!ok) {
+            stopped = true;
+            a.Error = msg_prof_write_failed().arg(FieldName(w.fields.first()), lastError(dut));
+        }
+    }
+    if (!wrote) return a;
+
+    // Everything read back: a write that went out is only reported applied when its
+    // field reads back equal.
+    const TRead after = ReadSensor(dut, options, QDateTime::currentDateTime(), step);
+    for (TFieldReport &r : a.Fields) {
+        if (unreadable(r.Field)) continue;
+        if (!after.ok()) {
+            if (r.Outcome == TOutcome::Verified) r.Outcome = TOutcome::Unread;
+            continue;
+        }
+        r.ReadBack = valueOf(after.Profile, r.Field);
+        const bool same = r.ReadBack == r.After;
+        if ((r.Outcome == TOutcome::Verified || r.Outcome == TOutcome::Unchanged) && !same)
+            r.Outcome = TOutcome::Mismatch;
+    }
+    if (!after.ok() && a.Error.isEmpty()) a.Error = msg_prof_readback_failed().arg(after.Error);
+    return a;
+}
+
+} // namespace Profile

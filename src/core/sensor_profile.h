@@ -1,0 +1,179 @@
+// A sensor profile: one sensor's whole setup in a readable, versioned JSON file, so
+// that it can be cloned onto other sensors. The window's Service page and fls-cli's
+// profile-save, profile-diff and profile-apply share it.
+//
+// What a profile holds: output mode, output interval, filtering time, frequency
+// output maximum, pull-up of the frequency output, averaging delta, the analog
+// output (Vdd, VMax, VMin), the volume table and whether the sensor uses it; on
+// request also the port speed and the two calibration frequencies (these belong to
+// one probe and its tank, so they are left out unless asked for).
+//
+// The sensor answers no read of its analog output nor of its use-table switch: a
+// profile read from a sensor leaves them out (null), a profile may carry them when
+// they were given explicitly, and an apply writes them whenever they are present and
+// reports them as written without a read back. Everything else is read back after an
+// apply and compared.
+#pragma once
+
+#include "tarir_table.h"
+#include "tarir_transfer.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonValue>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+class TDUT;
+
+namespace Profile {
+
+// "format" and "version" of the file.
+inline constexpr const char *kFormat = "fls-profile";
+constexpr int kVersion = 1;
+
+struct TDac {
+    int Vdd = 0, VMax = 0, VMin = 0;  // mV
+    bool operator==(const TDac &o) const { return Vdd == o.Vdd && VMax == o.VMax && VMin == o.VMin; }
+};
+// 4500 <= Vdd <= 5500, VMin < VMax < Vdd, VMax - VMin >= 1000 (the sensor's own rules).
+bool DacValid(const TDac &d);
+
+struct TCalibFreqs {
+    qint64 Empty = 0, Full = 0;  // Hz, 24 bits each
+    bool operator==(const TCalibFreqs &o) const { return Empty == o.Empty && Full == o.Full; }
+};
+
+struct TTableRow {
+    int Volume = 0;  // litres
+    int Value = 0;   // N or F
+    bool operator==(const TTableRow &o) const { return Volume == o.Volume && Value == o.Value; }
+};
+using TTableRows = QVector<TTableRow>;
+
+struct TProfile {
+    // Where it came from and when.
+    quint32 SerialNumber = 0;
+    QString Firmware;  // "1.2.300"
+    QDateTime Saved;
+
+    int OutMode = 0;       // 0..2
+    int OutInterval = 0;   // 0..60
+    int FilterSec = 10;    // 1..60
+    int FreqOutMax = 2000; // 500..2047
+    bool PullUp = false;
+    int AvgDelta = 1000;   // 100..10000
+    std::optional<TDac> Dac;        // absent: not known (the sensor cannot report it)
+    std::optional<bool> UseTable;   // likewise
+    TTableRows Table;               // empty: the sensor holds no table
+    std::optional<qint32> Baud;     // only when asked for
+    std::optional<TCalibFreqs> Calib;  // only when asked for
+};
+
+// ---------------------------------------------------------------- the file
+
+// A file read: the profile, or why it is refused (the message names the field).
+struct TLoad {
+    TProfile Profile;
+    QString Error;  // empty when the file was taken
+    QString Field;  // the field refused ("settings.output_interval"); empty for the whole file
+    bool ok() const { return Error.isEmpty(); }
+};
+// Strict: damaged JSON, another format, a newer version, a missing or unknown field, a
+// value of the wrong type or out of range, and a table that a write from a file would
+// refuse are all refused with the field named.
+TLoad FromJson(const QByteArray &json);
+// Files larger than this are refused before they are read (a full table is ~5 KiB).
+constexpr qint64 kMaxFileBytes = 256 * 1024;
+// Reads and checks a file; a file that cannot be read is refused with its reason.
+TLoad LoadFile(const QString &path);
+
+// Pretty JSON, keys in a fixed order, dates in ISO 8601 with the offset from UTC, one
+// table row a line.
+QByteArray ToJson(const TProfile &p);
+// Writes the file through a temporary one renamed at the end; the error text, or
+// empty on success.
+QString SaveFile(const QString &path, const TProfile &p);
+
+// ---------------------------------------------------------------- the sensor
+
+struct TReadOptions {
+    bool WithSpeed = false;        // the line speed the sensor answers at
+    bool WithCalibration = false;  // the calibration frequencies
+};
+
+// A read from the sensor: whole or nothing.
+struct TRead {
+    TProfile Profile;
+    QString Error;  // what could not be read and why; empty on success
+    bool ok() const { return Error.isEmpty(); }
+};
+// Reads identity, settings, pull-up, averaging delta, the table (a sensor without one
+// gives an empty table) and what the options ask for, through the sensor object's
+// read methods. The analog output and the use-table switch stay absent. `saved` is
+// the time stamped into the profile. `step` follows the table's blocks.
+TRead ReadSensor(TDUT &dut, const TReadOptions &options, const QDateTime &saved,
+                 const Tarir::TBlockStep &step = {});
+
+// One field that differs (or, for the analog output and the use-table switch, may
+// differ: the sensor cannot tell).
+enum class TField { OutMode, OutInterval, FilterSec, FreqOutMax, PullUp, AvgDelta, Dac, Table, UseTable, Calib, Baud };
+struct TDiff {
+    TField Field;
+    QJsonValue Before;  // null: the sensor cannot report it
+    QJsonValue After;
+};
+// The key of a field in the file and in fls-cli's output ("output_mode", ...).
+QString FieldKey(TField f);
+// The field in the user's words ("Режим выдачи", ...).
+QString FieldName(TField f);
+// A value as the user reads it: numbers, the output mode by its name, "вкл"/"выкл",
+// the table as its row count and range, "неизвестно" for null.
+QString ValueText(TField f, const QJsonValue &v);
+
+// What `profile` would change on a sensor that holds `sensor` (read by ReadSensor), in
+// the order an apply writes: the settings, the analog output, the table, the use-table
+// switch, the calibration frequencies and the speed last. Fields the profile leaves
+// out are not compared.
+QVector<TDiff> Diff(const TProfile &profile, const TProfile &sensor);
+
+// What became of one field in an apply.
+enum class TOutcome {
+    Unchanged,     // the sensor had it already (and still has it)
+    Verified,      // written and read back equal
+    Mismatch,      // written (or meant unchanged) but read back different
+    Failed,        // the write failed; Error holds the sensor object's text
+    NotAttempted,  // not written: an earlier write failed
+    Unverifiable,  // written; the sensor cannot report it
+    Unread,        // written, but the read back failed
+};
+// The outcome in the user's words, and its stable English word for scripts.
+QString OutcomeText(TOutcome o);
+QString OutcomeKey(TOutcome o);
+
+struct TFieldReport {
+    TField Field;
+    QJsonValue Before, After, ReadBack;  // ReadBack null when not read back
+    TOutcome Outcome = TOutcome::Unchanged;
+    QString Error;
+};
+
+struct TApply {
+    QVector<TFieldReport> Fields;  // every field the profile holds, in the order of Diff
+    QString Error;      // the first failure: a write, the read before or the read back
+    bool ReadFailed = false;  // the read before failed: nothing was written
+    // The sensor now equals the profile: every field unchanged, verified or written
+    // where it cannot be read back, and nothing failed.
+    bool equal() const;
+};
+
+// Writes what differs from a fresh read of the sensor, through the sensor object's
+// protected writes (the settings password of its host; each write stamps the journal
+// as it always does), the speed last, the port following it; stops at the first
+// write that fails and reports the rest as not attempted; then reads everything back
+// and compares. `step` follows the table's blocks (the reads' and the write's).
+TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step = {});
+
+} // namespace Profile

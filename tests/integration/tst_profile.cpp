@@ -1,0 +1,241 @@
+// Sensor profiles through fls-cli against the simulator: one sensor's setup saved and
+// cloned onto another (read back equal, the journal stamped for each change),
+// profile-diff sending no write, a write failing part-way, a refused file.
+#include "sim_fixture.h"
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kPwd = QStringLiteral("FLS_PASSWORD=1234");
+
+// Sensor A (address 1, 38400) holds the setup to clone; sensor B (address 2, 19200)
+// has the simulator's defaults and no table.
+QJsonObject twoSensors()
+{
+    QJsonObject a = simSensor(1, 38400);
+    a.insert("output_mode", 1);
+    a.insert("output_interval", 5);
+    a.insert("filter_seconds", 12);
+    a.insert("freq_out_max", 1500);
+    a.insert("freq_pull_up", true);
+    a.insert("avg_delta", 2000);
+    a.insert("tarir", QJsonObject{{"lines", QJsonArray{QJsonArray{0, 30}, QJsonArray{50, 400}, QJsonArray{100, 900}}}});
+    QJsonObject b = simSensor(2, 19200);
+    b.insert("tarir", QJsonObject{{"lines", QJsonArray{QJsonArray{0, 100}, QJsonArray{10, 200}}}});
+    return simBus({a, b});
+}
+
+QJsonObject lastJson(const QString &out)
+{
+    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(lines.last().toUtf8()).object();
+}
+
+// Saves sensor A's profile, with its speed, an analog output and the use-table switch.
+QString saveA(SimProcess &sim, const QTemporaryDir &dir)
+{
+    const QString file = dir.filePath("a.json");
+    const CliRun r = runCli({"--port", sim.port(), "--baud", "38400", "--address", "1", "profile-save", file,
+                             "--with-speed", "--dac", "5200", "4300", "700", "--use-table", "on"});
+    return r.exitCode == 0 ? file : QString();
+}
+
+QStringList outcomes(const QJsonObject &o)
+{
+    QStringList list;
+    for (const QJsonValue &f : o["fields"].toArray())
+        list << f["field"].toString() + '=' + f["outcome"].toString();
+    return list;
+}
+
+}  // namespace
+
+class TestProfile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cloneOntoAnotherSensor()
+    {
+        SimProcess sim(twoSensors());
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString file = saveA(sim, dir);
+        QVERIFY(!file.isEmpty());
+
+        const CliRun r = runCli({"--port", sim.port(), "--address", "2", "--json", "profile-apply", file}, {kPwd});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
+        const QJsonObject o = lastJson(r.out);
+        QCOMPARE(o["ok"].toBool(), true);
+        QCOMPARE(outcomes(o), (QStringList{"output_mode=verified", "output_interval=verified", "filter_seconds=verified",
+                                           "freq_out_max=verified", "freq_pull_up=verified", "avg_delta=verified",
+                                           "dac=written_unverifiable", "table=verified", "use_table=written_unverifiable",
+                                           "speed=verified"}));
+
+        const QJsonObject dump = sim.stop();
+        const QJsonObject a = dumpedSensor(dump, 0), b = dumpedSensor(dump, 1);
+        for (const char *key : {"output_mode", "output_interval", "filter_seconds", "freq_out_max", "freq_pull_up",
+                                "avg_delta", "speed"})
+            QVERIFY2(b[key] == a[key], key);
+        QCOMPARE(b["dac"].toObject(), (QJsonObject{{"vdd", 5200}, {"vmax", 4300}, {"vmin", 700}}));
+        QCOMPARE(b["use_tarir_table"].toBool(), true);
+        QCOMPARE(b["tarir"].toObject()["count"].toInt(), 3);
+        QCOMPARE(b["tarir"].toObject()["lines"].toArray(), a["tarir"].toObject()["lines"].toArray());
+
+        // A stamp for each change and none for what was equal; the parameters records
+        // carry the settings after the change, the last one at the new speed.
+        QList<int> kinds;
+        for (const QByteArray &rec : journalRecords(b)) kinds << quint8(rec.at(10));
+        QCOMPARE(kinds, (QList<int>{7, 7, 7, 12, 13, 9, 14, 7}));
+        const QList<QByteArray> recs = journalRecords(b);
+        QCOMPARE(recs[2].mid(11, 5), QByteArray::fromHex("21050C05DC"));
+        QCOMPARE(recs[7].mid(11, 5), QByteArray::fromHex("41050C05DC"));
+        // Saving wrote nothing to A.
+        QVERIFY(journalRecords(a).isEmpty());
+    }
+
+    // What an apply would change, with no write sent.
+    void diffSendsNoWrite()
+    {
+        SimProcess sim(twoSensors());
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString file = saveA(sim, dir);
+        QVERIFY(!file.isEmpty());
+        const int before = sim.requests().size();
+
+        const CliRun r = runCli({"--port", sim.port(), "--address", "2", "--json", "profile-diff", file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QStringList fields;
+        for (const QJsonValue &d : lastJson(r.out)["differences"].toArray()) fields << d["field"].toString();
+        QCOMPARE(fields, (QStringList{"output_mode", "output_interval", "filter_seconds", "freq_out_max", "freq_pull_up",
+                                      "avg_delta", "dac", "table", "use_table", "speed"}));
+
+        // Reads only: serial number, version, settings, pull-up, delta, table state and lines.
+        const QList<quint8> reads{0xB0, 0x94, 0x93, 0xB5, 0xB3, 0x96, 0x91};
+        const QList<QByteArray> sent = sim.requests().mid(before);
+        QVERIFY(!sent.isEmpty());
+        for (const QByteArray &req : sent) QVERIFY2(reads.contains(quint8(req.at(2))), req.toHex(' ').constData());
+        QVERIFY(journalRecords(dumpedSensor(sim.stop(), 1)).isEmpty());
+    }
+
+    // A write that fails stops the apply: what went before is read back, the failed
+    // one is named with the sensor's status, the rest is not attempted, and nothing is
+    // reported applied that was not read back.
+    void writeFailingPartWay_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("outcomes");
+        QTest::newRow("pull-up refused")
+            << QStringLiteral("0xB6 refuse")
+            << QStringList{"output_mode=verified", "output_interval=verified", "filter_seconds=verified",
+                           "freq_out_max=verified", "freq_pull_up=failed", "avg_delta=not_attempted",
+                           "dac=not_attempted", "table=not_attempted", "use_table=not_attempted", "speed=not_attempted"};
+        // The sensor took the filter, but its answer was lost: failed, not applied.
+        QTest::newRow("filter answer lost")
+            << QStringLiteral("0x92 none 1")
+            << QStringList{"output_mode=verified", "output_interval=verified", "filter_seconds=failed",
+                           "freq_out_max=failed", "freq_pull_up=not_attempted", "avg_delta=not_attempted",
+                           "dac=not_attempted", "table=not_attempted", "use_table=not_attempted", "speed=not_attempted"};
+    }
+
+    void writeFailingPartWay()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QStringList, outcomes);
+        SimProcess sim(twoSensors());
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString file = saveA(sim, dir);
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(sim.command("fault 2 " + fault), QStringLiteral("ok"));
+
+        const CliRun r = runCli({"--port", sim.port(), "--address", "2", "--json", "profile-apply", file}, {kPwd});
+        QCOMPARE(r.exitCode, 1);
+        const QJsonObject o = lastJson(r.out);
+        QCOMPARE(o["ok"].toBool(), false);
+        QCOMPARE(o["error"].toObject()["code"].toString(), QStringLiteral("partial"));
+        QCOMPARE(::outcomes(o), outcomes);
+        for (const QJsonValue &f : o["fields"].toArray())
+            if (f["outcome"] == QStringLiteral("failed")) QVERIFY(!f["error"].toString().isEmpty());
+        QVERIFY(r.err.startsWith(QStringLiteral("fls-cli: ")));
+
+        const QJsonObject b = dumpedSensor(sim.stop(), 1);
+        // The filter reached the sensor in both cases, whatever the report could claim.
+        QCOMPARE(b["filter_seconds"].toInt(), 12);
+        QCOMPARE(b["freq_pull_up"].toBool(), false);
+        QCOMPARE(b["tarir"].toObject()["count"].toInt(), 2);
+        QCOMPARE(b["speed"].toInt(), 19200);
+        QCOMPARE(b["use_tarir_table"].toBool(), false);
+    }
+
+    // Calibration frequencies moved below or above the sensor's: the sensor refuses an
+    // empty point not above the full one, so the order of the two writes depends on
+    // the move; either way both are written and read back.
+    void calibrationMovesEitherWay_data()
+    {
+        QTest::addColumn<int>("empty");
+        QTest::addColumn<int>("full");
+        QTest::newRow("below the sensor's (95000, 88128)") << 80000 << 70000;
+        QTest::newRow("above the sensor's") << 120000 << 100000;
+    }
+
+    void calibrationMovesEitherWay()
+    {
+        QFETCH(int, empty);
+        QFETCH(int, full);
+        SimProcess sim(simBus({simSensor(2, 19200)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("b.json");
+        QCOMPARE(runCli({"--port", sim.port(), "profile-save", file, "--with-calibration"}).exitCode, 0);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        QJsonObject settings = root["settings"].toObject();
+        settings["calibration"] = QJsonObject{{"empty_freq", empty}, {"full_freq", full}};
+        root["settings"] = settings;
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(root).toJson());
+        f.close();
+
+        const CliRun r = runCli({"--port", sim.port(), "--address", "2", "--json", "profile-apply", file}, {kPwd});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
+        QVERIFY(outcomes(lastJson(r.out)).contains("calibration=verified"));
+        const QJsonObject calib = dumpedSensor(sim.stop())["calibration"].toObject();
+        QCOMPARE(calib["empty_freq"].toInt(), empty);
+        QCOMPARE(calib["full_freq"].toInt(), full);
+    }
+
+    // A refused file is exit 2 with bad_file, before the port is opened.
+    void badFileSendsNothing()
+    {
+        SimProcess sim(twoSensors());
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString file = saveA(sim, dir);
+        QVERIFY(!file.isEmpty());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray text = f.readAll();
+        text.replace("\"output_interval\": 5", "\"output_interval\": 99");
+        f.resize(0);
+        f.write(text);
+        f.close();
+        const int before = sim.received().size();
+
+        for (const char *cmd : {"profile-apply", "profile-diff"}) {
+            const CliRun r = runCli({"--port", sim.port(), "--address", "2", "--json", cmd, file}, {kPwd});
+            QCOMPARE(r.exitCode, 2);
+            QCOMPARE(lastJson(r.out)["error"].toObject()["code"].toString(), QStringLiteral("bad_file"));
+            QVERIFY2(r.err.contains("settings.output_interval"), qPrintable(r.err));
+        }
+        QCOMPARE(sim.received().size(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfile)
+#include "tst_profile.moc"
