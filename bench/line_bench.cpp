@@ -12,12 +12,17 @@
 //
 //   line_bench [--sensors N] [--runs N] [--baud B] [--latency MS] [--command "WORDS"] [--file PATH]
 //
-// The command is one variable: by default "tarir-write {file}" with a 128-row table
-// made here; "--command 'profile-apply {file}' --file profile.ini" times another
-// command the same way ({file} stands for the file given or made).
+// The command is one variable: by default "profile-apply {file}" with profiles of a
+// 128-row table made here; "--command 'tarir-write {file}'" times the table alone,
+// and --file gives a file of your own ({file} stands for the file given or made).
+// The files made here are two that differ everywhere, taken in turn, so that every
+// run writes everything (an apply writes only what differs).
 #include "sim_process.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,7 +38,37 @@
 
 namespace {
 
-const QString kDefaultCommand = QStringLiteral("tarir-write {file}");
+const QString kDefaultCommand = QStringLiteral("profile-apply {file}");
+
+// Two profiles that differ in every setting and in every row of a 128-row table, so
+// that each apply, which writes only what differs, writes everything.
+bool writeProfiles(const QTemporaryDir &dir, QStringList &files)
+{
+    for (int k = 0; k < 2; ++k) {
+        QJsonArray table;
+        for (int i = 0; i < 128; ++i)
+            table.append(QJsonObject{{QStringLiteral("volume"), i * 10 + k}, {QStringLiteral("value"), 30 + i * 30 + k}});
+        const QJsonObject settings{{QStringLiteral("output_mode"), k ? 1 : 2},
+                                   {QStringLiteral("output_interval"), k ? 5 : 7},
+                                   {QStringLiteral("filter_seconds"), k ? 12 : 20},
+                                   {QStringLiteral("freq_out_max"), k ? 1500 : 1800},
+                                   {QStringLiteral("freq_pull_up"), k == 0},
+                                   {QStringLiteral("avg_delta"), k ? 2000 : 2500},
+                                   {QStringLiteral("dac"), QJsonValue()},
+                                   {QStringLiteral("use_table"), QJsonValue()}};
+        const QJsonObject profile{{QStringLiteral("format"), QStringLiteral("fls-profile")},
+                                  {QStringLiteral("version"), 1},
+                                  {QStringLiteral("source"), QJsonObject{{QStringLiteral("serial_number"), 210004001},
+                                                                         {QStringLiteral("firmware"), QStringLiteral("1.2.300")},
+                                                                         {QStringLiteral("saved"), QStringLiteral("2026-12-16T06:00:00Z")}}},
+                                  {QStringLiteral("settings"), settings},
+                                  {QStringLiteral("table"), table}};
+        files << dir.filePath(QStringLiteral("profile-%1.json").arg(k));
+        QFile f(files.last());
+        if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(profile).toJson()) < 0) return false;
+    }
+    return true;
+}
 
 // Resident memory of a process and of all its descendants, kB.
 long treeRssKb(qint64 pid)
@@ -117,20 +152,36 @@ int main(int argc, char **argv)
     QString file = value(a, QStringLiteral("--file"), QString());
     QTextStream out(stdout);
 
-    // A full table: 128 rows, both columns rising.
+    // The file: the one given, or two made here that each run alternates between (a
+    // table or a profile of 128 rows), so that every run has everything to write.
     QTemporaryDir dir;
-    if (file.isEmpty()) {
-        file = dir.filePath(QStringLiteral("table.csv"));
-        QFile csv(file);
-        if (!csv.open(QIODevice::WriteOnly)) {
-            out << "cannot write " << file << "\n";
+    QStringList files;
+    if (!file.isEmpty()) {
+        files << file;
+    } else if (commandText.startsWith(QLatin1String("profile-apply"))) {
+        if (!writeProfiles(dir, files)) {
+            out << "cannot write the profiles in " << dir.path() << "\n";
             return 1;
         }
-        for (int i = 0; i < 128; ++i) csv.write(QStringLiteral("%1;%2\n").arg(i * 10).arg(30 + i * 30).toUtf8());
+    } else {
+        for (int k = 0; k < 2; ++k) {
+            files << dir.filePath(QStringLiteral("table-%1.csv").arg(k));
+            QFile csv(files.last());
+            if (!csv.open(QIODevice::WriteOnly)) {
+                out << "cannot write " << files.last() << "\n";
+                return 1;
+            }
+            for (int i = 0; i < 128; ++i) csv.write(QStringLiteral("%1;%2\n").arg(i * 10 + k).arg(30 + i * 30 + k).toUtf8());
+        }
     }
-    QStringList command;
-    for (const QString &word : commandText.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        command << (word == QLatin1String("{file}") ? file : word);
+    int applied = 0;  // which file the next run takes
+    const auto commandFor = [&] {
+        const QString f = files[applied++ % files.size()];
+        QStringList words;
+        for (const QString &word : commandText.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            words << (word == QLatin1String("{file}") ? f : word);
+        return words;
+    };
 
     std::vector<std::unique_ptr<SimProcess>> sims;
     QStringList ports;
@@ -153,9 +204,10 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         QStringList all = common;
         for (const QString &p : ports) all << QStringLiteral("--port") << p;
-        runCli(all + command, together);
+        runCli(all + commandFor(), together);
 
         RunFigures each;
+        const QStringList command = commandFor();
         for (const QString &p : ports) runCli(common + QStringList{QStringLiteral("--port"), p} + command, each);
         double wall = 0, cpu = 0;
         for (double ms : each.wallMs) wall += ms;
@@ -170,7 +222,7 @@ int main(int argc, char **argv)
     rusage all {};
     getrusage(RUSAGE_CHILDREN, &all);
 
-    out << "fls-cli " << command.join(QLatin1Char(' ')).replace(file, QStringLiteral("FILE")) << " to " << sensors
+    out << "fls-cli " << QString(commandText).replace(QStringLiteral("{file}"), QStringLiteral("FILE")) << " to " << sensors
         << " sensors, each on its own fls-sim port at " << baud << " bit/s (answers paced byte by byte, latency "
         << latencyMs << " ms); " << runs << " runs, medians\n";
     const auto row = [&out](const char *label, const RunFigures &f) {
