@@ -10,7 +10,7 @@ set -euo pipefail
 BUILD=$1 VERSION=$2 ID=$3 LRELEASE=$4
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli file; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
 
@@ -35,10 +35,11 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [ "$(field Section)" = electronics ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 # dpkg-shlibdeps named the libraries the programs link; the window system plugins are ours.
+depends=$(field Depends)
 for dep in libqt6core6 libqt6widgets6 libqt6serialport6 libc6 qt6-qpa-plugins; do
-  field Depends | grep -q "\b$dep\b" || fail "Depends lacks $dep: $(field Depends)"
+  grep -q "\b$dep\b" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
-field Description | grep -q "fls-cli" || fail "the description does not tell of fls-cli"
+grep -q "fls-cli" <<<"$(field Description)" || fail "the description does not tell of fls-cli"
 
 dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./|/|' >"$W/files"
 expect=(
@@ -66,8 +67,8 @@ cat "$W/lintian"
 # ---- unpacked into a scratch root
 R=$W/root
 dpkg -x "$DEB" "$R"
-file "$R/usr/bin/fls-cli" | grep -q 'stripped' && ! file "$R/usr/bin/fls-cli" | grep -q 'not stripped' \
-  || fail "fls-cli is not stripped"
+kind=$(file "$R/usr/bin/fls-cli")
+grep -q ', stripped' <<<"$kind" || fail "fls-cli is not stripped: $kind"
 for p in fls-configurator fls-cli fls-sim; do
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$R/usr/bin/$p" --version) \
     || fail "$p --version exited $?"
@@ -82,8 +83,9 @@ appstreamcli validate --no-net "$R/usr/share/metainfo/$ID.metainfo.xml" || fail 
 # The manual pages come from each program's --help: the options are there.
 for p in fls-cli:--baud fls-sim:--demo fls-configurator:--port; do
   page=$R/usr/share/man/man1/${p%%:*}.1.gz
-  zcat "$page" | grep -q '^\.SH NAME' || fail "$page has no NAME"
-  zcat "$page" | grep -q -- "${p#*:}" || fail "$page does not name ${p#*:}"
+  text=$(zcat "$page")
+  grep -q '^\.SH NAME' <<<"$text" || fail "$page has no NAME"
+  grep -q -- "${p#*:}" <<<"$text" || fail "$page does not name ${p#*:}"
 done
 
 # fls-sim --demo finds the installed demo bus beside its folder; fls-cli reads sensor
@@ -97,7 +99,7 @@ for _ in $(seq 200); do [ -s "$W/sim.out" ] && break; sleep 0.05; done
 serial=$(grep -m1 -o '"serial_number": *[0-9]*' "$R/usr/share/fls-configurator/demo-bus.json" | grep -o '[0-9]*$')
 out=$(LC_ALL=C "$R/usr/bin/fls-cli" --port "$W/tty0" --baud 9600 --address 1 --json serial) \
   || fail "fls-cli serial exited $?: $out"
-echo "$out" | grep -q "\"serial_number\":$serial," || fail "fls-cli serial: $out (the demo bus has $serial)"
+grep -q "\"serial_number\":$serial," <<<"$out" || fail "fls-cli serial: $out (the demo bus has $serial)"
 echo quit >&3
 exec 3>&-
 wait "$sim_pid" || fail "fls-sim exited $?"
@@ -118,7 +120,7 @@ cat >"$W/mark.ts" <<'TS'
 </TS>
 TS
 "$LRELEASE" -silent "$W/mark.ts" -qm "$R/usr/share/fls-configurator/lang/fls_en.qm"
-LC_ALL=C "$R/usr/bin/fls-cli" --help | grep -q 'help from the installed catalogue' \
+grep -q 'help from the installed catalogue' <<<"$(LC_ALL=C "$R/usr/bin/fls-cli" --help)" \
   || fail "fls-cli did not read the installed catalogue"
 
 echo "package checked"
