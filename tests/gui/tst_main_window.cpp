@@ -18,6 +18,7 @@
 #include "dialogs/UDevSel.h"
 #include "dialogs/ULogs.h"
 #include "dialogs/UMyMsgDlg.h"
+#include "language.h"
 #include "main/UMain.h"
 #include "main/pages/general_page.h"
 
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
@@ -136,6 +138,11 @@ private slots:
         TFMain::SetSerialGroupCheck([&] {
             ++asked;
             return group;
+        });
+        // The next test starts in Russian, with nothing to tell.
+        const auto restore = qScopeGuard([] {
+            TFMain::SetSerialGroupCheck([] { return QString(); });
+            TLanguage::Apply(QStringLiteral("RU"));
         });
         struct Shown {
             int count = 0;
