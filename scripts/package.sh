@@ -19,12 +19,15 @@ CONFIG=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=2 -fstac
 [ -n "${FLS_PACKAGE_MAINTAINER:-}" ] && CONFIG+=("-DFLS_PACKAGE_MAINTAINER=$FLS_PACKAGE_MAINTAINER")
 command -v ccache >/dev/null && CONFIG+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$BUILD_DIR" "${CONFIG[@]}" >/dev/null
-# Only what is installed; the tests and benchmarks are not built here.
-cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target fls_package_parts
+# Only what is installed; the tests and benchmarks are not built here. The compiler's
+# output is kept in build.log and shown when the build fails.
+echo "building in $BUILD_DIR (log: $BUILD_DIR/build.log)"
+cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target fls_package_parts >"$BUILD_DIR/build.log" 2>&1 \
+  || { tail -n 60 "$BUILD_DIR/build.log" >&2; exit 1; }
 
 (cd "$BUILD_DIR" && cpack -G DEB >cpack.log 2>&1) || { cat "$BUILD_DIR/cpack.log" >&2; exit 1; }
 deb=$(ls -t "$BUILD_DIR"/fls-configurator_*.deb | head -n1)
 
-echo "lintian:"
-lintian --tag-display-limit 0 "$deb" | sed 's/^/  /' || true
+said=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+echo "lintian: ${said:-nothing to say}"
 echo "$(realpath "$deb") $(du -h "$deb" | cut -f1)"
