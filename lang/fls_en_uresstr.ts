@@ -1005,11 +1005,11 @@
         <translation>Calibrate</translation>
     </message>
     <message>
-        <source>Доступ к последовательным портам</source>
+        <source>Доступ к COM-портам</source>
         <translation>Access to serial ports</translation>
     </message>
     <message>
-        <source>Последовательные порты этого компьютера принадлежат группе %1, а вы в неё не входите: программа не сможет открыть порт. Добавьте себя в группу командой
+        <source>COM-порты этого компьютера принадлежат группе %1, а вы в неё не входите: программа не сможет открыть порт. Добавьте себя в группу командой
 
 sudo usermod -aG %1 $USER
 

@@ -115,8 +115,8 @@ private slots:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("RU") << "RU" << QStringLiteral("Доступ к последовательным портам")
-                            << QStringLiteral("Последовательные порты этого компьютера принадлежат группе dialout, а вы "
+        QTest::newRow("RU") << "RU" << QStringLiteral("Доступ к COM-портам")
+                            << QStringLiteral("COM-порты этого компьютера принадлежат группе dialout, а вы "
                                               "в неё не входите: программа не сможет открыть порт. Добавьте себя в "
                                               "группу командой\n\nsudo usermod -aG dialout $USER\n\nи войдите в "
                                               "систему заново.");
