@@ -1240,5 +1240,21 @@
         <source>Применение профиля</source>
         <translation>Applying a profile</translation>
     </message>
+    <message>
+        <source>Доступ к COM-портам</source>
+        <translation>Access to serial ports</translation>
+    </message>
+    <message>
+        <source>COM-порты этого компьютера принадлежат группе %1, а вы в неё не входите: программа не сможет открыть порт. Добавьте себя в группу командой
+
+sudo usermod -aG %1 $USER
+
+и войдите в систему заново.</source>
+        <translation>The serial ports of this computer belong to the group %1, and you are not a member of it: the program cannot open a port. Add yourself to the group with
+
+sudo usermod -aG %1 $USER
+
+then log out and log in again.</translation>
+    </message>
 </context>
 </TS>

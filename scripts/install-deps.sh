@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests, the demo and the fuzzing
-# (clang with libFuzzer and the sanitizer runtimes) need.
+# Installs every Debian package the build, the tests, the demo, the fuzzing (clang with
+# libFuzzer and the sanitizer runtimes) and the Debian package (cpack with
+# dpkg-shlibdeps, manual pages by help2man, PNG icons by rsvg-convert, the checks of
+# lintian, desktop-file-validate and appstreamcli) need.
 # Safe to run again: it only installs what is missing.
 set -euo pipefail
 
@@ -13,6 +15,7 @@ PACKAGES=(
   clang libclang-rt-14-dev libfuzzer-14-dev
   libgsf-1-dev libxlsxwriter-dev libfreexl-dev libzip-dev
   python3-xlrd python3-xlwt python3-openpyxl poppler-utils
+  dpkg-dev fakeroot file help2man librsvg2-bin lintian desktop-file-utils appstream
 )
 
 missing=()

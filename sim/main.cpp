@@ -1,7 +1,8 @@
 // fls-sim: a bus of simulated fuel level sensors on a pseudo-terminal.
 //
-//   fls-sim --config bus.json [--link PATH] [--dump-state FILE]
+//   fls-sim --config bus.json | --demo [--link PATH] [--dump-state FILE]
 //           [--frame-log FILE] [--pace] [--quiet] [--exit-on-eof]
+//   fls-sim --version | --help
 //
 // The first line on stdout is the path of the terminal to open. After that
 // stdout carries only the answers of the control channel (stdin).
@@ -12,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QString>
@@ -51,13 +54,70 @@ struct Options {
     bool exitOnEof = false;
 };
 
+void synopsis(FILE *to)
+{
+    std::fputs("Usage: fls-sim --config bus.json [OPTION]...\n"
+               "  or:  fls-sim --demo [OPTION]...\n",
+               to);
+}
+
+const char kAbout[] = "Serves simulated fuel level sensors on a pseudo-terminal; prints its path first.\n"
+                      "Control commands on stdin, one per line (\"help\" lists them).\n";
+
+// After a command line it does not take.
 void usage(FILE *to)
 {
-    std::fputs("usage: fls-sim --config bus.json [--link PATH] [--dump-state FILE] [--frame-log FILE]\n"
-               "               [--pace] [--quiet] [--exit-on-eof]\n"
-               "Serves simulated fuel level sensors on a pseudo-terminal; prints its path first.\n"
-               "Control commands on stdin, one per line (\"help\" lists them).\n",
+    synopsis(to);
+    std::fputs("Options: [--link PATH] [--dump-state FILE] [--frame-log FILE] [--pace] [--quiet]\n"
+               "         [--exit-on-eof]; --help lists them.\n",
                to);
+    std::fputs(kAbout, to);
+}
+
+// The whole help (--help): the usage and every option.
+void help()
+{
+    synopsis(stdout);
+    std::fputs(kAbout, stdout);
+    std::fputs("\n"
+               "Options:\n"
+               "  --config FILE      the bus configuration (JSON): the sensors, their addresses,\n"
+               "                     speeds, passwords and level scripts\n"
+               "  --demo             the demo bus: demo-bus.json in share/fls-configurator beside\n"
+               "                     the program's folder (/usr/share/fls-configurator/demo-bus.json\n"
+               "                     when installed), else the one of the source tree\n"
+               "  --link PATH        also make the symbolic link PATH to the terminal (removed at exit)\n"
+               "  --dump-state FILE  at exit write the state of every sensor to FILE as JSON\n"
+               "  --frame-log FILE   append one line per request and per answer to FILE\n"
+               "  --pace             send the answers byte by byte at the wire rate\n"
+               "  --quiet            no informational lines on stderr\n"
+               "  --exit-on-eof      exit when stdin reaches end of file\n"
+               "  -h, --help         print this help and exit\n"
+               "  --version          print the version and exit\n"
+               "\n"
+               "The simulator runs until SIGTERM, SIGINT or SIGHUP, the control command \"quit\",\n"
+               "or the end of stdin with --exit-on-eof. Exit status: 0 normal end, 1 run-time\n"
+               "error (terminal, link, dump), 2 bad command line or configuration.\n",
+               stdout);
+}
+
+// The demo bus: installed beside the program's folder (bin/../share/fls-configurator),
+// else the source tree's (a build tree). Empty when neither exists.
+QString demoBusPath()
+{
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    QStringList candidates;
+    if (n > 0) {
+        QString dir = QString::fromLocal8Bit(exe, int(n));
+        dir.truncate(dir.lastIndexOf(QLatin1Char('/')));
+        candidates << dir + QStringLiteral("/../share/fls-configurator/demo-bus.json");
+    }
+    candidates << QStringLiteral(FLS_SIM_SOURCE_DEMO_BUS);
+    for (const QString &c : candidates)
+        if (QFile::exists(c))
+            return QFileInfo(c).canonicalFilePath();
+    return QString();
 }
 
 bool parseArgs(int argc, char **argv, Options *o)
@@ -90,8 +150,17 @@ bool parseArgs(int argc, char **argv, Options *o)
             o->quiet = true;
         } else if (a == "--exit-on-eof") {
             o->exitOnEof = true;
+        } else if (a == "--demo") {
+            o->config = demoBusPath();
+            if (o->config.isEmpty()) {
+                std::fputs("fls-sim: --demo: demo-bus.json is neither installed nor in the source tree\n", stderr);
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
-            usage(stdout);
+            help();
+            std::exit(0);
+        } else if (a == "--version") {
+            std::printf("fls-sim %s\n", FLS_VERSION);
             std::exit(0);
         } else {
             std::fprintf(stderr, "fls-sim: unknown argument %s\n", a.c_str());
@@ -99,7 +168,7 @@ bool parseArgs(int argc, char **argv, Options *o)
         }
     }
     if (o->config.isEmpty()) {
-        std::fputs("fls-sim: --config is required\n", stderr);
+        std::fputs("fls-sim: --config or --demo is required\n", stderr);
         return false;
     }
     return true;

@@ -23,6 +23,12 @@ CommandLine ParseCommandLine(const QStringList &args)
             if (!value(&cl.connectPort)) break;
         } else if (a == QLatin1String("--report-shown")) {
             cl.reportShown = true;
+        } else if (a == QLatin1String("--version")) {
+            cl.version = true;
+            break;
+        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            cl.help = true;
+            break;
         } else if (a.startsWith(QLatin1Char('-')) && !a.startsWith(QLatin1String("-platform"))
                    && !a.startsWith(QLatin1String("-style"))) {
             cl.error = QStringLiteral("unknown option ") + a;
@@ -30,4 +36,24 @@ CommandLine ParseCommandLine(const QStringList &args)
         }
     }
     return cl;
+}
+
+QString CommandLineUsage()
+{
+    return QStringLiteral(
+        "Usage: fls-configurator [--port PATH]... [--connect PATH] [--report-shown]\n"
+        "The desktop configurator of capacitive fuel level sensors: finds a sensor on a serial\n"
+        "port or an RS-485 bus, shows its live level, sets it up and calibrates it.\n"
+        "\n"
+        "Options:\n"
+        "  --port PATH       add PATH to the port list of the device search (repeatable); for\n"
+        "                    pseudo-terminals, virtual and bridged ports the system does not list\n"
+        "  --connect PATH    after start, search PATH by broadcast and select the first sensor\n"
+        "                    found; prints \"connected\" or \"not connected\"\n"
+        "  --report-shown    print \"shown <ms>\" once the main window has been painted\n"
+        "  -h, --help        print this help and exit\n"
+        "  --version         print the version and exit\n"
+        "\n"
+        "Form.ini (window place, language) and fls.ini (settings) are kept in the folder the\n"
+        "program is started from.\n");
 }

@@ -8,6 +8,9 @@
 //                     found, as a user would in "Выбор датчика"; prints "connected" or
 //                     "not connected" on stdout
 //   --report-shown    print "shown <ms>" on stdout once the main window is on screen
+//   --version         print "fls-configurator <version>" and end (no window is opened)
+//   -h, --help        print the usage and end
+// --version and --help end the parse: what follows them is not looked at.
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +18,12 @@ struct CommandLine {
     QStringList ports;
     QString connectPort;
     bool reportShown = false;
+    bool version = false;
+    bool help = false;
     QString error;  // non-empty: the command line was not understood
 };
 
 CommandLine ParseCommandLine(const QStringList &args);
+
+// The usage text --help prints.
+QString CommandLineUsage();

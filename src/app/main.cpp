@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -74,12 +75,32 @@ int main(int argc, char *argv[])
     // Every log line and lamp reads the local time; with TZ unset the C library checks
     // the zone file on each of those reads. Naming the zone file once spares that.
     if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
+
+    // --version and --help are answered before the application object exists: they
+    // need no display and open no window.
+    {
+        QStringList raw;
+        for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+        const CommandLine early = ParseCommandLine(raw);
+        if (early.version) {
+            std::printf("fls-configurator %s\n", FLS_VERSION);
+            return 0;
+        }
+        if (early.help) {
+            std::fputs(qPrintable(CommandLineUsage()), stdout);
+            return 0;
+        }
+    }
     QElapsedTimer clock;
     clock.start();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("FLS PALMIR"));
     QApplication::setApplicationDisplayName(QStringLiteral("FLS PALMIR"));
+    // The icon of the task bar and the window list; the desktop entry it belongs to
+    // (packaging/, installed as <id>.desktop), which Wayland compositors match.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/fls/img/app_icon.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral(FLS_DESKTOP_ID));
 
     const CommandLine cl = ParseCommandLine(QApplication::arguments());
     if (!cl.error.isEmpty()) {
@@ -91,6 +112,9 @@ int main(int argc, char *argv[])
     FlsSettings::load();
     for (const QString &p : cl.ports) AddExtraComPort(p);
     if (!cl.connectPort.isEmpty()) AddExtraComPort(cl.connectPort);
+
+    // An unattended run (benchmarks, screenshots) is not stopped by a notice.
+    if (!cl.connectPort.isEmpty() || cl.reportShown) TFMain::SetSerialGroupCheck([] { return QString(); });
 
     Style::applyApplicationStyle(app);
     QApplication::setQuitOnLastWindowClosed(false);

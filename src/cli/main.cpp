@@ -9,6 +9,7 @@
 #include "cli_texts.h"
 #include "port_fanout.h"
 #include "uresstr.h"
+#include "catalogue_dirs.h"
 
 #include "UDUTCmd.h"
 #include "URS232.h"
@@ -163,9 +164,12 @@ void installLanguage(QTranslator &tr)
 {
     if (CliRussian()) return;
     InitCatalogueResource();
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lang"));
-    if (tr.load(QStringLiteral("fls_en"), beside) || tr.load(QStringLiteral("fls_en"), QStringLiteral(":/lang")))
-        QCoreApplication::installTranslator(&tr);
+    const QStringList dirs = CatalogueDirs() << QStringLiteral(":/lang");
+    for (const QString &dir : dirs)
+        if (tr.load(QStringLiteral("fls_en"), dir)) {
+            QCoreApplication::installTranslator(&tr);
+            return;
+        }
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ void FormIni::setSettings(const QString &v) { setValue(QStringLiteral("Settings"
 void FormIni::setLang(const QString &v) { setValue(QStringLiteral("Lang"), v); }
 QString FormIni::lastPort() const { return value(QStringLiteral("LastPort"), QString()); }
 void FormIni::setLastPort(const QString &v) { setValue(QStringLiteral("LastPort"), v); }
+bool FormIni::serialGroupNoticeShown() const
+{
+    return value(QStringLiteral("SerialGroupNotice"), QString()) == QLatin1String("1");
+}
+void FormIni::setSerialGroupNoticeShown() { setValue(QStringLiteral("SerialGroupNotice"), QStringLiteral("1")); }
 
 QRect FormIni::geometry() const
 {

@@ -1,7 +1,8 @@
 // "Form.ini" in the working folder, section "MainForm": the main window's geometry
 // ("Left", "Top", "Width", "Height") and the stored values "Settings" (first-run
 // marker, "1" until the window has been closed once), "Lang" ("RU" or "EN") and
-// "LastPort" (the port of the sensor selected last, preselected in the device search).
+// "LastPort" (the port of the sensor selected last, preselected in the device search) and
+// "SerialGroupNotice" ("1" once the user has been told to join the serial devices' group).
 // Passwords are never stored here.
 #pragma once
 
@@ -20,6 +21,7 @@ public:
     QString lang() const;      // "RU"
     QString lastPort() const;  // empty
     bool firstRun() const { return settings() == QLatin1String("1"); }
+    bool serialGroupNoticeShown() const;
 
     // The saved geometry; invalid when any of the four keys is missing.
     QRect geometry() const;
@@ -27,6 +29,7 @@ public:
     void setSettings(const QString &value);
     void setLang(const QString &value);
     void setLastPort(const QString &value);
+    void setSerialGroupNoticeShown();
     void setGeometry(const QRect &r);
 
 private:

@@ -2,6 +2,8 @@
 // one for Qt's own texts, installed on the application (see language.h).
 #include "language.h"
 
+#include "catalogue_dirs.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -42,8 +44,9 @@ Translators &translators()
 bool LoadCatalogue(QTranslator &tr)
 {
     InitCatalogueResource();
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lang"));
-    return tr.load(kCatalogue, beside) || tr.load(kCatalogue, QStringLiteral(":/lang"));
+    for (const QString &dir : CatalogueDirs())
+        if (tr.load(kCatalogue, dir)) return true;
+    return tr.load(kCatalogue, QStringLiteral(":/lang"));
 }
 
 // Installs or removes one translator; Qt sends QEvent::LanguageChange on each change.

@@ -5,8 +5,8 @@
 // QEvent::LanguageChange that installing or removing a translator sends.
 //
 // The English catalogue is looked for in the "lang" folder beside the program first
-// (a catalogue put there overrides the built-in one), then in the resources
-// (":/lang/fls_en.qm"). Russian also loads Qt's own Russian texts (qtbase_ru), so the
+// (a catalogue put there overrides the built-in one), then in the installed
+// share/fls-configurator/lang (CatalogueDirs), then in the resources (":/lang/fls_en.qm"). Russian also loads Qt's own Russian texts (qtbase_ru), so the
 // file dialogs and the print preview speak Russian; English removes them.
 #include <QString>
 

@@ -53,6 +53,8 @@ GuiRig::GuiRig() : oldCwd_(QDir::currentPath())
     QDir::setCurrent(tmp_.path());
     AppSettings::setSettingsFile(tmp_.path() + QStringLiteral("/fls.ini"));
     ClearExtraComPorts();
+    // Whatever groups the machine's user has: no notice over the window unless a test asks.
+    TFMain::SetSerialGroupCheck([] { return QString(); });
 }
 
 GuiRig::~GuiRig()

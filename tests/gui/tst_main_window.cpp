@@ -18,6 +18,7 @@
 #include "dialogs/UDevSel.h"
 #include "dialogs/ULogs.h"
 #include "dialogs/UMyMsgDlg.h"
+#include "language.h"
 #include "main/UMain.h"
 #include "main/pages/general_page.h"
 
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
@@ -102,6 +104,95 @@ private slots:
         // is what must be on it.)
         const QRect titleBar(FMain->x(), FMain->y(), qMin(FMain->width(), desk.width()), 40);
         QVERIFY2(desk.contains(titleBar), qPrintable(QStringLiteral("%1,%2").arg(FMain->x()).arg(FMain->y())));
+    }
+
+    // The serial devices' group: a user not in it is told once, over the shown window,
+    // with the command that fixes it and in the language the window starts in. A start
+    // with nothing to tell leaves Form.ini unmarked, so the notice still comes at the
+    // first start that needs it, and never after that.
+    void serialGroupNotice_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("RU") << "RU" << QStringLiteral("Доступ к COM-портам")
+                            << QStringLiteral("COM-порты этого компьютера принадлежат группе dialout, а вы "
+                                              "в неё не входите: программа не сможет открыть порт. Добавьте себя в "
+                                              "группу командой\n\nsudo usermod -aG dialout $USER\n\nи войдите в "
+                                              "систему заново.");
+        QTest::newRow("EN") << "EN" << QStringLiteral("Access to serial ports")
+                            << QStringLiteral("The serial ports of this computer belong to the group dialout, and you "
+                                              "are not a member of it: the program cannot open a port. Add yourself "
+                                              "to the group with\n\nsudo usermod -aG dialout $USER\n\nthen log out "
+                                              "and log in again.");
+    }
+    void serialGroupNotice()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        GuiRig rig;
+        QSettings(rig.dir() + "/Form.ini", QSettings::IniFormat).setValue("MainForm/Lang", lang);
+        QString group;
+        int asked = 0;
+        TFMain::SetSerialGroupCheck([&] {
+            ++asked;
+            return group;
+        });
+        // The next test starts in Russian, with nothing to tell.
+        const auto restore = qScopeGuard([] {
+            TFMain::SetSerialGroupCheck([] { return QString(); });
+            TLanguage::Apply(QStringLiteral("RU"));
+        });
+        struct Shown {
+            int count = 0;
+            QString title, text;
+            bool cancel = true, busy = false;
+        } shown;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, [&] {
+            if (!FMyMsgDlg || !FMyMsgDlg->isVisible()) return;
+            ++shown.count;
+            shown.title = FMyMsgDlg->LbTitle->text();
+            shown.text = FMyMsgDlg->LbText->text();
+            shown.cancel = FMyMsgDlg->BtnCancel->isVisible();
+            shown.busy = PortBusy;
+            click(FMyMsgDlg->BtnApply);
+        });
+        watcher.start(20);
+        const auto start = [&] {
+            rig.createForms();
+            QCoreApplication::processEvents();  // the notice runs once the window is shown
+        };
+        const auto noticeMark = [&] {
+            return QSettings(rig.dir() + "/Form.ini", QSettings::IniFormat).value("MainForm/SerialGroupNotice").toString();
+        };
+
+        // Nothing to tell (root, in the group, no device).
+        start();
+        QCOMPARE(asked, 1);
+        QCOMPARE(shown.count, 0);
+        rig.destroyForms();
+        QCOMPARE(noticeMark(), QString());
+
+        // Not in the group: told, in the window's language, with the dialog's one button.
+        group = QStringLiteral("dialout");
+        start();
+        QCOMPARE(shown.count, 1);
+        QCOMPARE(shown.title, title);
+        QCOMPARE(shown.text, text);
+        QVERIFY(!shown.cancel);
+        QVERIFY(shown.busy);  // no exchange starts while the dialog waits
+        QVERIFY(!PortBusy);
+        QCOMPARE(FMyMsgDlg->MsgResult, 2);
+        QCOMPARE(FMain->LbChangeLang->text(), lang == "EN" ? QStringLiteral("RU") : QStringLiteral("EN"));
+        rig.destroyForms();
+        QCOMPARE(noticeMark(), QStringLiteral("1"));
+
+        // Still not in the group at the next start: not told again.
+        start();
+        QCOMPARE(shown.count, 1);
+        rig.destroyForms();
     }
 
     // After a search that met a sensor in bootloader mode, nothing connected: the

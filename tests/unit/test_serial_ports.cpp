@@ -1,7 +1,9 @@
 // The serial ports as the device search offers them: the natural order of port names,
 // the stable /dev/serial/by-id/ names beside the device they name, the extra paths;
-// and why a port did not open (a missing device, another process holding it).
+// and why a port did not open (a missing device, another process holding it); the
+// group a user has to join to open the machine's serial devices.
 #include "URS232.h"
+#include "serial_access.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,9 @@
 #include <QTest>
 
 #include <algorithm>
+
+Q_DECLARE_METATYPE(SerialDeviceOwner)
+Q_DECLARE_METATYPE(SerialUser)
 
 namespace {
 
@@ -219,6 +224,54 @@ private slots:
         QFile comm("/proc/self/comm");
         QVERIFY(comm.open(QIODevice::ReadOnly));
         QCOMPARE(seen.Program, QString::fromLocal8Bit(comm.readAll()).trimmed());
+    }
+
+    // The group named to the user: the first device of a group the user lacks, unless
+    // the user is root, may open that device already, or the group is root's.
+    void serialGroupToJoin_data()
+    {
+        QTest::addColumn<QList<SerialDeviceOwner>>("devices");
+        QTest::addColumn<SerialUser>("user");
+        QTest::addColumn<QString>("group");
+        const SerialDeviceOwner usbDialout{"/dev/ttyUSB0", 20, "dialout", false};
+        const SerialDeviceOwner sDialout{"/dev/ttyS0", 20, "dialout", false};
+        const SerialDeviceOwner usbUucp{"/dev/ttyUSB1", 10, "uucp", false};
+        const SerialDeviceOwner sRoot{"/dev/ttyS0", 0, "root", false};
+        const SerialDeviceOwner usbOpenToAll{"/dev/ttyUSB0", 20, "dialout", true};
+        const SerialUser plain{false, {1000, 24, 27}};
+        QTest::newRow("not in the group") << QList{usbDialout, sDialout} << plain << "dialout";
+        QTest::newRow("in the group") << QList{usbDialout, sDialout} << SerialUser{false, {1000, 20}} << "";
+        QTest::newRow("root") << QList{usbDialout} << SerialUser{true, {0}} << "";
+        QTest::newRow("no device") << QList<SerialDeviceOwner>{} << plain << "";
+        QTest::newRow("only root's devices") << QList{sRoot} << plain << "";
+        QTest::newRow("device open to the user") << QList{usbOpenToAll} << plain << "";
+        QTest::newRow("the first group lacking") << QList{usbOpenToAll, usbUucp, sDialout} << plain << "uucp";
+        QTest::newRow("in one, not the other") << QList{usbUucp, sDialout} << SerialUser{false, {1000, 10}}
+                                               << "dialout";
+    }
+    void serialGroupToJoin()
+    {
+        QFETCH(QList<SerialDeviceOwner>, devices);
+        QFETCH(SerialUser, user);
+        QFETCH(QString, group);
+        QCOMPARE(SerialGroupToJoin(devices, user), group);
+    }
+
+    // The devices of a folder: USB adapters first, then ACM, then the built-in ports,
+    // each in natural order; other names (a console, a lock file, a by-id folder) left out.
+    void serialDevicesOfAFolder()
+    {
+        QTemporaryDir tmp;
+        for (const char *name : {"ttyS10", "ttyS2", "ttyACM0", "ttyUSB10", "ttyUSB9", "tty0", "ttyUSB0.lock", "ttySx"})
+            QVERIFY(touch(tmp.filePath(name)));
+        QVERIFY(QDir(tmp.path()).mkdir("ttyUSB3"));
+        QStringList paths;
+        for (const SerialDeviceOwner &d : ListSerialDeviceOwners(tmp.path())) {
+            paths << QFileInfo(d.path).fileName();
+            QCOMPARE(d.gid, uint(QFileInfo(d.path).groupId()));
+            QVERIFY(d.accessible);  // files of this test's own user
+        }
+        QCOMPARE(paths, (QStringList{"ttyUSB9", "ttyUSB10", "ttyACM0", "ttyS2", "ttyS10"}));
     }
 };
 

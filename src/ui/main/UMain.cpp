@@ -12,6 +12,7 @@
 
 #include "URS232.h"
 #include "form_ini.h"
+#include "serial_access.h"
 #include "uresstr.h"
 
 #include "app_settings.h"
@@ -27,6 +28,7 @@
 #include "controls/style.h"
 #include "dialogs/UAbout.h"
 #include "dialogs/ULogs.h"
+#include "dialogs/UMyMsgDlg.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -479,6 +481,37 @@ void TFMain::FormShow()
 
     // "Lang" = "EN": the interface starts in English.
     if (IniStor->lang() == QLatin1String("EN") && LbChangeLang->text() == QLatin1String("EN")) LbChangeLangClick();
+
+    // Over the shown window, in the language it starts in.
+    QTimer::singleShot(0, this, &TFMain::SerialGroupNotice);
+}
+
+namespace {
+
+TFMain::SerialGroupCheck &serialGroupCheck()
+{
+    static TFMain::SerialGroupCheck check;
+    return check;
+}
+
+}  // namespace
+
+void TFMain::SetSerialGroupCheck(SerialGroupCheck check) { serialGroupCheck() = std::move(check); }
+
+void TFMain::SerialGroupNotice()
+{
+    if (serialNoticeDone_ || !isVisible() || !FMyMsgDlg) return;
+    serialNoticeDone_ = true;
+    if (IniStor->serialGroupNoticeShown()) return;
+    const QString group = serialGroupCheck() ? serialGroupCheck()() : SerialGroupToJoin();
+    if (group.isEmpty()) return;
+    IniStor->setSerialGroupNoticeShown();
+    // The dialog lets events run: no handler starts an exchange meanwhile.
+    const bool busy = PortBusy;
+    PortBusy = true;
+    FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgWarning, msg_serial_group_title(), msg_serial_group_text().arg(group), 4,
+                            QString(), QStringLiteral("OK"));
+    PortBusy = busy;
 }
 
 void TFMain::closeEvent(QCloseEvent *e)

@@ -199,6 +199,15 @@ public:
     const QList<StatusEntry> &StatusHistory() const { return statusHistory_; }
     static constexpr int kStatusHistory = 20;
 
+    // The group the user has to join to open the machine's serial devices, empty when
+    // there is nothing to tell (SerialGroupToJoin). Replaceable (tests, unattended
+    // runs); an empty function restores the machine's own check.
+    using SerialGroupCheck = std::function<QString()>;
+    static void SetSerialGroupCheck(SerialGroupCheck check);
+    // Once the window is shown: a user who is not in that group is told so, with the
+    // command that fixes it, once ("SerialGroupNotice" in Form.ini); runs once per window.
+    void SerialGroupNotice();
+
 signals:
     // The window has closed (the program ends with it).
     void closed();
@@ -283,6 +292,7 @@ private:
     std::array<std::function<void()>, actCount> actions_{};
     std::array<const NotebookPage *, actCount> actionOwners_{};  // for the registration checks
     std::unique_ptr<FormIni> IniStor;
+    bool serialNoticeDone_ = false;
     WindowDragger *dragger_ = nullptr;
     int statusIcon_ = -1;
     bool errorHolds_ = false;  // an error stands on the status line until the user acts
