@@ -7,29 +7,8 @@
 #
 #   scripts/screenshots-profile.sh     uses ./build (BUILD_DIR to change), writes docs/screenshots
 set -euo pipefail
-cd "$(dirname "$0")/.."
-ROOT=$(pwd)
-BUILD_DIR=${BUILD_DIR:-build}
-OUT_DIR=${OUT_DIR:-$ROOT/docs/screenshots}
-case "$BUILD_DIR" in /*) B=$BUILD_DIR/bin ;; *) B=$ROOT/$BUILD_DIR/bin ;; esac
-W=$(mktemp -d /tmp/fls-profile.XXXXXX)
-export XDG_RUNTIME_DIR=$W/xdg
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-PIDS=()
-cleanup() {
-  exec 3>&- 2>/dev/null || true
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$W"
-}
-trap cleanup EXIT
-
-N=${SHOT_DISPLAY:-97}
-while [ -e /tmp/.X11-unix/X$N ] || [ -e /tmp/.X$N-lock ]; do N=$((N + 1)); done
-Xvfb :$N -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-PIDS+=($!)
-export DISPLAY=:$N
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/shots-lib.sh"
+shots_begin profile
 
 # One sensor set up for its tank: output mode, filter, pull-up, a table of 6 rows.
 cat >"$W/bus.json" <<'JSON'
@@ -39,21 +18,8 @@ cat >"$W/bus.json" <<'JSON'
               "freq_out_max": 1500, "freq_pull_up": true, "avg_delta": 2000,
               "tarir": {"lines": [[0,30],[60,420],[120,830],[180,1240],[240,1650],[300,2062]]}}]}
 JSON
-mkfifo "$W/sim.in"
-"$B/fls-sim" --config "$W/bus.json" --link "$W/tty0" <"$W/sim.in" >"$W/sim.out" 2>"$W/sim.err" &
-PIDS+=($!)
-exec 3>"$W/sim.in"
-for _ in $(seq 50); do [ -s "$W/sim.out" ] && break; sleep 0.1; done
-sim() { echo "$*" >&3; sleep 0.3; }
-
-(cd "$W" && exec "$B/fls-configurator" --port "$W/tty0" --connect "$W/tty0" >"$W/app.out" 2>"$W/app.err") &
-PIDS+=($!)
-for _ in $(seq 100); do grep -q connected "$W/app.out" 2>/dev/null && break; sleep 0.1; done
-sleep 1
-WIN=$(xdotool search --name 'FLS PALMIR' | head -n1)
-eval "$(xdotool getwindowgeometry --shell "$WIN")"   # X Y WIDTH HEIGHT
-click() { xdotool mousemove $((X + $1)) $((Y + $2)); sleep 0.15; xdotool click 1; sleep "${3:-0.6}"; }
-shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$OUT_DIR/$1"; }
+shots_sim "$W/bus.json"
+shots_app '^connected$' --port "$W/tty0" --connect "$W/tty0"
 
 # The Service page's rows: the page's content from (188, 49) in the window; the
 # profile row's two buttons at 238 + 20; the dialog (700 x 440) centred on the window.

@@ -8,19 +8,10 @@
 #
 #   scripts/screenshots-recovery.sh      uses ./build (BUILD_DIR to change it)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-ROOT=$(pwd)
-BUILD_DIR=${BUILD_DIR:-build}
-OUT_DIR=${OUT_DIR:-$ROOT/docs/screenshots}
-case "$BUILD_DIR" in /*) B=$BUILD_DIR/bin ;; *) B=$ROOT/$BUILD_DIR/bin ;; esac
-WORK=$(mktemp -d /tmp/fls-recovery.XXXXXX)
-trap 'kill ${APID:-} ${SPID:-} ${XPID:-} 2>/dev/null || true; rm -rf "$WORK"' EXIT
-export XDG_RUNTIME_DIR=$WORK/xdg; mkdir -m 700 $XDG_RUNTIME_DIR
-N=95; while [ -e /tmp/.X11-unix/X$N ] || [ -e /tmp/.X$N-lock ]; do N=$((N+1)); done
-Xvfb :$N -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 & XPID=$!
-export DISPLAY=:$N
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-cat > $WORK/bus.json <<'JSON'
+source "$(dirname "$0")/shots-lib.sh"
+shots_begin recovery
+
+cat >"$W/bus.json" <<'JSON'
 {"latency_ms": 3,
  "sensors": [{"name": "tank", "address": 1, "speed": 38400, "password": "0000", "serial_number": 210004301,
               "output_interval": 5, "filter_seconds": 20, "freq_out_max": 1500,
@@ -32,19 +23,9 @@ cat > $WORK/bus.json <<'JSON'
                  {"time": "2024-04-02T08:15:00", "pc_id": "0BADF00D", "kind": 1, "data": "05"},
                  {"time": "2024-04-03T09:00:00", "pc_id": "0BADF00D", "kind": 14, "data": "01"}]}}]}
 JSON
-mkfifo $WORK/sim.in
-$B/fls-sim --config $WORK/bus.json --link $WORK/tty0 <$WORK/sim.in >$WORK/sim.out 2>$WORK/sim.err & SPID=$!
-exec 3>$WORK/sim.in
-for _ in $(seq 50); do [ -s $WORK/sim.out ] && break; sleep 0.1; done
-sim() { echo "$*" >&3; sleep 0.2; }
-(cd $WORK && exec $B/fls-configurator --port $WORK/tty0 --connect $WORK/tty0 --report-shown >$WORK/app.out 2>$WORK/app.err) & APID=$!
-for _ in $(seq 100); do grep -q '^shown' $WORK/app.out 2>/dev/null && break; sleep 0.1; done
-sleep 3
-WIN=$(xdotool search --name 'FLS PALMIR' | head -n1)
-eval "$(xdotool getwindowgeometry --shell "$WIN")"
-MX=$X MY=$Y MW=$WIDTH MH=$HEIGHT
-click() { xdotool mousemove $((MX + $1)) $((MY + $2)); sleep 0.15; xdotool click 1; sleep "${3:-0.6}"; }
-shot() { import -window root -crop "${MW}x${MH}+${MX}+${MY}" +repage "$OUT_DIR/$1"; }
+shots_sim "$W/bus.json"
+shots_app '^shown' --port "$W/tty0" --connect "$W/tty0" --report-shown
+sleep 2
 # Journal: the third record request is not answered.
 click 98 199 1
 sim fault 1 0x9A none 1 skip=2
