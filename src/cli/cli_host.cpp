@@ -15,14 +15,7 @@ void CliHost::ShowLive(const QString &levelN, const QString &freqF, const QStrin
 
 TParamsSnapshot CliHost::ParamsSnapshot()
 {
-    TParamsSnapshot p;
-    if (!DUT) return p;
-    p.OutModeIndex = int(DUT->OutMode);
-    p.SpeedIndex = BaudIndex(DUT->Baud);
-    p.OutInterval = DUT->OutInterval;
-    p.FilterSec = DUT->FilterSec;
-    p.FreqOutMax = DUT->FreqOutMax;
-    return p;
+    return DUT ? CacheSnapshot(*DUT) : TParamsSnapshot();
 }
 
 void PrintOut(const QString &line)

@@ -282,8 +282,7 @@ CommandRun prepareSetDac(const QStringList &args)
     const quint16 vmax = quint16(parseNumber(args[1], QStringLiteral("VMAX"), 0, 65535));
     const quint16 vmin = quint16(parseNumber(args[2], QStringLiteral("VMIN"), 0, 65535));
     // The sensor object tests the same rules only after the password exchange.
-    if (vdd < 4500 || vdd > 5500 || vmin >= vmax || vmax >= vdd || vmax - vmin < 1000)
-        throw UsageError(cli_dac_rules(), false);
+    if (!DacParamsValid(vdd, vmax, vmin)) throw UsageError(cli_dac_rules(), false);
     return single(QStringLiteral("set-dac"), [=] { return DUT->WriteDacParams(vdd, vmax, vmin); }, msg_mfsc_savesett_err(),
                   {{QStringLiteral("vdd"), vdd}, {QStringLiteral("vmax"), vmax}, {QStringLiteral("vmin"), vmin}},
                   msg_mfsc_savesett_ok());

@@ -16,10 +16,7 @@
 
 namespace Profile {
 
-bool DacValid(const TDac &d)
-{
-    return d.Vdd >= 4500 && d.Vdd <= 5500 && d.VMin < d.VMax && d.VMax < d.Vdd && d.VMax - d.VMin >= 1000;
-}
+bool DacValid(const TDac &d) { return DacParamsValid(d.Vdd, d.VMax, d.VMin); }
 
 namespace {
 
@@ -560,16 +557,7 @@ public:
     {
         if (inner_) inner_->ShowLive(l, f, t);
     }
-    TParamsSnapshot ParamsSnapshot() override
-    {
-        TParamsSnapshot p;
-        p.OutModeIndex = int(dut_.OutMode);
-        p.SpeedIndex = BaudIndex(dut_.Baud);
-        p.OutInterval = dut_.OutInterval;
-        p.FilterSec = dut_.FilterSec;
-        p.FreqOutMax = dut_.FreqOutMax;
-        return p;
-    }
+    TParamsSnapshot ParamsSnapshot() override { return CacheSnapshot(dut_); }
 
 private:
     TDUT &dut_;

@@ -559,8 +559,7 @@ bool TDUT::WriteDacParams(quint16 Vdd, quint16 VMax, quint16 VMin)
 {
     // The password goes first, then the rules; a value outside them costs the check only.
     if (!authorize(CommandSpec(DutCommand::WriteDacParams))) return false;
-    if (Vdd < 4500 || Vdd > 5500 || VMin >= VMax || VMax >= Vdd || VMax - VMin < 1000)
-        return fail(DutCommand::WriteDacParams, DutStatus::BadArgument);
+    if (!DacParamsValid(Vdd, VMax, VMin)) return fail(DutCommand::WriteDacParams, DutStatus::BadArgument);
     const QByteArray data = bytes({quint8(Vdd), quint8(Vdd >> 8), quint8(VMin), quint8(VMin >> 8), quint8(VMax),
                                    quint8(VMax >> 8)});
     // Three 13-bit fields: Vdd * 2^26 + VMin * 2^13 + VMax, least significant byte first.
@@ -607,3 +606,19 @@ bool TDUT::bldrWriteBlock(quint16 block, const quint8 *bytes64)
 }
 
 bool TDUT::bldrFinish() { return run(DutCommand::BldrFinish, bytes({0x00}), {}, {}, runQuiet); }
+
+bool DacParamsValid(int Vdd, int VMax, int VMin)
+{
+    return Vdd >= 4500 && Vdd <= 5500 && VMin < VMax && VMax < Vdd && VMax - VMin >= 1000;
+}
+
+TParamsSnapshot CacheSnapshot(const TDUT &dut)
+{
+    TParamsSnapshot p;
+    p.OutModeIndex = int(dut.OutMode);
+    p.SpeedIndex = BaudIndex(dut.Baud);
+    p.OutInterval = dut.OutInterval;
+    p.FilterSec = dut.FilterSec;
+    p.FreqOutMax = dut.FreqOutMax;
+    return p;
+}

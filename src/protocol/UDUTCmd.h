@@ -245,6 +245,13 @@ private:
 // The main sensor object, created at start with address 255.
 extern TDUT *DUT;
 
+// The analog output's rules, as the sensor takes them: 4500 <= Vdd <= 5500 mV,
+// VMin < VMax < Vdd and VMax - VMin >= 1000 mV.
+bool DacParamsValid(int Vdd, int VMax, int VMin);
+// The settings a parameters journal record carries, as the sensor object last read
+// or wrote them.
+TParamsSnapshot CacheSnapshot(const TDUT &dut);
+
 // The fixed three-byte code the sensor requires before it restarts: 52 53 54 until
 // the program's settings (src/core, FlsSettings) hand in another. A code that is not
 // three bytes long is ignored.

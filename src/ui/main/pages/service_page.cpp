@@ -261,7 +261,7 @@ void ServicePage::MBtnDAC_SaveClick()
         }
     }
     const quint16 vdd = value[0], vmax = value[1], vmin = value[2];
-    if (vdd < 4500 || vdd > 5500 || vmin >= vmax || vmax >= vdd || vmax - vmin < 1000) {
+    if (!DacParamsValid(vdd, vmax, vmin)) {
         for (QLineEdit *ed : fields) Style::setErrorMark(ed, true);
         Main.StatMsg(skError, msg_dac_paramerr());
         return;
