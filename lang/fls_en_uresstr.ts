@@ -1197,6 +1197,10 @@
         <translation>Profile applied: the sensor read back equals the profile</translation>
     </message>
     <message>
+        <source>Профиль применен: прочитанное обратно совпадает с профилем; записано без проверки (датчик не сообщает): %1</source>
+        <translation>Profile applied: what was read back equals the profile; written without a check (the sensor does not report it): %1</translation>
+    </message>
+    <message>
         <source>Профиль применен не полностью: %1</source>
         <translation>Profile applied in part: %1</translation>
     </message>

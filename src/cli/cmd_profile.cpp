@@ -162,7 +162,7 @@ CommandRun prepareApply(const QStringList &args)
         }
         QJsonObject json{{QStringLiteral("fields"), list}};
         if (a.equal()) {
-            lines << msg_prof_apply_ok();
+            lines << a.SuccessText();
             c.result(cmd, json, lines);
             return int(exitOk);
         }

@@ -536,6 +536,14 @@ bool TApply::equal() const
     return true;
 }
 
+QString TApply::SuccessText() const
+{
+    QStringList unchecked;
+    for (const TFieldReport &f : Fields)
+        if (f.Outcome == TOutcome::Unverifiable) unchecked << FieldName(f.Field);
+    return unchecked.isEmpty() ? msg_prof_apply_ok() : msg_prof_apply_ok_unchecked().arg(unchecked.join(QStringLiteral("; ")));
+}
+
 namespace {
 
 // The journal record of a parameters write carries the settings as they stand after

@@ -167,6 +167,9 @@ struct TApply {
     // The sensor now equals the profile: every field unchanged, verified or written
     // where it cannot be read back, and nothing failed.
     bool equal() const;
+    // The line that says so: the fields written that the sensor cannot report are
+    // named as written without a check, not as read back equal.
+    QString SuccessText() const;
 };
 
 // Writes what differs from a fresh read of the sensor, through the sensor object's

@@ -74,6 +74,15 @@ private slots:
                                            "dac=written_unverifiable", "table=verified", "use_table=written_unverifiable",
                                            "speed=verified"}));
 
+        // The analog output and the use-table switch cannot be read back: the success
+        // line names them as written without a check, not as read back equal.
+        const CliRun again = runCli({"--port", sim.port(), "--baud", "38400", "--address", "2", "profile-apply", file},
+                                    {kPwd, "LC_ALL=C"});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err + again.out));
+        QCOMPARE(again.out.trimmed().split(QLatin1Char('\n')).last(),
+                 QStringLiteral("Profile applied: what was read back equals the profile; written without a check (the "
+                                "sensor does not report it): Analog output (Vdd, VMax, VMin), mV; Level through the tank table"));
+
         const QJsonObject dump = sim.stop();
         const QJsonObject a = dumpedSensor(dump, 0), b = dumpedSensor(dump, 1);
         for (const char *key : {"output_mode", "output_interval", "filter_seconds", "freq_out_max", "freq_pull_up",
@@ -88,7 +97,8 @@ private slots:
         // carry the settings after the change, the last one at the new speed.
         QList<int> kinds;
         for (const QByteArray &rec : journalRecords(b)) kinds << quint8(rec.at(10));
-        QCOMPARE(kinds, (QList<int>{7, 7, 7, 12, 13, 9, 14, 7}));
+        // (the second apply: the analog output and the switch again, nothing else)
+        QCOMPARE(kinds, (QList<int>{7, 7, 7, 12, 13, 9, 14, 7, 13, 14}));
         const QList<QByteArray> recs = journalRecords(b);
         QCOMPARE(recs[2].mid(11, 5), QByteArray::fromHex("21050C05DC"));
         QCOMPARE(recs[7].mid(11, 5), QByteArray::fromHex("41050C05DC"));

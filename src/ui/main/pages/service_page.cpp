@@ -387,7 +387,7 @@ void ServicePage::MBtnProfileApplyClick()
     // "Записать" there must not send back the settings from before.
     if (!a.ReadFailed) Main.General()->ReloadSettings();
     if (a.equal())
-        Main.StatMsg(skSuccess, msg_prof_apply_ok());
+        Main.StatMsg(skSuccess, a.SuccessText());
     else if (a.ReadFailed)
         Main.StatMsg(skError, a.Error);
     else
