@@ -1197,6 +1197,10 @@
         <translation>Profile applied: the sensor read back equals the profile</translation>
     </message>
     <message>
+        <source>нужно full_freq &lt; empty_freq: частота полного бака ниже частоты пустого</source>
+        <translation>full_freq &lt; empty_freq is needed: the full tank&apos;s frequency is below the empty tank&apos;s</translation>
+    </message>
+    <message>
         <source>Профиль применен: прочитанное обратно совпадает с профилем; записано без проверки (датчик не сообщает): %1</source>
         <translation>Profile applied: what was read back equals the profile; written without a check (the sensor does not report it): %1</translation>
     </message>

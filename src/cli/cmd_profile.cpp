@@ -23,6 +23,11 @@ namespace {
 std::shared_ptr<Profile::TProfile> loadProfile(const QString &path)
 {
     const Profile::TLoad l = Profile::LoadFile(path);
+    if (l.Unreadable)  // the system's reason in the language of the messages
+        throw UsageError(l.SystemError ? QStringLiteral("%1: %2 (%3)").arg(cli_file_unread(), path,
+                                                                           SystemErrorText(l.SystemError, QString()))
+                                       : path + QStringLiteral(": ") + l.Error,
+                         false, ErrCode::FileError);
     if (!l.ok()) throw UsageError(path + QStringLiteral(": ") + l.Error, false, ErrCode::BadFile);
     return std::make_shared<Profile::TProfile>(l.Profile);
 }

@@ -11,7 +11,9 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace Profile {
@@ -131,6 +133,9 @@ TProfile parse(const QJsonObject &root)
         TCalibFreqs f;
         f.Empty = integer(c, cp, QStringLiteral("empty_freq"), 0, kCalibFreqMax);
         f.Full = integer(c, cp, QStringLiteral("full_freq"), 0, kCalibFreqMax);
+        // The sensor refuses a full-tank frequency at or above the empty tank's: such a
+        // pair would leave it half calibrated.
+        if (f.Full >= f.Empty) refuse(cp, msg_prof_calib_order());
         p.Calib = f;
     }
 
@@ -164,8 +169,13 @@ TLoad FromJson(const QByteArray &json)
     TLoad l;
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
-        l.Error = msg_prof_damaged().arg(err.error != QJsonParseError::NoError ? err.offset : 0);
+    if (err.error != QJsonParseError::NoError) {
+        l.Error = msg_prof_damaged().arg(err.offset);
+        return l;
+    }
+    if (!doc.isObject()) {  // JSON, but no object: whatever it is, no profile
+        l.Error = msg_prof_foreign();
+        l.Field = QStringLiteral("format");
         return l;
     }
     const QJsonObject root = doc.object();
@@ -200,11 +210,19 @@ TLoad LoadFile(const QString &path)
         return l;
     }
     QFile f(path);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
-        l.Error = msg_prof_file_unread().arg(info.exists() && !info.isFile() ? path : f.errorString());
+    errno = 0;
+    if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
+        l.Unreadable = true;
+        l.SystemError = info.isDir() ? EISDIR : errno;
+        l.Error = msg_prof_file_unread().arg(info.isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR)) : f.errorString());
         return l;
     }
     const QByteArray bytes = f.read(kMaxFileBytes + 1);
+    if (f.error() != QFileDevice::NoError) {
+        l.Unreadable = true;
+        l.Error = msg_prof_file_unread().arg(f.errorString());
+        return l;
+    }
     if (bytes.size() > kMaxFileBytes) {
         l.Error = msg_prof_file_too_big();
         return l;

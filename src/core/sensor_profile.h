@@ -79,6 +79,8 @@ struct TLoad {
     TProfile Profile;
     QString Error;  // empty when the file was taken
     QString Field;  // the field refused ("settings.output_interval"); empty for the whole file
+    int SystemError = 0;  // the file could not be read: errno (0: it was read)
+    bool Unreadable = false;  // the file could not be read, as against refused
     bool ok() const { return Error.isEmpty(); }
 };
 // Strict: damaged JSON, another format, a newer version, a missing or unknown field, a

@@ -19,6 +19,7 @@ FLS_RESSTR(msg_prof_need_list,     QT_TRANSLATE_NOOP("uresstr", "нужен сп
 FLS_RESSTR(msg_prof_range,         QT_TRANSLATE_NOOP("uresstr", "значение вне диапазона %1..%2"))
 FLS_RESSTR(msg_prof_speed,         QT_TRANSLATE_NOOP("uresstr", "нужна одна из скоростей 9600, 19200, 38400, 57600, 115200"))
 FLS_RESSTR(msg_prof_dac_rules,     QT_TRANSLATE_NOOP("uresstr", "нужно 4500 <= vdd <= 5500, vmin < vmax < vdd, vmax - vmin >= 1000"))
+FLS_RESSTR(msg_prof_calib_order,   QT_TRANSLATE_NOOP("uresstr", "нужно full_freq < empty_freq: частота полного бака ниже частоты пустого"))
 FLS_RESSTR(msg_prof_date,          QT_TRANSLATE_NOOP("uresstr", "нужны дата и время ISO 8601"))
 // %1 the reason of the table's checks ("Строка 3, столбец 1: объем должен возрастать")
 FLS_RESSTR(msg_prof_table,         QT_TRANSLATE_NOOP("uresstr", "Профиль отклонен: поле table: %1"))

@@ -244,6 +244,22 @@ private slots:
             QVERIFY2(r.err.contains("settings.output_interval"), qPrintable(r.err));
         }
         QCOMPARE(sim.received().size(), before);
+
+        // JSON that is no object is no profile; a file that is not there cannot be
+        // read (file_error, the system's reason in the messages' language).
+        QFile list(dir.filePath("list.json"));
+        QVERIFY(list.open(QIODevice::WriteOnly) && list.write("[1, 2]") == 6);
+        list.close();
+        struct Case { QString file, code, says; };
+        for (const Case &k : {Case{list.fileName(), "bad_file", "This is not a sensor profile"},
+                              Case{dir.filePath("none.json"), "file_error", "(No such file or directory)"}}) {
+            const CliRun r = runCli({"--port", sim.port(), "--address", "2", "--json", "profile-apply", k.file},
+                                    {kPwd, "LC_ALL=C"});
+            QCOMPARE(r.exitCode, 2);
+            QCOMPARE(lastJson(r.out)["error"].toObject()["code"].toString(), k.code);
+            QVERIFY2(r.err.contains(k.says), qPrintable(r.err));
+        }
+        QCOMPARE(sim.received().size(), before);
     }
 };
 

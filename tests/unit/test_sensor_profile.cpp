@@ -87,28 +87,33 @@ private slots:
 
         QTest::newRow("foreign format") << set("format", {}, "something-else") << "format" << "fls-profile";
         QTest::newRow("newer version") << set("version", {}, 2) << "version" << "2";
-        QTest::newRow("version as text") << set("version", {}, "1") << "version" << "";
-        QTest::newRow("output mode as text") << set("settings", "output_mode", "1") << "settings.output_mode" << "";
+        QTest::newRow("version as text") << set("version", {}, "1") << "version" << "нужно целое число";
+        QTest::newRow("output mode as text") << set("settings", "output_mode", "1") << "settings.output_mode" << "нужно целое число";
         QTest::newRow("interval above 60") << set("settings", "output_interval", 61) << "settings.output_interval" << "0..60";
-        QTest::newRow("filter time of a fraction") << set("settings", "filter_seconds", 1.5) << "settings.filter_seconds" << "";
+        QTest::newRow("filter time of a fraction") << set("settings", "filter_seconds", 1.5) << "settings.filter_seconds" << "нужно целое число";
         QTest::newRow("frequency maximum below 500") << set("settings", "freq_out_max", 499) << "settings.freq_out_max" << "500..2047";
         QTest::newRow("pull-up as a number") << set("settings", "freq_pull_up", 1) << "settings.freq_pull_up" << "true";
         QTest::newRow("averaging delta missing") << Edit([](QJsonObject &r) {
             QJsonObject s = r["settings"].toObject();
             s.remove("avg_delta");
             r["settings"] = s;
-        }) << "settings.avg_delta" << "";
-        QTest::newRow("unknown setting") << set("settings", "sped", 9600) << "settings.sped" << "";
+        }) << "settings.avg_delta" << "отсутствует";
+        QTest::newRow("unknown setting") << set("settings", "sped", 9600) << "settings.sped" << "неизвестное поле";
         QTest::newRow("speed not one of five") << set("settings", "speed", 14400) << "settings.speed" << "115200";
         QTest::newRow("analog output rules") << set("settings", "dac", QJsonObject{{"vdd", 5000}, {"vmax", 4500}, {"vmin", 3600}})
                                              << "settings.dac" << "vmax - vmin";
         QTest::newRow("calibration beyond 24 bits")
             << set("settings", "calibration", QJsonObject{{"empty_freq", 16777216}, {"full_freq", 1000}})
             << "settings.calibration.empty_freq" << "16777215";
+        // The sensor takes a full-tank frequency below the empty tank's only.
+        QTest::newRow("calibration full not below empty")
+            << set("settings", "calibration", QJsonObject{{"empty_freq", 90000}, {"full_freq", 95000}})
+            << "settings.calibration" << "full_freq < empty_freq";
         QTest::newRow("saved not a date") << set("source", "saved", "yesterday") << "source.saved" << "ISO 8601";
-        QTest::newRow("table row as a pair") << set("table", {}, QJsonArray{QJsonArray{0, 30}}) << "table[0]" << "";
+        QTest::newRow("table row as a pair") << set("table", {}, QJsonArray{QJsonArray{0, 30}}) << "table[0]" << "нужен объект";
         QTest::newRow("table value as text")
-            << set("table", {}, QJsonArray{QJsonObject{{"volume", 0}, {"value", "30"}}}) << "table[0].value" << "";
+            << set("table", {}, QJsonArray{QJsonObject{{"volume", 0}, {"value", "30"}}}) << "table[0].value"
+            << "нужно целое число";
         // The checks of a table written from a file, with their own words.
         QTest::newRow("table volumes that do not rise")
             << set("table", {}, QJsonArray{QJsonObject{{"volume", 0}, {"value", 30}}, QJsonObject{{"volume", 50}, {"value", 400}},
@@ -136,20 +141,24 @@ private slots:
         QVERIFY2(l.Error.contains(says), qPrintable(l.Error));
     }
 
+    // Damaged JSON is named as such, at its position; JSON that is no object is no
+    // profile (it says nothing of a position nobody found).
     void damagedJsonIsRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("cut short") << ToJson(fullProfile()).left(200);
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("a list") << QByteArray("[1, 2]");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("cut short") << ToJson(fullProfile()).left(200) << "ошибка JSON в позиции 200";
+        QTest::newRow("empty") << QByteArray() << "ошибка JSON";
+        QTest::newRow("a list") << QByteArray("[1, 2]") << "Это не профиль датчика";
     }
 
     void damagedJsonIsRefused()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, says);
         const TLoad l = FromJson(bytes);
         QVERIFY(!l.ok());
-        QVERIFY(l.Field.isEmpty());
+        QVERIFY2(l.Error.contains(says), qPrintable(l.Error));
     }
 
     // What is saved loads back as it was, the date with its offset; with and without
