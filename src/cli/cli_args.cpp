@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -51,6 +52,11 @@ void expectArgs(const QStringList &args, int n, const QString &command)
 
 // ---------------------------------------------------------------- the command line
 
+QString devicePath(const QString &port)
+{
+    return port.contains(QLatin1Char('/')) ? port : QStringLiteral("/dev/") + port;
+}
+
 namespace {
 
 QString takeValue(const QStringList &args, int &i, const QString &name)
@@ -71,13 +77,18 @@ bool matchesOption(const QString &a, const QString &name)
 QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help, bool &version, QStringList &others)
 {
     QStringList rest;
+    QStringList devices;  // the ports given, each as the device it reaches
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (matchesOption(a, QStringLiteral("--port"))) {
             const QString port = takeValue(args, i, QStringLiteral("--port"));
             if (port.isEmpty()) throw UsageError(cli_needs_value().arg(QStringLiteral("--port")));
-            // Two workers on one port would disturb each other's exchanges.
-            if (opt.ports.contains(port)) throw UsageError(cli_port_twice().arg(port));
+            // Two workers on one port would disturb each other's exchanges, whatever
+            // names (a link, a device name, the device path) the port is given by.
+            const QString device = QFileInfo(devicePath(port)).canonicalFilePath();
+            const QString key = device.isEmpty() ? devicePath(port) : device;
+            if (devices.contains(key)) throw UsageError(cli_port_twice().arg(port));
+            devices << key;
             opt.ports << port;
             if (opt.port.isEmpty()) opt.port = port;
             continue;

@@ -52,6 +52,9 @@ public:
     const char *code;
 };
 
+// A port name without a slash is a device name under /dev, as the serial layer takes it.
+QString devicePath(const QString &port);
+
 struct GlobalOptions {
     QString port;       // the port this process opens: the first --port
     QStringList ports;  // every --port, in the order given; several: one worker process per port

@@ -115,12 +115,6 @@ Secrets obtainSecrets(unsigned needs)
     return s;
 }
 
-// A port name without a slash is a device name under /dev, as the serial layer takes it.
-QString devicePath(const QString &port)
-{
-    return port.contains(QLatin1Char('/')) ? port : QStringLiteral("/dev/") + port;
-}
-
 // A clear message for a path that is missing or not a character device.
 bool checkPortPath(const QString &port, const QString &command)
 {

@@ -6,7 +6,9 @@
 
 #include "uresstr.h"
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <QElapsedTimer>
@@ -232,10 +234,16 @@ private slots:
         Line line;
         QVERIFY(line.start());
         const QString p = line.ports().first();
-        const CliRun r = runCli({"--port", p, "--port", line.ports()[1], "--port", p, "serial"});
-        QCOMPARE(r.exitCode, 2);
-        QVERIFY2(r.err.startsWith(QStringLiteral("fls-cli: ")) && r.err.contains(p), qPrintable(r.err));
-        QCOMPARE(r.out, QString());
+        // The same port by another name: a link to it.
+        QTemporaryDir dir;
+        const QString alias = dir.filePath("alias");
+        QVERIFY(QFile::link(p, alias));
+        for (const QString &again : {p, alias}) {
+            const CliRun r = runCli({"--port", p, "--port", line.ports()[1], "--port", again, "serial"});
+            QCOMPARE(r.exitCode, 2);
+            QVERIFY2(r.err.startsWith(QStringLiteral("fls-cli: ")) && r.err.contains(again), qPrintable(r.err));
+            QCOMPARE(r.out, QString());
+        }
         QCOMPARE(line.received(), 0);
     }
 
