@@ -510,6 +510,10 @@ or a port that cannot be opened (message on stderr; with --json also an object w
 starts with &quot;ru&quot;, English otherwise.</translation>
     </message>
     <message>
+        <source>Использование:</source>
+        <translation>Usage:</translation>
+    </message>
+    <message>
         <source>Параметры:</source>
         <translation>Options:</translation>
     </message>

@@ -35,9 +35,12 @@ static void InitCatalogueResource()
 
 namespace {
 
-const char *const kUsageLine =
-    "Usage: fls-cli --port PATH [--port PATH]... [--baud 9600|19200|38400|57600|115200] [--address 0..255] [--json] [--log] "
+const char *const kSynopsis =
+    "fls-cli --port PATH [--port PATH]... [--baud 9600|19200|38400|57600|115200] [--address 0..255] [--json] [--log] "
     "COMMAND [ARGS]";
+
+// "Usage:" in the language of the messages; the synopsis is the same in every language.
+QString usageLine() { return QCoreApplication::translate("cli", "Использование:") + QLatin1Char(' ') + QString::fromLatin1(kSynopsis); }
 
 QString helpText(const char *text) { return QCoreApplication::translate("cli", text); }
 
@@ -47,7 +50,7 @@ void printHelp(const std::vector<CommandDef> &table)
 {
     constexpr int kColumn = 30;
     QStringList out;
-    out << QString::fromLatin1(kUsageLine) << QString() << QCoreApplication::translate("cli", "Параметры:")
+    out << usageLine() << QString() << QCoreApplication::translate("cli", "Параметры:")
         << QStringLiteral("  --port PATH     ") + QCoreApplication::translate("cli", "последовательный порт: путь устройства, например /dev/ttyUSB0, или псевдотерминал; можно повторить (см. ниже)")
         << QStringLiteral("  --baud BAUD     ") + QCoreApplication::translate("cli", "скорость линии: 9600 19200 38400 57600 115200 (по умолчанию 19200)")
         << QStringLiteral("  --address N     ") + QCoreApplication::translate("cli", "сетевой адрес датчика, 0..255 (по умолчанию 255: любой датчик; только чтение)")
@@ -197,7 +200,7 @@ int main(int argc, char **argv)
         // --json may stand after the fault that stopped the parsing.
         SetJsonFailures(cl.opt.json || app.arguments().mid(1).contains(QStringLiteral("--json")));
         ReportFailure(e.code, e.text, cl.def ? cl.def->name : QString());
-        if (e.syntax) PrintErr(QStringLiteral("fls-cli: ") + QString::fromLatin1(kUsageLine));
+        if (e.syntax) PrintErr(QStringLiteral("fls-cli: ") + usageLine());
         return exitUsage;
     }
 

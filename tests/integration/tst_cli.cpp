@@ -300,6 +300,8 @@ private slots:
                                            << QString();
         QTest::newRow("unknown option, en") << QStringList{"LC_ALL=C"} << QStringList{"--frob", "serial"} << 2
                                             << "fls-cli: unknown option '--frob'" << QString();
+        QTest::newRow("unknown option, ru") << QStringList{"LC_ALL=ru_RU.UTF-8"} << QStringList{"--frob", "serial"} << 2
+                                            << "fls-cli: Неизвестный параметр '--frob'" << QString();
         QTest::newRow("number, en") << QStringList{"LC_ALL=C"} << QStringList{"tarir-lines", "x1"} << 2
                                     << "fls-cli: START: 'x1' is not a number" << QString();
         QTest::newRow("help, en") << QStringList{"LC_ALL=C"} << QStringList{"--help"} << 0 << QString()
@@ -324,6 +326,12 @@ private slots:
         QCOMPARE(r.err.split(QLatin1Char('\n')).first(), err);
         for (const QString &line : r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))  // the usage line too
             QVERIFY2(line.startsWith(QStringLiteral("fls-cli: ")), qPrintable(line));
+        if (code == 2) {  // the usage line in the message's language
+            const bool russian = err.contains(QRegularExpression(QStringLiteral("[А-Яа-я]")));
+            QVERIFY2(r.err.contains(russian ? QStringLiteral("fls-cli: Использование: fls-cli --port")
+                                            : QStringLiteral("fls-cli: Usage: fls-cli --port")),
+                     qPrintable(r.err));
+        }
         QVERIFY2(r.out.contains(outHas), qPrintable(r.out));
         if (code == 0) {  // a help in English has no Russian word left
             bool cyrillic = false;
