@@ -118,9 +118,13 @@ void runCli(const QStringList &args, RunFigures &f)
     QElapsedTimer clock;
     clock.start();
     p.start(QStringLiteral(FLS_CLI_PATH), args);
-    p.waitForStarted();
+    if (!p.waitForStarted()) {  // nothing to wait for
+        ++f.failures;
+        f.lastError = p.errorString();
+        return;
+    }
     long peak = 0;
-    while (!p.waitForFinished(10)) peak = std::max(peak, treeRssKb(p.processId()));
+    while (p.state() != QProcess::NotRunning && !p.waitForFinished(10)) peak = std::max(peak, treeRssKb(p.processId()));
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     getrusage(RUSAGE_CHILDREN, &after);
     f.wallMs << ms;
