@@ -618,16 +618,21 @@ bool writeCalib(TDUT &dut, const TCalibFreqs &now, const TCalibFreqs &want)
 
 TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step)
 {
-    TApply a;
-    HostSwap swap(dut);
-    const TReadOptions options{bool(profile.Baud), bool(profile.Calib)};
-    const TRead before = ReadSensor(dut, options, QDateTime::currentDateTime(), step);
+    const TRead before = ReadSensor(dut, {bool(profile.Baud), bool(profile.Calib)}, QDateTime::currentDateTime(), step);
     if (!before.ok()) {
+        TApply a;
         a.ReadFailed = true;
         a.Error = msg_prof_apply_unread().arg(before.Error);
         return a;
     }
-    const TProfile &now = before.Profile;
+    return Apply(dut, profile, before.Profile, step);
+}
+
+TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tarir::TBlockStep &step)
+{
+    TApply a;
+    HostSwap swap(dut);
+    const TReadOptions options{bool(profile.Baud), bool(profile.Calib)};
     const QVector<TDiff> diff = Diff(profile, now);
     auto differs = [&diff](TField f) {
         for (const TDiff &d : diff)

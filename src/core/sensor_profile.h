@@ -180,5 +180,8 @@ struct TApply {
 // write that fails and reports the rest as not attempted; then reads everything back
 // and compares. `step` follows the table's blocks (the reads' and the write's).
 TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step = {});
+// The same from `before`, what the sensor was read to have just now (the diff a user
+// confirmed): it is not read again before the writes.
+TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &before, const Tarir::TBlockStep &step = {});
 
 } // namespace Profile

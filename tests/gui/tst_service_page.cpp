@@ -593,9 +593,13 @@ private slots:
             }
         });
         answer.start(20);
+        const int avgDeltaReads = countOf(rig, 0xB3);
         click(page()->MBtnProfileApply);
         QTRY_VERIFY_WITH_TIMEOUT(!outcomes.isEmpty() && !QApplication::activeModalWidget(), 20000);
         answer.stop();
+        // The sensor is read twice: for the diff the user confirmed (written from as it
+        // stands, not read a second time) and back after the writes.
+        QCOMPARE(countOf(rig, 0xB3) - avgDeltaReads, 2);
 
         QCOMPARE(diffFields, (QStringList{"Режим выдачи", "Интервал выдачи", "Время фильтрации, с",
                                           "Максимум частотного выхода, Гц", "Подтяжка частотного выхода",

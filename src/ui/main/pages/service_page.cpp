@@ -381,7 +381,8 @@ void ServicePage::MBtnProfileApplyClick()
         const TOperationRun run(msg_op_profile_apply());
         std::optional<TLongOperation> op;
         Main.StatMsg(skInfo, msg_op_profile_apply());
-        a = Profile::Apply(*DUT, profile, [&](int done, int total) { ProfileStep(op, done, total); });
+        // What the user confirmed is what is written: the sensor as just read.
+        a = Profile::Apply(*DUT, profile, now.Profile, [&](int done, int total) { ProfileStep(op, done, total); });
     }
     // The General page shows what the sensor now has (its speed among them): a later
     // "Записать" there must not send back the settings from before.
