@@ -554,6 +554,10 @@ starts with &quot;ru&quot;, English otherwise.</translation>
         <translation>The worker process of the port ended abnormally</translation>
     </message>
     <message>
+        <source>Процесс для порта не запустился</source>
+        <translation>The worker process of the port did not start</translation>
+    </message>
+    <message>
         <source>Порт %1 указан дважды</source>
         <translation>port %1 is given twice</translation>
     </message>

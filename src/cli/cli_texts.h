@@ -12,6 +12,7 @@
 
 // Failures
 FLS_CLI_TEXT(cli_worker_failed,    QT_TRANSLATE_NOOP("cli", "Процесс для порта завершился аварийно"))
+FLS_CLI_TEXT(cli_worker_unstarted, QT_TRANSLATE_NOOP("cli", "Процесс для порта не запустился"))
 FLS_CLI_TEXT(cli_no_valid_answer,  QT_TRANSLATE_NOOP("cli", "Нет правильного ответа от датчика"))
 FLS_CLI_TEXT(cli_settings_unread,  QT_TRANSLATE_NOOP("cli", "Не удалось прочитать настройки датчика"))
 FLS_CLI_TEXT(cli_port_missing,     QT_TRANSLATE_NOOP("cli", "Порт не найден"))

@@ -111,7 +111,8 @@ int RunOnPorts(const CommandLine &cl, const Secrets &secrets)
             w.code = w.proc.exitCode();
         } else {
             w.code = exitFailed;
-            w.failure = cli_worker_failed() + QStringLiteral(" (") + w.proc.errorString() + QLatin1Char(')');
+            // In the language of the messages: Qt's own reason would be English.
+            w.failure = w.proc.error() == QProcess::FailedToStart ? cli_worker_unstarted() : cli_worker_failed();
         }
         printReady();
         if (--running == 0) loop.quit();
