@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -31,6 +32,7 @@ QList<SerialDeviceOwner> ListSerialDeviceOwners(const QString &devDir)
     QList<SerialDeviceOwner> out;
     const QDir dir(devDir);
     const QStringList names = dir.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    QHash<uint, QString> groupNames;  // one look-up per group (it may ask a directory service)
     for (const char *kind : {"ttyUSB", "ttyACM", "ttyS"}) {
         const QRegularExpression re(QStringLiteral("^%1\\d+$").arg(QLatin1String(kind)));
         QStringList matching = names.filter(re);
@@ -42,7 +44,9 @@ QList<SerialDeviceOwner> ListSerialDeviceOwners(const QString &devDir)
             struct stat st;
             if (::stat(p.constData(), &st) != 0) continue;
             d.gid = st.st_gid;
-            d.group = nameOfGroup(st.st_gid);
+            auto known = groupNames.constFind(uint(st.st_gid));
+            if (known == groupNames.constEnd()) known = groupNames.insert(uint(st.st_gid), nameOfGroup(st.st_gid));
+            d.group = *known;
             d.accessible = ::access(p.constData(), R_OK | W_OK) == 0;
             out << d;
         }
