@@ -4,6 +4,14 @@
 <context>
     <name>cli</name>
     <message>
+        <source>повторов чтения после потерянного или искаженного ответа (по умолчанию 2, 0 - без повторов)</source>
+        <translation>reads sent again after a lost or spoiled answer (default 2, 0: none)</translation>
+    </message>
+    <message>
+        <source>эхо адаптера RS-485: auto (распознать), on, off (по умолчанию auto)</source>
+        <translation>the RS-485 adapter's echo: auto (detect), on, off (default auto)</translation>
+    </message>
+    <message>
         <source>Нет правильного ответа от датчика</source>
         <translation>No valid answer from the sensor</translation>
     </message>

@@ -432,6 +432,26 @@
         <translation>Invalid data received</translation>
     </message>
     <message>
+        <source>Запись не подтверждена: ответ датчика потерян</source>
+        <translation>Write not confirmed: the sensor's answer was lost</translation>
+    </message>
+    <message>
+        <source>Запись не подтверждена: датчик не принял значение</source>
+        <translation>Write not confirmed: the sensor did not take the value</translation>
+    </message>
+    <message>
+        <source>Порт потерян</source>
+        <translation>The port was lost</translation>
+    </message>
+    <message>
+        <source>Коллизия на линии: запрос искажен</source>
+        <translation>Collision on the line: the request was garbled</translation>
+    </message>
+    <message>
+        <source> (повторов: %1)</source>
+        <translation> (retries: %1)</translation>
+    </message>
+    <message>
         <source>Датчик не ответил</source>
         <translation>The sensor did not respond</translation>
     </message>

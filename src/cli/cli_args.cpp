@@ -102,6 +102,15 @@ QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help
         } else if (matchesOption(a, QStringLiteral("--address"))) {
             opt.address = int(parseNumber(takeValue(args, i, QStringLiteral("--address")), QStringLiteral("--address"), 0, 255));
             if (!a.contains(QLatin1Char('='))) others << args[i];
+        } else if (matchesOption(a, QStringLiteral("--retries"))) {
+            opt.retries = int(parseNumber(takeValue(args, i, QStringLiteral("--retries")), QStringLiteral("--retries"), 0, 10));
+            if (!a.contains(QLatin1Char('='))) others << args[i];
+        } else if (matchesOption(a, QStringLiteral("--echo"))) {
+            const QString v = takeValue(args, i, QStringLiteral("--echo"));
+            if (v != QLatin1String("on") && v != QLatin1String("off") && v != QLatin1String("auto"))
+                throw UsageError(cli_expected_one_of().arg(QStringLiteral("--echo"), QStringLiteral("on|off|auto"), v));
+            opt.echo = v;
+            if (!a.contains(QLatin1Char('='))) others << args[i];
         } else if (a == QLatin1String("--json")) {
             opt.json = true;
         } else if (a == QLatin1String("--log")) {

@@ -62,6 +62,8 @@ struct GlobalOptions {
     int address = 255;
     bool json = false;
     bool log = false;
+    int retries = 2;               // --retries: reads sent again after a lost or spoiled answer
+    QString echo = QStringLiteral("auto");  // --echo on|off|auto: the adapter's echo
 };
 
 // Which secrets a command needs before the port is opened.

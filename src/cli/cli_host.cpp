@@ -50,6 +50,7 @@ int ReportFailure(const char *code, const QString &message, const QString &comma
         QJsonObject o;
         if (!command.isEmpty()) o.insert(QStringLiteral("command"), command);
         o.insert(QStringLiteral("ok"), false);
+        if (DUT) o.insert(QStringLiteral("retries"), DUT->RetryCount);
         o.insert(QStringLiteral("error"), FailureJson(code, message));
         PrintOut(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     }
@@ -62,6 +63,8 @@ void CliContext::result(const QString &command, QJsonObject json, const QStringL
         QJsonObject o;
         o.insert(QStringLiteral("command"), command);
         o.insert(QStringLiteral("ok"), true);
+        // Reads sent again on this run, when a sensor was talked to.
+        if (DUT) o.insert(QStringLiteral("retries"), DUT->RetryCount);
         for (auto it = json.constBegin(); it != json.constEnd(); ++it) o.insert(it.key(), it.value());
         PrintOut(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     } else {

@@ -36,7 +36,7 @@ static void InitCatalogueResource()
 namespace {
 
 const char *const kSynopsis =
-    "fls-cli --port PATH [--port PATH]... [--baud 9600|19200|38400|57600|115200] [--address 0..255] [--json] [--log] "
+    "fls-cli --port PATH [--port PATH]... [--baud 9600|19200|38400|57600|115200] [--address 0..255] [--retries 0..10] [--echo on|off|auto] [--json] [--log] "
     "COMMAND [ARGS]";
 
 // "Usage:" in the language of the messages; the synopsis is the same in every language.
@@ -56,6 +56,8 @@ void printHelp(const std::vector<CommandDef> &table)
         << QStringLiteral("  --address N     ") + QCoreApplication::translate("cli", "сетевой адрес датчика, 0..255 (по умолчанию 255: любой датчик; только чтение)")
         << QStringLiteral("  --json          ") + QCoreApplication::translate("cli", "один компактный объект JSON на результат или ошибку, по одному в строке")
         << QStringLiteral("  --log           ") + QCoreApplication::translate("cli", "отладочные строки последовательной линии в stderr")
+        << QStringLiteral("  --retries N     ") + QCoreApplication::translate("cli", "повторов чтения после потерянного или искаженного ответа (по умолчанию 2, 0 - без повторов)")
+        << QStringLiteral("  --echo MODE     ") + QCoreApplication::translate("cli", "эхо адаптера RS-485: auto (распознать), on, off (по умолчанию auto)")
         << QStringLiteral("  -h, --help      ") + QCoreApplication::translate("cli", "эта справка")
         << QStringLiteral("  --version       ") + QCoreApplication::translate("cli", "версия программы")
         << QString() << QCoreApplication::translate("cli", "Команды:");
@@ -223,6 +225,10 @@ int main(int argc, char **argv)
     dut.Address = quint8(opt.address);
 
     if (opt.log) QObject::connect(&TRS232::Instance(), &TRS232::LogLine, [](const QString &line) { PrintErr(line); });
+    SetReadRetriesSetting(opt.retries);
+    TRS232::Instance().SetEchoMode(opt.echo == QLatin1String("on")    ? EchoMode::On
+                                   : opt.echo == QLatin1String("off") ? EchoMode::Off
+                                                                      : EchoMode::Auto);
     InstallInterruptHandlers();
 
     int code = exitFailed;

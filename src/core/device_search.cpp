@@ -20,9 +20,10 @@ QString SearchResultCaption(int number, const QString &portName, quint8 addr, qi
 SearchOutcome RunDeviceSearch(TDUT &dut, const QString &portName, int first, int last, const TSearchHooks &hooks,
                               std::vector<TSearchResult> *results)
 {
-    ClosePort();
-    if (OpenPort(portName, BaudRates[0]) != 0) {
-        ClosePort();
+    TRS232 &link = dut.link();
+    link.ClosePort();
+    if (link.OpenPort(portName, BaudRates[0]) != 0) {
+        link.ClosePort();
         if (results) results->clear();
         return SearchOutcome::PortFailed;
     }
@@ -33,15 +34,20 @@ SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHook
                                std::vector<TSearchResult> *results)
 {
     std::vector<TSearchResult> found;
+    // A probe is not sent again: silence is the usual answer of an empty address, and
+    // answers that collide at the broadcast address collide again.
+    const int keptRetries = dut.Retries;
+    dut.Retries = 0;
     auto aborted = [&] { return hooks.Aborted && hooks.Aborted(); };
     auto finish = [&](SearchOutcome o) {
+        dut.Retries = keptRetries;
         if (results) *results = found;
         return o;
     };
 
     if (aborted()) return finish(SearchOutcome::Aborted);
     for (qint32 baud : BaudRates) {
-        if (hooks.Speed ? !hooks.Speed(baud) : ConfigPort(baud) != 0) return finish(SearchOutcome::PortFailed);
+        if (hooks.Speed ? !hooks.Speed(baud) : dut.link().ConfigPort(baud) != 0) return finish(SearchOutcome::PortFailed);
         for (int a = first; a <= last; ++a) {
             if (hooks.Probe) hooks.Probe();
             dut.Address = quint8(a);
@@ -51,7 +57,7 @@ SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHook
                 if (hooks.Found) hooks.Found(int(found.size()) - 1, r);
                 if (int(found.size()) >= kMaxSearchResults)
                     return finish(aborted() ? SearchOutcome::Aborted : SearchOutcome::Finished);
-            } else if (!PortOpen) {
+            } else if (!dut.link().IsOpen()) {
                 return finish(SearchOutcome::PortFailed);
             }
             if (aborted()) break;

@@ -1,5 +1,9 @@
 #include "form_ini.h"
 
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
 #include <QDir>
 #include <QSettings>
 
@@ -26,6 +30,45 @@ QString FormIni::settings() const { return value(QStringLiteral("Settings"), QSt
 QString FormIni::lang() const { return value(QStringLiteral("Lang"), QStringLiteral("RU")); }
 void FormIni::setSettings(const QString &v) { setValue(QStringLiteral("Settings"), v); }
 void FormIni::setLang(const QString &v) { setValue(QStringLiteral("Lang"), v); }
+int FormIni::readRetries() const
+{
+    bool ok = false;
+    const int n = value(QStringLiteral("ReadRetries"), QStringLiteral("2")).toInt(&ok);
+    return ok && n >= 0 && n <= 10 ? n : 2;
+}
+
+void FormIni::setReadRetries(int n) { setValue(QStringLiteral("ReadRetries"), QString::number(n)); }
+
+namespace {
+// "PATH=on;PATH=off" as pairs; a path with '=' or ';' in it is not kept.
+QList<QPair<QString, QString>> echoPairs(const QString &text)
+{
+    QList<QPair<QString, QString>> out;
+    for (const QString &item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int eq = int(item.lastIndexOf(QLatin1Char('=')));
+        if (eq > 0) out.append({item.left(eq), item.mid(eq + 1)});
+    }
+    return out;
+}
+}  // namespace
+
+QString FormIni::portEcho(const QString &port) const
+{
+    for (const auto &p : echoPairs(value(QStringLiteral("PortEcho"), QString())))
+        if (p.first == port && (p.second == QLatin1String("on") || p.second == QLatin1String("off"))) return p.second;
+    return QStringLiteral("auto");
+}
+
+void FormIni::setPortEcho(const QString &port, const QString &mode)
+{
+    if (port.contains(QLatin1Char(';')) || port.contains(QLatin1Char('='))) return;
+    QStringList items;
+    for (const auto &p : echoPairs(value(QStringLiteral("PortEcho"), QString())))
+        if (p.first != port) items << p.first + QLatin1Char('=') + p.second;
+    if (mode == QLatin1String("on") || mode == QLatin1String("off")) items << port + QLatin1Char('=') + mode;
+    setValue(QStringLiteral("PortEcho"), items.join(QLatin1Char(';')));
+}
+
 QString FormIni::lastPort() const { return value(QStringLiteral("LastPort"), QString()); }
 void FormIni::setLastPort(const QString &v) { setValue(QStringLiteral("LastPort"), v); }
 bool FormIni::serialGroupNoticeShown() const

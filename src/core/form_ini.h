@@ -2,7 +2,10 @@
 // ("Left", "Top", "Width", "Height") and the stored values "Settings" (first-run
 // marker, "1" until the window has been closed once), "Lang" ("RU" or "EN") and
 // "LastPort" (the port of the sensor selected last, preselected in the device search) and
-// "SerialGroupNotice" ("1" once the user has been told to join the serial devices' group).
+// "SerialGroupNotice" ("1" once the user has been told to join the serial devices' group),
+// "ReadRetries" (how often a read whose answer was lost is sent again, "2") and
+// "PortEcho" (the adapters' echo the user set in the device search, per port:
+// "PATH=on;PATH=off"; a port not named there is detected).
 // Passwords are never stored here.
 #pragma once
 
@@ -22,6 +25,8 @@ public:
     QString lastPort() const;  // empty
     bool firstRun() const { return settings() == QLatin1String("1"); }
     bool serialGroupNoticeShown() const;
+    int readRetries() const;                    // 0..10, default 2
+    QString portEcho(const QString &port) const;  // "on", "off" or "auto"
 
     // The saved geometry; invalid when any of the four keys is missing.
     QRect geometry() const;
@@ -30,6 +35,8 @@ public:
     void setLang(const QString &value);
     void setLastPort(const QString &value);
     void setSerialGroupNoticeShown();
+    void setReadRetries(int n);
+    void setPortEcho(const QString &port, const QString &mode);
     void setGeometry(const QRect &r);
 
 private:

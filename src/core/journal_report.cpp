@@ -148,6 +148,8 @@ TLoadResult Load(TDUT &dut, TLoaded &out, const TStep &step)
         out.Lines.append(RecordLine(i + 1, out.Records.last()));
         if (step) step(i + 1, n);
     }
+    // The last record was taken at its length: its guard is waited before success.
+    if (!dut.Settle()) return TLoadResult::RecordFailed;
     return TLoadResult::Ok;
 }
 

@@ -30,6 +30,8 @@ TReadResult ReadTable(TDUT &dut, TRows &rows, const TBlockStep &step, int *found
     // Every used record in the first `count` lines and nothing after them: a gap, a
     // used record past the count or a count above 128 is a table that did not come whole.
     if (used != count || read.size() != count) return TReadResult::CountMismatch;
+    // The last block was taken at its length: its guard is waited before success.
+    if (!dut.Settle()) return TReadResult::BlockFailed;
     rows = read;
     return TReadResult::Ok;
 }

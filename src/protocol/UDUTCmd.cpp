@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 quint8 TxBuf[256];
@@ -71,7 +72,21 @@ int BaudIndex(qint32 baud)
 
 // ---------------------------------------------------------------- TDUT basics
 
-TDUT::TDUT() = default;
+namespace {
+int g_readRetries = 2;
+}  // namespace
+
+int ReadRetriesSetting() { return g_readRetries; }
+void SetReadRetriesSetting(int retries) { g_readRetries = std::clamp(retries, 0, 10); }
+
+TDUT::TDUT(TRS232 *link) : link_(link) {}
+
+TRS232 &TDUT::link() const { return link_ ? *link_ : TRS232::Instance(); }
+
+quint8 *TDUT::tx() { return (!link_ || link_ == &TRS232::Instance()) ? TxBuf : ownTx_.data(); }
+quint8 *TDUT::rx() { return (!link_ || link_ == &TRS232::Instance()) ? RxBuf : ownRx_.data(); }
+
+int TDUT::retries() const { return Retries >= 0 ? Retries : g_readRetries; }
 
 quint32 TDUT::GetPcId()
 {
@@ -101,8 +116,10 @@ void TDUT::Msg(TStatKind kind, const QString &text)
     if (Host) Host->StatMsg(kind, text);
 }
 
-qint16 TDUT::Exchange(quint8 DataLen, int AnswerLen, bool Secret)
+qint16 TDUT::Exchange(quint8 DataLen, int AnswerLen, bool Secret, bool Guard)
 {
+    quint8 *TxBuf = tx();
+    quint8 *RxBuf = rx();
     TxBuf[0] = kRequestStart;
     TxBuf[1] = Address;
     TxBuf[DataLen + 2] = Crc8(TxBuf, DataLen + 2);
@@ -110,7 +127,6 @@ qint16 TDUT::Exchange(quint8 DataLen, int AnswerLen, bool Secret)
     // the password down to a few candidates.
     const int secretFrom = Secret ? 3 : -1;
     const int secretLen = Secret ? DataLen : 0;
-    if (SendBytes(TxBuf, quint8(DataLen + 3), secretFrom, secretLen) != 0) return exNotSent;
 
     // The answer starts with the start byte, the address and the command echo; to the
     // broadcast address the sensor answers with its own address.
@@ -118,8 +134,15 @@ qint16 TDUT::Exchange(quint8 DataLen, int AnswerLen, bool Secret)
     TAnswerStart start;
     start.Bytes = QByteArray(head, 3);
     if (TxBuf[1] == 255) start.AnyAt = 1;
-    const qint16 L = ReceiveBytes(RxBuf, kAnswerWaitMs, AnswerLen, start);
-    if (L < 0) return exNotSent;  // the line failed while collecting
+    // One job of the link: the request written and its answer collected.
+    TRS232 &l = link();
+    const qint16 L = l.Transact(TxBuf, quint8(DataLen + 3), RxBuf, kAnswerWaitMs, AnswerLen, start, Guard,
+                                secretFrom, secretLen);
+    if (L < 0) {
+        if (l.LastFault() == LinkFault::Lost) return exPortLost;
+        if (l.LastFault() == LinkFault::Collision) return exCollision;
+        return exNotSent;  // the request did not go out
+    }
     if (L == 0) return exNoAnswer;
     if (L < 4) return exFrameError;  // too short to be a frame
     if (Crc8(RxBuf, L - 1) != RxBuf[L - 1]) return exCrcError;
@@ -128,6 +151,8 @@ qint16 TDUT::Exchange(quint8 DataLen, int AnswerLen, bool Secret)
     if (RxBuf[2] != TxBuf[2]) return exFrameError;
     return L;
 }
+
+bool TDUT::Settle() { return link().Settle(); }
 
 quint8 lastRequestCode() { return TxBuf[2]; }
 
@@ -144,9 +169,11 @@ DutResult TDUT::request(DutCommand command, const QByteArray &data)
         r.status = DutStatus::BadArgument;
         return r;
     }
+    quint8 *TxBuf = tx();
+    quint8 *RxBuf = rx();
     TxBuf[2] = spec.code;
     if (n > 0) std::memmove(TxBuf + 3, data.constData(), size_t(n));
-    const qint16 L = Exchange(quint8(n + 1), spec.answerLen, spec.secret);
+    const qint16 L = Exchange(quint8(n + 1), spec.answerLen, spec.secret, spec.guard);
     r.exchange = L;
     if (L == spec.answerLen) {
         r.answer = QByteArray(reinterpret_cast<const char *>(RxBuf), L);
@@ -161,20 +188,71 @@ DutResult TDUT::request(DutCommand command, const QByteArray &data)
         r.status = DutStatus::NotSent;
     } else if (L == exCrcError) {
         r.status = DutStatus::BadCrc;
+    } else if (L == exPortLost) {
+        r.status = DutStatus::PortLost;
+    } else if (L == exCollision) {
+        r.status = DutStatus::Collision;
     } else {
         r.status = DutStatus::BadFrame;
     }
     return r;
 }
 
+namespace {
+
+// The answer was lost or spoiled on the line; another try may get it.
+bool lineSpoiled(DutStatus s)
+{
+    return s == DutStatus::NoAnswer || s == DutStatus::BadFrame || s == DutStatus::BadCrc || s == DutStatus::Collision;
+}
+
+}  // namespace
+
 bool TDUT::run(DutCommand command, const QByteArray &data, const Apply &apply, const QByteArray &record,
-               unsigned flags)
+               unsigned flags, const Verify &verify)
 {
     const DutCommandSpec &spec = CommandSpec(command);
-    if (spec.password && !(flags & runAuthorized) && !authorize(spec)) return false;
-    last_ = request(command, data);
+    const int allowed = spec.retry == RetryPolicy::Never ? 0 : retries();
+    int tries = 0;
+    for (;;) {
+        // A write sent again goes through its whole sequence: the password first.
+        const bool authorized = (flags & runAuthorized) && tries == 0;
+        if (spec.password && !authorized && !authorize(spec)) {
+            last_.retries = tries;
+            return false;
+        }
+        last_ = request(command, data);
+        last_.retries = tries;
+        if (last_.answered() || !lineSpoiled(last_.status) || tries >= allowed) break;
+        ++tries;
+        ++RetryCount;
+        link().AppendLog(QStringLiteral("Повтор %1 из %2: %3 (%4)")
+                             .arg(tries)
+                             .arg(allowed)
+                             .arg(QLatin1String(spec.name), QLatin1String(DutStatusCode(last_.status))));
+    }
     if (!last_.answered()) {
-        if (!(flags & runQuiet)) report(msg_dutcmd_data_err());
+        const bool write = spec.retry != RetryPolicy::Read;
+        if (write && lineSpoiled(last_.status)) {
+            // The request went out: the sensor may have taken it. A read back decides
+            // where there is one; the write is never sent again blindly.
+            last_.status = DutStatus::Unconfirmed;
+            if (verify) last_.readBack = verify();
+            if (last_.readBack == DutResult::ReadBack::Equal) {
+                last_.status = DutStatus::Ok;
+                if (apply) apply(last_);
+                if (spec.stamp == chParams)
+                    StampParams();
+                else if (spec.stamp != 0 && spec.stamp != kStampByOutcome)
+                    stamp(spec.stamp, record);
+                return true;
+            }
+            if (!(flags & runQuiet))
+                report(last_.readBack == DutResult::ReadBack::Different ? msg_dutcmd_unconf_diff()
+                                                                        : msg_dutcmd_unconfirmed());
+            return false;
+        }
+        if (!(flags & runQuiet)) report(last_.status == DutStatus::PortLost ? msg_dutcmd_port_lost() : msg_dutcmd_data_err());
         return false;
     }
     // A refusing status byte: no message here, the operation or its caller explains.
@@ -185,6 +263,15 @@ bool TDUT::run(DutCommand command, const QByteArray &data, const Apply &apply, c
     else if (spec.stamp != 0 && spec.stamp != kStampByOutcome)
         stamp(spec.stamp, record);
     return true;
+}
+
+DutResult::ReadBack TDUT::readBack(const std::function<bool()> &read, const std::function<bool()> &holds)
+{
+    const DutResult kept = last_;
+    const bool ok = read();
+    last_ = kept;
+    if (!ok) return DutResult::ReadBack::Failed;
+    return holds() ? DutResult::ReadBack::Equal : DutResult::ReadBack::Different;
 }
 
 bool TDUT::authorize(const DutCommandSpec &spec, const QString *password, bool explain)
@@ -221,6 +308,7 @@ void TDUT::report(const QString &text)
 
 bool TDUT::stamp(quint8 kind, const QByteArray &data)
 {
+    quint8 *TxBuf = tx();
     TxBuf[13] = kind;
     std::memcpy(TxBuf + 14, data.constData(), size_t(data.size()));
     return StampChange(quint8(1 + data.size()));
@@ -243,7 +331,7 @@ bool TDUT::StampChange(quint8 RecLen)
     data[7] = char(PcId >> 16);
     data[8] = char(PcId >> 8);
     data[9] = char(PcId);
-    std::memcpy(data.data() + 10, TxBuf + 13, RecLen);
+    std::memcpy(data.data() + 10, tx() + 13, RecLen);
     return request(DutCommand::StampChange, data).ok();
 }
 
@@ -276,7 +364,9 @@ QByteArray le32(quint32 v) { return bytes({quint8(v), quint8(v >> 8), quint8(v >
 bool TDUT::ReadLiveData()
 {
     if (!run(DutCommand::ReadLiveData, {}, {}, {}, runQuiet)) {
-        report(last_.status == DutStatus::NoAnswer ? msg_dutcmd_not_ack() : msg_dutcmd_data_err());
+        report(last_.status == DutStatus::NoAnswer   ? msg_dutcmd_not_ack()
+               : last_.status == DutStatus::PortLost ? msg_dutcmd_port_lost()
+                                                     : msg_dutcmd_data_err());
         return false;
     }
     Temperature = qint8(last_.at(3));
@@ -351,7 +441,17 @@ int TDUT::CheckPassword(const QString &Pwd)
         fail(DutCommand::CheckPassword, DutStatus::WrongPassword);
         return bytes.size() < 4 ? pwdTooShort : pwdTooLong;
     }
-    last_ = request(DutCommand::CheckPassword, bytes);
+    // The check changes nothing on the sensor: a lost answer is asked again.
+    for (int tries = 0;; ++tries) {
+        last_ = request(DutCommand::CheckPassword, bytes);
+        last_.retries = tries;
+        if (last_.answered() || !lineSpoiled(last_.status) || tries >= retries()) break;
+        ++RetryCount;
+        link().AppendLog(QStringLiteral("Повтор %1 из %2: CheckPassword (%3)")
+                             .arg(tries + 1)
+                             .arg(retries())
+                             .arg(QLatin1String(DutStatusCode(last_.status))));
+    }
     if (!last_.answered()) return pwdNoAnswer;
     if (!last_.ok()) {
         last_.status = DutStatus::WrongPassword;
@@ -363,28 +463,51 @@ int TDUT::CheckPassword(const QString &Pwd)
 bool TDUT::WriteAddress(quint8 NewAddr)
 {
     // The stamp goes to the new address.
+    const quint8 oldAddr = Address;
+    // A lost answer: the sensor answers at its new address if it took it.
+    const Verify verify = [&] {
+        Address = NewAddr;
+        const auto r = readBack([&] { return ReadSettings(); }, [] { return true; });
+        if (r != DutResult::ReadBack::Equal) Address = oldAddr;
+        return r == DutResult::ReadBack::Failed ? DutResult::ReadBack::Different : r;
+    };
     return run(DutCommand::WriteAddress, bytes({NewAddr}), [&](const DutResult &) { Address = NewAddr; },
-               bytes({NewAddr}));
+               bytes({NewAddr}), 0, verify);
 }
 
 bool TDUT::WritePortSpeed(qint32 NewBaud)
 {
     // Only the five speeds have a code: any other would leave the two ends apart.
     if (BaudIndex(NewBaud) < 0) return fail(DutCommand::WritePortSpeed, DutStatus::BadArgument);
-    return run(DutCommand::WritePortSpeed, bytes({SpeedCode(NewBaud)}), [&](const DutResult &) {
+    const qint32 oldBaud = Baud;
+    // A lost answer: the sensor answers at the new speed if it took it; else the link
+    // goes back to the old one.
+    const Verify verify = [&] {
+        if (link().ConfigPort(NewBaud) != 0) return DutResult::ReadBack::Failed;
+        auto r = readBack([&] { return ReadSettings(); }, [] { return true; });
+        if (r != DutResult::ReadBack::Equal) {
+            link().ConfigPort(oldBaud);
+            if (readBack([&] { return ReadSettings(); }, [] { return true; }) == DutResult::ReadBack::Equal)
+                r = DutResult::ReadBack::Different;
+        }
+        return r;
+    };
+    return run(DutCommand::WritePortSpeed, bytes({SpeedCode(NewBaud)}), [&](const DutResult &r) {
         Baud = NewBaud;
-        ConfigPort(NewBaud);  // the stamp travels at the new speed
-    });
+        if (r.answered()) link().ConfigPort(NewBaud);  // the stamp travels at the new speed
+    }, {}, 0, verify);
 }
 
 bool TDUT::WriteOutputMode(quint8 Mode)
 {
-    return run(DutCommand::WriteOutputMode, bytes({Mode}), [&](const DutResult &) { OutMode = Mode; });
+    return run(DutCommand::WriteOutputMode, bytes({Mode}), [&](const DutResult &) { OutMode = Mode; }, {}, 0,
+               [&] { return readBack([&] { return ReadSettings(); }, [&] { return OutMode == Mode; }); });
 }
 
 bool TDUT::WriteOutputInterval(quint8 Value)
 {
-    return run(DutCommand::WriteOutputInterval, bytes({Value}), [&](const DutResult &) { OutInterval = Value; });
+    return run(DutCommand::WriteOutputInterval, bytes({Value}), [&](const DutResult &) { OutInterval = Value; }, {},
+               0, [&] { return readBack([&] { return ReadSettings(); }, [&] { return OutInterval == Value; }); });
 }
 
 bool TDUT::WriteFilterAndFreqMax(quint8 NewFilterSec, quint16 NewFreqOutMax, quint8 Extra)
@@ -394,13 +517,18 @@ bool TDUT::WriteFilterAndFreqMax(quint8 NewFilterSec, quint16 NewFreqOutMax, qui
                [&](const DutResult &) {
                    FilterSec = NewFilterSec;
                    FreqOutMax = NewFreqOutMax;
+               },
+               {}, 0, [&] {
+                   return readBack([&] { return ReadSettings(); },
+                                   [&] { return FilterSec == NewFilterSec && FreqOutMax == NewFreqOutMax; });
                });
 }
 
 bool TDUT::WriteFreqPullUp(bool On)
 {
     const quint8 v = On ? 1 : 0;
-    return run(DutCommand::WriteFreqPullUp, bytes({v}), [&](const DutResult &) { FreqPullUp = On; }, bytes({v}));
+    return run(DutCommand::WriteFreqPullUp, bytes({v}), [&](const DutResult &) { FreqPullUp = On; }, bytes({v}), 0,
+               [&] { return readBack([&] { return ReadFreqPullUp(); }, [&] { return FreqPullUp == On; }); });
 }
 
 // ---------------------------------------------------------------- calibration
@@ -424,7 +552,15 @@ bool TDUT::ReadCalibState()
 
 bool TDUT::Calibrate(int Action)
 {
-    if (!run(DutCommand::Calibrate, bytes({quint8(Action)}))) return false;
+    if (!run(DutCommand::Calibrate, bytes({quint8(Action)}))) {
+        if (last_.status == DutStatus::Unconfirmed) {
+            // What the sensor's state bits say now; the calibration itself is not repeated.
+            const quint8 bit = Action == calEmpty ? 0x01 : Action == calFull ? 0x02 : 0x00;
+            last_.readBack = readBack([&] { return ReadCalibState(); },
+                                      [&] { return bit ? (CalibState & bit) != 0 : (CalibState & 0x03) == 0; });
+        }
+        return false;
+    }
     CalibError = last_.at(5);  // kept even when the sensor refuses, for the page to explain
     const quint8 state = last_.at(4);
     quint8 kind = 0;
@@ -446,7 +582,10 @@ bool TDUT::Calibrate(int Action)
 bool TDUT::WriteCalibFreq(int Which, quint32 Freq)
 {
     const QByteArray data = bytes({quint8(Which + 1)}) + le32(Freq);
-    const bool ok = run(DutCommand::WriteCalibFreq, data, {}, data);
+    const bool ok = run(DutCommand::WriteCalibFreq, data, {}, data, 0, [&] {
+        return readBack([&] { return ReadCalibFreqs(); },
+                        [&] { return quint32(Which == 0 ? EmptyFreq : FullFreq) == Freq; });
+    });
     if (last_.answered()) CalibError = last_.at(5);  // from every answer, a refusing one too
     return ok;
 }
@@ -548,7 +687,7 @@ bool TDUT::ResetToDefaults()
 {
     const bool ok = run(DutCommand::ResetToDefaults, {}, [&](const DutResult &) {
         Baud = 19200;
-        ConfigPort(19200);  // the sensor is back at its factory speed; the stamp follows at it
+        link().ConfigPort(19200);  // the sensor is back at its factory speed; the stamp follows at it
     }, {}, runQuiet);
     // A failed exchange says only this; a refused password has said its own.
     if (!ok && !last_.answered() && last_.message.isEmpty()) report(msg_dutcmd_plain_err());
@@ -576,7 +715,9 @@ bool TDUT::WriteDacParams(quint16 Vdd, quint16 VMax, quint16 VMin)
 bool TDUT::WriteSerialNumber(quint32 SN)
 {
     const QByteArray data = bytes({quint8(SN >> 24), quint8(SN >> 16), quint8(SN >> 8), quint8(SN)});
-    if (run(DutCommand::WriteSerialNumber, data, [&](const DutResult &) { SerialNumber = SN; })) return true;
+    if (run(DutCommand::WriteSerialNumber, data, [&](const DutResult &) { SerialNumber = SN; }, {}, 0,
+            [&] { return readBack([&] { return ReadSerialNumber(); }, [&] { return SerialNumber == SN; }); }))
+        return true;
     if (last_.status == DutStatus::Refused) report(msg_dutcmd_answ_err());
     return false;
 }
@@ -591,7 +732,8 @@ bool TDUT::ReadAvgDelta()
 bool TDUT::WriteAvgDelta(quint16 Value)
 {
     return run(DutCommand::WriteAvgDelta, bytes({quint8(Value), quint8(Value >> 8)}),
-               [&](const DutResult &) { AvgDelta = Value; });
+               [&](const DutResult &) { AvgDelta = Value; }, {}, 0,
+               [&] { return readBack([&] { return ReadAvgDelta(); }, [&] { return AvgDelta == Value; }); });
 }
 
 // ---------------------------------------------------------------- bootloader

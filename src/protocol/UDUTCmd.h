@@ -30,7 +30,14 @@ enum : qint16 {
     exNotSent = -1,
     exCrcError = -2,
     exFrameError = -3,  // wrong start byte, answering address or command echo
+    exPortLost = -4,    // the port failed under the exchange
+    exCollision = -5,   // the echo of the request differed from it
 };
+
+// How often a read whose answer was lost or spoiled is sent again (0: never); the
+// program's settings hand in the user's choice. Default 2.
+int ReadRetriesSetting();
+void SetReadRetriesSetting(int retries);
 
 // The five speeds, in the order of the speed lists and of the device search.
 constexpr std::array<qint32, 5> BaudRates = {9600, 19200, 38400, 57600, 115200};
@@ -101,9 +108,18 @@ enum : int {
 // Calibration actions.
 enum : int { calEmpty = 1, calFull = 2, calReset = 3 };
 
+class TRS232;
+
 class TDUT {
 public:
-    TDUT();
+    // On the window's link, with the frame buffers TxBuf and RxBuf; on any other link
+    // the object keeps frame buffers of its own, so that two sensor objects on two
+    // links never share a frame.
+    explicit TDUT(TRS232 *link = nullptr);
+
+    // The link this object drives.
+    TRS232 &link() const;
+    void setLink(TRS232 *link) { link_ = link; }
 
     // Connection
     QString PortName;
@@ -142,6 +158,13 @@ public:
     // The interface this object reports to; nullptr reports nowhere.
     IDutHost *Host = nullptr;
 
+    // Retries for this object's reads; -1: ReadRetriesSetting(). The device search
+    // probes without retries: silence is the usual answer of an empty address.
+    int Retries = -1;
+    // Every retry this object made, counted from its start: a transfer tells how many
+    // it needed from the difference.
+    int RetryCount = 0;
+
     // The PC identifier written into the sensor's journal.
     quint32 GetPcId();
 
@@ -149,7 +172,12 @@ public:
     // AnswerLen: the whole answer length the command expects (lets the line finish
     // as soon as it came); 0 when unknown. Secret: the data bytes and the CRC are
     // masked in the log.
-    qint16 Exchange(quint8 DataLen, int AnswerLen = 0, bool Secret = false);
+    // Guard: wait the line's guard after the answer (an exchange that closes an
+    // operation); without it an over-long answer is seen before the next request.
+    qint16 Exchange(quint8 DataLen, int AnswerLen = 0, bool Secret = false, bool Guard = true);
+    // Waits out the guard after an operation's last answer that was taken without it;
+    // false when the answer was longer than it should be.
+    bool Settle();
 
     // Journal stamp of a change record already placed at TxBuf[13..12+RecLen].
     bool StampChange(quint8 RecLen);
@@ -222,11 +250,19 @@ private:
         runAuthorized = 2u,  // the password was checked already
     };
     using Apply = std::function<void(const DutResult &)>;
+    // After an unconfirmed write: reads the value back; Equal when the sensor holds
+    // what was written.
+    using Verify = std::function<DutResult::ReadBack()>;
     // The path of every operation: the password check for a protected command, the
     // exchange, the status byte, then `apply` (the cache) and the change record the
     // table names, with `record` as its data. The result is kept as lastResult().
     bool run(DutCommand command, const QByteArray &data = {}, const Apply &apply = {},
-             const QByteArray &record = {}, unsigned flags = 0);
+             const QByteArray &record = {}, unsigned flags = 0, const Verify &verify = {});
+    // A read of the cache's value done for a Verify; keeps lastResult().
+    DutResult::ReadBack readBack(const std::function<bool()> &read, const std::function<bool()> &holds);
+    int retries() const;
+    quint8 *tx();
+    quint8 *rx();
     // The password check before a protected command: with the password box's text, or
     // with `password` when given. `explain`: a refusal says so on the status line and
     // marks the box (as the command's row asks).
@@ -240,6 +276,8 @@ private:
 
     DutResult last_;
     std::array<quint8, 16> journalRecord_{};
+    TRS232 *link_ = nullptr;  // nullptr: the window's link
+    std::array<quint8, 256> ownTx_{}, ownRx_{};
 };
 
 // The main sensor object, created at start with address 255.

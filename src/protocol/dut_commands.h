@@ -85,6 +85,16 @@ constexpr int kStampDataMin = 11, kStampDataMax = 16;
 // A stamp column value: the kind depends on what the command did (calibration).
 constexpr quint8 kStampByOutcome = 0xFF;
 
+// What may be sent again when an answer is lost or spoiled (no answer, a bad frame, a
+// bad CRC, a collision on the line).
+enum class RetryPolicy : quint8 {
+    Read,   // a read that changes nothing on the sensor: sent again as it is
+    Whole,  // a write of a value that the sensor takes the same way twice: the whole
+            // sequence (password check, write; the stamp follows only a success) again
+    Never,  // a write the sensor may have taken with effects a repeat would change
+            // (a new address or speed, a calibration, a stamp): it stays unconfirmed
+};
+
 struct DutCommandSpec {
     DutCommand id;
     quint8 code;
@@ -96,6 +106,9 @@ struct DutCommandSpec {
     bool marksBox;     // a refused password paints the password box
     bool secret;       // the data bytes are masked in the debug log
     quint8 stamp;      // change record kind sent after a success; 0: none
+    RetryPolicy retry; // what a lost answer allows
+    bool guard;        // the exchange waits the guard: it closes an operation (a write);
+                       // reads and blocks of a transfer leave it to the next request
 };
 
 const std::array<DutCommandSpec, kDutCommandCount> &DutCommandTable();
@@ -117,6 +130,10 @@ enum class DutStatus : quint8 {
     Refused,        // a well-formed answer whose status byte is not the success value
     WrongPassword,  // the password check before the command was refused
     BadArgument,    // refused before anything was sent
+    Unconfirmed,    // a write went out and its answer was lost or spoiled: the sensor
+                    // may have taken it
+    PortLost,       // the port went away under the operation (an adapter pulled)
+    Collision,      // the echo of the request differed from it: another sender on the line
 };
 
 // The outcome of one command of the sensor, as QModbusReply keeps error() with
@@ -130,6 +147,11 @@ struct DutResult {
     quint8 statusByte = 0;   // [3] of a well-formed answer
     QByteArray answer;       // the whole well-formed answer frame; empty otherwise
     QString message;         // the text the operation reported; empty when it was silent
+    int retries = 0;         // how many times it was sent again before this outcome
+    // Unconfirmed writes: what a read back found. Equal: the sensor holds the value
+    // written (the write then counts as a success); Different: it holds another.
+    enum class ReadBack : quint8 { None, Equal, Different, Failed };
+    ReadBack readBack = ReadBack::None;
 
     bool ok() const { return status == DutStatus::Ok; }
     // An answer of the command's length came back, whatever its status byte.

@@ -49,9 +49,11 @@ bool TAnswerStart::Matches(const QByteArray &head) const
 
 // ---------------------------------------------------------------- worker thread
 
-TVCOMThread::TVCOMThread(const QString &portName, qint32 baud, SerialLineFactory factory, bool fixedPauses)
-    : portName_(portName), factory_(std::move(factory)), fixedPauses_(fixedPauses), baud_(baud)
+TVCOMThread::TVCOMThread(const QString &portName, qint32 baud, SerialLineFactory factory, bool fixedPauses,
+                         EchoMode echo)
+    : portName_(portName), factory_(std::move(factory)), fixedPauses_(fixedPauses), baud_(baud), echoMode_(echo)
 {
+    echoSeen_ = echo == EchoMode::On;
 }
 
 TVCOMThread::~TVCOMThread()
@@ -84,6 +86,11 @@ void TVCOMThread::log(quint8 status, const QString &text)
     emit LogStatus(status, text, QTime::currentTime());
 }
 
+void TVCOMThread::note(SerialReport &rep, const QString &text)
+{
+    rep.lines.append({QTime::currentTime(), text});
+}
+
 void TVCOMThread::release()
 {
     if (serial_) {
@@ -91,6 +98,22 @@ void TVCOMThread::release()
         serial_.reset();
     }
     emit released();
+}
+
+int TVCOMThread::available()
+{
+    if (serial_->waitForBytes(0) == ISerialLine::WaitResult::Error) return -1;
+    return serial_->bytesWaiting();
+}
+
+bool TVCOMThread::lineFailed(SerialReport &rep)
+{
+    rep.status = stError;
+    rep.fault = LinkFault::Lost;
+    note(rep, QStringLiteral("Порт потерян: ") + serial_->errorString());
+    emit jobDone(rep);
+    release();
+    return false;
 }
 
 void TVCOMThread::run()
@@ -125,6 +148,15 @@ void TVCOMThread::run()
         release();
         return;
     }
+    // Bytes already waiting when the port opens cannot be an answer to this program:
+    // a late answer left in the terminal by an earlier run, or noise at plug-in.
+    if (!fixedPauses_) {
+        const int n = available();
+        if (n > 0) {
+            serial_->read(n);
+            log(stStarting, QStringLiteral("Отброшено байт, ожидавших в порту при открытии: ") + QString::number(n));
+        }
+    }
     emit opened();
     log(stIdle, QStringLiteral("Подключение к ") + portName_ + QStringLiteral(" - успех!"));
 
@@ -138,158 +170,276 @@ void TVCOMThread::run()
             job.swap(pending_);
         }
         if (!job) continue;
+        SerialReport rep;
+        rep.id = job->id;
         bool alive = true;
-        switch (job->kind) {
-        case SerialJob::Kind::Send: alive = sendJob(*job); break;
-        case SerialJob::Kind::Receive: alive = receiveJob(*job); break;
-        case SerialJob::Kind::Config: alive = configJob(*job); break;
+        try {
+            switch (job->kind) {
+            case SerialJob::Kind::Send:
+                alive = sendJob(*job, rep);
+                lastTx_ = job->tx;
+                break;
+            case SerialJob::Kind::Receive:
+                // Right after a send of its own, the receive knows what an echo would be.
+                alive = receiveJob(*job, rep, lastTx_);
+                break;
+            case SerialJob::Kind::Config: alive = configJob(*job, rep); break;
+            case SerialJob::Kind::Settle: alive = settleJob(rep); break;
+            case SerialJob::Kind::Exchange:
+                alive = sendJob(*job, rep) && receiveJob(*job, rep, job->tx);
+                break;
+            }
+        } catch (const std::exception &) {
+            note(rep, QStringLiteral("При получении данных произошла ошибка!"));
+            rep.status = stError;
+            rep.fault = LinkFault::Lost;
+            emit jobDone(rep);
+            release();
+            return;
         }
+        if (job->kind != SerialJob::Kind::Send) lastTx_.clear();
         if (!alive) return;
+        emit jobDone(rep);
     }
 
     release();
     log(stIdle, QStringLiteral("Поток завершен"));
 }
 
-bool TVCOMThread::sendJob(const SerialJob &job)
+bool TVCOMThread::dropStale(SerialReport &rep)
 {
-    emit ShowTx();
-    log(stSending, QStringLiteral("Send(") + QString::number(job.tx.size()) + QStringLiteral("): ") + job.txShown);
-
-    if (!fixedPauses_) {
-        // Turnaround: the line must have been quiet for the guard since the last answer.
-        const qint64 quietUs = SerialTiming::guardUs(baud_) - (monotonicUs() - lastByteUs_);
-        if (quietUs > 0) QThread::usleep(quint64(quietUs));
+    using namespace SerialTiming;
+    // Turnaround: the line must have been quiet for a character since the last answer.
+    // A byte within it belongs to that answer, which was then longer than it should be.
+    for (;;) {
+        const qint64 quietUs = turnaroundUs(baud_) - (monotonicUs() - lastByteUs_);
+        if (quietUs <= 0) break;
+        const auto r = serial_->waitForBytesUs(quietUs);
+        if (r == ISerialLine::WaitResult::Error) return false;
+        if (r == ISerialLine::WaitResult::Data) lastByteUs_ = monotonicUs();
     }
+    int n = available();
+    if (n < 0) return false;
+    if (n == 0) {
+        unguarded_ = false;
+        return true;
+    }
+    // What waits now cannot be the answer to the request about to go out: the rest of
+    // the previous answer, or the late answer of an exchange that gave up on it.
+    int dropped = 0;
+    while (n > 0) {
+        dropped += int(serial_->read(n).size());
+        n = serial_->bytesWaiting();
+    }
+    rep.stale = dropped;
+    if (unguarded_) {
+        rep.trailing = dropped;
+        note(rep, QStringLiteral("Ответ был длиннее ожидаемого, отброшено байт: ") + QString::number(dropped));
+    } else {
+        note(rep, QStringLiteral("Отброшено байт, ожидавших до запроса: ") + QString::number(dropped));
+    }
+    unguarded_ = false;
+    return true;
+}
+
+bool TVCOMThread::sendJob(const SerialJob &job, SerialReport &rep)
+{
+    rep.txLit = true;
+    if (!fixedPauses_ && !dropStale(rep)) return lineFailed(rep);
+    note(rep, QStringLiteral("Send(") + QString::number(job.tx.size()) + QStringLiteral("): ") + job.txShown);
     bool ok = false;
     try {
-        // Bytes that came in since the last receive cannot be the answer to this
-        // request: they are what is left of a late answer. The next receive then
-        // takes them and the answer together (see ReceiveJob).
-        staleInput_ = serial_->bytesWaiting() > 0 || serial_->waitForBytes(0) == ISerialLine::WaitResult::Data;
         ok = serial_->write(job.tx);
     } catch (const std::exception &) {
         ok = false;
     }
     if (!ok) {
-        log(stError, QStringLiteral("При отправке произошла ошибка!"));
-        emit jobDone(job.id, stError, {});
+        note(rep, QStringLiteral("При отправке произошла ошибка!"));
+        rep.status = stError;
+        rep.fault = LinkFault::Lost;
+        emit jobDone(rep);
         release();
         return false;
     }
     if (fixedPauses_) QThread::msleep(SerialTiming::fixedPostSendPauseMs(job.tx.size()));
-    emit jobDone(job.id, stIdle, {});  // mirrors status 0; no log line
     return true;
 }
 
-bool TVCOMThread::receiveJob(const SerialJob &job)
+// The original timing, literally: the first byte awaited in 10 ms pauses, then 20 ms
+// pauses until the count stops growing, then a read and a 15 ms pause. Kept so that the
+// benchmark can set it beside the event-driven timing.
+bool TVCOMThread::receiveFixed(const SerialJob &job, SerialReport &rep)
 {
     using namespace SerialTiming;
-    const TAnswerStart &start = job.start;
-    int expectedLen = job.expectedLen;
-    QByteArray rx;
-    // After a late answer the known length says nothing about where this answer
-    // ends: the silence rule decides, so that the late bytes and the answer fail
-    // their checks once together and the exchange after them is clean. The fixed
-    // timing always waits for the silence.
-    if (staleInput_ || fixedPauses_) expectedLen = 0;
-    staleInput_ = false;
-    // Bytes that do not start as the expected answer does are what is left of a
-    // late answer, still arriving, with this answer behind it: the known length
-    // would cut between the two, so the silence rule takes over for them too.
-    QByteArray head;  // the first bytes, taken off the line to check the start
-    bool startOk = start.Bytes.isEmpty();
-    try {
-        int n = serial_->bytesWaiting();
-        // Wait for the first byte.
-        if (n == 0) {
-            QElapsedTimer first;
-            first.start();
-            const int limit = firstByteWaitMs(job.waitMs);
-            while (n == 0) {
-                // Past the limit the line is looked at once more without waiting: a
-                // thread that ran late has not yet seen bytes that came within it.
-                const int rest = limit - int(first.elapsed());
-                if (serial_->waitForBytes(std::max(rest, 0)) == ISerialLine::WaitResult::Error) {
-                    release();  // a read error ends the worker without a message
-                    return false;
-                }
-                n = serial_->bytesWaiting();
-                if (rest <= 0) break;
-            }
-        }
-        // Collect until the line goes quiet.
-        if (n > 0) {
-            lastByteUs_ = monotonicUs();
-            QElapsedTimer collect;
-            collect.start();
-            for (;;) {
-                if (!startOk && expectedLen > 0 && n >= int(start.Bytes.size())) {
-                    head = serial_->read(int(start.Bytes.size()));
-                    startOk = start.Matches(head);
-                    if (!startOk) expectedLen = 0;
-                }
-                const bool complete = expectedLen > 0 && n >= expectedLen && startOk;
-                const qint64 quietUs = complete ? guardUs(baud_) : qint64(kSilenceMs) * 1000;
-                const qint64 leftUs = quietUs - (monotonicUs() - lastByteUs_);
-                if (leftUs <= 0) {
-                    // The silence counts from the last byte seen: bytes that came while
-                    // this thread waited to run are no silence. One look without waiting.
-                    if (serial_->waitForBytes(0) == ISerialLine::WaitResult::Error) {
-                        release();
-                        return false;
-                    }
-                    const int m = int(head.size()) + serial_->bytesWaiting();
-                    if (m <= n) break;
-                    n = m;
-                    lastByteUs_ = monotonicUs();
-                    continue;
-                }
-                const int leftCollect = kCollectLimitMs - int(collect.elapsed());
-                if (leftCollect <= 0) break;
-                int waitFor = int(std::min<qint64>((leftUs + 999) / 1000, leftCollect));
-                if (expectedLen > n) {
-                    // The rest of a known answer cannot come sooner than its wire time:
-                    // sleep through it instead of waking for every byte, then take all.
-                    const qint64 dueUs = lastByteUs_ + qint64(expectedLen - n - 1) * charUs(baud_);
-                    const qint64 sleepUs = std::min<qint64>(dueUs - monotonicUs(), qint64(leftCollect) * 1000);
-                    if (sleepUs > 0) {
-                        QThread::usleep(quint64(sleepUs));
-                        waitFor = 0;
-                    }
-                }
-                if (serial_->waitForBytes(waitFor) == ISerialLine::WaitResult::Error) {
-                    release();
-                    return false;
-                }
-                const int m = int(head.size()) + serial_->bytesWaiting();
-                if (m > n) {
-                    n = m;
-                    lastByteUs_ = monotonicUs();
-                }
-            }
-            rx = head + serial_->read(std::min(n, kMaxAnswer) - int(head.size()));
-        }
-        if (fixedPauses_) QThread::msleep(kFixedPostReceivePauseMs);
-        if (!rx.isEmpty()) {
-            log(stIdle, QStringLiteral("Recv(") + QString::number(rx.size()) + QStringLiteral("): ") + hexBytes(rx));
-            emit ShowRx();
-        } else {
-            log(stIdle, QStringLiteral("Ответа не дождались"));
-        }
-    } catch (const std::exception &) {
-        log(stError, QStringLiteral("При получении данных произошла ошибка!"));
-        emit jobDone(job.id, stError, {});
-        release();
-        return false;
+    int n = available();
+    if (n < 0) return lineFailed(rep);
+    for (int i = 0; n == 0 && i < job.waitMs / 10 + 2; ++i) {
+        QThread::msleep(kFixedFirstBytePauseMs);
+        if ((n = available()) < 0) return lineFailed(rep);
     }
-    emit jobDone(job.id, stIdle, rx);
+    if (n > 0) {
+        for (int i = 0; i < kFixedSilencePolls; ++i) {
+            QThread::msleep(kSilenceMs);
+            const int m = available();
+            if (m < 0) return lineFailed(rep);
+            if (m <= n) break;
+            n = m;
+        }
+        rep.rx = serial_->read(std::min(n, kMaxAnswer));
+    }
+    QThread::msleep(kFixedPostReceivePauseMs);
     return true;
 }
 
-bool TVCOMThread::configJob(const SerialJob &job)
+bool TVCOMThread::receiveJob(const SerialJob &job, SerialReport &rep, const QByteArray &echoOf)
 {
-    log(stReceiving, QStringLiteral("Conf: speed ") + QString::number(job.baud));
+    using namespace SerialTiming;
+    if (fixedPauses_) {
+        if (!receiveFixed(job, rep)) return false;
+    } else {
+        const TAnswerStart &start = job.start;
+        const qint64 charT = charUs(baud_);
+        QByteArray got;  // taken off the line so far
+        auto take = [&]() -> int {
+            if (got.size() >= kMaxAnswer) return 0;  // more than 255 bytes stay queued
+            const int n = available();
+            if (n < 0) return -1;
+            if (n > 0) {
+                got += serial_->read(std::min<int>(n, kMaxAnswer - int(got.size())));
+                lastByteUs_ = monotonicUs();
+            }
+            return n;
+        };
+        // Waits for more bytes until the deadline (monotonic µs); -1 on a line error,
+        // 0 when nothing came, else the count taken.
+        auto waitUntil = [&](qint64 deadlineUs) -> int {
+            for (;;) {
+                const int n = take();
+                if (n != 0) return n;
+                const qint64 left = deadlineUs - monotonicUs();
+                if (left <= 0) return 0;
+                if (serial_->waitForBytesUs(left) == ISerialLine::WaitResult::Error) return -1;
+            }
+        };
+        const qint64 t0 = monotonicUs();
+        qint64 firstDeadline = t0 + qint64(firstByteWaitMs(job.waitMs)) * 1000;
+        if (waitUntil(firstDeadline) < 0) return lineFailed(rep);
+
+        // The adapter's echo: the request's own bytes come back before the answer.
+        bool echoNow = echoSeen_;
+        if (!echoOf.isEmpty() && echoMode_ != EchoMode::Off && !got.isEmpty()
+            && (echoNow || (echoMode_ == EchoMode::Auto && got[0] == echoOf[0]))) {
+            const qint64 echoDeadline = monotonicUs() + qint64(echoOf.size()) * charT + kAdapterAllowanceMs * 1000LL;
+            while (got.size() < echoOf.size()) {
+                const int r = waitUntil(echoDeadline);
+                if (r < 0) return lineFailed(rep);
+                if (r == 0) break;
+            }
+            const QByteArray echo = got.left(echoOf.size());
+            if (echo == echoOf) {
+                got.remove(0, echoOf.size());
+                rep.echo = true;
+                if (!echoSeen_) {
+                    echoSeen_ = true;
+                    note(rep, QStringLiteral("Адаптер возвращает отправленные байты (эхо): эхо отбрасывается"));
+                }
+                // The answer's own wait starts when the request has come back.
+                firstDeadline = monotonicUs() + qint64(firstByteWaitMs(job.waitMs)) * 1000;
+                if (got.isEmpty() && waitUntil(firstDeadline) < 0) return lineFailed(rep);
+            } else if (echoNow) {
+                // The line carried something else while the request went out.
+                rep.fault = LinkFault::Collision;
+                note(rep, QStringLiteral("Коллизия на линии: эхо запроса не совпало с отправленным"));
+            }
+        }
+
+        int expectedLen = rep.fault == LinkFault::Collision ? 0 : job.expectedLen;
+        if (!got.isEmpty()) {
+            const qint64 answerDeadline =
+                firstDeadline + qint64(std::max(expectedLen, 1)) * charT + kAdapterAllowanceMs * 1000LL;
+            const qint64 collectEnd = monotonicUs() + qint64(kCollectLimitMs) * 1000;
+            bool startOk = start.Bytes.isEmpty();
+            for (;;) {
+                if (!startOk && expectedLen > 0 && got.size() >= start.Bytes.size()) {
+                    startOk = start.Matches(got);
+                    // Bytes that do not start as the expected answer does: the known
+                    // length says nothing about where they end; the silence rule decides.
+                    if (!startOk) expectedLen = 0;
+                }
+                if (expectedLen > 0 && startOk && got.size() >= expectedLen) {
+                    if (got.size() > expectedLen) {
+                        expectedLen = 0;  // over-long: the rest is collected by silence
+                        continue;
+                    }
+                    if (!job.guard) {
+                        unguarded_ = true;
+                        break;
+                    }
+                    // The guard, to the microsecond: a byte within it means the
+                    // answer is longer than it should be.
+                    const int r = waitUntil(lastByteUs_ + guardUs(baud_));
+                    if (r < 0) return lineFailed(rep);
+                    if (r == 0) break;
+                    expectedLen = 0;
+                    continue;
+                }
+                if (expectedLen > 0) {
+                    // An answer of known length still coming: the rest cannot come
+                    // sooner than its wire time, so sleep through that instead of
+                    // waking for every byte, then wait up to the answer's deadline.
+                    const qint64 dueUs = lastByteUs_ + qint64(expectedLen - got.size() - 1) * charT;
+                    const qint64 sleepUs = std::min(dueUs, answerDeadline) - monotonicUs();
+                    if (sleepUs > 0) QThread::usleep(quint64(sleepUs));
+                    const int r = waitUntil(answerDeadline);
+                    if (r < 0) return lineFailed(rep);
+                    if (r == 0) break;  // short at its deadline: the caller sees a bad frame
+                    continue;
+                }
+                // No known length: complete after the silence, and in any case at the limit.
+                const qint64 silenceEnd = std::min(lastByteUs_ + qint64(kSilenceMs) * 1000, collectEnd);
+                const int r = waitUntil(silenceEnd);
+                if (r < 0) return lineFailed(rep);
+                if (r == 0) break;
+                if (monotonicUs() >= collectEnd || got.size() >= kMaxAnswer) break;
+            }
+        }
+        rep.rx = got;
+    }
+    if (!rep.rx.isEmpty()) {
+        note(rep, QStringLiteral("Recv(") + QString::number(rep.rx.size()) + QStringLiteral("): ") + hexBytes(rep.rx));
+        rep.rxLit = true;
+    } else {
+        note(rep, QStringLiteral("Ответа не дождались"));
+    }
+    return true;
+}
+
+bool TVCOMThread::settleJob(SerialReport &rep)
+{
+    if (fixedPauses_ || !unguarded_) return true;
+    // The rest of the guard after the last answer; what comes within it (or came
+    // already) belongs to that answer.
+    const qint64 end = lastByteUs_ + SerialTiming::guardUs(baud_);
+    for (;;) {
+        const qint64 left = end - monotonicUs();
+        if (left <= 0) break;
+        const auto r = serial_->waitForBytesUs(left);
+        if (r == ISerialLine::WaitResult::Error) return lineFailed(rep);
+        if (r == ISerialLine::WaitResult::Data) break;
+    }
+    const int n = available();
+    if (n < 0) return lineFailed(rep);
+    if (n > 0) {
+        lastByteUs_ = monotonicUs();
+        return dropStale(rep);  // counted as the rest of the answer (unguarded_ is set)
+    }
+    unguarded_ = false;
+    return true;
+}
+
+bool TVCOMThread::configJob(const SerialJob &job, SerialReport &rep)
+{
+    note(rep, QStringLiteral("Conf: speed ") + QString::number(job.baud));
     bool ok = false;
     try {
         ok = serial_->configure(job.baud);
@@ -297,21 +447,44 @@ bool TVCOMThread::configJob(const SerialJob &job)
         ok = false;
     }
     if (!ok) {
-        log(stError, QStringLiteral("ser.config error!"));
-        emit jobDone(job.id, stError, {});
+        note(rep, QStringLiteral("ser.config error!"));
+        rep.status = stError;
+        rep.fault = LinkFault::Lost;
+        emit jobDone(rep);
         release();
         return false;
     }
     baud_ = job.baud;
-    emit jobDone(job.id, stIdle, {});  // mirrors status 0; no log line
     return true;
 }
 
 // ---------------------------------------------------------------- link object
 
+TRS232::TRS232() : open_(&ownOpen_), busy_(&ownBusy_), state_(&ownState_)
+{
+    qRegisterMetaType<SerialReport>();
+}
+
+TRS232::TRS232(bool *open, bool *busy, quint8 *state) : open_(open), busy_(busy), state_(state)
+{
+    qRegisterMetaType<SerialReport>();
+}
+
+TRS232::~TRS232()
+{
+    if (worker_) {
+        TVCOMThread *w = worker_;
+        disconnect(w, nullptr, this, nullptr);
+        w->askTerminate();
+        w->wait(2000);
+        if (!w->isRunning()) delete w;
+    }
+}
+
 TRS232 &TRS232::Instance()
 {
-    static TRS232 *link = new TRS232;  // lives to the end of the process
+    // The window's link, whose state is the unit globals; lives to the end of the process.
+    static TRS232 *link = new TRS232(&PortOpen, &PortBusy, &PortState);
     return *link;
 }
 
@@ -345,40 +518,41 @@ void TRS232::adopt(TVCOMThread *w)
     // Signals of a worker that is no longer the current one still reach the log,
     // but change no state.
     connect(w, &TVCOMThread::LogStatus, this, [this, w](quint8 status, const QString &text, const QTime &at) {
-        if (w == worker_) PortState = status;
+        if (w == worker_) *state_ = status;
         if (!text.isEmpty()) emit LogLine(FormatLogLine(at, text));
         emit StateReport();
     });
-    connect(w, &TVCOMThread::ShowTx, this, [this] {
-        LastTxTime = QDateTime::currentDateTime();
-        emit TxActivity();
-    });
-    connect(w, &TVCOMThread::ShowRx, this, [this] {
-        LastRxTime = QDateTime::currentDateTime();
-        emit RxActivity();
-    });
     connect(w, &TVCOMThread::opened, this, [this, w] {
-        if (w == worker_) PortOpen = true;
+        if (w == worker_) *open_ = true;
     });
     connect(w, &TVCOMThread::openFailed, this, [this, w](const TPortOpenFailure &why) {
         if (w == worker_) lastOpenError_ = why;
     });
     connect(w, &TVCOMThread::released, this, [this, w] {
-        if (w == worker_) PortOpen = false;
+        if (w == worker_) *open_ = false;
         emit StateReport();
     });
-    connect(w, &TVCOMThread::jobDone, this, [this, w](quint64 job, quint8 status, const QByteArray &rx) {
+    connect(w, &TVCOMThread::jobDone, this, [this, w](const SerialReport &rep) {
+        // The job's log lines and lamps ride on its one report.
+        for (const auto &l : rep.lines) emit LogLine(FormatLogLine(l.first, l.second));
+        if (rep.txLit) {
+            if (this == &Instance()) LastTxTime = QDateTime::currentDateTime();
+            emit TxActivity();
+        }
+        if (rep.rxLit) {
+            if (this == &Instance()) LastRxTime = QDateTime::currentDateTime();
+            emit RxActivity();
+        }
         if (w != worker_) return;
-        PortState = status;
-        doneJob_ = job;
-        doneStatus_ = status;
-        doneRx_ = rx;
+        *state_ = rep.status;
+        if (rep.fault == LinkFault::Lost) lost_ = true;
+        done_ = rep;
         emit StateReport();
     });
     connect(w, &QThread::finished, this, [this, w] {
         // Delivered after every report the worker sent before it ended.
         w->setProperty("gone", true);
-        if (w == worker_) PortOpen = false;
+        if (w == worker_) *open_ = false;
         emit StateReport();
     });
     connect(w, &QThread::finished, w, &QObject::deleteLater);
@@ -404,10 +578,11 @@ bool TRS232::waitFor(const std::function<bool()> &done, int guardMs)
 
 namespace {
 
-// PortBusy for the length of a wait that lets events run.
+// Busy for the length of a wait that lets events run.
 struct BusyScope {
-    BusyScope() { PortBusy = true; }
-    ~BusyScope() { PortBusy = false; }
+    explicit BusyScope(bool *flag) : flag_(flag) { *flag_ = true; }
+    ~BusyScope() { *flag_ = false; }
+    bool *flag_;
 };
 
 const QString kPortBusyText = QStringLiteral("rs232: запрос отклонен, порт занят другим обменом.");
@@ -424,68 +599,79 @@ void WaitWithPortBusy(int ms)
     PortBusy = was;
 }
 
-quint8 TRS232::runJob(SerialJob job, QByteArray *rx, bool settle)
+quint8 TRS232::runJob(SerialJob job, QByteArray *rx, bool settle, int guardMs)
 {
-    if (PortBusy || !worker_) {
+    if (*busy_ || !worker_) {
         AppendLog(kPortBusyText);
+        lastFault_ = *busy_ ? LinkFault::Busy : LinkFault::NotOpen;
         return stError;
     }
-    PortBusy = true;
+    setBusy(true);
     job.id = nextJob_++;
     const quint64 id = job.id;
     QPointer<TVCOMThread> w = worker_;
     w->post(std::move(job));
-    waitFor([&] { return doneJob_ == id || gone(w) || w != worker_; }, SerialTiming::kJobGuardMs);
+    waitFor([&] { return done_.id == id || gone(w) || w != worker_; }, guardMs > 0 ? guardMs : SerialTiming::kJobGuardMs);
     // A receive lets pending events run once more before it returns; the port stays
     // busy meanwhile, so a click or a timer tick that runs now defers itself instead
     // of starting an exchange inside this one.
     if (settle) QCoreApplication::processEvents();
-    PortBusy = false;
-    if (doneJob_ != id) return stError;
-    if (rx) *rx = doneRx_;
-    return doneStatus_;
+    setBusy(false);
+    if (done_.id != id) {
+        // The worker ended under the call (the line failed), or never answered.
+        lastFault_ = (gone(w) || lost_) ? LinkFault::Lost : LinkFault::None;
+        return stError;
+    }
+    lastFault_ = done_.fault;
+    lastStale_ = done_.stale;
+    lastTrailing_ = done_.trailing;
+    if (rx) *rx = done_.rx;
+    return done_.status;
 }
 
 quint8 TRS232::OpenPort(const QString &portName, qint32 baud)
 {
     lastOpenError_ = {};
-    if (PortOpen) return 0;
-    if (PortBusy) {
+    if (*open_) return 0;
+    if (*busy_) {
         AppendLog(kPortBusyText);
         lastOpenError_.Kind = PortOpenError::Other;
         return 255;
     }
     // Busy while the port opens: events run during the wait, and a handler that runs
     // then must defer itself rather than send on a port that is not ready.
-    BusyScope busy;
-    PortState = stStarting;
-    auto *w = new TVCOMThread(portName, baud, factory_, fixedPauses_);
+    BusyScope busy(busy_);
+    *state_ = stStarting;
+    auto *w = new TVCOMThread(portName, baud, factory_, fixedPauses_, echoMode_);
     worker_ = w;
+    portName_ = portName;
+    baud_ = baud;
+    lost_ = false;
     adopt(w);
     QCoreApplication::processEvents();
     w->start();
     QPointer<TVCOMThread> guard = w;
-    waitFor([&] { return PortState == stIdle || PortState == stError || gone(guard); }, SerialTiming::kOpenGuardMs);
-    if (PortState == stIdle && PortOpen) return 0;
+    waitFor([&] { return *state_ == stIdle || *state_ == stError || gone(guard); }, SerialTiming::kOpenGuardMs);
+    if (*state_ == stIdle && *open_) return 0;
     if (lastOpenError_.Kind == PortOpenError::None) lastOpenError_.Kind = PortOpenError::Other;
     return 255;
 }
 
 void TRS232::ClosePort()
 {
-    if (!PortOpen || !worker_) {
+    if (!*open_ || !worker_) {
         AppendLog(QStringLiteral("Ошибка close232(). Поток не существует."));
         return;
     }
-    if (PortBusy) {
+    if (*busy_) {
         AppendLog(kPortBusyText);
         return;
     }
-    BusyScope busy;  // as in OpenPort: no exchange may start while the port closes
+    BusyScope busy(busy_);  // as in OpenPort: no exchange may start while the port closes
     QPointer<TVCOMThread> w = worker_;
     w->askTerminate();
-    PortState = stStarting;
-    waitFor([&] { return PortState != stStarting || gone(w); }, SerialTiming::kOpenGuardMs);
+    *state_ = stStarting;
+    waitFor([&] { return *state_ != stStarting || gone(w); }, SerialTiming::kOpenGuardMs);
     if (w && w->isRunning()) w->wait(50);
     if (fixedPauses_) {
         QElapsedTimer tail;
@@ -494,49 +680,62 @@ void TRS232::ClosePort()
     } else {
         QCoreApplication::processEvents();
     }
-    PortOpen = false;
+    *open_ = false;
+    lost_ = false;
 }
 
 quint8 TRS232::ConfigPort(qint32 baud)
 {
-    if (!PortOpen) {
+    if (!*open_) {
         AppendLog(QStringLiteral("rs232conf: ошибка, порт не открыт."));
+        lastFault_ = lost_ ? LinkFault::Lost : LinkFault::NotOpen;
         return 255;
     }
-    PortState = stReceiving;
+    *state_ = stReceiving;
     SerialJob job;
     job.kind = SerialJob::Kind::Config;
     job.baud = baud;
-    return runJob(std::move(job), nullptr) == stIdle ? 0 : 255;
+    const bool ok = runJob(std::move(job), nullptr) == stIdle;
+    if (ok) baud_ = baud;
+    return ok ? 0 : 255;
+}
+
+QString TRS232::shown(const quint8 *data, quint8 count, int secretFrom, int secretLen) const
+{
+    QString s;
+    s.reserve(count * 3);
+    for (int i = 0; i < count; ++i) {
+        if (i >= secretFrom && i < secretFrom + secretLen)
+            s += QStringLiteral("** ");
+        else
+            s += QStringLiteral("%1 ").arg(data[i], 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return s;
 }
 
 quint8 TRS232::SendBytes(const quint8 *data, quint8 count, int secretFrom, int secretLen)
 {
-    if (!PortOpen) {
+    if (!*open_) {
         AppendLog(QStringLiteral("rs232send: ошибка, порт не открыт."));
+        lastFault_ = lost_ ? LinkFault::Lost : LinkFault::NotOpen;
         return 255;
     }
     SerialJob job;
     job.kind = SerialJob::Kind::Send;
     job.tx = QByteArray(reinterpret_cast<const char *>(data), count);
-    job.txShown.reserve(count * 3);
-    for (int i = 0; i < count; ++i) {
-        if (i >= secretFrom && i < secretFrom + secretLen)
-            job.txShown += QStringLiteral("** ");
-        else
-            job.txShown += QStringLiteral("%1 ").arg(data[i], 2, 16, QLatin1Char('0')).toUpper();
-    }
-    PortState = stSending;
+    job.txShown = shown(data, count, secretFrom, secretLen);
+    *state_ = stSending;
     return runJob(std::move(job), nullptr) == stIdle ? 0 : 255;
 }
 
 qint16 TRS232::ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen, const TAnswerStart &start)
 {
-    if (!PortOpen) {
+    if (!*open_) {
         AppendLog(QStringLiteral("rs232rd: ошибка, порт не открыт."));
+        lastFault_ = lost_ ? LinkFault::Lost : LinkFault::NotOpen;
         return -1;
     }
-    PortState = stReceiving;
+    *state_ = stReceiving;
     SerialJob job;
     job.kind = SerialJob::Kind::Receive;
     job.waitMs = waitMs;
@@ -547,6 +746,43 @@ qint16 TRS232::ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen, const
     const int n = std::min<int>(int(rx.size()), SerialTiming::kMaxAnswer);
     std::copy(rx.constBegin(), rx.constBegin() + n, data);
     return qint16(n);
+}
+
+qint16 TRS232::Transact(const quint8 *tx, quint8 count, quint8 *rx, quint16 waitMs, int expectedLen,
+                        const TAnswerStart &start, bool guard, int secretFrom, int secretLen)
+{
+    if (!*open_) {
+        AppendLog(QStringLiteral("rs232send: ошибка, порт не открыт."));
+        lastFault_ = lost_ ? LinkFault::Lost : LinkFault::NotOpen;
+        return -1;
+    }
+    SerialJob job;
+    job.kind = SerialJob::Kind::Exchange;
+    job.tx = QByteArray(reinterpret_cast<const char *>(tx), count);
+    job.txShown = shown(tx, count, secretFrom, secretLen);
+    job.waitMs = waitMs;
+    job.expectedLen = expectedLen;
+    job.start = start;
+    job.guard = guard;
+    *state_ = stReceiving;
+    QByteArray got;
+    // The guard of the blocking call covers the send and the receive of the one job.
+    const quint8 st = runJob(std::move(job), &got, true, SerialTiming::kJobGuardMs * 2);
+    if (st != stIdle) return -1;
+    if (lastFault_ == LinkFault::Collision) return -1;
+    const int n = std::min<int>(int(got.size()), SerialTiming::kMaxAnswer);
+    std::copy(got.constBegin(), got.constBegin() + n, rx);
+    return qint16(n);
+}
+
+bool TRS232::Settle()
+{
+    // Only after an answer that was taken without its guard.
+    if (!*open_ || !worker_ || *busy_) return true;
+    SerialJob job;
+    job.kind = SerialJob::Kind::Settle;
+    if (runJob(std::move(job), nullptr) != stIdle) return false;
+    return lastTrailing_ == 0;
 }
 
 quint8 OpenPort(const QString &portName, qint32 baud) { return TRS232::Instance().OpenPort(portName, baud); }

@@ -17,6 +17,10 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QTime>
+#include <QList>
+#include <QPair>
+#include <QMetaType>
 #include <QWaitCondition>
 
 #include <optional>
@@ -40,7 +44,8 @@ struct TAnswerStart {
     bool Matches(const QByteArray &head) const;
 };
 
-// Unit globals; written on the interface thread only.
+// Unit globals of the window's link (TRS232::Instance()); written on the interface
+// thread only. Another link object keeps its own.
 extern bool PortOpen;
 extern bool PortBusy;
 
@@ -51,24 +56,55 @@ extern quint8 PortState;
 extern QDateTime LastTxTime;
 extern QDateTime LastRxTime;
 
+// What a 2-wire RS-485 adapter without echo suppression does: every request comes
+// back before its answer. Auto finds out from the first bytes received.
+enum class EchoMode { Auto, On, Off };
+
+// Why a call of the link failed, beyond its return value.
+enum class LinkFault {
+    None,
+    NotOpen,    // no port was open for the call
+    Lost,       // the port failed under the call (an adapter pulled, a terminal gone)
+    Collision,  // the echo of the request differs from what was sent
+    Busy,       // another call of this link was still waiting
+};
+
 // One request to the worker. The blocking call fills it once; the worker takes it
 // whole. Only the fields of its kind are used.
 struct SerialJob {
-    enum class Kind { Send, Receive, Config };
+    enum class Kind { Send, Receive, Config, Exchange, Settle };
     Kind kind = Kind::Send;
     quint64 id = 0;        // set by the link object; the worker's report names it
-    QByteArray tx;         // Send: the bytes
-    QString txShown;       // Send: the bytes as the debug log shows them
-    quint16 waitMs = 0;    // Receive: the caller's wait for the first byte
-    int expectedLen = 0;   // Receive: the whole answer length, 0 when not known
-    TAnswerStart start;    // Receive: how the answer starts
+    QByteArray tx;         // Send, Exchange: the bytes
+    QString txShown;       // Send, Exchange: the bytes as the debug log shows them
+    quint16 waitMs = 0;    // Receive, Exchange: the caller's wait for the first byte
+    int expectedLen = 0;   // Receive, Exchange: the whole answer length, 0 when not known
+    TAnswerStart start;    // Receive, Exchange: how the answer starts
+    bool guard = true;     // Receive, Exchange: wait the guard after a complete answer
     qint32 baud = 0;       // Config: the new speed
 };
+
+// What the worker hands back for one job, once: its status, the answer, and every
+// debug-log line and lamp of the job.
+struct SerialReport {
+    quint64 id = 0;
+    quint8 status = stIdle;
+    QByteArray rx;
+    QList<QPair<QTime, QString>> lines;
+    bool txLit = false;
+    bool rxLit = false;
+    LinkFault fault = LinkFault::None;
+    int stale = 0;          // bytes discarded before the request
+    int trailing = 0;       // of them, bytes that followed the previous answer
+    bool echo = false;      // the request's echo was stripped from the answer
+};
+Q_DECLARE_METATYPE(SerialReport)
 
 class TVCOMThread : public QThread {
     Q_OBJECT
 public:
-    TVCOMThread(const QString &portName, qint32 baud, SerialLineFactory factory, bool fixedPauses);
+    TVCOMThread(const QString &portName, qint32 baud, SerialLineFactory factory, bool fixedPauses,
+                EchoMode echo = EchoMode::Auto);
     ~TVCOMThread() override;
 
     // Job posting (interface thread). A job not yet taken up is replaced.
@@ -78,22 +114,29 @@ public:
 signals:
     // Status and text of an event; an empty text mirrors the status without a log line.
     void LogStatus(quint8 status, const QString &text, const QTime &at);
-    void ShowTx();
-    void ShowRx();
     void opened();
     // The port did not open (or not configure); sent before the error's log line.
     void openFailed(const TPortOpenFailure &why);
     void released();
-    void jobDone(quint64 job, quint8 status, const QByteArray &rx);
+    void jobDone(const SerialReport &report);
 
 protected:
     void run() override;
 
 private:
     void log(quint8 status, const QString &text);
-    bool sendJob(const SerialJob &job);
-    bool receiveJob(const SerialJob &job);
-    bool configJob(const SerialJob &job);
+    void note(SerialReport &rep, const QString &text);
+    bool sendJob(const SerialJob &job, SerialReport &rep);
+    bool receiveJob(const SerialJob &job, SerialReport &rep, const QByteArray &echoOf);
+    bool receiveFixed(const SerialJob &job, SerialReport &rep);
+    bool configJob(const SerialJob &job, SerialReport &rep);
+    bool settleJob(SerialReport &rep);
+    // Waits until the line has been quiet since the last answer for the turnaround,
+    // then drops what is waiting (a late answer, or the rest of an over-long one).
+    bool dropStale(SerialReport &rep);
+    // Bytes available, after a look at the line that does not wait.
+    int available();
+    bool lineFailed(SerialReport &rep);
     void release();
 
     const QString portName_;
@@ -101,6 +144,8 @@ private:
     std::unique_ptr<ISerialLine> serial_;
     const bool fixedPauses_;
     qint32 baud_;
+    const EchoMode echoMode_;
+    bool echoSeen_ = false;  // the adapter echoes: found out on this port, kept
 
     // The posted job and the stop request, handed over under the mutex.
     QMutex mutex_;
@@ -109,31 +154,62 @@ private:
     bool terminate_ = false;
     std::optional<SerialJob> pending_;
 
-    qint64 lastByteUs_ = 0;  // monotonic time of the last byte received
-    bool staleInput_ = false;  // bytes were waiting when the last request went out
+    qint64 lastByteUs_ = 0;    // monotonic time of the last byte received
+    bool unguarded_ = false;   // the last answer was taken without waiting its guard
+    QByteArray lastTx_;        // a send's bytes, for the receive that follows it alone
 };
 
-// The link object: owns the current worker, carries the signals the interface
-// connects to, and the settings of the link. Lives on the interface thread.
+// A link object: owns the current worker of one port, carries the signals the
+// interface connects to, and the settings of the link. Lives on the interface thread.
+// The window's link is Instance(); its state is the unit globals PortOpen, PortBusy
+// and PortState. Any other link keeps its own.
 class TRS232 : public QObject {
     Q_OBJECT
 public:
+    TRS232();
+    ~TRS232() override;
     static TRS232 &Instance();
 
     // How the worker opens a line; tests put a scripted fake here.
     void SetLineFactory(SerialLineFactory factory);
     SerialLineFactory LineFactory() const { return factory_; }
 
-    // Switches the fixed pauses of the original timing on (20 ms silence always,
-    // TxCount/10 ms after a send, 15 ms after a receive). Off by default.
+    // Switches the fixed pauses of the original timing on: the first byte awaited in
+    // 10 ms pauses, 20 ms silence always, TxCount/10 ms after a send, 15 ms after a
+    // receive. Off by default. Taken when the port opens.
     void SetFixedPauses(bool on) { fixedPauses_ = on; }
     bool FixedPauses() const { return fixedPauses_; }
+
+    // The adapter's echo; taken when the port opens.
+    void SetEchoMode(EchoMode mode) { echoMode_ = mode; }
+    EchoMode Echo() const { return echoMode_; }
 
     quint8 OpenPort(const QString &portName, qint32 baud);
     void ClosePort();
     quint8 ConfigPort(qint32 baud);
     quint8 SendBytes(const quint8 *data, quint8 count, int secretFrom = -1, int secretLen = 0);
     qint16 ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen = 0, const TAnswerStart &start = {});
+    // One exchange as one job of the worker: the request written, the answer collected
+    // to its known length (or by the silence rule) and handed back once. guard: wait
+    // the guard after the answer, so that an over-long answer is seen now; without it
+    // an over-long answer is seen before the next request. Returns the answer's length
+    // (0: no answer) or -1 (LastFault says why).
+    qint16 Transact(const quint8 *tx, quint8 count, quint8 *rx, quint16 waitMs, int expectedLen,
+                    const TAnswerStart &start, bool guard, int secretFrom = -1, int secretLen = 0);
+    // Waits what is left of the guard after the last answer; false when bytes came
+    // meanwhile (the last answer was longer than it should be). They are dropped.
+    bool Settle();
+
+    // Why the last call failed; None after one that did not.
+    LinkFault LastFault() const { return lastFault_; }
+    // What the last exchange found on the line before its request.
+    int LastStale() const { return lastStale_; }
+    int LastTrailing() const { return lastTrailing_; }
+
+    bool IsOpen() const { return *open_; }
+    bool IsBusy() const { return *busy_; }
+    quint8 State() const { return *state_; }
+    QString PortName() const { return portName_; }
 
     // Appends a line to the debug log with the current time.
     void AppendLog(const QString &text);
@@ -152,7 +228,7 @@ signals:
     void StateReport();
 
 private:
-    TRS232() = default;
+    explicit TRS232(bool *open, bool *busy, quint8 *state);
     void adopt(TVCOMThread *w);
     // The worker has ended and every report it sent before has been applied.
     static bool gone(const QPointer<TVCOMThread> &w);
@@ -161,19 +237,32 @@ private:
     // Hands the job to the current worker and waits for its report; the answer bytes
     // go to rx. settle: let pending events run once more before the port is free
     // again (receives).
-    quint8 runJob(SerialJob job, QByteArray *rx, bool settle = false);
+    quint8 runJob(SerialJob job, QByteArray *rx, bool settle = false, int guardMs = 0);
+    QString shown(const quint8 *data, quint8 count, int secretFrom, int secretLen) const;
+    void setBusy(bool on) { *busy_ = on; }
+
+    bool ownOpen_ = false, ownBusy_ = false;
+    quint8 ownState_ = stIdle;
+    bool *open_;
+    bool *busy_;
+    quint8 *state_;
 
     SerialLineFactory factory_ = makeQSerialPortLine;
     bool fixedPauses_ = false;
+    EchoMode echoMode_ = EchoMode::Auto;
     QPointer<TVCOMThread> worker_;
+    QString portName_;
+    qint32 baud_ = 0;
     quint64 nextJob_ = 1;
-    quint64 doneJob_ = 0;
-    quint8 doneStatus_ = stIdle;
-    QByteArray doneRx_;
+    SerialReport done_;
+    bool lost_ = false;  // the port failed under a call and has not been opened again
+    LinkFault lastFault_ = LinkFault::None;
+    int lastStale_ = 0;
+    int lastTrailing_ = 0;
     TPortOpenFailure lastOpenError_;
 };
 
-// The five calls of the link, on the one link object.
+// The five calls of the link, on the window's link object.
 quint8 OpenPort(const QString &portName, qint32 baud);
 void ClosePort();
 quint8 ConfigPort(qint32 baud);
@@ -181,8 +270,9 @@ quint8 ConfigPort(qint32 baud);
 quint8 SendBytes(const quint8 *data, quint8 count, int secretFrom = -1, int secretLen = 0);
 // expectedLen > 0: the whole answer length the caller expects; the answer is then
 // complete as soon as that many bytes came, starting as start says, and the line
-// went quiet. Bytes that start otherwise (a late answer to an earlier request in
-// front of this one) are collected by the silence rule.
+// stayed quiet for the guard. An answer of known length that comes in pieces is
+// collected up to its deadline. Bytes that start otherwise are collected by the
+// silence rule.
 qint16 ReceiveBytes(quint8 *data, quint16 waitMs, int expectedLen = 0, const TAnswerStart &start = {});
 // Why the last OpenPort failed (TRS232::LastOpenError).
 TPortOpenFailure LastOpenError();

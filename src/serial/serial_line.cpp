@@ -7,6 +7,7 @@
 #include <QSerialPortInfo>
 
 #include <cerrno>
+#include <poll.h>
 #include <dirent.h>
 #include <grp.h>
 #include <signal.h>
@@ -131,6 +132,24 @@ public:
             return WaitResult::Timeout;
         }
         return WaitResult::Error;
+    }
+
+    WaitResult waitForBytesUs(qint64 us) override
+    {
+        // QSerialPort waits in whole milliseconds: the descriptor is watched here to
+        // the microsecond, and QSerialPort then takes what came without waiting.
+        const int fd = int(port_.handle());
+        if (fd < 0 || us <= 0) return waitForBytes(0);
+        const qint64 before = port_.bytesAvailable();
+        pollfd p{fd, POLLIN, 0};
+        timespec ts{time_t(us / 1000000), long((us % 1000000) * 1000)};
+        const int rc = ::ppoll(&p, 1, &ts, nullptr);
+        if (rc < 0 && errno != EINTR) return WaitResult::Error;
+        if (rc > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN)) return WaitResult::Error;
+        if (rc <= 0) return WaitResult::Timeout;
+        const WaitResult r = waitForBytes(0);
+        if (r == WaitResult::Error) return r;
+        return port_.bytesAvailable() > before ? WaitResult::Data : WaitResult::Timeout;
     }
 
     QByteArray read(int max) override { return port_.read(max); }

@@ -50,6 +50,8 @@ public:
     virtual int bytesWaiting() = 0;
     // Waits at most ms for more bytes to arrive.
     virtual WaitResult waitForBytes(int ms) = 0;
+    // The same to the microsecond; a line that cannot wait finer rounds up.
+    virtual WaitResult waitForBytesUs(qint64 us) { return waitForBytes(int((us + 999) / 1000)); }
     // Takes up to max waiting bytes; the rest stays queued.
     virtual QByteArray read(int max) = 0;
     virtual QString errorString() const = 0;

@@ -23,6 +23,14 @@ FLS_RESSTR(msg_dutcmd_answ_err,    QT_TRANSLATE_NOOP("uresstr", "Неожида�
 FLS_RESSTR(msg_dutcmd_refused,     QT_TRANSLATE_NOOP("uresstr", "Датчик отклонил команду"))
 // A factory reset whose answer did not come back right says only this.
 FLS_RESSTR(msg_dutcmd_plain_err,   QT_TRANSLATE_NOOP("uresstr", "ошибка"))
+// A write went out and its answer was lost or spoiled: the sensor may have taken it.
+FLS_RESSTR(msg_dutcmd_unconfirmed, QT_TRANSLATE_NOOP("uresstr", "Запись не подтверждена: ответ датчика потерян"))
+// ...and a read back found the sensor holding another value: it did not take it.
+FLS_RESSTR(msg_dutcmd_unconf_diff, QT_TRANSLATE_NOOP("uresstr", "Запись не подтверждена: датчик не принял значение"))
+FLS_RESSTR(msg_dutcmd_port_lost,   QT_TRANSLATE_NOOP("uresstr", "Порт потерян"))
+FLS_RESSTR(msg_dutcmd_collision,   QT_TRANSLATE_NOOP("uresstr", "Коллизия на линии: запрос искажен"))
+// Appended to a transfer's closing message when reads had to be sent again.
+FLS_RESSTR(msg_dutcmd_retries,     QT_TRANSLATE_NOOP("uresstr", " (повторов: %1)"))
 
 // Calibration page and the manual calibration dialog
 FLS_RESSTR(msg_calib_no_sensor,    QT_TRANSLATE_NOOP("uresstr", "Нет датчика"))

@@ -148,3 +148,6 @@ MessageAnswer::MessageAnswer(bool confirm)
     });
     timer_.start(20);
 }
+
+NoReadRetries::NoReadRetries() { SetReadRetriesSetting(0); }
+NoReadRetries::~NoReadRetries() { SetReadRetriesSetting(2); }

@@ -14,6 +14,13 @@
 
 #include <functional>
 
+// For the length of a test: reads are not sent again, so that one injected fault is
+// the outcome the test looks at.
+struct NoReadRetries {
+    NoReadRetries();
+    ~NoReadRetries();
+};
+
 class FlatPanel;
 class QWidget;
 

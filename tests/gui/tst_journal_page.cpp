@@ -165,6 +165,7 @@ private slots:
     // reported done and saved without a question.
     void stoppedLoad()
     {
+        NoReadRetries single;
         GuiRig rig;
         QVERIFY(rig.startSim(busWithJournal(kThreeRecords, 3)));
         rig.createForms();
@@ -225,6 +226,7 @@ private slots:
     // back the memo as loaded.
     void languageSwitchKeepsTheJournal()
     {
+        NoReadRetries single;
         GuiRig rig;
         QVERIFY(rig.startSim(busWithJournal(kThreeRecords, 3)));
         rig.createForms();

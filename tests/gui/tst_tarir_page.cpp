@@ -443,6 +443,7 @@ private slots:
     // on a read, and the grid keeps its rows.
     void cutTransferAndNoTable()
     {
+        NoReadRetries single;
         GuiRig rig;
         QVERIFY(rig.startSim());
         rig.createForms();
@@ -481,6 +482,7 @@ private slots:
     // looks whole: the grid keeps what it had, and the error stands past the ticks.
     void lostBlockKeepsTheGrid()
     {
+        NoReadRetries single;
         GuiRig rig;
         QVERIFY(rig.startSim());
         rig.createForms();

@@ -99,7 +99,7 @@ private slots:
                                          << QStringLiteral("write_address refuse 1") << 1
                                          << QStringLiteral("Датчик отклонил команду") << 2 << QByteArray("1234");
         QTest::newRow("no answer") << QStringList{"serial"} << QStringList()
-                                   << QStringLiteral("read_serial_number none 1") << 1 << msg_dutcmd_data_err() << 1
+                                   << QStringLiteral("read_serial_number none 3") << 1 << msg_dutcmd_data_err() << 3
                                    << QByteArray();
         QTest::newRow("wrong master password")
             << QStringList{"master-reset"} << QStringList{"FLS_MASTER_PASSWORD=1111"} << QString() << 1
@@ -225,7 +225,7 @@ private slots:
         QTest::addColumn<QString>("messageHas");
 
         const QStringList pwd{kPwd};
-        QTest::newRow("no answer") << QStringList{"serial"} << QStringList() << QStringLiteral("read_serial_number none 1")
+        QTest::newRow("no answer") << QStringList{"serial"} << QStringList() << QStringLiteral("read_serial_number none 3")
                                    << 1 << "no_answer" << msg_dutcmd_data_err();
         QTest::newRow("refused") << QStringList{"set-address", "5"} << pwd << QStringLiteral("write_address refuse 1")
                                  << 1 << "refused" << QStringLiteral("Датчик отклонил команду");

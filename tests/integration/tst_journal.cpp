@@ -103,8 +103,8 @@ private slots:
         QCOMPARE(j.Lines.last(), QStringLiteral(" 256  07.03.2024 14:05:09  0000012C  Изменение адреса датчика, новый адрес: 43"));
     }
 
-    // A record without an answer ends the list: what came before it stays, nothing
-    // after it is asked for.
+    // A record without an answer is asked again; one that stays silent through its
+    // retries ends the list: what came before it stays, nothing after it is asked for.
     void recordFails()
     {
         SimProcess sim(simBus({wrappedSensor()}));
@@ -113,10 +113,11 @@ private slots:
         QVERIFY(link.opened());
         Journal::TLoaded j;
         QVERIFY(Journal::Load(link.dut, j, [&](int done, int) {
-                    if (done == 2) QCOMPARE(sim.command(QStringLiteral("fault 1 0x9A none 1")).left(2), QStringLiteral("ok"));
+                    if (done == 2) QCOMPARE(sim.command(QStringLiteral("fault 1 0x9A none 3")).left(2), QStringLiteral("ok"));
                 }) == Journal::TLoadResult::RecordFailed);
         QCOMPARE(j.Lines.size(), 2);
-        QCOMPARE(recordRequests(sim), wrappedOrder().mid(0, 3));
+        const QList<int> order = wrappedOrder();
+        QCOMPARE(recordRequests(sim), (QList<int>{order[0], order[1], order[2], order[2], order[2]}));
         QCOMPARE(link.host.errors, QStringList{msg_dutcmd_data_err()});
     }
 
@@ -188,6 +189,7 @@ private slots:
             QJsonObject single = QJsonDocument::fromJson(one.out.toUtf8()).object();
             QCOMPARE(single.take(QStringLiteral("command")).toString(), QStringLiteral("journal-record"));
             QCOMPARE(single.take(QStringLiteral("ok")), QJsonValue(true));
+            QCOMPARE(single.take(QStringLiteral("retries")), QJsonValue(0));
             QCOMPARE(single, whole);
         }
 

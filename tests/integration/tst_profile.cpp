@@ -143,12 +143,6 @@ private slots:
             << QStringList{"output_mode=verified", "output_interval=verified", "filter_seconds=verified",
                            "freq_out_max=verified", "freq_pull_up=failed", "avg_delta=not_attempted",
                            "dac=not_attempted", "table=not_attempted", "use_table=not_attempted", "speed=not_attempted"};
-        // The sensor took the filter, but its answer was lost: failed, not applied.
-        QTest::newRow("filter answer lost")
-            << QStringLiteral("0x92 none 1")
-            << QStringList{"output_mode=verified", "output_interval=verified", "filter_seconds=failed",
-                           "freq_out_max=failed", "freq_pull_up=not_attempted", "avg_delta=not_attempted",
-                           "dac=not_attempted", "table=not_attempted", "use_table=not_attempted", "speed=not_attempted"};
     }
 
     void writeFailingPartWay()
@@ -179,6 +173,29 @@ private slots:
         QCOMPARE(b["tarir"].toObject()["count"].toInt(), 2);
         QCOMPARE(b["speed"].toInt(), 19200);
         QCOMPARE(b["use_tarir_table"].toBool(), false);
+    }
+
+    // The sensor took the filter, but its answer was lost every time it was sent: the
+    // write is unconfirmed, the read back finds the new values, and the apply goes on.
+    void lostAnswerIsDecidedByTheReadBack()
+    {
+        SimProcess sim(twoSensors());
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString file = saveA(sim, dir);
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(sim.command("fault 2 0x92 none 3"), QStringLiteral("ok"));
+        const int from = int(sim.requests().size());
+        const CliRun r = runCli({"--port", sim.port(), "--address", "2", "--json", "profile-apply", file}, {kPwd});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
+        const QJsonObject o = lastJson(r.out);
+        QVERIFY(::outcomes(o).contains(QStringLiteral("filter_seconds=verified")));
+        // Sent three times (each with its password check), never a fourth.
+        int filterWrites = 0;
+        for (const QByteArray &q : sim.requests().mid(from))
+            if (quint8(q.at(2)) == 0x92) ++filterWrites;
+        QCOMPARE(filterWrites, 3);
+        QCOMPARE(dumpedSensor(sim.stop(), 1)["filter_seconds"].toInt(), 12);
     }
 
     // Calibration frequencies moved below or above the sensor's: the sensor refuses an

@@ -30,6 +30,9 @@ class TestSensorSim : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each exchange's own outcome: the retries are shown where they are the subject.
+    void initTestCase() { SetReadRetriesSetting(0); }
+
     void cleanup()
     {
         if (PortOpen) ClosePort();
@@ -155,10 +158,12 @@ private slots:
         QCOMPARE(commandsOf(sim.received()), (QList<quint8>{0x94, 0x93, 0x6E, 0x93}));
     }
 
-    // One spoiled answer: the operation fails with its message and the cached
-    // fields keep their values. A read repeated on the clean line then succeeds,
-    // which shows that the fault, and nothing else, made it fail.
-    void spoiledAnswersNeverSucceed_data()
+    // One spoiled answer. A read without retries fails with its message and the cached
+    // fields keep their values; repeated on the clean line it then succeeds, which
+    // shows that the fault, and nothing else, made it fail. With its retries it
+    // succeeds at once. A write whose answer is spoiled is not sent again: it is
+    // unconfirmed until the read back finds the sensor holding the new value.
+    void spoiledAnswers_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("op");
@@ -174,48 +179,65 @@ private slots:
         QTest::newRow("garbage") << serial + "garbage" << 0 << dataErr;
         QTest::newRow("live data, no answer") << "live_data none" << 1 << msg_dutcmd_not_ack();
         QTest::newRow("live data, bad CRC") << "live_data bad_crc" << 1 << dataErr;
-        QTest::newRow("pull-up write, bad CRC") << "write_freq_pull_up bad_crc" << 2 << dataErr;
-        QTest::newRow("delta write, short") << "write_avg_delta short" << 3 << dataErr;
-        QTest::newRow("speed write, extra byte") << "write_port_speed extra_byte" << 4 << dataErr;
+        QTest::newRow("pull-up write, bad CRC") << "write_freq_pull_up bad_crc" << 2 << QString();
+        QTest::newRow("delta write, short") << "write_avg_delta short" << 3 << QString();
+        QTest::newRow("speed write, extra byte") << "write_port_speed extra_byte" << 4 << QString();
     }
 
-    void spoiledAnswersNeverSucceed()
+    void spoiledAnswers()
     {
         QFETCH(QString, fault);
         QFETCH(int, op);
         QFETCH(QString, message);
-        SimProcess sim(simBus({simSensor(1, 19200)}));
-        QVERIFY2(sim.start(), qPrintable(sim.error()));
-        QCOMPARE(sim.command(QStringLiteral("fault 1 ") + fault + QStringLiteral(" 1")), QStringLiteral("ok"));
-        SensorLink link(sim.port(), 19200, 1);
-        QVERIFY(link.opened());
-        TDUT &d = link.dut;
-        d.SerialNumber = 777;
-        d.LevelN = 777;
-        d.FreqPullUp = false;
-        d.AvgDelta = 777;
+        for (const int retries : {0, 2}) {
+            if (op >= 2 && retries) break;  // a write is never sent again blindly
+            SetReadRetriesSetting(retries);
+            SimProcess sim(simBus({simSensor(1, 19200)}));
+            QVERIFY2(sim.start(), qPrintable(sim.error()));
+            QCOMPARE(sim.command(QStringLiteral("fault 1 ") + fault + QStringLiteral(" 1")), QStringLiteral("ok"));
+            SensorLink link(sim.port(), 19200, 1);
+            QVERIFY(link.opened());
+            TDUT &d = link.dut;
+            d.SerialNumber = 777;
+            d.LevelN = 777;
+            d.FreqPullUp = false;
+            d.AvgDelta = 777;
 
-        const auto run = [&] {
-            switch (op) {
-            case 0: return d.ReadSerialNumber();
-            case 1: return d.ReadLiveData();
-            case 2: return d.WriteFreqPullUp(true);
-            case 3: return d.WriteAvgDelta(2000);
-            default: return d.WritePortSpeed(38400);
+            const auto run = [&] {
+                switch (op) {
+                case 0: return d.ReadSerialNumber();
+                case 1: return d.ReadLiveData();
+                case 2: return d.WriteFreqPullUp(true);
+                case 3: return d.WriteAvgDelta(2000);
+                default: return d.WritePortSpeed(38400);
+                }
+            };
+            if (op <= 1 && retries) {
+                QVERIFY(run());
+                QCOMPARE(d.lastResult().retries, 1);
+                QVERIFY(link.host.errors.isEmpty());
+                continue;
             }
-        };
-        QVERIFY(!run());
-        QCOMPARE(link.host.errors, QStringList{message});
-        QCOMPARE(d.SerialNumber, 777u);
-        QCOMPARE(d.LevelN, quint16(777));
-        QVERIFY(!d.FreqPullUp);
-        QCOMPARE(d.AvgDelta, quint16(777));
-        QCOMPARE(d.Baud, 19200);
-        QCOMPARE(d.Address, quint8(1));
-        if (op <= 1) {
-            QVERIFY(run());
-            QVERIFY(op == 0 ? d.SerialNumber != 777u : d.LevelN != 777);
+            if (op <= 1) {
+                QVERIFY(!run());
+                QCOMPARE(link.host.errors, QStringList{message});
+                QCOMPARE(d.SerialNumber, 777u);
+                QCOMPARE(d.LevelN, quint16(777));
+                QVERIFY(run());
+                QVERIFY(op == 0 ? d.SerialNumber != 777u : d.LevelN != 777);
+                continue;
+            }
+            // The sensor took the write; its answer was spoiled.
+            QVERIFY2(run(), qPrintable(link.host.errors.join('\n')));
+            QVERIFY(d.lastResult().readBack == DutResult::ReadBack::Equal);
+            QVERIFY(link.host.errors.isEmpty());
+            if (op == 2) QVERIFY(d.FreqPullUp);
+            if (op == 3) QCOMPARE(d.AvgDelta, quint16(2000));
+            if (op == 4) QCOMPARE(d.Baud, 38400);  // followed to the new speed
+            const QJsonObject dumped = dumpedSensor(sim.stop());
+            if (op == 2) QVERIFY(dumped.value(QStringLiteral("freq_pull_up")).toBool());
         }
+        SetReadRetriesSetting(0);
     }
 };
 

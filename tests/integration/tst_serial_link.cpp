@@ -43,6 +43,9 @@ class TestSerialLink : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each exchange's own outcome: the retries are shown where they are the subject.
+    void initTestCase() { SetReadRetriesSetting(0); }
+
     void cleanup()
     {
         if (PortOpen) ClosePort();
@@ -125,7 +128,9 @@ private slots:
         QCOMPARE(rx.count(), 1);
     }
 
-    void lateAnswerSpoilsOnlyTheNextExchange()
+    // A late answer waiting on the line when the next request goes out cannot be its
+    // answer: it is dropped and counted, and the next exchange is clean.
+    void lateAnswerIsDroppedBeforeTheNextRequest()
     {
         QJsonObject sensor = simSensor(1, 19200);
         sensor.insert(QStringLiteral("serial_number"), 210000123);
@@ -141,17 +146,15 @@ private slots:
         QCOMPARE(link.dut.SerialNumber, 777u);
         // The late answer is on the line before the next request goes out.
         QVERIFY(sim.waitForAnswers(1));
+        QTest::qWait(30);
 
-        // Its 8 bytes come first in the next receive, whose own answer is shorter.
-        QVERIFY(!link.dut.ReadAvgDelta());
-        QCOMPARE(link.host.errors, QStringList({msg_dutcmd_data_err(), msg_dutcmd_data_err()}));
-        // Then the line is in step again: each answer belongs to its own request.
-        QVERIFY(link.dut.ReadAvgDelta());
+        QVERIFY2(link.dut.ReadAvgDelta(), qPrintable(link.host.errors.join('\n')));
         QCOMPARE(link.dut.AvgDelta, quint16(1000));
-        QVERIFY(link.dut.ReadSettings());
+        QCOMPARE(link.dut.link().LastStale(), 8);
         QVERIFY(link.dut.ReadSerialNumber());
+        QCOMPARE(link.dut.link().LastStale(), 0);
         QCOMPARE(link.dut.SerialNumber, 210000123u);
-        QCOMPARE(link.host.errors.size(), 2);
+        QCOMPARE(link.host.errors, QStringList({msg_dutcmd_data_err()}));
     }
 
     // The simulator holds its terminal's own name as a port in use: a program that

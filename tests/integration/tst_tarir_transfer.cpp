@@ -217,8 +217,10 @@ private slots:
         const Case cases[] = {
             {"9 rows", "1234", "", {"8C 00", "8C 04", "8C 08", "AA", "8F 09", "9B"}, true, {}},
             {"wrong password", "9999", "", {"8C 00", "8C 04", "8C 08", "AA"}, false, msg_dutcmd_pwd_err()},
-            // The sensor took the block but its answer was lost: the transfer ends there.
-            {"block without answer", "1234", "write_tarir_lines none 1", {"8C 00"}, false, msg_dutcmd_data_err()},
+            // The sensor took the block but its answer was lost, through every retry: the
+            // block is unconfirmed and the transfer ends there, the count never written.
+            {"block without answer", "1234", "write_tarir_lines none 3", {"8C 00", "8C 00", "8C 00"}, false,
+             msg_dutcmd_unconfirmed()},
         };
         for (const Case &c : cases)
             for (const char *via : {"core", "cli"})
@@ -369,8 +371,8 @@ private slots:
         QTest::addColumn<bool>("folderMissing");
         QTest::addColumn<QStringList>("requests");
         QTest::addColumn<QString>("stderrHas");
-        QTest::newRow("a block without answer") << QStringLiteral("read_tarir_lines none 1") << false
-                                                     << QStringList{"96", "91 00"} << msg_dutcmd_data_err();
+        QTest::newRow("a block without answer") << QStringLiteral("read_tarir_lines none 3") << false
+                                                     << QStringList{"96", "91 00", "91 00", "91 00"} << msg_dutcmd_data_err();
         QTest::newRow("folder missing") << QString() << true << QStringList() << QStringLiteral("missing/tank.csv");
     }
 

@@ -71,6 +71,9 @@ private slots:
         dut.Address = 1;
         dut.PcId = 0x1A2B3C4D;
         dut.Baud = 19200;
+        // One scripted answer a request: the cases below see each exchange's own
+        // outcome; lostAnswers shows the retries.
+        SetReadRetriesSetting(0);
         open();
     }
 
@@ -511,7 +514,7 @@ private slots:
             {"reboot code refused", {answer(1, 0x95, hex("01"))}, [&] { return dut.Reboot(); }, 1,
              msg_dutcmd_rstcode_err(), DutStatus::Refused},
             {"defaults, bad length", {answer(1, 0xAA, kOk), answer(1, 0xBC, hex("00 00"))},
-             [&] { return dut.ResetToDefaults(); }, 2, QStringLiteral("ошибка"), DutStatus::BadFrame},
+             [&] { return dut.ResetToDefaults(); }, 2, QStringLiteral("ошибка"), DutStatus::Unconfirmed},
             {"write refused silently", {answer(1, 0xAA, kOk), answer(1, 0x13, hex("03"))},
              [&] { return dut.WriteOutputInterval(5); }, 2, QString(), DutStatus::Refused},
         };
@@ -588,6 +591,69 @@ private slots:
         wire->Add(answer(1, 0x9B, kOk));
         QVERIFY(dut.StampParams());
         QCOMPARE(quint8(sent().value(0).at(14)), quint8(0xC2));
+    }
+
+    // A lost or spoiled answer: a read is sent again, a write that may be sent again
+    // goes through its whole sequence, and a write that may not is unconfirmed until
+    // a read back says what the sensor holds.
+    void lostAnswers_data()
+    {
+        QTest::addColumn<int>("op");  // 0 live read, 1 interval write, 2 address write
+        QTest::addColumn<int>("retries");
+        QTest::addColumn<QList<QByteArray>>("answers");  // empty: silence
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("codes");  // command byte of each request
+        const QByteArray live = answer(1, 0x06, hex("19 10 02 88 13"));
+        const QByteArray pwd = answer(1, 0xAA, kOk);
+        const QByteArray wrote = answer(1, 0x13, kOk);
+        const QByteArray stamp1 = answer(1, 0x9B, kOk);
+        QByteArray spoiled = live;
+        spoiled[8] = char(spoiled[8] ^ 0x01);
+        // Settings of address 5 (the new address answering) and of 1 with interval 7.
+        const QByteArray settings5 = answer(5, 0x93, hex("01 07 05 03 E8 00"));
+        const QByteArray settings1 = answer(1, 0x93, hex("01 07 05 03 E8 00"));
+        const QByteArray stamp5 = answer(5, 0x9B, kOk);
+        const int ok = int(DutStatus::Ok), noAnswer = int(DutStatus::NoAnswer), unconf = int(DutStatus::Unconfirmed);
+        QTest::newRow("read, lost once") << 0 << 2 << QList<QByteArray>{{}, live} << true << ok << hex("06 06");
+        QTest::newRow("read, bad crc once") << 0 << 2 << QList<QByteArray>{spoiled, live} << true << ok << hex("06 06");
+        QTest::newRow("read, lost three times") << 0 << 2 << QList<QByteArray>{{}, {}, {}} << false << noAnswer
+                                                << hex("06 06 06");
+        QTest::newRow("read, retries off") << 0 << 0 << QList<QByteArray>{{}, live} << false << noAnswer << hex("06");
+        QTest::newRow("interval, whole sequence again")
+            << 1 << 2 << QList<QByteArray>{pwd, {}, pwd, wrote, stamp1} << true << ok << hex("AA 13 AA 13 9B");
+        QTest::newRow("interval, no retries: read back equal")
+            << 1 << 0 << QList<QByteArray>{pwd, {}, settings1, stamp1} << true << ok << hex("AA 13 93 9B");
+        QTest::newRow("address, read back at the new address")
+            << 2 << 2 << QList<QByteArray>{pwd, {}, settings5, stamp5} << true << ok << hex("AA 80 93 9B");
+        QTest::newRow("address, silent at the new address")
+            << 2 << 0 << QList<QByteArray>{pwd, {}, {}} << false << unconf << hex("AA 80 93");
+    }
+    void lostAnswers()
+    {
+        QFETCH(int, op);
+        QFETCH(int, retries);
+        QFETCH(QList<QByteArray>, answers);
+        QFETCH(bool, ok);
+        QFETCH(int, status);
+        QFETCH(QByteArray, codes);
+        SetReadRetriesSetting(retries);
+        for (const QByteArray &a : answers) wire->Add(a);
+        const int before = dut.RetryCount;
+        bool done = false;
+        if (op == 0) done = dut.ReadLiveData();
+        if (op == 1) done = dut.WriteOutputInterval(7);
+        if (op == 2) done = dut.WriteAddress(5);
+        QCOMPARE(done, ok);
+        QCOMPARE(int(dut.lastResult().status), status);
+        QByteArray sentCodes;
+        for (const QByteArray &f : sent()) sentCodes.append(f.at(2));
+        QCOMPARE(sentCodes.toHex(' '), codes.toHex(' '));
+        // The read back (and the stamp after it) goes to the new address.
+        if (op == 2) QCOMPARE(int(quint8(sent().last().at(1))), 5);
+        if (op == 2 && !ok) QCOMPARE(int(dut.Address), 1);
+        if (op == 0) QCOMPARE(dut.RetryCount - before, codes.size() - 1);
+        if (!ok && op != 0) QVERIFY(!host.msgs.isEmpty() && host.msgs.last().second.startsWith(QStringLiteral("Запись не подтверждена")));
     }
 };
 

@@ -151,7 +151,9 @@ private slots:
         QCOMPARE(wire->Written().last(), QByteArray(reinterpret_cast<const char *>(req), 8));
     }
 
-    void lateBytesAreReadByTheNextReceive()
+    // A late answer still on the line when the next request goes out cannot be its
+    // answer: it is dropped and counted, and the answer after it is clean.
+    void lateBytesAreDroppedBeforeTheNextRequest()
     {
         QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(0));
         quint8 buf[256];
@@ -162,11 +164,70 @@ private slots:
         QTest::qWait(400);
         wire->Add(hex("3E 01 06 19 10 02 88 13 14"), 1);
         QCOMPARE(SendBytes(req, 4), quint8(0));
-        // The stale answer and the new one come together: 18 bytes, not a valid frame.
-        QCOMPARE(ReceiveBytes(buf, 100, 9), qint16(18));
-        wire->Add(hex("3E 01 06 19 10 02 88 13 14"), 1);
-        QCOMPARE(SendBytes(req, 4), quint8(0));
         QCOMPARE(ReceiveBytes(buf, 100, 9), qint16(9));
+        QVERIFY2(logHas(QStringLiteral("Отброшено байт, ожидавших до запроса: 9")), qPrintable(log.join('\n')));
+        QCOMPARE(TRS232::Instance().LastStale(), 0);  // the receive's own job found none
+    }
+
+    // Bytes already waiting when the port opens are no answer to this program.
+    void bytesWaitingAtOpenAreDropped()
+    {
+        wire->Inject(hex("3E 01 06 19 10 02 88 13 14"));
+        QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(0));
+        QVERIFY2(logHas(QStringLiteral("Отброшено байт, ожидавших в порту при открытии: 9")), qPrintable(log.join('\n')));
+        quint8 buf[256];
+        QCOMPARE(ReceiveBytes(buf, 100, 9), qint16(0));
+    }
+
+    // One exchange as one job: answers in pieces are collected to their known length
+    // within the deadline; an echo of the request is stripped, a differing one is a
+    // collision; an answer short at its deadline comes back short.
+    void exchangeJob_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("then");
+        QTest::addColumn<int>("thenMs");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("fault");
+        const QByteArray req = hex("31 01 06 6C");
+        const QByteArray live = hex("3E 01 06 19 10 02 88 13 14");
+        QTest::newRow("whole") << live << QByteArray() << 0 << 9 << int(LinkFault::None);
+        QTest::newRow("two pieces 30 ms apart") << live.left(4) << live.mid(4) << 30 << 9 << int(LinkFault::None);
+        QTest::newRow("echo, then the answer") << req << live << 5 << 9 << int(LinkFault::None);
+        QTest::newRow("echo and answer in one piece") << req + live << QByteArray() << 0 << 9 << int(LinkFault::None);
+        QTest::newRow("short at its deadline") << live.left(5) << QByteArray() << 0 << 5 << int(LinkFault::None);
+        QTest::newRow("too late for the deadline") << live.left(4) << live.mid(4) << 250 << 4 << int(LinkFault::None);
+    }
+    void exchangeJob()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, then);
+        QFETCH(int, thenMs);
+        QFETCH(int, result);
+        QFETCH(int, fault);
+        QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(0));
+        wire->Add(FakeAnswer{first, 1, then, thenMs});
+        const quint8 req[] = {0x31, 0x01, 0x06, 0x6C};
+        quint8 buf[256];
+        const qint16 n = TRS232::Instance().Transact(req, 4, buf, 100, 9, TAnswerStart{hex("3E 01 06"), -1}, true);
+        QCOMPARE(n, qint16(result));
+        QCOMPARE(int(TRS232::Instance().LastFault()), fault);
+        if (n == 9) QCOMPARE(QByteArray(reinterpret_cast<char *>(buf), 9), hex("3E 01 06 19 10 02 88 13 14"));
+    }
+
+    // Once the adapter is known to echo, an echo that differs from the request is a
+    // collision, never an answer.
+    void differingEchoIsACollision()
+    {
+        TRS232::Instance().SetEchoMode(EchoMode::On);
+        QCOMPARE(OpenPort(QStringLiteral("/dev/x"), 19200), quint8(0));
+        TRS232::Instance().SetEchoMode(EchoMode::Auto);
+        wire->Add(hex("31 01 07 6C 3E 01 06 19 10 02 88 13 14"));
+        const quint8 req[] = {0x31, 0x01, 0x06, 0x6C};
+        quint8 buf[256];
+        QCOMPARE(TRS232::Instance().Transact(req, 4, buf, 100, 9, TAnswerStart{hex("3E 01 06"), -1}, true), qint16(-1));
+        QCOMPARE(TRS232::Instance().LastFault(), LinkFault::Collision);
+        QVERIFY(logHas(QStringLiteral("Коллизия на линии")));
     }
 
     // A known answer length ends a receive early only for bytes that start as the
