@@ -65,6 +65,22 @@
         <translation>Refresh the port list</translation>
     </message>
     <message>
+        <source>Эхо адаптера:</source>
+        <translation>Adapter echo:</translation>
+    </message>
+    <message>
+        <source>распознать</source>
+        <translation>detect</translation>
+    </message>
+    <message>
+        <source>есть</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>off</translation>
+    </message>
+    <message>
         <source>Режим поиска:</source>
         <translation>Search mode:</translation>
     </message>
@@ -236,6 +252,14 @@
     <message>
         <source>Новая дельта (100-10000):</source>
         <translation>New delta (100-10000):</translation>
+    </message>
+    <message>
+        <source>Линия</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Повторов чтения при потере ответа:</source>
+        <translation>Reads sent again after a lost answer:</translation>
     </message>
     <message>
         <source>Частоты калибровки</source>

@@ -17,7 +17,8 @@ namespace {
 
 const char *const kHelp =
     "commands: set SENSOR FIELD VALUE | get SENSOR FIELD | fault SENSOR CMD KIND [COUNT] [delay=MS] "
-    "[status=N] [length=N] [skip=N] | clear-faults [SENSOR] | dump | frames | stats | flush | quit | help; "
+    "[status=N] [length=N] [skip=N] | clear-faults [SENSOR] | delivery [whole|paced|usb|split] | "
+    "echo [on|off|corrupt N] | dump | frames | stats | flush | quit | help; "
     "SENSOR is an address, #index or *";
 
 // Fields whose value is text even when it looks like a number.
@@ -130,6 +131,30 @@ QString ControlChannel::execute(const QString &rawLine, bool *quit)
     if (verb == "flush") {
         if (m_server)
             m_server->flushLine();
+        return "ok";
+    }
+    if (verb == "delivery") {
+        // delivery [MODE]: without a mode, the current one
+        if (words.size() == 1)
+            return QStringLiteral("ok ") + deliveryName(m_bus.delivery().mode);
+        Delivery mode;
+        if (words.size() != 2 || !deliveryFromName(words.at(1).toLower(), &mode))
+            return "error: usage: delivery [whole|paced|usb|split]";
+        m_bus.setDeliveryMode(mode);
+        return "ok";
+    }
+    if (verb == "echo") {
+        // echo [on|off|corrupt N]: without an argument, whether it is on
+        const QString what = words.size() > 1 ? words.at(1).toLower() : QString();
+        qint64 n = 0;
+        if (words.size() == 1)
+            return m_bus.echo() ? "ok on" : "ok off";
+        if (words.size() == 2 && (what == "on" || what == "off"))
+            m_bus.setEcho(what == "on");
+        else if (words.size() == 3 && what == "corrupt" && jsonInt(words.at(2), 0, 1000000, &n))
+            m_bus.corruptEchoes(int(n));
+        else
+            return "error: usage: echo [on|off|corrupt N]";
         return "ok";
     }
     if (verb == "set") {

@@ -1,7 +1,8 @@
 // fls-sim: a bus of simulated fuel level sensors on a pseudo-terminal.
 //
 //   fls-sim --config bus.json | --demo [--link PATH] [--dump-state FILE]
-//           [--frame-log FILE] [--pace] [--quiet] [--exit-on-eof]
+//           [--frame-log FILE] [--delivery MODE] [--usb-latency MS] [--usb-burst N]
+//           [--split-gap MS] [--split-seed N] [--pace] [--echo] [--quiet] [--exit-on-eof]
 //   fls-sim --version | --help
 //
 // The first line on stdout is the path of the terminal to open. After that
@@ -49,7 +50,14 @@ struct Options {
     QString link;
     QString dumpState;
     QString frameLog;
+    // The line's behaviour, over the configuration's (checked by the bus).
+    QString delivery;
+    QString usbLatency;
+    QString usbBurst;
+    QString splitGap;
+    QString splitSeed;
     bool pace = false;
+    bool echo = false;
     bool quiet = false;
     bool exitOnEof = false;
 };
@@ -68,8 +76,9 @@ const char kAbout[] = "Serves simulated fuel level sensors on a pseudo-terminal;
 void usage(FILE *to)
 {
     synopsis(to);
-    std::fputs("Options: [--link PATH] [--dump-state FILE] [--frame-log FILE] [--pace] [--quiet]\n"
-               "         [--exit-on-eof]; --help lists them.\n",
+    std::fputs("Options: [--link PATH] [--dump-state FILE] [--frame-log FILE] [--delivery MODE]\n"
+               "         [--usb-latency MS] [--usb-burst N] [--split-gap MS] [--split-seed N] [--pace]\n"
+               "         [--echo] [--quiet] [--exit-on-eof]; --help lists them.\n",
                to);
     std::fputs(kAbout, to);
 }
@@ -89,7 +98,19 @@ void help()
                "  --link PATH        also make the symbolic link PATH to the terminal (removed at exit)\n"
                "  --dump-state FILE  at exit write the state of every sensor to FILE as JSON\n"
                "  --frame-log FILE   append one line per request and per answer to FILE\n"
-               "  --pace             send the answers byte by byte at the wire rate\n"
+               "  --delivery MODE    how the answers reach the PC (over the configuration's):\n"
+               "                       whole  in one write after the latency (the default)\n"
+               "                       paced  byte by byte at the wire rate\n"
+               "                       usb    as a USB serial adapter passes them on: at the\n"
+               "                              ticks of its latency timer or in full bursts\n"
+               "                       split  cut in two at a random place, with a gap between\n"
+               "  --usb-latency MS   the adapter's latency timer period for usb (default 16)\n"
+               "  --usb-burst N      bytes the adapter passes on at once for usb (default 62)\n"
+               "  --split-gap MS     the gap between the pieces for split (default 30)\n"
+               "  --split-seed N     where split cuts the answers, reproducibly (default 1)\n"
+               "  --pace             the same as --delivery paced\n"
+               "  --echo             send every byte the PC writes straight back to it, as a\n"
+               "                     2-wire line without echo suppression does\n"
                "  --quiet            no informational lines on stderr\n"
                "  --exit-on-eof      exit when stdin reaches end of file\n"
                "  -h, --help         print this help and exit\n"
@@ -132,6 +153,16 @@ bool parseArgs(int argc, char **argv, Options *o)
             *field = QString::fromLocal8Bit(argv[++i]);
             return true;
         };
+        // The line options need a value that is not empty (empty stands for not given).
+        auto lineValue = [&](QString *field) {
+            if (!value(field))
+                return false;
+            if (field->isEmpty()) {
+                std::fprintf(stderr, "fls-sim: %s needs a value\n", a.c_str());
+                return false;
+            }
+            return true;
+        };
         if (a == "--config") {
             if (!value(&o->config))
                 return false;
@@ -144,8 +175,25 @@ bool parseArgs(int argc, char **argv, Options *o)
         } else if (a == "--frame-log") {
             if (!value(&o->frameLog))
                 return false;
+        } else if (a == "--delivery") {
+            if (!lineValue(&o->delivery))
+                return false;
+        } else if (a == "--usb-latency") {
+            if (!lineValue(&o->usbLatency))
+                return false;
+        } else if (a == "--usb-burst") {
+            if (!lineValue(&o->usbBurst))
+                return false;
+        } else if (a == "--split-gap") {
+            if (!lineValue(&o->splitGap))
+                return false;
+        } else if (a == "--split-seed") {
+            if (!lineValue(&o->splitSeed))
+                return false;
         } else if (a == "--pace") {
             o->pace = true;
+        } else if (a == "--echo") {
+            o->echo = true;
         } else if (a == "--quiet") {
             o->quiet = true;
         } else if (a == "--exit-on-eof") {
@@ -191,6 +239,34 @@ bool loadConfig(const QString &path, SensorBus *bus, QString *error)
         *error = path + ": " + *error;
         return false;
     }
+    return true;
+}
+
+// The line options over the configuration's settings; the message names the option at fault.
+bool applyLineOptions(const Options &o, SensorBus *bus)
+{
+    if (o.pace && !o.delivery.isEmpty() && o.delivery != "paced") {
+        std::fprintf(stderr, "fls-sim: --pace contradicts --delivery %s\n", qPrintable(o.delivery));
+        return false;
+    }
+    const struct {
+        const char *option;
+        const char *key;
+        QString value;
+    } given[] = {{"--delivery", "delivery", o.delivery},      {"--usb-latency", "usb_latency_ms", o.usbLatency},
+                 {"--usb-burst", "usb_burst", o.usbBurst},     {"--split-gap", "split_gap_ms", o.splitGap},
+                 {"--split-seed", "split_seed", o.splitSeed}};
+    QString error;
+    for (const auto &g : given) {
+        if (!g.value.isEmpty() && !bus->applyLineKeys(QJsonObject{{g.key, g.value}}, &error)) {
+            std::fprintf(stderr, "fls-sim: %s %s: %s\n", g.option, qPrintable(g.value), qPrintable(error));
+            return false;
+        }
+    }
+    if (o.pace)
+        bus->applyLineKeys(QJsonObject{{"pace", true}}, &error);
+    if (o.echo)
+        bus->setEcho(true);
     return true;
 }
 
@@ -255,8 +331,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "fls-sim: %s\n", qPrintable(error));
         return 2;
     }
-    if (opt.pace)
-        bus.setPaced(true);
+    if (!applyLineOptions(opt, &bus))
+        return 2;
 
     if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         std::perror("fls-sim: pipe");

@@ -1,5 +1,7 @@
 #include "pty_server.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -93,6 +95,57 @@ long long diffNs(const timespec &a, const timespec &b)
     return (long long)(a.tv_sec - b.tv_sec) * kNsPerSec + (a.tv_nsec - b.tv_nsec);
 }
 
+std::vector<AnswerPiece> planAnswer(const DeliverySettings &d, size_t len, long long byteNs, long long firstTickNs,
+                                    size_t splitAt)
+{
+    std::vector<AnswerPiece> out;
+    if (len == 0)
+        return out;
+    switch (d.mode) {
+    case Delivery::Whole:
+        out.push_back({0, len});
+        break;
+    case Delivery::Paced:
+        // Byte i when it would be complete on the wire.
+        for (size_t i = 0; i < len; ++i)
+            out.push_back({(long long)(i + 1) * byteNs, 1});
+        break;
+    case Delivery::Split:
+        if (len < 2) {
+            out.push_back({(long long)len * byteNs, len});
+            break;
+        }
+        splitAt = std::clamp<size_t>(splitAt, 1, len - 1);
+        out.push_back({(long long)splitAt * byteNs, splitAt});
+        out.push_back({(long long)len * byteNs + d.splitGapMs * kNsPerMs, len - splitAt});
+        break;
+    case Delivery::Usb: {
+        // The bytes arrive at the adapter at the wire rate. It passes on what it holds
+        // at every tick of its latency timer, and a full burst at once.
+        const long long period = std::max(1, d.usbLatencyMs) * kNsPerMs;
+        const size_t burst = size_t(std::max(1, d.usbBurst));
+        size_t handed = 0;
+        long long tick = std::max(0LL, firstTickNs);
+        while (handed < len) {
+            const size_t full = handed + burst;
+            if (full <= len && (long long)full * byteNs <= tick) {
+                out.push_back({(long long)full * byteNs, burst});
+                handed = full;
+                continue;
+            }
+            const size_t complete = std::min(len, size_t(tick / byteNs));
+            if (complete > handed) {
+                out.push_back({tick, complete - handed});
+                handed = complete;
+            }
+            tick += period;
+        }
+        break;
+    }
+    }
+    return out;
+}
+
 PtyServer::PtyServer(SensorBus &bus) : m_bus(bus) {}
 
 PtyServer::~PtyServer()
@@ -160,6 +213,9 @@ bool PtyServer::start(QString *error)
         return false;
     }
     m_stop = false;
+    // Free-running: the ticks keep their phase whatever the answers do.
+    m_tickOrigin = monotonicNow();
+    m_splitState = uint64_t(m_bus.delivery().splitSeed);
     m_thread = std::thread([this] { run(); });
     return true;
 }
@@ -237,6 +293,8 @@ void PtyServer::run()
                 if (!m_framer.hasPending())
                     chunkStart = t;
                 m_lastByte = t;
+                if (m_bus.echo())
+                    echo(buf.data(), size_t(n));
                 m_framer.push(buf.data(), size_t(n));
                 const auto events = m_framer.take();
                 if (!events.empty()) {
@@ -261,23 +319,32 @@ void PtyServer::process(const std::vector<RequestFramer::Event> &events, const t
     timespec frameStart = chunkStart;
     for (const RequestFramer::Event &ev : events) {
         const int speed = lineSpeed();
+        // The first line after an altered echo says so.
+        auto logRx = [&](const QString &note) {
+            QString n = note;
+            if (m_echoCorrupted) {
+                n = n.isEmpty() ? QStringLiteral("echo altered") : n + QStringLiteral("; echo altered");
+                m_echoCorrupted = false;
+            }
+            m_log.write("RX", speed, ev.bytes, n);
+        };
         switch (ev.kind) {
         case RequestFramer::Event::Garbage:
             m_garbage += ev.bytes.size();
-            m_log.write("RX", speed, ev.bytes, "garbage dropped");
+            logRx("garbage dropped");
             continue;
         case RequestFramer::Event::Stale:
             m_garbage += ev.bytes.size();
-            m_log.write("RX", speed, ev.bytes, "incomplete frame dropped after silence");
+            logRx("incomplete frame dropped after silence");
             continue;
         case RequestFramer::Event::BadCrc:
             ++m_badCrc;
-            m_log.write("RX", speed, ev.bytes, "ignored: bad CRC");
+            logRx("ignored: bad CRC");
             continue;
         case RequestFramer::Event::UnknownCommand:
             ++m_frames;
             ++m_ignored;
-            m_log.write("RX", speed, ev.bytes, "ignored: unknown command");
+            logRx("ignored: unknown command");
             continue;
         case RequestFramer::Event::Frame:
             break;
@@ -292,7 +359,7 @@ void PtyServer::process(const std::vector<RequestFramer::Event> &events, const t
         frameStart = requestEnd; // a further frame of the same chunk follows this one
 
         BusOutcome out = m_bus.handleFrame(ev.bytes, speed);
-        m_log.write("RX", speed, ev.bytes, out.rxNote);
+        logRx(out.rxNote);
         if (out.answer.empty()) {
             ++m_ignored;
             continue;
@@ -329,17 +396,58 @@ bool PtyServer::sleepUntil(const timespec &deadline)
     }
 }
 
-// Paced, byte i is handed to the line when it would be complete on the wire,
-// at start + (i + 1) byte times. Otherwise the whole answer goes in one write at
-// start: a scheduling stall of this thread then cannot split it on the PC side.
+// The pieces are written at their times from `start` (planAnswer). Whole, the answer
+// goes in one write at start: a scheduling stall of this thread then cannot split it
+// on the PC side. Paced, byte i goes at start + (i + 1) byte times.
 void PtyServer::sendAnswer(const std::vector<uint8_t> &bytes, const timespec &start, long byteNs, QString *note)
 {
-    const bool paced = m_bus.paced();
+    const DeliverySettings d = m_bus.delivery();
+    long long firstTick = 0;
+    if (d.mode == Delivery::Usb) {
+        const long long period = (long long)d.usbLatencyMs * kNsPerMs;
+        const long long since = diffNs(start, m_tickOrigin) % period;
+        firstTick = since <= 0 ? -since : period - since;
+    }
+    const size_t cut = d.mode == Delivery::Split ? splitPoint(bytes.size()) : 0;
+    const std::vector<AnswerPiece> pieces = planAnswer(d, bytes.size(), byteNs, firstTick, cut);
+    auto addNote = [note](const QString &text) { *note = note->isEmpty() ? text : *note + "; " + text; };
     size_t sent = 0;
-    while (sent < bytes.size()) {
-        if (paced && !sleepUntil(addNs(start, (long long)(sent + 1) * byteNs)))
+    for (const AnswerPiece &p : pieces) {
+        if (!sleepUntil(addNs(start, p.atNs)))
             return;
-        const ssize_t n = ::write(m_master, &bytes[sent], paced ? 1 : bytes.size() - sent);
+        const size_t n = writeLine(&bytes[sent], p.bytes);
+        sent += n;
+        if (n < p.bytes) {
+            addNote(QStringLiteral("line buffer full, %1 bytes dropped").arg(bytes.size() - sent));
+            return;
+        }
+    }
+    if (pieces.size() > 1 && d.mode != Delivery::Paced) {
+        QStringList sizes;
+        for (const AnswerPiece &p : pieces)
+            sizes << QString::number(p.bytes);
+        addNote(QStringLiteral("%1 pieces: %2").arg(pieces.size()).arg(sizes.join('+')));
+    }
+}
+
+void PtyServer::echo(const uint8_t *data, size_t len)
+{
+    std::vector<uint8_t> back(data, data + len);
+    if (m_bus.takeEchoCorruption()) {
+        // As if another station had talked over the request: its last byte arrives spoiled.
+        back.back() ^= 0xFF;
+        m_echoCorrupted = true;
+    }
+    writeLine(back.data(), back.size());
+}
+
+// A PC that does not read fills the line's buffer: after kWriteStallMs without room
+// the rest is given up, so that this thread never waits for it for long.
+size_t PtyServer::writeLine(const uint8_t *data, size_t len)
+{
+    size_t sent = 0;
+    while (sent < len) {
+        const ssize_t n = ::write(m_master, data + sent, len - sent);
         if (n > 0) {
             sent += size_t(n);
             continue;
@@ -351,10 +459,20 @@ void PtyServer::sendAnswer(const std::vector<uint8_t> &bytes, const timespec &st
             if (poll(&p, 1, kWriteStallMs) > 0)
                 continue;
         }
-        const QString lost = QStringLiteral("line buffer full, %1 bytes dropped").arg(bytes.size() - sent);
-        *note = note->isEmpty() ? lost : *note + "; " + lost;
-        return;
+        break;
     }
+    return sent;
+}
+
+// Where the next split answer of `len` bytes is cut, 1..len-1 (splitmix64 from the seed:
+// the same seed cuts the same answers at the same places).
+size_t PtyServer::splitPoint(size_t len)
+{
+    uint64_t z = (m_splitState += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return len < 2 ? len : 1 + size_t(z % (len - 1));
 }
 
 } // namespace flssim

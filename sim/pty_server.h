@@ -29,6 +29,19 @@ struct ServerStats {
     quint64 collisions = 0;
 };
 
+// One write of an answer: `bytes` more bytes, `atNs` after the answer's first bit.
+struct AnswerPiece {
+    long long atNs = 0;
+    size_t bytes = 0;
+};
+
+// The writes that bring an answer of `len` bytes to the PC under `d`, in time order.
+// `firstTickNs`: the USB adapter's next latency tick after the answer's first bit
+// (0 <= firstTickNs < the tick period); `splitAt`: where a split answer is cut
+// (1..len-1). Either is used only by its own delivery.
+std::vector<AnswerPiece> planAnswer(const DeliverySettings &d, size_t len, long long byteNs, long long firstTickNs,
+                                    size_t splitAt);
+
 class PtyServer
 {
 public:
@@ -60,8 +73,14 @@ private:
     void run();
     void process(const std::vector<RequestFramer::Event> &events, const timespec &chunkStart);
     bool sleepUntil(const timespec &deadline);
-    // Writes an answer that starts at `start`, paced or whole as the bus says.
+    // Writes an answer that starts at `start` as the bus's delivery says.
     void sendAnswer(const std::vector<uint8_t> &bytes, const timespec &start, long byteNs, QString *note);
+    // Sends what the PC wrote straight back (bus echo on).
+    void echo(const uint8_t *data, size_t len);
+    // Writes to the line, waiting a little for room; the number of bytes written.
+    size_t writeLine(const uint8_t *data, size_t len);
+    // Where the next split answer of `len` bytes is cut.
+    size_t splitPoint(size_t len);
 
     SensorBus &m_bus;
     FrameLog m_log;
@@ -73,6 +92,9 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     timespec m_lastByte{};
+    timespec m_tickOrigin{};      // the USB adapter's latency timer ticks from here
+    uint64_t m_splitState = 0;    // of the places split answers are cut
+    bool m_echoCorrupted = false; // the next request logged had its echo altered
 
     bool m_lockTerminal = false;
     TerminalLock m_terminalLock; // released after the terminal is closed (the destructor's body)

@@ -10,6 +10,91 @@
 
 namespace flssim {
 
+namespace {
+
+const QStringList kLineKeys{"delivery", "pace", "usb_latency_ms", "usb_burst", "split_gap_ms", "split_seed", "echo"};
+constexpr qint64 kMaxUsbLatencyMs = 1000;
+constexpr qint64 kMaxUsbBurst = 4096;
+constexpr qint64 kMaxSplitGapMs = 60000;
+constexpr qint64 kMaxSplitSeed = (qint64(1) << 53) - 1; // a JSON number holds it exactly
+
+struct DeliveryNameEntry {
+    Delivery mode;
+    const char *name;
+};
+constexpr DeliveryNameEntry kDeliveryNames[] = {
+    {Delivery::Whole, "whole"}, {Delivery::Paced, "paced"}, {Delivery::Usb, "usb"}, {Delivery::Split, "split"}};
+
+// The line keys of `o` over *d and *echo; both are left alone on an error.
+bool readLineKeys(const QJsonObject &o, DeliverySettings *d, bool *echo, QString *error)
+{
+    DeliverySettings out = *d;
+    bool echoOut = *echo;
+    const bool hasDelivery = o.contains("delivery");
+    if (hasDelivery && !deliveryFromName(o.value("delivery").toString(), &out.mode)) {
+        *error = QStringLiteral("'delivery' must be whole, paced, usb or split");
+        return false;
+    }
+    if (o.contains("pace")) {
+        bool pace = false;
+        if (!readBool(o, "pace", &pace, error))
+            return false;
+        if (pace && hasDelivery && out.mode != Delivery::Paced) {
+            *error = QStringLiteral("'pace': true contradicts 'delivery': \"%1\"").arg(deliveryName(out.mode));
+            return false;
+        }
+        if (pace)
+            out.mode = Delivery::Paced;
+        else if (!hasDelivery && out.mode == Delivery::Paced)
+            out.mode = Delivery::Whole;
+    }
+    qint64 v = 0;
+    const struct {
+        const char *key;
+        qint64 min, max;
+        int *field;
+    } ints[] = {{"usb_latency_ms", 1, kMaxUsbLatencyMs, &out.usbLatencyMs},
+                {"usb_burst", 1, kMaxUsbBurst, &out.usbBurst},
+                {"split_gap_ms", 0, kMaxSplitGapMs, &out.splitGapMs}};
+    for (const auto &i : ints) {
+        if (!o.contains(i.key))
+            continue;
+        if (!readInt(o, i.key, i.min, i.max, &v, error))
+            return false;
+        *i.field = int(v);
+    }
+    if (o.contains("split_seed")) {
+        if (!readInt(o, "split_seed", 0, kMaxSplitSeed, &v, error))
+            return false;
+        out.splitSeed = v;
+    }
+    if (o.contains("echo") && !readBool(o, "echo", &echoOut, error))
+        return false;
+    *d = out;
+    *echo = echoOut;
+    return true;
+}
+
+} // namespace
+
+const char *deliveryName(Delivery d)
+{
+    for (const auto &e : kDeliveryNames)
+        if (e.mode == d)
+            return e.name;
+    return "whole";
+}
+
+bool deliveryFromName(const QString &name, Delivery *out)
+{
+    for (const auto &e : kDeliveryNames)
+        if (name == QLatin1String(e.name)) {
+            *out = e.mode;
+            return true;
+        }
+    return false;
+}
+
 SensorBus::SensorBus() : m_start(std::chrono::steady_clock::now()) {}
 
 double SensorBus::now() const
@@ -19,11 +104,13 @@ double SensorBus::now() const
 
 bool SensorBus::load(const QJsonObject &config, QString *error)
 {
-    if (!checkKeys(config, {"latency_ms", "line_speed", "pace", "sensors", "stats"}, "the bus configuration", error))
+    if (!checkKeys(config, QStringList{"latency_ms", "line_speed", "sensors", "stats"} + kLineKeys,
+                   "the bus configuration", error))
         return false;
     int latency = kDefaultLatencyMs;
     int lineSpeed = kDefaultLineSpeed;
-    bool paced = false;
+    DeliverySettings delivery;
+    bool echo = false;
     qint64 v = 0;
     if (config.contains("latency_ms")) {
         if (!readInt(config, "latency_ms", 0, 60000, &v, error))
@@ -38,7 +125,7 @@ bool SensorBus::load(const QJsonObject &config, QString *error)
         }
         lineSpeed = int(v);
     }
-    if (config.contains("pace") && !readBool(config, "pace", &paced, error))
+    if (!readLineKeys(config, &delivery, &echo, error))
         return false;
     const QJsonArray arr = config.value("sensors").toArray();
     if (!config.value("sensors").isArray() || arr.isEmpty()) {
@@ -63,8 +150,41 @@ bool SensorBus::load(const QJsonObject &config, QString *error)
     m_sensors = std::move(sensors);
     m_latencyMs = latency;
     m_lineSpeed = lineSpeed;
-    m_paced = paced;
+    m_delivery = delivery;
+    m_echo = echo;
     return true;
+}
+
+bool SensorBus::applyLineKeys(const QJsonObject &keys, QString *error)
+{
+    if (!checkKeys(keys, kLineKeys, "the line settings", error))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    bool echo = m_echo;
+    if (!readLineKeys(keys, &m_delivery, &echo, error))
+        return false;
+    m_echo = echo;
+    return true;
+}
+
+DeliverySettings SensorBus::delivery() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_delivery;
+}
+
+void SensorBus::setDeliveryMode(Delivery mode)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_delivery.mode = mode;
+}
+
+bool SensorBus::takeEchoCorruption()
+{
+    int n = m_corruptEchoes.load();
+    while (n > 0 && !m_corruptEchoes.compare_exchange_weak(n, n - 1)) {
+    }
+    return n > 0;
 }
 
 QJsonObject SensorBus::toJson() const
@@ -74,8 +194,16 @@ QJsonObject SensorBus::toJson() const
     QJsonArray sensors;
     for (const Sensor &s : m_sensors)
         sensors.append(s.toJson(t));
-    return QJsonObject{
-        {"latency_ms", m_latencyMs}, {"line_speed", m_lineSpeed}, {"pace", m_paced.load()}, {"sensors", sensors}};
+    return QJsonObject{{"latency_ms", m_latencyMs},
+                       {"line_speed", m_lineSpeed},
+                       {"delivery", deliveryName(m_delivery.mode)},
+                       {"pace", m_delivery.mode == Delivery::Paced},
+                       {"usb_latency_ms", m_delivery.usbLatencyMs},
+                       {"usb_burst", m_delivery.usbBurst},
+                       {"split_gap_ms", m_delivery.splitGapMs},
+                       {"split_seed", double(m_delivery.splitSeed)},
+                       {"echo", m_echo.load()},
+                       {"sensors", sensors}};
 }
 
 int SensorBus::latencyMs() const

@@ -17,6 +17,29 @@
 
 namespace flssim {
 
+// How an answer travels from the sensor to the PC's program.
+enum class Delivery {
+    Whole, // in one write after the latency
+    Paced, // byte by byte at the wire rate
+    Usb,   // as a USB serial adapter hands them on: at its latency ticks or in full bursts
+    Split, // cut in two at a random place, with a gap between the pieces
+};
+const char *deliveryName(Delivery d);
+bool deliveryFromName(const QString &name, Delivery *out);
+
+struct DeliverySettings {
+    static constexpr int kDefaultUsbLatencyMs = 16;
+    static constexpr int kDefaultUsbBurst = 62;
+    static constexpr int kDefaultSplitGapMs = 30;
+    static constexpr qint64 kDefaultSplitSeed = 1;
+
+    Delivery mode = Delivery::Whole;
+    int usbLatencyMs = kDefaultUsbLatencyMs; // the adapter's free-running latency timer
+    int usbBurst = kDefaultUsbBurst;         // bytes the adapter passes on without waiting for a tick
+    int splitGapMs = kDefaultSplitGapMs;     // between the two pieces of a split answer
+    qint64 splitSeed = kDefaultSplitSeed;    // of the places split answers are cut
+};
+
 struct BusOutcome {
     std::vector<uint8_t> answer; // empty: the line stays silent
     int latencyMs = 0;           // before the first answer byte
@@ -33,7 +56,8 @@ public:
 
     SensorBus();
 
-    // {"latency_ms": 3, "line_speed": 19200, "pace": false, "sensors": [ {...}, ... ]}
+    // {"latency_ms": 3, "line_speed": 19200, "delivery": "whole", "echo": false, "sensors": [ {...}, ... ]}
+    // plus the delivery's own keys (applyLineKeys).
     bool load(const QJsonObject &config, QString *error);
     QJsonObject toJson() const;
 
@@ -41,10 +65,22 @@ public:
 
     int latencyMs() const;
     int initialLineSpeed() const { return m_lineSpeed; }
-    // Paced: the answer bytes go out one at a time at the wire rate; otherwise the
-    // whole answer in one write after the latency.
-    bool paced() const { return m_paced; }
-    void setPaced(bool on) { m_paced = on; }
+
+    // The keys of the line's behaviour over the current settings, all or nothing:
+    // "delivery", "pace" (true is "delivery": "paced"), "usb_latency_ms", "usb_burst",
+    // "split_gap_ms", "split_seed", "echo". Other keys are an error.
+    bool applyLineKeys(const QJsonObject &keys, QString *error);
+    DeliverySettings delivery() const;
+    void setDeliveryMode(Delivery mode);
+    // Echo: every byte the PC sends comes straight back to it, as on a 2-wire line
+    // whose adapter does not suppress its own transmission.
+    bool echo() const { return m_echo; }
+    void setEcho(bool on) { m_echo = on; }
+    // The next n echoes come back with one byte altered (0 cancels).
+    void corruptEchoes(int n) { m_corruptEchoes = n; }
+    // True (and one fewer to go) if the echo about to be sent is to be altered.
+    bool takeEchoCorruption();
+
     int sensorCount() const;
 
     // Runs fn on every sensor that `selector` names: an address ("7"),
@@ -61,7 +97,9 @@ private:
     std::vector<Sensor> m_sensors;
     int m_latencyMs = kDefaultLatencyMs;
     int m_lineSpeed = kDefaultLineSpeed;
-    std::atomic<bool> m_paced{false};
+    DeliverySettings m_delivery;
+    std::atomic<bool> m_echo{false};
+    std::atomic<int> m_corruptEchoes{0};
     std::chrono::steady_clock::time_point m_start;
 };
 

@@ -1,6 +1,8 @@
 // fls-sim as a separate program: command line, control channel on stdin,
-// the terminal it prints, the frame log and the state dump on SIGTERM.
+// the terminal it prints, the frame log and the state dump on SIGTERM; and the
+// tests' SimProcess, which starts it.
 
+#include "sim_process.h"
 #include "sim_rig.h"
 
 #include <QFile>
@@ -37,7 +39,12 @@ class TestSimProcess : public QObject
 private slots:
     void servesControlsAndDumpsOnTerm();
     void badConfigIsRejected();
+    void lineOptionsOverTheConfiguration();
+    void badLineOptionsAreRejected_data();
+    void badLineOptionsAreRejected();
     void exitOnEofWhenAsked();
+    void simProcessDelivery_data();
+    void simProcessDelivery();
 };
 
 void TestSimProcess::servesControlsAndDumpsOnTerm()
@@ -110,6 +117,58 @@ void TestSimProcess::badConfigIsRejected()
     QVERIFY(sim.readAllStandardError().contains("speed"));
 }
 
+// The command line wins over the configuration, key by key.
+void TestSimProcess::lineOptionsOverTheConfiguration()
+{
+    QTemporaryDir dir;
+    const QString config = writeFile(
+        dir, "bus.json", R"({"delivery": "split", "usb_latency_ms": 8, "split_gap_ms": 50, "sensors": [{"address": 1}]})");
+    QProcess sim;
+    sim.start(FLS_SIM_BINARY,
+              {"--config", config, "--delivery", "usb", "--usb-burst", "30", "--split-seed", "9", "--echo", "--quiet"});
+    QVERIFY(sim.waitForStarted());
+    QVERIFY(readLine(sim).startsWith("/dev/pts/"));
+    sim.write("dump\n");
+    const QString dump = readLine(sim);
+    QVERIFY2(dump.startsWith("ok {"), qPrintable(dump));
+    const QJsonObject state = QJsonDocument::fromJson(dump.mid(3).toUtf8()).object();
+    QCOMPARE(state.value("delivery").toString(), QString("usb"));
+    QCOMPARE(state.value("usb_latency_ms").toInt(), 8);
+    QCOMPARE(state.value("usb_burst").toInt(), 30);
+    QCOMPARE(state.value("split_gap_ms").toInt(), 50);
+    QCOMPARE(state.value("split_seed").toInt(), 9);
+    QCOMPARE(state.value("echo").toBool(), true);
+    sim.write("quit\n");
+    QVERIFY(sim.waitForFinished(5000));
+}
+
+void TestSimProcess::badLineOptionsAreRejected_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message"); // part of what stderr says
+    QTest::newRow("unknown delivery") << QStringList{"--delivery", "fast"} << "--delivery fast";
+    QTest::newRow("empty delivery") << QStringList{"--delivery", ""} << "--delivery needs a value";
+    QTest::newRow("no latency timer") << QStringList{"--usb-latency", "0"} << "--usb-latency 0";
+    QTest::newRow("burst not a number") << QStringList{"--usb-burst", "many"} << "--usb-burst many";
+    QTest::newRow("negative seed") << QStringList{"--split-seed", "-1"} << "--split-seed -1";
+    QTest::newRow("pace against usb") << QStringList{"--pace", "--delivery", "usb"} << "contradicts";
+}
+
+void TestSimProcess::badLineOptionsAreRejected()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString config = writeFile(dir, "bus.json", R"({"sensors": [{"address": 1}]})");
+    QProcess sim;
+    sim.start(FLS_SIM_BINARY, QStringList{"--config", config} + options);
+    QVERIFY(sim.waitForFinished(5000));
+    QCOMPARE(sim.exitCode(), 2);
+    QVERIFY(sim.readAllStandardOutput().isEmpty());
+    const QString err = QString::fromLocal8Bit(sim.readAllStandardError());
+    QVERIFY2(err.contains(message), qPrintable(err));
+}
+
 void TestSimProcess::exitOnEofWhenAsked()
 {
     QTemporaryDir dir;
@@ -123,6 +182,59 @@ void TestSimProcess::exitOnEofWhenAsked()
     QVERIFY(sim.waitForFinished(5000));
     QCOMPARE(sim.exitCode(), 0);
     QVERIFY(QFileInfo::exists(dump));
+}
+
+// What SimProcess asks fls-sim for: its own setting first, then a bus that names its
+// delivery, then FLS_SIM_DELIVERY, then whole.
+void TestSimProcess::simProcessDelivery_data()
+{
+    QTest::addColumn<QString>("environment"); // FLS_SIM_DELIVERY, empty: unset
+    QTest::addColumn<QString>("setting");     // setDelivery(), "paced!" for setPaced(true)
+    QTest::addColumn<QString>("busKey");      // the bus's own "delivery"
+    QTest::addColumn<bool>("echo");
+    QTest::addColumn<QString>("expect");
+    QTest::newRow("default") << "" << "" << "" << false << "whole";
+    QTest::newRow("from the environment") << "usb" << "" << "" << true << "usb";
+    QTest::newRow("set over the environment") << "usb" << "split" << "" << false << "split";
+    QTest::newRow("paced over the environment") << "usb" << "paced!" << "" << false << "paced";
+    QTest::newRow("the bus's own over the environment") << "usb" << "" << "split" << false << "split";
+    QTest::newRow("set over the bus's own") << "" << "usb" << "split" << false << "usb";
+}
+
+void TestSimProcess::simProcessDelivery()
+{
+    QFETCH(QString, environment);
+    QFETCH(QString, setting);
+    QFETCH(QString, busKey);
+    QFETCH(bool, echo);
+    QFETCH(QString, expect);
+    const QByteArray saved = qgetenv("FLS_SIM_DELIVERY");
+    const bool wasSet = qEnvironmentVariableIsSet("FLS_SIM_DELIVERY");
+    const auto restore = qScopeGuard([&] {
+        if (wasSet)
+            qputenv("FLS_SIM_DELIVERY", saved);
+        else
+            qunsetenv("FLS_SIM_DELIVERY");
+    });
+    if (environment.isEmpty())
+        qunsetenv("FLS_SIM_DELIVERY");
+    else
+        qputenv("FLS_SIM_DELIVERY", environment.toUtf8());
+
+    QJsonObject bus = simBus({simSensor(1, 19200)});
+    if (!busKey.isEmpty())
+        bus.insert("delivery", busKey);
+    SimProcess sim(bus);
+    sim.setRecording(false);
+    if (setting == "paced!")
+        sim.setPaced(true);
+    else if (!setting.isEmpty())
+        sim.setDelivery(setting);
+    sim.setEcho(echo);
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    const QJsonObject state = sim.dump();
+    QCOMPARE(state.value("delivery").toString(), expect);
+    QCOMPARE(state.value("echo").toBool(), echo);
 }
 
 QTEST_GUILESS_MAIN(TestSimProcess)

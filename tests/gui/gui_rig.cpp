@@ -1,3 +1,4 @@
+#include "form_ini.h"
 #include "gui_rig.h"
 
 #include "URS232.h"
@@ -149,5 +150,14 @@ MessageAnswer::MessageAnswer(bool confirm)
     timer_.start(20);
 }
 
-NoReadRetries::NoReadRetries() { SetReadRetriesSetting(0); }
-NoReadRetries::~NoReadRetries() { SetReadRetriesSetting(2); }
+NoReadRetries::NoReadRetries()
+{
+    // The window takes the retries from Form.ini in the rig's folder when it is made.
+    FormIni().setReadRetries(0);
+    SetReadRetriesSetting(0);
+}
+NoReadRetries::~NoReadRetries()
+{
+    FormIni().setReadRetries(2);
+    SetReadRetriesSetting(2);
+}

@@ -165,8 +165,8 @@ private slots:
     // reported done and saved without a question.
     void stoppedLoad()
     {
-        NoReadRetries single;
         GuiRig rig;
+        NoReadRetries single;  // in the rig's folder, before the window reads Form.ini
         QVERIFY(rig.startSim(busWithJournal(kThreeRecords, 3)));
         rig.createForms();
         JournalPage *p = page();
@@ -226,8 +226,8 @@ private slots:
     // back the memo as loaded.
     void languageSwitchKeepsTheJournal()
     {
-        NoReadRetries single;
         GuiRig rig;
+        NoReadRetries single;  // in the rig's folder, before the window reads Form.ini
         QVERIFY(rig.startSim(busWithJournal(kThreeRecords, 3)));
         rig.createForms();
         JournalPage *p = page();

@@ -151,7 +151,7 @@ private slots:
         QTest::newRow("Logging") << page(pgTarirLog) << QStringList{"BCPTLA", "BCPTLB"};
         QTest::newRow("search dialog")
             << dialog([] { return static_cast<QWidget *>(FDevSel); })
-            << QStringList{"ComboComPort|MBtnPortList", "ChBox.*|BCTB.*|MBtnSearch", "PRes\\d"};
+            << QStringList{"ComboComPort|MBtnPortList", "ChBox.*|BCTB.*|ComboEcho|MBtnSearch", "PRes\\d"};
         QTest::newRow("about") << dialog([] { return static_cast<QWidget *>(FAbout); }) << QStringList{};
         QTest::newRow("calibration frequency") << dialog([] { return static_cast<QWidget *>(FCalibFreqChange); })
                                                << QStringList{};

@@ -443,8 +443,8 @@ private slots:
     // on a read, and the grid keeps its rows.
     void cutTransferAndNoTable()
     {
-        NoReadRetries single;
         GuiRig rig;
+        NoReadRetries single;  // in the rig's folder, before the window reads Form.ini
         QVERIFY(rig.startSim());
         rig.createForms();
         QVERIFY(enterTarir(rig));
@@ -482,8 +482,8 @@ private slots:
     // looks whole: the grid keeps what it had, and the error stands past the ticks.
     void lostBlockKeepsTheGrid()
     {
-        NoReadRetries single;
         GuiRig rig;
+        NoReadRetries single;  // in the rig's folder, before the window reads Form.ini
         QVERIFY(rig.startSim());
         rig.createForms();
         QVERIFY(enterTarir(rig));

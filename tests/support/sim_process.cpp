@@ -17,6 +17,13 @@ const QString kBusFile = QStringLiteral("bus.json");
 const QString kFrameLog = QStringLiteral("frames.log");
 const QString kDumpFile = QStringLiteral("dump.json");
 const QString kLink = QStringLiteral("tty0");
+// The delivery when neither the test nor FLS_SIM_DELIVERY names one.
+const QString kDefaultDelivery = QStringLiteral("whole");
+
+bool choosesDelivery(const QJsonObject &bus)
+{
+    return bus.contains(QStringLiteral("delivery")) || bus.value(QStringLiteral("pace")).toBool();
+}
 
 }  // namespace
 
@@ -84,6 +91,19 @@ SimProcess::SimProcess(const QJsonObject &bus)
 
 SimProcess::~SimProcess() { stopProcess(proc_); }
 
+QString SimProcess::delivery() const
+{
+    if (!delivery_.isEmpty()) return delivery_;
+    QJsonObject bus = bus_;
+    if (!configFile_.isEmpty()) {
+        QFile f(configFile_);
+        bus = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+    }
+    if (choosesDelivery(bus)) return QString();
+    const QString env = qEnvironmentVariable("FLS_SIM_DELIVERY").trimmed();
+    return env.isEmpty() ? kDefaultDelivery : env;
+}
+
 bool SimProcess::start()
 {
     if (!dir_.isValid()) {
@@ -101,7 +121,9 @@ bool SimProcess::start()
     }
     QStringList args{QStringLiteral("--config"), config, QStringLiteral("--quiet"), QStringLiteral("--exit-on-eof")};
     if (!link_.isEmpty()) args << QStringLiteral("--link") << link_;
-    if (paced_) args << QStringLiteral("--pace");
+    const QString mode = delivery();
+    if (!mode.isEmpty()) args << QStringLiteral("--delivery") << mode;
+    if (echo_) args << QStringLiteral("--echo");
     if (recording_)
         args << QStringLiteral("--frame-log") << dir_.filePath(kFrameLog) << QStringLiteral("--dump-state")
              << dir_.filePath(kDumpFile);

@@ -55,9 +55,27 @@ public:
     // program under test then opens the bare terminal (/dev/pts/N), as it would a
     // terminal another program made.
     void setLink(const QString &path) { link_ = path; }
-    // Answers paced at the wire rate, byte by byte (fls-sim --pace), for what compares
-    // its timing with the wire time; by default each answer comes in one piece.
-    void setPaced(bool on) { paced_ = on; }
+    // How the answers reach the program under test (fls-sim --delivery): "whole" (in one
+    // piece), "paced" (byte by byte at the wire rate), "usb" (at a USB serial adapter's
+    // latency ticks or in its bursts) or "split" (in two pieces with a gap). Unset, the
+    // environment variable FLS_SIM_DELIVERY decides when set, so that a whole test run can
+    // be switched, else "whole"; a bus configuration that names its own ("delivery", or
+    // "pace": true) keeps it then.
+    void setDelivery(const QString &mode) { delivery_ = mode; }
+    // The delivery start() asks for; empty when the configuration's own is kept.
+    QString delivery() const;
+    // Paced answers, for what compares its timing with the wire time: setDelivery("paced");
+    // false goes back to the default.
+    void setPaced(bool on)
+    {
+        if (on)
+            delivery_ = QStringLiteral("paced");
+        else if (delivery_ == QLatin1String("paced"))
+            delivery_.clear();
+    }
+    // Every byte the program under test writes comes straight back to it before any
+    // answer (fls-sim --echo), as on a 2-wire line whose adapter does not suppress it.
+    void setEcho(bool on) { echo_ = on; }
     // Keep the frame log and the state dump at exit (default); the benchmarks turn
     // them off so that the simulator does nothing on the line but serve.
     void setRecording(bool on) { recording_ = on; }
@@ -107,7 +125,8 @@ private:
     QJsonObject bus_;
     QString configFile_;
     QString link_;
-    bool paced_ = false;
+    QString delivery_;  // empty: the default
+    bool echo_ = false;
     bool recording_ = true;
     QString pty_;
     QString error_;

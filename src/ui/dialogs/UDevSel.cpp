@@ -154,6 +154,27 @@ TFDevSel::TFDevSel(QWidget *parent)
     LbSearchMode = MakeLabel(QString(), "LbSearchMode", this);
     LbSearchMode->move(kLeft, top + kColumnsTop);
 
+    LbEcho = MakeLabel(QString(), "LbEcho", this);
+    LbEcho->move(kLeft, top + kColumnsTop + 126);
+    ComboEcho = new QComboBox(this);
+    ComboEcho->setObjectName(QStringLiteral("ComboEcho"));
+    ComboEcho->addItems({QString(), QString(), QString()});  // auto, on, off: texts in retranslateUi
+    ComboEcho->setGeometry(kLeft + 130, top + kColumnsTop + 122, 130, 26);
+    static const char *const kEchoModes[] = {"auto", "on", "off"};
+    auto applyEcho = [this] {
+        const int i = ComboEcho->currentIndex();
+        TRS232::Instance().SetEchoMode(i == 1 ? EchoMode::On : i == 2 ? EchoMode::Off : EchoMode::Auto);
+    };
+    connect(ComboEcho, &QComboBox::activated, this, [this, applyEcho](int i) {
+        applyEcho();
+        if (!SelectedPort().isEmpty()) FormIni().setPortEcho(SelectedPort(), QString::fromLatin1(kEchoModes[qBound(0, i, 2)]));
+    });
+    connect(ComboComPort, &QComboBox::currentTextChanged, this, [this, applyEcho](const QString &port) {
+        const QString mode = FormIni().portEcho(port);
+        ComboEcho->setCurrentIndex(mode == QLatin1String("on") ? 1 : mode == QLatin1String("off") ? 2 : 0);
+        applyEcho();
+    });
+
     auto makeRadio = [this](const QString &caption, const char *name, int y) {
         TMyChBox *c = MakeRadioBox(caption, name, this, 206);
         c->move(kLeft, y);
@@ -190,6 +211,9 @@ TFDevSel::TFDevSel(QWidget *parent)
     MBtnSearch->setCaptionLayout(Qt::AlignCenter);
     MBtnSearch->setGeometry(kLeft, height() - FrameWidth - 12 - 30, 110, 30);
     connect(MBtnSearch, &TMyBCP::clicked, this, &TFDevSel::MBtnSearchClick);
+    // The echo box stands below the range: Tab reaches it there.
+    setTabOrder(BCTBStop, ComboEcho);
+    setTabOrder(ComboEcho, MBtnSearch);
 
     LbDiscovered = MakeLabel(QString(), "LbDiscovered", this);
     LbDiscovered->move(kRight, top + kColumnsTop);
@@ -230,6 +254,11 @@ void TFDevSel::retranslateUi()
     LbSerialSelect->setText(tr("Настройка COM-порта"));
     MBtnPortList->setToolTip(tr("Обновить список портов"));
     LbSearchMode->setText(tr("Режим поиска:"));
+    LbEcho->setText(tr("Эхо адаптера:"));
+    LbEcho->adjustSize();
+    ComboEcho->setItemText(0, tr("распознать"));
+    ComboEcho->setItemText(1, tr("есть"));
+    ComboEcho->setItemText(2, tr("нет"));
     ChBoxSearchBroadCast->setCaption(msg_devsel_broadcast());
     ChBoxSearchRange->setCaption(msg_devsel_range());
     LbDiscovered->setText(tr("Обнаруженные датчики"));

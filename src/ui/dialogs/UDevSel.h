@@ -55,6 +55,10 @@ public:
     QComboBox *ComboComPort;
     TMyBCP *MBtnPortList;
     QLabel *LbSearchMode;
+    // The adapter's echo on the chosen port: detected, or set by hand for an adapter
+    // that must be forced; kept per port in Form.ini ("PortEcho").
+    QLabel *LbEcho;
+    QComboBox *ComboEcho;
     TMyChBox *ChBoxSearchBroadCast;
     TMyChBox *ChBoxSearchRange;
     BCTrackbarUpdown *BCTBStart;

@@ -284,6 +284,11 @@ private:
     void RxActivity();
     void ArmLampTimer();
     static constexpr int kLampGlowMs = 100;
+public:
+    // "Form.ini": what the pages keep there (the line's retries, the adapters' echo).
+    FormIni &Ini() { return *IniStor; }
+
+private:
     QElapsedTimer txClock_;
     QElapsedTimer rxClock_;
 

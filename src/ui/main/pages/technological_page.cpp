@@ -7,6 +7,7 @@
 #include "UDUTCmd.h"
 #include "uresstr.h"
 
+#include "controls/BCTrackbarUpdown.h"
 #include "controls/MyBCP.h"
 #include "controls/MyChBox.h"
 #include "controls/form_kit.h"
@@ -14,6 +15,7 @@
 #include "controls/image_list.h"
 #include "controls/style.h"
 #include "dialogs/UMyMsgDlg.h"
+#include "form_ini.h"
 #include "main/UMain.h"
 #include "main/pages/general_page.h"
 
@@ -79,6 +81,8 @@ void TechnologicalPage::Retext()
     LbNewDeltaStab->setText(tr("Новая дельта (100-10000):"));
     MBtnNewDeltaStab->setCaption(msg_mf_new_addr_write());
     BCPSensAddr3->setTitle(tr("Частоты калибровки"));
+    BCPLine->setTitle(tr("Линия"));
+    LbReadRetries->setText(tr("Повторов чтения при потере ответа:"));
     BCPSensAddr2->setTitle(tr("Логировать данные"));
     MBtnSNPlus1->setToolTip(tr("Выбрать файл лога"));
     ChBoxLogging->setCaption(tr("Включить логирование"));
@@ -175,6 +179,22 @@ void TechnologicalPage::BuildContent()
         v->addWidget(LbCalibFreqMax);
     }
 
+    // The line's retries, kept in Form.ini.
+    BCPLine = Panel(QString(), "BCPLine", content);
+    LbReadRetries = PageLabel(QString(), "LbReadRetries");
+    BCTBReadRetries = MakeUpDown("BCTBReadRetries", 0, 10, Main.Ini().readRetries(), BCPLine, 80);
+    SetReadRetriesSetting(BCTBReadRetries->value());
+    connect(BCTBReadRetries, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
+        SetReadRetriesSetting(n);
+        Main.Ini().setReadRetries(n);
+    });
+    {
+        auto *v = new QVBoxLayout(BCPLine);
+        v->setSpacing(8);
+        v->addWidget(LbReadRetries);
+        v->addWidget(BCTBReadRetries, 0, Qt::AlignLeft);
+    }
+
     // Data log.
     BCPSensAddr2 = Panel(QString(), "BCPSensAddr2", content);
     EdLogFilePath = new QLineEdit;
@@ -196,7 +216,7 @@ void TechnologicalPage::BuildContent()
         v->addWidget(ChBoxLogging);
     }
 
-    for (GroupPanel *p : {BCPSensAddr1, BCPSensAddr2, BCPSensAddr3, BCPSensAddr4})
+    for (GroupPanel *p : {BCPSensAddr1, BCPSensAddr2, BCPSensAddr3, BCPSensAddr4, BCPLine})
         for (QLabel *l : p->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) l->setWordWrap(true);
 
     auto *grid = new QGridLayout(content);
@@ -206,6 +226,7 @@ void TechnologicalPage::BuildContent()
     grid->addWidget(BCPSensAddr1, 0, 0, Qt::AlignTop);
     grid->addWidget(BCPSensAddr4, 0, 1, Qt::AlignTop);
     grid->addWidget(BCPSensAddr3, 1, 0, Qt::AlignTop);
+    grid->addWidget(BCPLine, 1, 1, Qt::AlignTop);
     grid->addWidget(BCPSensAddr2, 2, 0, Qt::AlignTop);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(3, 1);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+class BCTrackbarUpdown;
 class GroupPanel;
 class QFileDialog;
 class QLabel;
@@ -66,6 +67,11 @@ public:
     TMyBCP *MBtnNewDeltaStab;
     // Calibration frequencies
     GroupPanel *BCPSensAddr3;
+    // The line: how often a read whose answer was lost is sent again (Form.ini
+    // "ReadRetries"), for every sensor object of the program.
+    GroupPanel *BCPLine;
+    QLabel *LbReadRetries;
+    BCTrackbarUpdown *BCTBReadRetries;
     QLabel *LbCalibFreqMin;
     QLabel *LbCalibFreqMax;
     // Data log
