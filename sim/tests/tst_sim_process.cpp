@@ -193,8 +193,8 @@ void TestSimProcess::simProcessDelivery_data()
     QTest::addColumn<QString>("busKey");      // the bus's own "delivery"
     QTest::addColumn<bool>("echo");
     QTest::addColumn<QString>("expect");
-    QTest::newRow("default") << "" << "" << "" << false << "whole";
-    QTest::newRow("from the environment") << "usb" << "" << "" << true << "usb";
+    QTest::newRow("default") << "" << "" << "" << false << "usb";
+    QTest::newRow("from the environment") << "split" << "" << "" << true << "split";
     QTest::newRow("set over the environment") << "usb" << "split" << "" << false << "split";
     QTest::newRow("paced over the environment") << "usb" << "paced!" << "" << false << "paced";
     QTest::newRow("the bus's own over the environment") << "usb" << "" << "split" << false << "split";

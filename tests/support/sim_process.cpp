@@ -18,7 +18,7 @@ const QString kFrameLog = QStringLiteral("frames.log");
 const QString kDumpFile = QStringLiteral("dump.json");
 const QString kLink = QStringLiteral("tty0");
 // The delivery when neither the test nor FLS_SIM_DELIVERY names one.
-const QString kDefaultDelivery = QStringLiteral("whole");
+const QString kDefaultDelivery = QStringLiteral("usb");
 
 bool choosesDelivery(const QJsonObject &bus)
 {

@@ -59,7 +59,7 @@ public:
     // piece), "paced" (byte by byte at the wire rate), "usb" (at a USB serial adapter's
     // latency ticks or in its bursts) or "split" (in two pieces with a gap). Unset, the
     // environment variable FLS_SIM_DELIVERY decides when set, so that a whole test run can
-    // be switched, else "whole"; a bus configuration that names its own ("delivery", or
+    // be switched, else "usb", as most field adapters are; a bus configuration that names its own ("delivery", or
     // "pace": true) keeps it then.
     void setDelivery(const QString &mode) { delivery_ = mode; }
     // The delivery start() asks for; empty when the configuration's own is kept.
