@@ -1,13 +1,15 @@
 // Exchange timing against the simulator over a real pseudo-terminal.
 //
 // For each speed and timing mode it prints: the time of one exchange (short answer:
-// live data, 9 bytes; long answer: a journal record, 20 bytes) next to the wire time
+// live data, 9 bytes; long answer: a journal record, 20 bytes; a write that waits its
+// guard: the averaging delta, 5 bytes) next to the wire time
 // plus the simulator's latency, and the gap between an answer's last byte and the
 // next request as the PC sees it.
 //
 //   exchange_bench [--count N] [--latency MS]
 #include "UDUTCmd.h"
 #include "URS232.h"
+#include "serial_timing.h"
 #include "sim_process.h"
 
 #include <QCoreApplication>
@@ -67,6 +69,12 @@ public:
     WaitResult waitForBytes(int ms) override
     {
         const WaitResult r = in_->waitForBytes(ms);
+        bytesWaiting();
+        return r;
+    }
+    WaitResult waitForBytesUs(qint64 us) override
+    {
+        const WaitResult r = in_->waitForBytesUs(us);
         bytesWaiting();
         return r;
     }
@@ -140,10 +148,14 @@ int main(int argc, char **argv)
                 out << "cannot open " << sim.port() << "\n";
                 return 1;
             }
-            for (int kind = 0; kind < 2; ++kind) {
-                const int reqBytes = kind == 0 ? 4 : 5;
-                const int ansBytes = kind == 0 ? 9 : 20;
-                auto run = [&] { return kind == 0 ? dut.ReadLiveData() : dut.ReadJournalRecord(0); };
+            // Reads take the answer at its length; a write (here the averaging delta, which
+            // needs no password) closes an operation and waits its guard after the answer.
+            for (int kind = 0; kind < 3; ++kind) {
+                const int reqBytes = kind == 0 ? 4 : kind == 1 ? 5 : 6;
+                const int ansBytes = kind == 0 ? 9 : kind == 1 ? 20 : 5;
+                auto run = [&] {
+                    return kind == 0 ? dut.ReadLiveData() : kind == 1 ? dut.ReadJournalRecord(0) : dut.WriteAvgDelta(1000);
+                };
                 for (int i = 0; i < 5; ++i) run();  // warm-up
                 {
                     QMutexLocker l(&stamps.m);
@@ -170,12 +182,15 @@ int main(int argc, char **argv)
                 out << QString("%1 %2 %3 %4 %5 %6 %7 %8\n")
                            .arg(baud, 7)
                            .arg(fixed ? "fixed" : "event", 7)
-                           .arg(QString::number(ansBytes) + " B", 7)
+                           .arg(QString::number(ansBytes) + (kind == 2 ? " B w" : " B"), 7)
                            .arg(wire, 12, 'f', 2)
                            .arg(f.medianMs, 12, 'f', 2)
                            .arg(f.p90Ms, 8, 'f', 2)
                            .arg(f.medianMs / wire, 6, 'f', 2)
                            .arg(QString::number(g.medianMs, 'f', 2) + " / " + QString::number(g.maxMs, 'f', 2), 15);
+                if (kind == 2 && !fixed)
+                    out << QString("        the write's bound: wire+lat + guard + 0.3 ms = %1 ms\n")
+                               .arg(wire + SerialTiming::guardUs(baud) / 1000.0 + 0.3, 0, 'f', 2);
                 if (failures) out << "        " << failures << " failed exchanges\n";
                 out.flush();
             }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <exception>
 
+#include <sys/prctl.h>
+
 bool PortOpen = false;
 bool PortBusy = false;
 quint8 PortState = stIdle;
@@ -118,6 +120,9 @@ bool TVCOMThread::lineFailed(SerialReport &rep)
 
 void TVCOMThread::run()
 {
+    // The waits of an exchange are a fraction of a millisecond: the default timer slack
+    // of 50 us, paid on each of them, would be a visible share of it.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     log(stStarting, QStringLiteral("Инициализация порта ввода\\вывода ") + portName_ + QStringLiteral("..."));
     try {
         serial_ = factory_ ? factory_() : nullptr;
