@@ -167,7 +167,7 @@ CommandRun prepareApply(const QStringList &args)
         }
         QJsonObject json{{QStringLiteral("fields"), list}};
         if (a.equal()) {
-            lines << a.SuccessText();
+            lines << a.SuccessText() + RetriesNote(DUT->RetryCount);
             c.result(cmd, json, lines);
             return int(exitOk);
         }

@@ -87,7 +87,7 @@ CommandRun prepareTarirRead(const QStringList &args)
             if (file) o.insert(QStringLiteral("file"), out);
             c.result(QStringLiteral("tarir-read"), o, {});
         } else if (file) {
-            c.result(QStringLiteral("tarir-read"), {}, {msg_mfsc_tar_table_loadok()});
+            c.result(QStringLiteral("tarir-read"), {}, {msg_mfsc_tar_table_loadok() + RetriesNote(DUT->RetryCount)});
         } else {
             std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
             std::fflush(stdout);
@@ -152,7 +152,7 @@ CommandRun prepareTarirWrite(const QStringList &args)
         progress.End();
         // A block or the count refused by its status reports nothing of its own.
         if (r != Tarir::TWriteResult::Ok) return c.fail(cli_refused());
-        c.result(QStringLiteral("tarir-write"), {{QStringLiteral("count"), n}}, {msg_mfsc_tar_table_writeok()});
+        c.result(QStringLiteral("tarir-write"), {{QStringLiteral("count"), n}}, {msg_mfsc_tar_table_writeok() + RetriesNote(DUT->RetryCount)});
         return int(exitOk);
     };
 }

@@ -749,6 +749,8 @@ bool TDUT::bldrWriteBlock(quint16 block, const quint8 *bytes64)
 
 bool TDUT::bldrFinish() { return run(DutCommand::BldrFinish, bytes({0x00}), {}, {}, runQuiet); }
 
+QString RetriesNote(int retries) { return retries > 0 ? msg_dutcmd_retries().arg(retries) : QString(); }
+
 bool DacParamsValid(int Vdd, int VMax, int VMin)
 {
     return Vdd >= 4500 && Vdd <= 5500 && VMin < VMax && VMax < Vdd && VMax - VMin >= 1000;

@@ -280,6 +280,10 @@ private:
     std::array<quint8, 256> ownTx_{}, ownRx_{};
 };
 
+// " (повторов: N)" when an operation needed N > 0 retries, else empty: what a transfer's
+// closing message says of them.
+QString RetriesNote(int retries);
+
 // The main sensor object, created at start with address 255.
 extern TDUT *DUT;
 

@@ -132,6 +132,7 @@ void JournalPage::MBtnLogLoadClick()
 
     std::optional<TLongOperation> op;
     Journal::TLoaded journal;
+    const int retriesBefore = DUT->RetryCount;
     const Journal::TLoadResult r = Journal::Load(*DUT, journal, [&](int n, int total) {
         if (n == 0) {
             // The counters came: from here on the memo is this load's.
@@ -156,7 +157,7 @@ void JournalPage::MBtnLogLoadClick()
     op.reset();
     QCoreApplication::processEvents();
     // A failed load leaves the sensor's error on the status line.
-    if (r == Journal::TLoadResult::Ok) Main.StatMsg(skInfo, msg_mfsc_log_rdfin());
+    if (r == Journal::TLoadResult::Ok) Main.StatMsg(skInfo, msg_mfsc_log_rdfin() + RetriesNote(DUT->RetryCount - retriesBefore));
 }
 
 void JournalPage::MBtnLogSaveClick()

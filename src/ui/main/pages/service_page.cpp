@@ -377,6 +377,7 @@ void ServicePage::MBtnProfileApplyClick()
         }
     }
     Profile::TApply a;
+    const int retriesBefore = DUT->RetryCount;
     {
         const TOperationRun run(msg_op_profile_apply());
         std::optional<TLongOperation> op;
@@ -388,7 +389,7 @@ void ServicePage::MBtnProfileApplyClick()
     // "Записать" there must not send back the settings from before.
     if (!a.ReadFailed) Main.General()->ReloadSettings();
     if (a.equal())
-        Main.StatMsg(skSuccess, a.SuccessText());
+        Main.StatMsg(skSuccess, a.SuccessText() + RetriesNote(DUT->RetryCount - retriesBefore));
     else if (a.ReadFailed)
         Main.StatMsg(skError, a.Error);
     else

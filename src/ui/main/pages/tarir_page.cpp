@@ -491,6 +491,7 @@ void TarirPage::MBtnGetTarTblClick()
     // The grid changes only when the whole table came: a lost block leaves it as it was.
     Tarir::TRows rows;
     int found = 0;
+    const int retriesBefore = DUT->RetryCount;
     const Tarir::TReadResult r = Tarir::ReadTable(
         *DUT, rows,
         [&](int done, int total) {
@@ -509,7 +510,7 @@ void TarirPage::MBtnGetTarTblClick()
     case Tarir::TReadResult::Ok:
         STGTarTbl->ClearErrCell();
         STGTarTbl->SetRows(rows);
-        Main.StatMsg(skSuccess, msg_mfsc_tar_table_loadok());
+        Main.StatMsg(skSuccess, msg_mfsc_tar_table_loadok() + RetriesNote(DUT->RetryCount - retriesBefore));
         break;
     case Tarir::TReadResult::NoTable:
         FMyMsgDlg->ShowMyMsgDlg(0, msg_mfsc_tar_table(), msg_mfsc_tar_table_notexist(), 4, QString(), tr("ОК"));
@@ -546,6 +547,7 @@ void TarirPage::MBtnTarTblWriteClick()
         MarkCell(check.Row, check.Col, msg_mfsc_tar_table_errin() + QStringLiteral(": ") + Tarir::CheckText(check));
         return;
     }
+    const int retriesBefore = DUT->RetryCount;
     const Tarir::TWriteResult r = Tarir::WriteTable(*DUT, rows.size(), [&](int done, int total) {
         if (done == 0) {
             Main.StatMsg(skInfo, msg_mfsc_tar_table_writing());
@@ -557,7 +559,7 @@ void TarirPage::MBtnTarTblWriteClick()
     });
     op.reset();
     if (r == Tarir::TWriteResult::Ok)
-        Main.StatMsg(skSuccess, msg_mfsc_tar_table_writeok());
+        Main.StatMsg(skSuccess, msg_mfsc_tar_table_writeok() + RetriesNote(DUT->RetryCount - retriesBefore));
     else if (DUT->lastResult().message.isEmpty())
         // A block or count the sensor answered with a refusal says nothing by itself:
         // the transfer must not look as if it were still running.
