@@ -3,7 +3,7 @@
 # the suite holds on a busy machine: one line per run with the tests that failed, then
 # a summary. The build must be there already (./test.sh, or cmake --build).
 #
-#   scripts/stress-suite.sh [--runs N] [--busy K] [--stray] [--jobs J] [-- CTEST-ARGS]
+#   scripts/stress-suite.sh [--runs N] [--busy K] [--stray] [--jobs J] [--delivery MODE] [-- CTEST-ARGS]
 #
 #   --runs N    how many times the whole suite runs (default 10)
 #   --busy K    K busy loops (sh -c 'while :; do :; done') run beside the suite
@@ -14,6 +14,10 @@
 #               the freed number for a few seconds and the frames it was sent are
 #               counted, to show that the stray window is live.
 #   --jobs J    ctest -j J (default 4)
+#   --delivery MODE
+#               how every simulator of the suite hands its answers over: usb (the
+#               suite's own default: an adapter's latency ticks and bursts), split
+#               (cut in two with a gap), paced or whole (FLS_SIM_DELIVERY)
 #   BUILD_DIR   the build folder (default build)
 #
 # Every process the script starts is ended when it exits, also on Ctrl+C. The logs of
@@ -35,8 +39,9 @@ while [ $# -gt 0 ]; do
     --busy) busy=$2; shift ;;
     --stray) stray=1 ;;
     --jobs) jobs=$2; shift ;;
+    --delivery) export FLS_SIM_DELIVERY=$2; shift ;;
     --) shift; ctest_args=("$@"); break ;;
-    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
     *) echo "stress-suite.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift
@@ -201,7 +206,7 @@ load="busy loops: $busy, stray window: $([ "$stray" = 1 ] && echo yes || echo no
 if [ "$stray" = 1 ]; then
   if kill -0 "$window" 2>/dev/null; then load+=" (still running)"; else load+=" (ended during the runs)"; fi
 fi
-echo "summary: $passed of $runs runs passed; $load; ctest -j $jobs"
+echo "summary: $passed of $runs runs passed; $load; ctest -j $jobs; delivery ${FLS_SIM_DELIVERY:-usb}"
 for name in "${!failed_tests[@]}"; do
   echo "  $name failed in ${failed_tests[$name]} of $runs runs"
 done
