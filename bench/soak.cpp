@@ -8,15 +8,15 @@
 // fault, and the kind goes round none, bad_crc, wrong_echo, wrong_address, short,
 // extra_byte, garbage, late (each kind on both commands). A late answer (200 ms)
 // comes after the exchange has given up; as when the configurator polls once a
-// second, the next request goes out only once it is in, and that exchange takes the
-// late bytes together with its own answer and fails too: so each late fault counts
-// two failures.
+// second, the next request goes out only once it is in, and the link drops it then.
 //
-// It prints the failures against the ones the faults explain (MISMATCH if they
-// differ, exit code 1), the exchange times, and the memory in use (VmRSS) at the
-// start, every tenth of the run and at the end.
+// With the reads' retries (--retries N, default 2) every fault costs one retry and no
+// exchange fails; with --retries 0 each fault fails its exchange, and the exchange after
+// a late answer does not. It prints the failures and retries against the ones the
+// faults explain (MISMATCH if they differ, exit code 1), the exchange times, and the
+// memory in use (VmRSS) at the start, every tenth of the run and at the end.
 //
-//   soak [--count N] [--latency MS]
+//   soak [--count N] [--latency MS] [--retries N]
 #include "UDUTCmd.h"
 #include "URS232.h"
 #include "sim_process.h"
@@ -41,7 +41,8 @@ constexpr int kLateMs = 200;
 struct FaultKind {
     const char *name;
     int injected = 0;
-    int failed = 0;  // of the faulted exchanges
+    int failed = 0;   // of the faulted exchanges
+    int retried = 0;  // retries they cost
 };
 
 // The memory the process has in use, kB.
@@ -83,10 +84,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     int count = 100000;
     int latency = 3;
+    int retriesArg = 2;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--count") count = std::max(1, args[i + 1].toInt());
         if (args[i] == "--latency") latency = std::max(0, args[i + 1].toInt());
+        if (args[i] == "--retries") retriesArg = std::clamp(args[i + 1].toInt(), 0, 10);
     }
     QTextStream out(stdout);
 
@@ -113,7 +116,8 @@ int main(int argc, char **argv)
                                     {"extra_byte"}, {"garbage"}, {"late"}}};
     // Written in full now, so that its pages count in the memory at start.
     std::vector<qint64> timesUs(size_t(count), -1);
-    int failures = 0, lateFollowUps = 0, lateFollowUpsFailed = 0, unexplained = 0;
+    int failures = 0, lateFollowUps = 0, lateFollowUpsFailed = 0, lateDropped = 0, unexplained = 0, retries = 0;
+    SetReadRetriesSetting(retriesArg);
 
     out << "soak: " << count << " exchanges (live data, raw frequency) with fls-sim at " << kBaud
         << " bit/s, latency " << latency << " ms; one answer in 100 spoiled\n";
@@ -145,15 +149,20 @@ int main(int argc, char **argv)
 
         QElapsedTimer t;
         t.start();
+        const int retriesBefore = dut.RetryCount;
         const bool ok = live ? dut.ReadLiveData() : dut.ReadRawFreq();
         timesUs[size_t(i)] = t.nsecsElapsed() / 1000;
+        const int retried = dut.RetryCount - retriesBefore;
+        retries += retried;
         if (!ok) ++failures;
         if (fault) {
             if (!ok) ++fault->failed;
+            fault->retried += retried;
         } else if (afterLate) {
             ++lateFollowUps;
             if (!ok) ++lateFollowUpsFailed;
-        } else if (!ok) {
+            if (dut.link().LastStale() > 0) ++lateDropped;
+        } else if (!ok || retried) {
             if (++unexplained <= 20) out << "  exchange " << i << " failed without a fault\n";
         }
         afterLate = fault == &kinds.back();
@@ -173,18 +182,29 @@ int main(int argc, char **argv)
     ClosePort();
 
     int injected = 0;
-    out << "\nfault kind       injected  failed\n";
+    out << "\nfault kind       injected  failed retried\n";
     for (const FaultKind &k : kinds) {
-        out << QString("%1 %2 %3\n").arg(QLatin1String(k.name), -16).arg(k.injected, 8).arg(k.failed, 7);
+        out << QString("%1 %2 %3 %4\n").arg(QLatin1String(k.name), -16).arg(k.injected, 8).arg(k.failed, 7).arg(k.retried, 7);
         injected += k.injected;
     }
-    out << QString("%1 %2 %3\n").arg("after late", -16).arg(lateFollowUps, 8).arg(lateFollowUpsFailed, 7);
-    const int expected = injected + lateFollowUps;
-    out << "\nfailures counted: " << failures << "; explained by the faults: " << expected << " (" << injected
-        << " faults injected, plus the exchange after each of the " << lateFollowUps << " late answers)\n";
-    if (failures != expected || unexplained) {
-        out << "\n*** MISMATCH *** " << failures << " failures counted, " << expected << " explained, " << unexplained
-            << " failed without a fault\n\n";
+    out << QString("%1 %2 %3   (late answer dropped before the request: %4)\n")
+               .arg("after late", -16)
+               .arg(lateFollowUps, 8)
+               .arg(lateFollowUpsFailed, 7)
+               .arg(lateDropped);
+    // Each fault spoils one answer: without retries its exchange fails, with them it
+    // costs one retry. A late answer is dropped before the next request, which is clean.
+    const int expectedFailures = retriesArg > 0 ? 0 : injected;
+    const int expectedRetries = retriesArg > 0 ? injected : 0;
+    out << "\nfailures counted: " << failures << ", retries: " << retries << "; explained by the " << injected
+        << " faults: " << expectedFailures << " failures, " << expectedRetries << " retries (reads retried "
+        << retriesArg << " times at most)\n";
+    const bool mismatch = failures != expectedFailures || retries != expectedRetries || unexplained
+                          || lateFollowUpsFailed;
+    if (mismatch) {
+        out << "\n*** MISMATCH *** " << failures << " failures and " << retries << " retries counted, "
+            << expectedFailures << " and " << expectedRetries << " explained, " << unexplained
+            << " exchanges failed or retried without a fault\n\n";
     }
     out << "faults left in the simulator: " << left << "\n";
     out << "simulator stats: " << stats << "\n";
@@ -195,5 +215,5 @@ int main(int argc, char **argv)
     out << "VmRSS: start " << rssStart << " kB, end " << rssEnd << " kB (" << (rssEnd - rssStart >= 0 ? "+" : "")
         << (rssEnd - rssStart) << " kB)\n";
     out.flush();
-    return failures == expected && !unexplained ? 0 : 1;
+    return mismatch ? 1 : 0;
 }
