@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QProcess>
 #include <QTimer>
 
 class TestFieldLine : public QObject {
@@ -144,6 +145,39 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("retries")).toInt(), 1);
         r = runCli({"--port", sim.port(), "--address", "1", "--json", "--retries", "0", "serial"}, ru);
         QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("retries")).toInt(), 0);
+    }
+
+    // The simulator ends in the middle of a table read: the result says the port was
+    // lost, not that the data were wrong.
+    void portLostMidTransfer()
+    {
+        QJsonObject sensor = simSensor(1, 9600);
+        SimProcess sim(simBus({sensor}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString table = dir.filePath(QStringLiteral("t.csv"));
+        {
+            QFile f(table);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            for (int i = 0; i < 128; ++i) f.write(QStringLiteral("%1;%2\n").arg(i * 10).arg(30 + i * 30).toLatin1());
+        }
+        QVERIFY(runCli({"--port", sim.port(), "--baud", "9600", "--address", "1", "tarir-write", table},
+                       {QStringLiteral("FLS_PASSWORD=1234")}).exitCode == 0);
+        int answered = 0;
+        for (const SimFrame &f : sim.frames()) answered += f.request ? 0 : 1;
+        QProcess cli;
+        cli.setProcessEnvironment(cliEnvironment({QStringLiteral("LC_ALL=ru_RU.UTF-8")}));
+        cli.start(cliPath(), {"--port", sim.port(), "--baud", "9600", "--address", "1", "--json", "tarir-read",
+                              "--out", dir.filePath(QStringLiteral("back.csv"))});
+        QVERIFY(cli.waitForStarted());
+        QVERIFY(sim.waitForAnswers(answered + 6, 5000));  // a few blocks into the read
+        sim.stop();
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitCode(), 1);
+        const QJsonObject o = QJsonDocument::fromJson(cli.readAllStandardOutput().trimmed()).object();
+        QCOMPARE(o[QStringLiteral("error")].toObject()[QStringLiteral("code")].toString(), QStringLiteral("port_lost"));
+        QVERIFY(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("Порт потерян")));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("back.csv"))));
     }
 
     // Two sensor objects on two links in one process: each has its port, its worker
