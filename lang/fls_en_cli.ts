@@ -4,6 +4,10 @@
 <context>
     <name>cli</name>
     <message>
+        <source>%1 на нескольких портах записал бы один файл с каждого порта: укажите в имени {serial} или {port}, например profile-{serial}.json</source>
+        <translation>%1 on several ports would write one file from every port: put {serial} or {port} in the name, for example profile-{serial}.json</translation>
+    </message>
+    <message>
         <source>повторов чтения после потерянного или искаженного ответа (по умолчанию 2, 0 - без повторов)</source>
         <translation>reads sent again after a lost or spoiled answer (default 2, 0: none)</translation>
     </message>
@@ -596,8 +600,8 @@ when every port succeeded. live --watch and --out FILE take one port only.</tran
         <translation>Sensor profile saved: %1</translation>
     </message>
     <message>
-        <source>сохранить настройки и тарировочную таблицу датчика в профиль FILE (JSON); аналоговый выход и пересчет по таблице датчик не сообщает - только если заданы --dac и --use-table</source>
-        <translation>save the sensor&apos;s settings and tank table to the profile FILE (JSON); the sensor does not report its analog output nor whether it uses the table - saved only when --dac and --use-table give them</translation>
+        <source>сохранить настройки и тарировочную таблицу датчика в профиль FILE (JSON); аналоговый выход и пересчет по таблице датчик не сообщает - только если заданы --dac и --use-table; {serial} и {port} в имени - серийный номер датчика и имя порта (на нескольких портах обязательно)</source>
+        <translation>save the sensor&apos;s settings and tank table to the profile FILE (JSON); the sensor does not report its analog output nor whether it uses the table - saved only when --dac and --use-table give them; {serial} and {port} in the name stand for the sensor&apos;s serial number and the port&apos;s name (required on several ports)</translation>
     </message>
     <message>
         <source>что изменит применение профиля FILE: поле, сейчас, станет; ничего не записывается</source>

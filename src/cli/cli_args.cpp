@@ -162,6 +162,13 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl)
             if (a == QLatin1String("--watch") && cl.def->synopsis.contains(a)) throw UsageError(cli_ports_watch().arg(cl.def->name), false);
             if (matchesOption(a, QStringLiteral("--out")) && cl.def->synopsis.contains(QLatin1String("--out"))) throw UsageError(cli_ports_out().arg(cl.def->name), false);
         }
+        // A profile saved from every port needs a file of its own for each.
+        if (cl.def->name == QLatin1String("profile-save")) {
+            bool patterned = false;
+            for (const QString &a : commandArgs)
+                patterned = patterned || a.contains(QLatin1String("{serial}")) || a.contains(QLatin1String("{port}"));
+            if (!patterned) throw UsageError(cli_ports_one_file().arg(cl.def->name), false);
+        }
     }
 }
 

@@ -49,6 +49,7 @@ FLS_CLI_TEXT(cli_search_args,      QT_TRANSLATE_NOOP("cli", "search: без ар
 FLS_CLI_TEXT(cli_expected_one_of,  QT_TRANSLATE_NOOP("cli", "%1: нужно %2, дано '%3'"))
 FLS_CLI_TEXT(cli_port_twice,       QT_TRANSLATE_NOOP("cli", "Порт %1 указан дважды"))
 FLS_CLI_TEXT(cli_ports_watch,      QT_TRANSLATE_NOOP("cli", "%1 --watch не выполняется на нескольких портах: запустите fls-cli для каждого порта отдельно"))
+FLS_CLI_TEXT(cli_ports_one_file,   QT_TRANSLATE_NOOP("cli", "%1 на нескольких портах записал бы один файл с каждого порта: укажите в имени {serial} или {port}, например profile-{serial}.json"))
 FLS_CLI_TEXT(cli_ports_out,        QT_TRANSLATE_NOOP("cli", "%1 --out на нескольких портах записал бы один файл с каждого порта: укажите один --port"))
 FLS_CLI_TEXT(cli_address_needed,   QT_TRANSLATE_NOOP("cli", "%1 изменяет датчик: укажите его адрес, --address 0..254 (адрес 255 приняли бы все датчики на линии); адреса датчиков показывает fls-cli search"))
 

@@ -12,6 +12,7 @@
 #include "uresstr.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 
 #include <memory>
@@ -76,9 +77,14 @@ CommandRun prepareSave(const QStringList &args)
     }
     if (path.isEmpty()) throw UsageError(cli_arg_count().arg(cmd).arg(1).arg(0));
     return [=](CliContext &c) {
-        // Opened before anything is sent; replaced only when the whole profile was read.
-        std::unique_ptr<QSaveFile> file = OpenOutFile(c, path);
-        if (!file) return int(exitFailed);
+        // {port} is the port's own name, {serial} the sensor's serial number: a file for
+        // each sensor of a production line. Without {serial} the file is opened before
+        // anything is sent; it is replaced only when the whole profile was read.
+        QString name = path;
+        name.replace(QLatin1String("{port}"), QFileInfo(c.opt.port).fileName());
+        const bool bySerial = name.contains(QLatin1String("{serial}"));
+        std::unique_ptr<QSaveFile> file;
+        if (!bySerial && !(file = OpenOutFile(c, name))) return int(exitFailed);
         ProgressLine progress(c);
         Profile::TRead r = Profile::ReadSensor(*DUT, options, QDateTime::currentDateTime(), [&](int done, int total) {
             progress.Show(msg_mfsc_tar_table_loading() + QLatin1Char(' ') + cli_tarir_block().arg(done).arg(total));
@@ -87,12 +93,16 @@ CommandRun prepareSave(const QStringList &args)
         if (!r.ok()) return readFailure(c, r.Error);
         r.Profile.Dac = dac;
         r.Profile.UseTable = useTable;
+        if (bySerial) {
+            name.replace(QLatin1String("{serial}"), QString::number(r.Profile.SerialNumber));
+            if (!(file = OpenOutFile(c, name))) return int(exitFailed);
+        }
         if (!CommitOutFile(c, *file, Profile::ToJson(r.Profile))) return int(exitFailed);
         c.result(cmd,
-                 {{QStringLiteral("file"), path},
+                 {{QStringLiteral("file"), name},
                   {QStringLiteral("serial_number"), qint64(r.Profile.SerialNumber)},
                   {QStringLiteral("rows"), r.Profile.Table.size()}},
-                 {QCoreApplication::translate("cli", "Профиль датчика сохранен: %1").arg(path)});
+                 {QCoreApplication::translate("cli", "Профиль датчика сохранен: %1").arg(name)});
         return int(exitOk);
     };
 }
@@ -191,7 +201,8 @@ void addProfileCommands(std::vector<CommandDef> &table)
     save.name = QStringLiteral("profile-save");
     save.synopsis = QStringLiteral("FILE [--with-calibration] [--with-speed] [--dac VDD VMAX VMIN] [--use-table on|off]");
     save.summary = QCoreApplication::translate("cli", "сохранить настройки и тарировочную таблицу датчика в профиль FILE (JSON); аналоговый выход и "
-                      "пересчет по таблице датчик не сообщает - только если заданы --dac и --use-table");
+                      "пересчет по таблице датчик не сообщает - только если заданы --dac и --use-table; {serial} и {port} в имени - "
+                      "серийный номер датчика и имя порта (на нескольких портах обязательно)");
     save.prepare = prepareSave;
     table.push_back(save);
 

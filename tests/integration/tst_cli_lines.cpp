@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFileInfo>
+#include <QDir>
 
 #include <QElapsedTimer>
 
@@ -205,6 +207,8 @@ private slots:
         QTest::newRow("watch") << QStringList{"live", "--watch"} << pwd << "usage" << QStringLiteral("--watch");
         QTest::newRow("out file") << QStringList{"journal", "--out", "/nonexistent/dir/j.txt"} << pwd << "usage"
                                   << QStringLiteral("--out");
+        QTest::newRow("one profile file") << QStringList{"profile-save", "/tmp/fls-one-profile.json"} << pwd << "usage"
+                                          << QStringLiteral("{port}");
     }
     void usageErrorOnceNothingSent()
     {
@@ -226,6 +230,23 @@ private slots:
         QCOMPARE(r.err.split(QLatin1Char('\n')).first(), QStringLiteral("fls-cli: ") + e.value(QStringLiteral("message")).toString());
         QCOMPARE(r.err.count(messageHas), 1);
         QCOMPARE(line.received(), 0);
+    }
+
+    // A profile from every sensor of a line, each in its own file: {serial} and {port}.
+    void profileSavedFromEveryPort()
+    {
+        Line line;
+        QVERIFY(line.start());
+        QTemporaryDir dir;
+        const CliRun r = runCli(portArgs(line.ports()) + QStringList{"--json", "profile-save", dir.filePath("p-{serial}-{port}.json")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        for (int i = 0; i < 3; ++i) {
+            const QString file = dir.filePath(QStringLiteral("p-%1-%2.json").arg(1001 + i).arg(QFileInfo(line.ports()[i]).fileName()));
+            QFile f(file);
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(file));
+            QVERIFY(f.readAll().contains(QByteArray("\"serial_number\": ") + QByteArray::number(1001 + i)));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
     }
 
     // The same port twice would put two workers on one line: refused, nothing sent.
