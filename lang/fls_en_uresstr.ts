@@ -4,6 +4,14 @@
 <context>
     <name>uresstr</name>
     <message>
+        <source>не откалиброван</source>
+        <translation>not calibrated</translation>
+    </message>
+    <message>
+        <source>Частоты калибровки не сохранены: частота полного бака (%1 Гц) не ниже частоты пустого (%2 Гц)</source>
+        <translation>Calibration frequencies not saved: the full-tank frequency (%1 Hz) is not below the empty tank&apos;s (%2 Hz)</translation>
+    </message>
+    <message>
         <source>Обновление ПО</source>
         <translation>Firmware update</translation>
     </message>

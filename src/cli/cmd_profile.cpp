@@ -98,10 +98,12 @@ CommandRun prepareSave(const QStringList &args)
             if (!(file = OpenOutFile(c, name))) return int(exitFailed);
         }
         if (!CommitOutFile(c, *file, Profile::ToJson(r.Profile))) return int(exitFailed);
-        c.result(cmd,
-                 {{QStringLiteral("file"), name},
-                  {QStringLiteral("serial_number"), qint64(r.Profile.SerialNumber)},
-                  {QStringLiteral("rows"), r.Profile.Table.size()}},
+        if (!r.Warning.isEmpty()) PrintErr(QStringLiteral("fls-cli: ") + r.Warning);
+        QJsonObject saved{{QStringLiteral("file"), name},
+                          {QStringLiteral("serial_number"), qint64(r.Profile.SerialNumber)},
+                          {QStringLiteral("rows"), r.Profile.Table.size()}};
+        if (!r.Warning.isEmpty()) saved.insert(QStringLiteral("warning"), r.Warning);
+        c.result(cmd, saved,
                  {QCoreApplication::translate("cli", "Профиль датчика сохранен: %1").arg(name)});
         return int(exitOk);
     };

@@ -83,7 +83,7 @@ QJsonObject object(const QJsonObject &o, const QString &path, const QString &key
 // A key that may be absent or null: then nothing.
 bool present(const QJsonObject &o, const QString &key) { return o.contains(key) && !o.value(key).isNull(); }
 
-TProfile parse(const QJsonObject &root)
+TProfile parse(const QJsonObject &root, qint64 version)
 {
     TProfile p;
     checkKeys(root, QString(), {"format", "version", "source", "settings", "table"},
@@ -129,13 +129,21 @@ TProfile parse(const QJsonObject &root)
     if (present(set, QStringLiteral("calibration"))) {
         const QJsonObject c = object(set, t, QStringLiteral("calibration"));
         const QString cp = QStringLiteral("settings.calibration");
-        checkKeys(c, cp, {"empty_freq", "full_freq"}, {"empty_freq", "full_freq"});
+        if (version >= 2)
+            checkKeys(c, cp, {"empty_freq", "full_freq", "empty_calibrated", "full_calibrated"},
+                      {"empty_freq", "full_freq", "empty_calibrated", "full_calibrated"});
+        else
+            checkKeys(c, cp, {"empty_freq", "full_freq"}, {"empty_freq", "full_freq"});
         TCalibFreqs f;
         f.Empty = integer(c, cp, QStringLiteral("empty_freq"), 0, kCalibFreqMax);
         f.Full = integer(c, cp, QStringLiteral("full_freq"), 0, kCalibFreqMax);
+        if (version >= 2) {
+            f.EmptySet = boolean(c, cp, QStringLiteral("empty_calibrated"));
+            f.FullSet = boolean(c, cp, QStringLiteral("full_calibrated"));
+        }
         // The sensor refuses a full-tank frequency at or above the empty tank's: such a
         // pair would leave it half calibrated.
-        if (f.Full >= f.Empty) refuse(cp, msg_prof_calib_order());
+        if (f.EmptySet && f.FullSet && f.Full >= f.Empty) refuse(cp, msg_prof_calib_order());
         p.Calib = f;
     }
 
@@ -193,7 +201,7 @@ TLoad FromJson(const QByteArray &json)
             l.Field = QStringLiteral("version");
             return l;
         }
-        l.Profile = parse(root);
+        l.Profile = parse(root, version);
     } catch (const TRefusal &r) {
         l.Error = r.text;
         l.Field = r.field;
@@ -277,7 +285,10 @@ QByteArray ToJson(const TProfile &p)
     if (p.Baud) line(4, "speed", num(*p.Baud), !p.Calib);
     if (p.Calib)
         line(4, "calibration",
-             "{\"empty_freq\": " + num(p.Calib->Empty) + ", \"full_freq\": " + num(p.Calib->Full) + "}", true);
+             "{\"empty_freq\": " + num(p.Calib->Empty) + ", \"full_freq\": " + num(p.Calib->Full)
+                 + ", \"empty_calibrated\": " + boolean(p.Calib->EmptySet) + ", \"full_calibrated\": "
+                 + boolean(p.Calib->FullSet) + "}",
+             true);
     o += "  },\n  \"table\": [";
     for (int i = 0; i < p.Table.size(); ++i)
         o += QByteArray(i ? ",\n" : "\n") + "    {\"volume\": " + num(p.Table[i].Volume) + ", \"value\": "
@@ -363,7 +374,12 @@ TRead ReadSensor(TDUT &dut, const TReadOptions &options, const QDateTime &saved,
             r.Error = readFailure(msg_prof_r_calib(), lastError(dut));
             return r;
         }
-        p.Calib = TCalibFreqs{dut.EmptyFreq, dut.FullFreq};
+        // The state bits came with the table's read (its count is in the same answer).
+        TCalibFreqs c{dut.EmptyFreq, dut.FullFreq, (dut.CalibState & 0x01) != 0, (dut.CalibState & 0x02) != 0};
+        if (c.EmptySet && c.FullSet && c.Full >= c.Empty)
+            r.Warning = msg_prof_calib_left_out().arg(c.Full).arg(c.Empty);  // a pair no file may hold
+        else
+            p.Calib = c;
     }
     // The speed the sensor answered all this at.
     if (options.WithSpeed) p.Baud = dut.Baud;
@@ -429,9 +445,11 @@ QString ValueText(TField f, const QJsonValue &v)
     }
     case TField::Calib: {
         const QJsonObject o = v.toObject();
-        return QStringLiteral("%1, %2")
-            .arg(qint64(o.value(QStringLiteral("empty_freq")).toDouble()))
-            .arg(qint64(o.value(QStringLiteral("full_freq")).toDouble()));
+        auto point = [&o](const char *freq, const char *set) {
+            return o.value(QLatin1String(set)).toBool(true) ? QString::number(qint64(o.value(QLatin1String(freq)).toDouble()))
+                                                             : msg_prof_v_uncalibrated();
+        };
+        return point("empty_freq", "empty_calibrated") + QStringLiteral(", ") + point("full_freq", "full_calibrated");
     }
     case TField::Table: {
         const QJsonArray rows = v.toArray();
@@ -464,7 +482,11 @@ QJsonValue dacJson(const TDac &d)
 
 QJsonValue calibJson(const TCalibFreqs &c)
 {
-    return QJsonObject{{QStringLiteral("empty_freq"), c.Empty}, {QStringLiteral("full_freq"), c.Full}};
+    // The frequency of a point that is not calibrated means nothing: it compares as 0.
+    return QJsonObject{{QStringLiteral("empty_freq"), c.EmptySet ? c.Empty : 0},
+                       {QStringLiteral("full_freq"), c.FullSet ? c.Full : 0},
+                       {QStringLiteral("empty_calibrated"), c.EmptySet},
+                       {QStringLiteral("full_calibrated"), c.FullSet}};
 }
 
 // Every field `profile` holds, in the order of an apply, with the value `p` has (null
@@ -599,17 +621,28 @@ struct HostSwap {
     ~HostSwap() { dut.Host = saved; }
 };
 
-// The calibration frequencies in the order the sensor takes them: it refuses an
-// empty point that is not above the full point; the order with the wider margin on
-// the way is the one that passes.
-bool writeCalib(TDUT &dut, const TCalibFreqs &now, const TCalibFreqs &want)
+// The calibration as the profile has it. A point the profile holds as calibrated is
+// written when its frequency differs or the sensor does not hold it as calibrated (a
+// write marks it so); a point the profile holds as not calibrated is never written,
+// and where the sensor holds it calibrated the calibration is reset first (the reset
+// clears both points; the profile's calibrated ones are written after it). The
+// frequencies go in the order the sensor takes them: it refuses an empty point that
+// is not above a calibrated full point; the order with the wider margin on the way is
+// the one that passes.
+bool writeCalib(TDUT &dut, const TCalibFreqs &sensor, const TCalibFreqs &want)
 {
-    const bool emptyFirst = want.Empty - now.Full >= now.Empty - want.Full;
+    TCalibFreqs now = sensor;
+    if ((!want.EmptySet && now.EmptySet) || (!want.FullSet && now.FullSet)) {
+        if (!dut.Calibrate(calReset)) return false;
+        now.EmptySet = now.FullSet = false;
+    }
+    const bool emptyFirst = !now.FullSet || want.Empty - now.Full >= now.Empty - want.Full;
     const int order[2] = {emptyFirst ? 0 : 1, emptyFirst ? 1 : 0};
     for (int which : order) {
+        const bool set = which == 0 ? want.EmptySet : want.FullSet;
         const qint64 value = which == 0 ? want.Empty : want.Full;
-        const qint64 current = which == 0 ? now.Empty : now.Full;
-        if (value != current && !dut.WriteCalibFreq(which, quint32(value))) return false;
+        const bool holds = which == 0 ? (now.EmptySet && now.Empty == value) : (now.FullSet && now.Full == value);
+        if (set && !holds && !dut.WriteCalibFreq(which, quint32(value))) return false;
     }
     return true;
 }

@@ -32,7 +32,9 @@ namespace Profile {
 
 // "format" and "version" of the file.
 inline constexpr const char *kFormat = "fls-profile";
-constexpr int kVersion = 1;
+// 2: the calibration carries whether each point is calibrated ("empty_calibrated",
+// "full_calibrated"); a version 1 file's calibration counts as both calibrated.
+constexpr int kVersion = 2;
 
 struct TDac {
     int Vdd = 0, VMax = 0, VMin = 0;  // mV
@@ -43,7 +45,13 @@ bool DacValid(const TDac &d);
 
 struct TCalibFreqs {
     qint64 Empty = 0, Full = 0;  // Hz, 24 bits each
-    bool operator==(const TCalibFreqs &o) const { return Empty == o.Empty && Full == o.Full; }
+    // Whether the sensor holds each point as calibrated (the state bits it reports):
+    // a frequency left over after a reset is no calibration.
+    bool EmptySet = true, FullSet = true;
+    bool operator==(const TCalibFreqs &o) const
+    {
+        return Empty == o.Empty && Full == o.Full && EmptySet == o.EmptySet && FullSet == o.FullSet;
+    }
 };
 
 struct TTableRow {
@@ -110,6 +118,7 @@ struct TReadOptions {
 struct TRead {
     TProfile Profile;
     QString Error;  // what could not be read and why; empty on success
+    QString Warning;  // something asked for that the profile leaves out, and why
     bool ok() const { return Error.isEmpty(); }
 };
 // Reads identity, settings, pull-up, averaging delta, the table (a sensor without one

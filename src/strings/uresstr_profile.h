@@ -52,6 +52,10 @@ FLS_RESSTR(msg_prof_r_calib,       QT_TRANSLATE_NOOP("uresstr", "частоты 
 // Values
 FLS_RESSTR(msg_prof_v_on,          QT_TRANSLATE_NOOP("uresstr", "вкл"))
 FLS_RESSTR(msg_prof_v_off,         QT_TRANSLATE_NOOP("uresstr", "выкл"))
+// A calibration point the sensor does not hold as calibrated.
+FLS_RESSTR(msg_prof_v_uncalibrated, QT_TRANSLATE_NOOP("uresstr", "не откалиброван"))
+// profile-save with calibration from a sensor whose two points would not load.
+FLS_RESSTR(msg_prof_calib_left_out, QT_TRANSLATE_NOOP("uresstr", "Частоты калибровки не сохранены: частота полного бака (%1 Гц) не ниже частоты пустого (%2 Гц)"))
 FLS_RESSTR(msg_prof_v_unknown,     QT_TRANSLATE_NOOP("uresstr", "неизвестно"))
 FLS_RESSTR(msg_prof_v_no_table,    QT_TRANSLATE_NOOP("uresstr", "нет таблицы"))
 // %1 rows, %2 and %3 the first and last volume, %4 and %5 the first and last value

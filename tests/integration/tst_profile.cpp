@@ -223,7 +223,8 @@ private slots:
         QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
         f.close();
         QJsonObject settings = root["settings"].toObject();
-        settings["calibration"] = QJsonObject{{"empty_freq", empty}, {"full_freq", full}};
+        settings["calibration"] = QJsonObject{{"empty_freq", empty}, {"full_freq", full}, {"empty_calibrated", true},
+                                              {"full_calibrated", true}};
         root["settings"] = settings;
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QJsonDocument(root).toJson());
@@ -235,6 +236,45 @@ private slots:
         const QJsonObject calib = dumpedSensor(sim.stop())["calibration"].toObject();
         QCOMPARE(calib["empty_freq"].toInt(), empty);
         QCOMPARE(calib["full_freq"].toInt(), full);
+    }
+
+    // The calibration's state is part of the profile, both ways: a sensor whose
+    // calibration was reset but which still holds the profile's two frequencies is
+    // calibrated by the apply; a profile saved from an uncalibrated sensor (frequencies
+    // left over) never makes its target look calibrated.
+    void calibrationStateBothWays()
+    {
+        QJsonObject calibrated = simSensor(1, 19200);
+        calibrated.insert("calibration", QJsonObject{{"state", 3}, {"empty_freq", 95000}, {"full_freq", 88128}});
+        QJsonObject reset = simSensor(2, 19200);
+        reset.insert("calibration", QJsonObject{{"state", 0}, {"empty_freq", 95000}, {"full_freq", 88128}});
+        SimProcess sim(simBus({calibrated, reset}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString fromCalibrated = dir.filePath("c.json"), fromReset = dir.filePath("r.json");
+        QCOMPARE(runCli({"--port", sim.port(), "--address", "1", "profile-save", fromCalibrated, "--with-calibration"}).exitCode, 0);
+        QCOMPARE(runCli({"--port", sim.port(), "--address", "2", "profile-save", fromReset, "--with-calibration"}).exitCode, 0);
+        QFile f(fromReset);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QJsonObject saved = QJsonDocument::fromJson(f.readAll()).object()["settings"].toObject()["calibration"].toObject();
+        QCOMPARE(saved["empty_calibrated"].toBool(true), false);
+        QCOMPARE(saved["full_calibrated"].toBool(true), false);
+
+        // Calibrated profile onto the reset sensor: not "equal", the points are written.
+        CliRun r = runCli({"--port", sim.port(), "--address", "2", "--json", "profile-diff", fromCalibrated});
+        QVERIFY(r.out.contains(QStringLiteral("\"calibration\"")));
+        r = runCli({"--port", sim.port(), "--address", "2", "--json", "profile-apply", fromCalibrated}, {kPwd});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
+        QVERIFY(outcomes(lastJson(r.out)).contains("calibration=verified"));
+        QCOMPARE(sim.sensorField(2, "calibration").toObject()["state"].toInt(), 3);
+
+        // The uncalibrated profile onto the calibrated sensor: no point written as if
+        // calibrated; the calibration is reset, as the profile holds it.
+        const int from = int(sim.requests().size());
+        r = runCli({"--port", sim.port(), "--address", "1", "--json", "profile-apply", fromReset}, {kPwd});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
+        for (const QByteArray &q : sim.requests().mid(from)) QVERIFY(quint8(q.at(2)) != 0xBB);
+        QCOMPARE(sim.sensorField(1, "calibration").toObject()["state"].toInt(), 0);
     }
 
     // A refused file is exit 2 with bad_file, before the port is opened.

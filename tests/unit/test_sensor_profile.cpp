@@ -79,6 +79,42 @@ class TestSensorProfile : public QObject {
 
 private slots:
     // Every refusal names the field, in the message too; nothing of the file is taken.
+    // The calibration's state: a version 1 file's points count as calibrated; a point
+    // that is not calibrated may hold any frequency (a reset leaves them), and compares
+    // by its state alone.
+    void calibrationState()
+    {
+        QJsonObject root = QJsonDocument::fromJson(ToJson(fullProfile())).object();
+        QJsonObject set = root["settings"].toObject();
+        root["version"] = 1;
+        set["calibration"] = QJsonObject{{"empty_freq", 95000}, {"full_freq", 88128}};
+        root["settings"] = set;
+        TLoad l = FromJson(QJsonDocument(root).toJson());
+        QVERIFY2(l.ok(), qPrintable(l.Error));
+        QVERIFY(l.Profile.Calib->EmptySet && l.Profile.Calib->FullSet);
+
+        root["version"] = 2;
+        set["calibration"] = QJsonObject{{"empty_freq", 0}, {"full_freq", 0}, {"empty_calibrated", false},
+                                         {"full_calibrated", false}};
+        root["settings"] = set;
+        l = FromJson(QJsonDocument(root).toJson());
+        QVERIFY2(l.ok(), qPrintable(l.Error));
+        QVERIFY(!l.Profile.Calib->EmptySet && !l.Profile.Calib->FullSet);
+
+        // A sensor whose calibration was reset, holding the profile's frequencies still.
+        TProfile sensor = fullProfile(), profile = fullProfile();
+        sensor.Calib = TCalibFreqs{95000, 88128, false, false};
+        auto calibDiffers = [&] {
+            for (const TDiff &d : Diff(profile, sensor))
+                if (d.Field == TField::Calib) return true;
+            return false;
+        };
+        QVERIFY(calibDiffers());
+        // Two uncalibrated pairs with other leftovers are the same calibration.
+        profile.Calib = TCalibFreqs{0, 0, false, false};
+        QVERIFY(!calibDiffers());
+    }
+
     void loadRefuses_data()
     {
         QTest::addColumn<Edit>("edit");
@@ -86,7 +122,7 @@ private slots:
         QTest::addColumn<QString>("says");  // a part of the message besides the field
 
         QTest::newRow("foreign format") << set("format", {}, "something-else") << "format" << "fls-profile";
-        QTest::newRow("newer version") << set("version", {}, 2) << "version" << "2";
+        QTest::newRow("newer version") << set("version", {}, 3) << "version" << "3";
         QTest::newRow("version as text") << set("version", {}, "1") << "version" << "нужно целое число";
         QTest::newRow("output mode as text") << set("settings", "output_mode", "1") << "settings.output_mode" << "нужно целое число";
         QTest::newRow("interval above 60") << set("settings", "output_interval", 61) << "settings.output_interval" << "0..60";
@@ -103,12 +139,17 @@ private slots:
         QTest::newRow("analog output rules") << set("settings", "dac", QJsonObject{{"vdd", 5000}, {"vmax", 4500}, {"vmin", 3600}})
                                              << "settings.dac" << "vmax - vmin";
         QTest::newRow("calibration beyond 24 bits")
-            << set("settings", "calibration", QJsonObject{{"empty_freq", 16777216}, {"full_freq", 1000}})
+            << set("settings", "calibration", QJsonObject{{"empty_freq", 16777216}, {"full_freq", 1000},
+                                                          {"empty_calibrated", true}, {"full_calibrated", true}})
             << "settings.calibration.empty_freq" << "16777215";
         // The sensor takes a full-tank frequency below the empty tank's only.
         QTest::newRow("calibration full not below empty")
-            << set("settings", "calibration", QJsonObject{{"empty_freq", 90000}, {"full_freq", 95000}})
+            << set("settings", "calibration", QJsonObject{{"empty_freq", 90000}, {"full_freq", 95000},
+                                                          {"empty_calibrated", true}, {"full_calibrated", true}})
             << "settings.calibration" << "full_freq < empty_freq";
+        QTest::newRow("calibration without its state")
+            << set("settings", "calibration", QJsonObject{{"empty_freq", 95000}, {"full_freq", 88128}})
+            << "settings.calibration.empty_calibrated" << "отсутствует";
         QTest::newRow("saved not a date") << set("source", "saved", "yesterday") << "source.saved" << "ISO 8601";
         QTest::newRow("table row as a pair") << set("table", {}, QJsonArray{QJsonArray{0, 30}}) << "table[0]" << "нужен объект";
         QTest::newRow("table value as text")
@@ -188,7 +229,7 @@ private slots:
         QCOMPARE(ToJson(l.Profile), json);  // written again the same, byte for byte
         const QJsonObject root = QJsonDocument::fromJson(json).object();
         QCOMPARE(root["format"].toString(), QStringLiteral("fls-profile"));
-        QCOMPARE(root["version"].toInt(), 1);
+        QCOMPARE(root["version"].toInt(), 2);
         QCOMPARE(root["source"].toObject()["saved"].toString(), QStringLiteral("2026-12-16T07:30:14+03:00"));
         // What the sensor cannot report is written as null, never as a made-up value.
         if (!full) {

@@ -324,7 +324,11 @@ void ServicePage::MBtnProfileSaveClick()
         Main.StatMsg(skError, msg_prof_save_err().arg(path, error));
         return;
     }
-    Main.StatMsg(skSuccess, msg_prof_saved().arg(path));
+    // Saved, but without what could not go into a file: said in place of the plain success.
+    if (!r.Warning.isEmpty())
+        Main.StatMsg(skInfo, msg_prof_saved().arg(path) + QStringLiteral(". ") + r.Warning);
+    else
+        Main.StatMsg(skSuccess, msg_prof_saved().arg(path));
 }
 
 void ServicePage::MBtnProfileApplyClick()
