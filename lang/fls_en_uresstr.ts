@@ -4,6 +4,14 @@
 <context>
     <name>uresstr</name>
     <message>
+        <source>задано дважды</source>
+        <translation>given twice</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
         <source>не откалиброван</source>
         <translation>not calibrated</translation>
     </message>

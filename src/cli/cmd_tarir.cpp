@@ -9,6 +9,7 @@
 #include "cli_texts.h"
 
 #include "UDUTCmd.h"
+#include "user_file.h"
 #include "tarir_export.h"
 #include "tarir_import.h"
 #include "tarir_transfer.h"
@@ -101,8 +102,8 @@ CommandRun prepareTarirRead(const QStringList &args)
 // A workbook (.xls or .xlsx) by its first bytes, whatever its name.
 bool isWorkbook(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && Tarir::IsWorkbook(f.read(8));
+    QFile f;
+    return OpenUserFile(f, path) && Tarir::IsWorkbook(f.read(8));
 }
 
 // The table of a file, checked; any fault of the file is a usage error (exit 2),
@@ -119,11 +120,13 @@ Tarir::TRows loadTable(const QString &path)
     if (info.exists() && !info.isFile()) throw UsageError(path + QStringLiteral(": ") + cli_file_not_regular(), false, ErrCode::FileError);
     if (info.exists() && info.size() > Tarir::kMaxCsvBytes)
         throw UsageError(path + QStringLiteral(": ") + msg_tarcsv_too_big(), false, ErrCode::BadFile);
-    QFile f(path);
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly))
-        throw UsageError(QStringLiteral("%1: %2 (%3)").arg(cli_file_unread(), path, SystemErrorText(errno, f.errorString())),
+    QFile f;
+    UserFileError why;
+    if (!OpenUserFile(f, path, &why)) {
+        if (why.NotRegular) throw UsageError(path + QStringLiteral(": ") + cli_file_not_regular(), false, ErrCode::FileError);
+        throw UsageError(QStringLiteral("%1: %2 (%3)").arg(cli_file_unread(), path, SystemErrorText(why.Errno, why.Text)),
                          false, ErrCode::FileError);
+    }
     // Never more than the limit and a byte, should the file have grown meanwhile.
     const QByteArray bytes = f.read(Tarir::kMaxCsvBytes + 1);
     if (f.error() != QFileDevice::NoError)

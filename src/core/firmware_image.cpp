@@ -1,6 +1,8 @@
 // Loading and checking a firmware file (see firmware_image.h).
 #include "firmware_image.h"
 
+#include "user_file.h"
+
 #include "uresstr.h"
 
 #include <QFile>
@@ -61,8 +63,8 @@ TLoad ParseImage(const QByteArray &bytes)
 
 TLoad LoadImage(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return TLoad{};
+    QFile f;
+    if (!OpenUserFile(f, path)) return TLoad{};  // a FIFO or a device is never read
     const QByteArray bytes = f.read(kMaxFileBytes + 1);
     if (f.error() != QFileDevice::NoError) return TLoad{};
     TLoad r = ParseImage(bytes);

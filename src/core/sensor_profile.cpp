@@ -2,6 +2,8 @@
 #include "sensor_profile.h"
 
 #include "UDUTCmd.h"
+#include "json_strict.h"
+#include "user_file.h"
 #include "uresstr.h"
 
 #include <QFile>
@@ -187,6 +189,14 @@ TLoad FromJson(const QByteArray &json)
         return l;
     }
     const QJsonObject root = doc.object();
+    // Qt keeps the last of two equal keys: a file that says a thing twice is refused,
+    // whichever it meant.
+    const QString twice = FirstDuplicateKey(json);
+    if (!twice.isEmpty()) {
+        l.Error = msg_prof_field().arg(twice, msg_prof_twice());
+        l.Field = twice;
+        return l;
+    }
     // The format and the version first: a foreign or newer file is named as such, not
     // by the first field this version does not know.
     if (root.value(QStringLiteral("format")).toString() != QLatin1String(kFormat)) {
@@ -217,12 +227,12 @@ TLoad LoadFile(const QString &path)
         l.Error = msg_prof_file_too_big();
         return l;
     }
-    QFile f(path);
-    errno = 0;
-    if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    UserFileError why;
+    if (!OpenUserFile(f, path, &why)) {
         l.Unreadable = true;
-        l.SystemError = info.isDir() ? EISDIR : errno;
-        l.Error = msg_prof_file_unread().arg(info.isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR)) : f.errorString());
+        l.SystemError = why.Errno;
+        l.Error = msg_prof_file_unread().arg(why.Text);
         return l;
     }
     const QByteArray bytes = f.read(kMaxFileBytes + 1);

@@ -3,6 +3,8 @@
 // the rule that turns columns B and C into rows.
 #include "tarir_biff.h"
 #include "tarir_import.h"
+
+#include "user_file.h"
 #include "tarir_workbook.h"
 
 #include "uresstr.h"
@@ -142,8 +144,9 @@ bool SizeRefused(const QByteArray &data, const QString &name, TImport *result)
 TImport ImportTable(const QString &path)
 {
     const QString name = ImportFileName(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return ImportError(msg_tarfile_open_err().arg(name, file.errorString()));
+    QFile file;
+    UserFileError why;
+    if (!OpenUserFile(file, path, &why)) return ImportError(msg_tarfile_open_err().arg(name, why.Text));
     // One byte past the limit tells a file too large without reading all of it (a
     // device or a pipe has no size to ask).
     const QByteArray data = file.read(kMaxImportBytes + 1);

@@ -10,6 +10,7 @@ FLS_RESSTR(msg_prof_newer,         QT_TRANSLATE_NOOP("uresstr", "Профиль 
 // %1 the field ("settings.output_interval"), %2 what is wrong with it
 FLS_RESSTR(msg_prof_field,         QT_TRANSLATE_NOOP("uresstr", "Профиль отклонен: поле %1: %2"))
 FLS_RESSTR(msg_prof_missing,       QT_TRANSLATE_NOOP("uresstr", "отсутствует"))
+FLS_RESSTR(msg_prof_twice,         QT_TRANSLATE_NOOP("uresstr", "задано дважды"))
 FLS_RESSTR(msg_prof_unknown,       QT_TRANSLATE_NOOP("uresstr", "неизвестное поле"))
 FLS_RESSTR(msg_prof_need_int,      QT_TRANSLATE_NOOP("uresstr", "нужно целое число"))
 FLS_RESSTR(msg_prof_need_bool,     QT_TRANSLATE_NOOP("uresstr", "нужно true или false"))

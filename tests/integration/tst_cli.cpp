@@ -6,9 +6,11 @@
 #include "uresstr.h"
 
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -147,6 +149,24 @@ private slots:
     // With two sensors on one line, a command that changes a sensor and names no address
     // (or the broadcast 255) would change both: it is refused before anything is sent,
     // pointing to the search. A read may still ask "the only sensor on the line".
+    // A FIFO given as the file to read: refused at once, never waited on, nothing sent.
+    void fifoIsRefused()
+    {
+        SimProcess sim(simBus({simSensor(1, 19200)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("in"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QList<QStringList> commands{{"profile-apply", fifo}, {"profile-diff", fifo}, {"tarir-write", fifo},
+                                          {"firmware-update", fifo}, {"firmware-info", fifo}};
+        for (const QStringList &cmd : commands) {
+            const CliRun r = runCli(QStringList{"--port", sim.port(), "--address", "1"} + cmd, {kPwd}, 10000);
+            QVERIFY2(!r.crashed && r.exitCode >= 1, qPrintable(cmd.join(' ') + ": " + r.err));
+            QVERIFY2(r.err.startsWith(QStringLiteral("fls-cli: ")), qPrintable(r.err));
+        }
+        QCOMPARE(sim.received().size(), 0);
+    }
+
     void writesNeedAnAddress_data()
     {
         QTest::addColumn<QStringList>("args");

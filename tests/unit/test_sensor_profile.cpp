@@ -5,7 +5,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -113,6 +116,40 @@ private slots:
         // Two uncalibrated pairs with other leftovers are the same calibration.
         profile.Calib = TCalibFreqs{0, 0, false, false};
         QVERIFY(!calibDiffers());
+    }
+
+    // A key twice (Qt would keep the later one) is refused, named, wherever it stands;
+    // a FIFO or a directory is refused without blocking.
+    void duplicateKeysAndOddFiles()
+    {
+        const QByteArray good = ToJson(fullProfile());
+        QVERIFY(FromJson(good).ok());
+        struct Case {
+            const char *from, *to, *field;
+        };
+        const Case cases[] = {
+            {"\"output_mode\": 2,", "\"output_mode\": 1, \"output_mode\": 2,", "settings.output_mode"},
+            {"\"table\": [", "\"table\": [], \"table\": [", "table"},
+            {"{\"volume\": 50,", "{\"volume\": 50, \"vol\\u0075me\": 50,", "table[1].volume"},
+        };
+        for (const Case &c : cases) {
+            QByteArray bad = good;
+            QVERIFY2(bad.contains(c.from), c.from);
+            bad.replace(c.from, c.to);
+            const TLoad l = FromJson(bad);
+            QVERIFY2(!l.ok(), c.field);
+            QCOMPARE(l.Field, QString::fromLatin1(c.field));
+            QVERIFY(l.Error.contains(QStringLiteral("задано дважды")));
+        }
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("p.json"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString &path : {fifo, dir.path()}) {
+            const TLoad l = LoadFile(path);  // returns at once: nothing writes to the FIFO
+            QVERIFY(!l.ok());
+            QVERIFY(l.Unreadable);
+        }
+        QVERIFY(LoadFile(fifo).Error.contains(QStringLiteral("не обычный файл")));
     }
 
     void loadRefuses_data()
