@@ -184,10 +184,16 @@ CommandRun prepareApply(const QStringList &args)
             return int(exitOk);
         }
         // Written in part, or not read back equal: the report, and the failure after it.
-        const QString why = msg_prof_apply_partial().arg(a.Error.isEmpty() ? msg_prof_apply_differs() : a.Error);
+        // A refused password wrote nothing; a lost port is said as such.
+        const bool nothing = !a.Written && a.Status == DutStatus::WrongPassword;
+        const QString why = nothing ? a.Error
+                                    : msg_prof_apply_partial().arg(a.Error.isEmpty() ? msg_prof_apply_differs() : a.Error);
+        const char *code = nothing                              ? DutStatusCode(DutStatus::WrongPassword)
+                           : a.Status == DutStatus::PortLost    ? DutStatusCode(DutStatus::PortLost)
+                                                                : ErrCode::Partial;
         if (c.opt.json) {
             json.insert(QStringLiteral("ok"), false);
-            json.insert(QStringLiteral("error"), FailureJson(ErrCode::Partial, why));
+            json.insert(QStringLiteral("error"), FailureJson(code, why));
         }
         c.result(cmd, json, lines);
         PrintErr(QStringLiteral("fls-cli: ") + why);

@@ -639,6 +639,15 @@ struct HostSwap {
 // frequencies go in the order the sensor takes them: it refuses an empty point that
 // is not above a calibrated full point; the order with the wider margin on the way is
 // the one that passes.
+// Whether any write of the apply got as far as the sensor: a field written, or one
+// whose write failed after the password was taken.
+bool anyWent(const TApply &a)
+{
+    for (const TFieldReport &f : a.Fields)
+        if (f.Outcome == TOutcome::Verified || f.Outcome == TOutcome::Unverifiable) return true;
+    return false;
+}
+
 bool writeCalib(TDUT &dut, const TCalibFreqs &sensor, const TCalibFreqs &want)
 {
     TCalibFreqs now = sensor;
@@ -747,9 +756,12 @@ TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tari
         }
         if (!ok) {
             stopped = true;
+            a.Status = dut.lastResult().status;
             a.Error = msg_prof_write_failed().arg(FieldName(w.fields.first()), lastError(dut));
         }
     }
+    // A write that was refused before it went out (a wrong password) wrote nothing.
+    a.Written = wrote && (a.Status != DutStatus::WrongPassword || anyWent(a));
     if (!wrote) return a;
 
     // Everything read back: a write that went out is only reported applied when its
@@ -758,7 +770,8 @@ TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tari
     for (TFieldReport &r : a.Fields) {
         if (unreadable(r.Field)) continue;
         if (!after.ok()) {
-            if (r.Outcome == TOutcome::Verified) r.Outcome = TOutcome::Unread;
+            // Not read back: neither applied nor known to be as it was.
+            if (r.Outcome == TOutcome::Verified || r.Outcome == TOutcome::Unchanged) r.Outcome = TOutcome::Unread;
             continue;
         }
         r.ReadBack = valueOf(after.Profile, r.Field);
@@ -766,7 +779,10 @@ TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tari
         if ((r.Outcome == TOutcome::Verified || r.Outcome == TOutcome::Unchanged) && !same)
             r.Outcome = TOutcome::Mismatch;
     }
-    if (!after.ok() && a.Error.isEmpty()) a.Error = msg_prof_readback_failed().arg(after.Error);
+    if (!after.ok() && a.Error.isEmpty()) {
+        a.Error = msg_prof_readback_failed().arg(after.Error);
+        a.Status = dut.lastResult().status;
+    }
     return a;
 }
 

@@ -17,6 +17,7 @@
 
 #include "tarir_table.h"
 #include "tarir_transfer.h"
+#include "dut_commands.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -174,7 +175,11 @@ struct TFieldReport {
 struct TApply {
     QVector<TFieldReport> Fields;  // every field the profile holds, in the order of Diff
     QString Error;      // the first failure: a write, the read before or the read back
+    // The sensor object's status of that failure (a refused password, a lost port);
+    // Ok when the failure is a read back that differs.
+    DutStatus Status = DutStatus::Ok;
     bool ReadFailed = false;  // the read before failed: nothing was written
+    bool Written = false;     // some write went out
     // The sensor now equals the profile: every field unchanged, verified or written
     // where it cannot be read back, and nothing failed.
     bool equal() const;

@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -275,6 +276,47 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
         for (const QByteArray &q : sim.requests().mid(from)) QVERIFY(quint8(q.at(2)) != 0xBB);
         QCOMPARE(sim.sensorField(1, "calibration").toObject()["state"].toInt(), 0);
+    }
+
+    // A wrong password writes nothing: wrong_password, not "applied in part".
+    void wrongPasswordWritesNothing()
+    {
+        SimProcess sim(twoSensors());
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString file = saveA(sim, dir);
+        QVERIFY(!file.isEmpty());
+        const CliRun r = runCli({"--port", sim.port(), "--address", "2", "--json", "profile-apply", file},
+                                {QStringLiteral("FLS_PASSWORD=9999")});
+        QCOMPARE(r.exitCode, 1);
+        const QJsonObject o = lastJson(r.out);
+        QCOMPARE(o["error"].toObject()["code"].toString(), QStringLiteral("wrong_password"));
+        QVERIFY(!o["error"].toObject()["message"].toString().contains(QStringLiteral("частично")));
+        QVERIFY(journalRecords(dumpedSensor(sim.stop(), 1)).isEmpty());
+    }
+
+    // The port lost in the middle of an apply (the simulator ended): port_lost, and no
+    // field that was not read back is called unchanged.
+    void portLostMidApply()
+    {
+        SimProcess sim(twoSensors());
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString file = saveA(sim, dir);
+        QVERIFY(!file.isEmpty());
+        int answered = 0;
+        for (const SimFrame &f : sim.frames()) answered += f.request ? 0 : 1;
+        QProcess cli;
+        cli.setProcessEnvironment(cliEnvironment({kPwd}));
+        cli.start(cliPath(), {"--port", sim.port(), "--address", "2", "--json", "profile-apply", file});
+        QVERIFY(cli.waitForStarted());
+        QVERIFY(sim.waitForAnswers(answered + 12, 5000));  // into the writes
+        sim.stop();
+        QVERIFY(cli.waitForFinished(15000));
+        QCOMPARE(cli.exitCode(), 1);
+        const QJsonObject o = lastJson(QString::fromUtf8(cli.readAllStandardOutput()));
+        QCOMPARE(o["error"].toObject()["code"].toString(), QStringLiteral("port_lost"));
+        for (const QString &f : outcomes(o)) QVERIFY2(!f.endsWith(QStringLiteral("=unchanged")), qPrintable(f));
     }
 
     // A refused file is exit 2 with bad_file, before the port is opened.

@@ -394,8 +394,8 @@ void ServicePage::MBtnProfileApplyClick()
     if (!a.ReadFailed) Main.General()->ReloadSettings();
     if (a.equal())
         Main.StatMsg(skSuccess, a.SuccessText() + RetriesNote(DUT->RetryCount - retriesBefore));
-    else if (a.ReadFailed)
-        Main.StatMsg(skError, a.Error);
+    else if (a.ReadFailed || (!a.Written && a.Status == DutStatus::WrongPassword))
+        Main.StatMsg(skError, a.Error);  // nothing was written: no "in part"
     else
         Main.StatMsg(skError, msg_prof_apply_partial().arg(a.Error.isEmpty() ? msg_prof_apply_differs() : a.Error));
     if (a.ReadFailed) return;
