@@ -1,15 +1,21 @@
-// The flat button, the check box and the picture lists, offscreen.
+// The flat button, the check box, the picture lists, the level bar and the label slot,
+// offscreen.
 
 #include "controls/FlatPanel.h"
+#include "controls/LevelBar.h"
 #include "controls/MyBCP.h"
 #include "controls/MyChBox.h"
 #include "controls/image_list.h"
+#include "controls/label_slot.h"
 #include "controls/style.h"
 
 #include <QCursor>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -78,6 +84,55 @@ struct ChBoxProbe
     }
 };
 
+// What the window of `w` shows on the screen, to be set against `w->grab()` (a paint of
+// the whole widget).
+QImage onScreen(QWidget *w)
+{
+    QWidget *win = w->window();
+    const QImage all = win->screen()->grabWindow(win->winId()).toImage();
+    return all.copy(QRect(w->mapTo(win, QPoint(0, 0)), w->size())).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage painted(QWidget *w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Counts the paint events of a widget.
+struct PaintCount : QObject
+{
+    int paints = 0;
+    explicit PaintCount(QWidget *w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A window holding a label as the pages lay out their readings: a caption above it, and
+// limits of the label's own.
+struct LabelWindow
+{
+    QWidget window;
+    QLabel *caption = new QLabel(QStringLiteral("Caption"));
+    QLabel *label = new QLabel;
+
+    explicit LabelWindow(bool inSlot)
+    {
+        label->setMinimumHeight(20);
+        label->setAlignment(Qt::AlignCenter);
+        auto *v = new QVBoxLayout(&window);
+        v->addWidget(caption);
+        if (inSlot)
+            v->addWidget(new LabelSlot(label));
+        else
+            v->addWidget(label);
+    }
+    QRect labelPlace() const { return QRect(label->mapTo(&window, QPoint(0, 0)), label->size()); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Part)
@@ -104,6 +159,9 @@ private slots:
     void panelAsButtonTakesKeys();
     void pictureLists_data();
     void pictureLists();
+    void levelBarShowsEachReading();
+    void labelSlotLaysOutAsTheLabel_data();
+    void labelSlotLaysOutAsTheLabel();
 };
 
 void TestControls::chboxMouseClick_data()
@@ -407,6 +465,89 @@ void TestControls::pictureLists()
     for (int i = 1; i < count; ++i)
         QVERIFY2(seen[i] != seen[i - 1], qPrintable(QStringLiteral("pictures %1 and %2 are equal").arg(i - 1).arg(i)));
     QVERIFY(list->pixmap(count).isNull());
+}
+
+// A level bar on the screen shows what a paint of the whole bar shows after every new
+// reading (higher, lower, the other colour, none, the first after none), though only
+// what changed is painted again; a reading that changes nothing is not painted.
+void TestControls::levelBarShowsEachReading()
+{
+    QWidget window;
+    auto *bar = new LevelBar(&window);
+    bar->setGeometry(10, 10, 90, 200);
+    window.resize(110, 220);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(onScreen(bar) == painted(bar));
+    PaintCount count(bar);
+
+    struct Step {
+        double value;  // -1: clear
+        QColor color;
+        bool repaints;
+    };
+    const QColor green = Style::clLevelStable, red = Style::clLevelUnstable;
+    const QList<Step> steps{
+        {50, green, true}, {50, green, false}, {50.1, green, false}, {73, green, true},    {12, green, true},
+        {12, red, true},   {100, red, true},   {140, red, false},    {30, green, true},    {0, green, true},
+        {-1, QColor(), true}, {-1, QColor(), false}, {35, green, true}, {-5, green, true}, {35, Style::clStale, true},
+    };
+    for (int i = 0; i < steps.size(); ++i) {
+        const Step &st = steps[i];
+        const int before = count.paints;
+        if (st.value < 0 && !st.color.isValid())
+            bar->clear();
+        else
+            bar->setBar(st.value, st.color);
+        const QByteArray where = QByteArray("step ") + QByteArray::number(i);
+        if (st.repaints) {
+            QTRY_VERIFY2(count.paints > before, where.constData());
+        } else {
+            QTest::qWait(30);
+            QVERIFY2(count.paints == before, where.constData());
+        }
+        QTRY_VERIFY2(onScreen(bar) == painted(bar), where.constData());
+    }
+}
+
+// A label in a slot takes the place the label itself would take in the same layout,
+// whatever its text (empty, short, wider than the window was), and the window needs
+// the same room; a text set while the window is hidden counts once it is shown.
+void TestControls::labelSlotLaysOutAsTheLabel_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("hiddenMeanwhile");
+    const QStringList texts{QStringLiteral("12 Hz"), QString(),
+                            QStringLiteral("A reading far wider than the caption above it"), QStringLiteral("7%")};
+    QTest::newRow("shown") << texts << false;
+    QTest::newRow("hidden meanwhile") << texts << true;
+}
+
+void TestControls::labelSlotLaysOutAsTheLabel()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(bool, hiddenMeanwhile);
+    LabelWindow bare(false), slotted(true);
+    for (LabelWindow *w : {&bare, &slotted}) {
+        w->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w->window));
+    }
+    for (const QString &text : texts) {
+        for (LabelWindow *w : {&bare, &slotted}) {
+            if (hiddenMeanwhile)
+                w->window.hide();
+            w->label->setText(text);
+            if (hiddenMeanwhile)
+                w->window.show();
+        }
+        // The layouts set the windows' minimum; both are then shrunk to it.
+        QTRY_VERIFY(slotted.window.minimumSize() == bare.window.minimumSize()
+                    && slotted.window.minimumSizeHint() == bare.window.minimumSizeHint());
+        for (LabelWindow *w : {&bare, &slotted})
+            w->window.resize(w->window.minimumSizeHint());
+        QTRY_COMPARE(slotted.labelPlace(), bare.labelPlace());
+        QCOMPARE(slotted.window.sizeHint(), bare.window.sizeHint());
+    }
 }
 
 QTEST_MAIN(TestControls)

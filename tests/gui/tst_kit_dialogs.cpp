@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
@@ -77,6 +78,7 @@ private slots:
     void logsPortList_data();
     void logsPortList();
     void logsMemoIsBounded();
+    void logsLinesWhileHidden();
     void logsPlaceBeside_data();
     void logsPlaceBeside();
     void logsShownBesideItsParent();
@@ -386,6 +388,61 @@ void TestKitDialogs::logsMemoIsBounded()
     QCOMPARE(logs.Memo1->document()->blockCount(), TFLogs::MaxLines);
     QCOMPARE(logs.Memo1->document()->firstBlock().text(), QStringLiteral("5"));
     QCOMPARE(logs.Memo1->document()->lastBlock().text(), QString::number(TFLogs::MaxLines + 4));
+}
+
+// Lines that come while the window is shown appear on the screen as they come. Lines that
+// come while it is hidden (the link's trace of the polling) are all there once it is
+// shown: the view scrolls down to the last of them and sideways to the end of a long one.
+void TestKitDialogs::logsLinesWhileHidden()
+{
+    TFLogs logs;
+    QPlainTextEdit *memo = logs.Memo1;
+    const QString wide = QStringLiteral("Send(40): ") + QStringLiteral("31 01 06 ").repeated(40) + QStringLiteral("end");
+    // Where the end of a line is in the view, the line counted from the last (0).
+    auto endOf = [memo](int fromLast) {
+        QTextCursor c(memo->document()->findBlockByNumber(memo->document()->blockCount() - 1 - fromLast));
+        c.movePosition(QTextCursor::EndOfBlock);
+        return memo->cursorRect(c);
+    };
+    auto seen = [memo](const QRect &r) { return memo->viewport()->rect().contains(r); };
+    auto onScreen = [memo] {
+        QWidget *win = memo->window();
+        const QImage all = win->screen()->grabWindow(win->winId()).toImage();
+        return all.copy(QRect(memo->mapTo(win, QPoint(0, 0)), memo->size())).convertToFormat(QImage::Format_RGB32);
+    };
+    // Shown from the start: each line is painted as it comes.
+    logs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&logs));
+    for (int i = 0; i < 3; ++i) {
+        logs.AddLine(QStringLiteral("Send(4): %1").arg(i));
+        QTRY_VERIFY(onScreen() == memo->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+    logs.hide();
+    int lines = 3;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 300; ++i)
+            logs.AddLine(QStringLiteral("Recv(9): %1").arg(i));
+        logs.AddLine(wide);
+        logs.AddLine(QStringLiteral("last while hidden"));
+        lines += 302;
+        logs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&logs));
+        QCOMPARE(memo->document()->blockCount(), lines);
+        QCOMPARE(memo->document()->lastBlock().text(), QStringLiteral("last while hidden"));
+        memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+        QTRY_VERIFY(seen(endOf(0)));
+        QScrollBar *h = memo->horizontalScrollBar();
+        QTRY_VERIFY(h->maximum() > 0);
+        h->setValue(h->maximum());
+        QTRY_VERIFY(seen(endOf(1)));
+        h->setValue(0);
+
+        logs.AddLine(QStringLiteral("while shown"));
+        ++lines;
+        QTRY_VERIFY(seen(endOf(0)));
+        QTRY_VERIFY(onScreen() == memo->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        logs.hide();
+    }
 }
 
 // Where the window goes beside the main window: right of it where the screen has room,

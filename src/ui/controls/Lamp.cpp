@@ -27,6 +27,13 @@ void Lamp::setColor(const QColor &c)
     }
 }
 
+void Lamp::setBackground(const QColor &c)
+{
+    m_background = c;
+    setAttribute(Qt::WA_OpaquePaintEvent, c.isValid() && c.alpha() == 255);
+    update();
+}
+
 void Lamp::resizeEvent(QResizeEvent *)
 {
     m_cache[0] = m_cache[1] = QPixmap();
@@ -57,5 +64,7 @@ QPixmap Lamp::picture(bool lit)
 void Lamp::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    if (m_background.isValid())
+        p.fillRect(rect(), m_background);
     p.drawPixmap(0, 0, picture(m_active));
 }

@@ -21,6 +21,11 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &c);
 
+    // The solid colour the lamp sits on, painted by the lamp itself: what lies below it
+    // is not painted again each time it lights or goes dark. None by default (the
+    // parent shows around the disc).
+    void setBackground(const QColor &c);
+
     QSize sizeHint() const override { return {24, 24}; }
 
 protected:
@@ -34,5 +39,6 @@ private:
 
     bool m_active = false;
     QColor m_color;
+    QColor m_background;
     QPixmap m_cache[2];
 };

@@ -31,6 +31,19 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
+    // Where the axis and the bar go in the current size.
+    struct Geometry {
+        QRect plot;       // inside the frame; empty when too small to draw
+        int labelWidth;   // room for the axis labels on the left
+        int half;         // half a label's height above and below the axis
+    };
+    Geometry geometry() const;
+    int yOf(const QRect &plot, double v) const;
+    // The pixels the bar of `value` covers (empty when nothing is drawn).
+    QRect barRect(const Geometry &g, double value) const;
+    // Repaints what differs between the bar shown before and the one shown now.
+    void updateBar(bool hadBar, double before, bool recoloured);
+
     bool m_hasBar = false;
     double m_value = 0;
     QColor m_color;

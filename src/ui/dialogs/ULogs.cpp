@@ -2,6 +2,7 @@
 
 #include "controls/style.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -97,6 +99,29 @@ TFLogs::TFLogs(QWidget *parent)
 
     resize(396, 740);
     retranslateUi();
+    layOutLinesAsAdded(false);  // made hidden
+}
+
+void TFLogs::layOutLinesAsAdded(bool on)
+{
+    // The layout reports each added line to the view, which lays it out (and the line
+    // before it) at once to know what to repaint; nothing is repainted while hidden.
+    if (QAbstractTextDocumentLayout *layout = Memo1->document()->documentLayout())
+        layout->blockSignals(!on);
+}
+
+void TFLogs::showEvent(QShowEvent *e)
+{
+    layOutLinesAsAdded(true);
+    QWidget::showEvent(e);
+}
+
+void TFLogs::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    // Minimised, the window stays visible and goes on as shown.
+    if (!isVisible())
+        layOutLinesAsAdded(false);
 }
 
 void TFLogs::keyPressEvent(QKeyEvent *e)

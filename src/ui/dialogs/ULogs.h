@@ -74,6 +74,14 @@ public slots:
 protected:
     void changeEvent(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+
+private:
+    // While the window is hidden the memo's lines are not laid out one by one as they
+    // come (several a second while a sensor is polled): the view lays out the lines it
+    // shows once it is shown, as it does for a text loaded at once.
+    void layOutLinesAsAdded(bool on);
 };
 
 extern TFLogs *FLogs;

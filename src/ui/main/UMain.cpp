@@ -231,6 +231,9 @@ void TFMain::BuildShell()
     PanBottom->setObjectName(QStringLiteral("PanBottom"));
     PanBottom->setColor(clPanLight);
     PanBottom->setBorderColor(clPanLight);
+    // The status line is solid: a lamp lighting or going dark repaints the lamp and the
+    // line below it, not the window's frame and the window too.
+    PanBottom->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TFMain::RegisterPages()
@@ -348,7 +351,11 @@ void TFMain::BuildStatusLine()
     LedTX->setObjectName(QStringLiteral("LedTX"));
     LedRX = new Lamp(PanBottom);
     LedRX->setObjectName(QStringLiteral("LedRX"));
-    for (Lamp *l : {LedTX, LedRX}) l->resize(24, 24);
+    for (Lamp *l : {LedTX, LedRX}) {
+        l->resize(24, 24);
+        // They light and go dark with the exchanges of every poll: only they repaint.
+        l->setBackground(PanBottom->color());
+    }
 }
 
 // ---------------------------------------------------------------- geometry

@@ -13,6 +13,7 @@
 #include "controls/form_kit.h"
 #include "controls/group_panel.h"
 #include "controls/image_list.h"
+#include "controls/label_slot.h"
 #include "controls/owner_drawn_list.h"
 #include "controls/style.h"
 #include "dialogs/UDevSel.h"
@@ -61,9 +62,7 @@ void GeneralPage::BuildContent()
         auto *v = new QVBoxLayout(GbData);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(4);
-        v->addWidget(LbLevelN);
-        v->addWidget(LbFreqF);
-        v->addWidget(LbTempT);
+        for (QLabel *l : {LbLevelN, LbFreqF, LbTempT}) v->addWidget(new LabelSlot(l));
     }
 
     GbPwd = MakeGroup(QString(), "GbPwd", content);
@@ -201,6 +200,14 @@ void GeneralPage::BuildContent()
         l->setAlignment(Qt::AlignCenter);
         SetLabelColor(l, Style::clLevelStableText);
     }
+    // The readings change every second: each label paints the page's colour below its
+    // text itself, so the group and the page behind it are not repainted with it.
+    for (QLabel *l : {LbLevelN, LbFreqF, LbTempT, LbGnrlRawFreq, LbLevelProc}) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, content->palette().color(QPalette::Window));
+        l->setPalette(pal);
+        l->setAutoFillBackground(true);
+    }
     Chart1 = new LevelBar;
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setMinimumSize(90, 180);
@@ -208,9 +215,9 @@ void GeneralPage::BuildContent()
         auto *v = new QVBoxLayout(GbLevel);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(6);
-        v->addWidget(LbGnrlRawFreq);
+        v->addWidget(new LabelSlot(LbGnrlRawFreq));
         v->addWidget(Chart1, 1);
-        v->addWidget(LbLevelProc);
+        v->addWidget(new LabelSlot(LbLevelProc));
     }
     GbLevel->setMinimumWidth(128);
 
@@ -548,7 +555,6 @@ void GeneralPage::ShowGeneralLevel()
 {
     const qint16 p = LevelPercent(DUT->LevelN);
     const bool stable = DUT->FreqStable;
-    Chart1->clear();
     Chart1->setBar(p, stable ? Style::clLevelStable : Style::clLevelUnstable);
     const QColor text = stable ? Style::clLevelStableText : Style::clLevelUnstable;
     SetLabelColor(LbLevelProc, text);
