@@ -4,6 +4,10 @@
 <context>
     <name>cli</name>
     <message>
+        <source>Профиль: %1</source>
+        <translation>Profile: %1</translation>
+    </message>
+    <message>
         <source>%1 на нескольких портах записал бы один файл с каждого порта: укажите в имени {serial} или {port}, например profile-{serial}.json</source>
         <translation>%1 on several ports would write one file from every port: put {serial} or {port} in the name, for example profile-{serial}.json</translation>
     </message>

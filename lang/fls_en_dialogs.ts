@@ -176,8 +176,36 @@
         <translation>Apply profile</translation>
     </message>
     <message>
-        <source>Профиль датчика № %1 (ПО %2), сохранен %3</source>
-        <translation>Profile of sensor No. %1 (firmware %2), saved %3</translation>
+        <source>Профиль: %1</source>
+        <translation>Profile: %1</translation>
+    </message>
+    <message>
+        <source>Таблицы</source>
+        <translation>Tables</translation>
+    </message>
+    <message>
+        <source>Таблицы: в датчике и в профиле</source>
+        <translation>Tables: in the sensor and in the profile</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Датчик, л</source>
+        <translation>Sensor, l</translation>
+    </message>
+    <message>
+        <source>Датчик, знач.</source>
+        <translation>Sensor, value</translation>
+    </message>
+    <message>
+        <source>Профиль, л</source>
+        <translation>Profile, l</translation>
+    </message>
+    <message>
+        <source>Профиль, знач.</source>
+        <translation>Profile, value</translation>
     </message>
     <message>
         <source>Закрыть</source>

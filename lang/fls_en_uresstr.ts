@@ -4,6 +4,22 @@
 <context>
     <name>uresstr</name>
     <message>
+        <source>отличаются строки %1</source>
+        <translation>rows %1 differ</translation>
+    </message>
+    <message>
+        <source>отличаются строк: %1, первые: %2</source>
+        <translation>%1 rows differ, the first: %2</translation>
+    </message>
+    <message>
+        <source>датчик № %1, ПО %2, сохранен %3</source>
+        <translation>sensor no. %1, firmware %2, saved %3</translation>
+    </message>
+    <message>
+        <source>Внимание: ПО датчика (%1) отличается от ПО, с которого сохранен профиль (%2)</source>
+        <translation>Note: the sensor&apos;s firmware (%1) is not the one the profile was saved from (%2)</translation>
+    </message>
+    <message>
         <source>задано дважды</source>
         <translation>given twice</translation>
     </message>

@@ -3,7 +3,9 @@
 # profile-save.png ("Сохранить профиль" done, the status line names the file),
 # profile-apply-diff.png (the sensor changed since: "Применить профиль" shows what the
 # profile would change) and profile-apply-report.png (applied: what became of each
-# field, written and read back).
+# field, written and read back), profile-apply-table-row.png (one row of the table
+# differs: the diff names it) and profile-apply-tables.png ("Таблицы": both tables
+# side by side, the row marked).
 #
 #   scripts/screenshots-profile.sh     uses ./build (BUILD_DIR to change), writes docs/screenshots
 set -euo pipefail
@@ -40,3 +42,15 @@ xdotool type --delay 20 "$W/tank-1.json"; xdotool key Return; sleep 3
 shot profile-apply-diff.png
 click $((DLG_X + 700 - 14 - 80)) $((DLG_Y + 440 - 5 - 10 - 16)) 5   # "Применить"
 shot profile-apply-report.png
+click $((DLG_X + 14 + 80)) $((DLG_Y + 440 - 5 - 10 - 16)) 1.5          # "Закрыть"
+
+# One row of six changed: the same count, the same first and last rows.
+sim 'set 1 tarir {"lines": [[0,30],[60,420],[120,900],[180,1240],[240,1650],[300,2062]]}'
+click 497 307 1.5                # "Применить профиль": the file dialog
+xdotool type --delay 20 "$W/tank-1.json"; xdotool key Return; sleep 3
+shot profile-apply-table-row.png
+click $((DLG_X + 350)) $((DLG_Y + 440 - 5 - 10 - 16)) 1.5             # "Таблицы"
+shot profile-apply-tables.png
+TBL_X=$(((WIDTH - 560) / 2)) TBL_Y=$(((HEIGHT - 480) / 2))
+click $((TBL_X + 560 - 14 - 80)) $((TBL_Y + 480 - 5 - 10 - 16)) 1     # "Закрыть"
+click $((DLG_X + 14 + 80)) $((DLG_Y + 440 - 5 - 10 - 16)) 1           # "Отменить"

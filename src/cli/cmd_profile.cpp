@@ -113,8 +113,32 @@ CommandRun prepareSave(const QStringList &args)
 
 QString arrow(Profile::TField f, const QJsonValue &before, const QJsonValue &after)
 {
-    return QStringLiteral("%1: %2 -> %3")
-        .arg(Profile::FieldName(f), Profile::ValueText(f, before), Profile::ValueText(f, after));
+    QString line = QStringLiteral("%1: %2 -> %3")
+                       .arg(Profile::FieldName(f), Profile::ValueText(f, before), Profile::ValueText(f, after));
+    // Two tables alike in count and ends: which rows differ.
+    if (f == Profile::TField::Table && !before.isNull()) {
+        const QString rows = Profile::TableDiffText(before, after);
+        if (!rows.isEmpty()) line += QStringLiteral(" (") + rows + QLatin1Char(')');
+    }
+    return line;
+}
+
+// Where the profile came from, first; and a word when the sensor's firmware is another.
+QJsonObject sourceJson(const Profile::TProfile &p)
+{
+    return {{QStringLiteral("serial_number"), qint64(p.SerialNumber)},
+            {QStringLiteral("firmware"), p.Firmware},
+            {QStringLiteral("saved"), p.Saved.toString(Qt::ISODate)}};
+}
+
+void addSource(const Profile::TProfile &p, const QString &sensorFirmware, QJsonObject &json, QStringList &lines)
+{
+    json.insert(QStringLiteral("source"), sourceJson(p));
+    lines.prepend(QCoreApplication::translate("cli", "Профиль: %1").arg(Profile::SourceText(p)));
+    const QString warning = Profile::FirmwareWarning(p, sensorFirmware);
+    if (warning.isEmpty()) return;
+    json.insert(QStringLiteral("warning"), warning);
+    PrintErr(QStringLiteral("fls-cli: ") + warning);
 }
 
 CommandRun prepareDiff(const QStringList &args)
@@ -138,7 +162,9 @@ CommandRun prepareDiff(const QStringList &args)
             lines << arrow(d.Field, d.Before, d.After);
         }
         if (diff.isEmpty()) lines << msg_prof_equal();
-        c.result(QStringLiteral("profile-diff"), {{QStringLiteral("differences"), list}}, lines);
+        QJsonObject json{{QStringLiteral("differences"), list}};
+        addSource(*profile, r.Profile.Firmware, json, lines);
+        c.result(QStringLiteral("profile-diff"), json, lines);
         return int(exitOk);
     };
 }
@@ -178,6 +204,7 @@ CommandRun prepareApply(const QStringList &args)
             lines << line;
         }
         QJsonObject json{{QStringLiteral("fields"), list}};
+        addSource(*profile, DUT->FwVersion, json, lines);
         if (a.equal()) {
             lines << a.SuccessText() + RetriesNote(DUT->RetryCount);
             c.result(cmd, json, lines);

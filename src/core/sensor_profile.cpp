@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -535,6 +536,48 @@ QJsonValue valueOf(const TProfile &p, TField f)
 bool unreadable(TField f) { return f == TField::Dac || f == TField::UseTable; }
 
 } // namespace
+
+TTableRows TableRowsOf(const QJsonValue &v)
+{
+    TTableRows rows;
+    for (const QJsonValue &r : v.toArray()) rows.append({r.toArray().at(0).toInt(), r.toArray().at(1).toInt()});
+    return rows;
+}
+
+QVector<int> TableRowsDiffering(const QJsonValue &a, const QJsonValue &b)
+{
+    const TTableRows x = TableRowsOf(a), y = TableRowsOf(b);
+    QVector<int> rows;
+    for (int i = 0; i < std::max(x.size(), y.size()); ++i)
+        if (i >= x.size() || i >= y.size() || !(x[i] == y[i])) rows.append(i + 1);
+    return rows;
+}
+
+QString TableDiffText(const QJsonValue &a, const QJsonValue &b)
+{
+    constexpr int kAll = 8, kFirst = 5;
+    const QVector<int> rows = TableRowsDiffering(a, b);
+    if (rows.isEmpty()) return QString();
+    QStringList shown;
+    for (int i = 0; i < rows.size() && i < (rows.size() <= kAll ? kAll : kFirst); ++i) shown << QString::number(rows[i]);
+    const QString list = shown.join(QStringLiteral(", "));
+    return rows.size() <= kAll ? msg_prof_rows_differ().arg(list) : msg_prof_rows_differ_n().arg(rows.size()).arg(list + QStringLiteral("…"));
+}
+
+QString SourceText(const TProfile &p)
+{
+    constexpr int kFirmwareShown = 24;
+    const QString fw = p.Firmware.size() > kFirmwareShown ? p.Firmware.left(kFirmwareShown - 1) + QStringLiteral("…") : p.Firmware;
+    return msg_prof_source()
+        .arg(p.SerialNumber, 9, 10, QLatin1Char('0'))
+        .arg(fw, p.Saved.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+}
+
+QString FirmwareWarning(const TProfile &p, const QString &sensorFirmware)
+{
+    if (p.Firmware.isEmpty() || sensorFirmware.isEmpty() || p.Firmware == sensorFirmware) return QString();
+    return msg_prof_fw_differs().arg(sensorFirmware, p.Firmware);
+}
 
 QVector<TDiff> Diff(const TProfile &profile, const TProfile &sensor)
 {

@@ -145,6 +145,22 @@ QString FieldName(TField f);
 // the table as its row count and range, "неизвестно" for null.
 QString ValueText(TField f, const QJsonValue &v);
 
+// The rows (1-based) in which two tables (as the diff carries them) differ: a row
+// only one of them has differs too.
+QVector<int> TableRowsDiffering(const QJsonValue &a, const QJsonValue &b);
+// Those rows in the user's words: all of them when few ("отличаются строки 3, 7"),
+// else the count and the first ones; empty when the tables are the same.
+QString TableDiffText(const QJsonValue &a, const QJsonValue &b);
+// The table of a diff value as rows (volume, value).
+TTableRows TableRowsOf(const QJsonValue &v);
+// The profile's origin in one line: "датчик № 000001001, ПО 1.4.27, сохранен
+// 16.12.2026 07:30"; a firmware string longer than 24 characters is cut with "…" so that
+// the date stays readable.
+QString SourceText(const TProfile &p);
+// A warning when the sensor's firmware is not the profile's; empty when it is, or when
+// either is not known.
+QString FirmwareWarning(const TProfile &p, const QString &sensorFirmware);
+
 // What `profile` would change on a sensor that holds `sensor` (read by ReadSensor), in
 // the order an apply writes: the settings, the analog output, the table, the use-table
 // switch, the calibration frequencies and the speed last. Fields the profile leaves

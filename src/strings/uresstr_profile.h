@@ -10,6 +10,10 @@ FLS_RESSTR(msg_prof_newer,         QT_TRANSLATE_NOOP("uresstr", "Профиль 
 // %1 the field ("settings.output_interval"), %2 what is wrong with it
 FLS_RESSTR(msg_prof_field,         QT_TRANSLATE_NOOP("uresstr", "Профиль отклонен: поле %1: %2"))
 FLS_RESSTR(msg_prof_missing,       QT_TRANSLATE_NOOP("uresstr", "отсутствует"))
+FLS_RESSTR(msg_prof_rows_differ,   QT_TRANSLATE_NOOP("uresstr", "отличаются строки %1"))
+FLS_RESSTR(msg_prof_rows_differ_n, QT_TRANSLATE_NOOP("uresstr", "отличаются строк: %1, первые: %2"))
+FLS_RESSTR(msg_prof_source,        QT_TRANSLATE_NOOP("uresstr", "датчик № %1, ПО %2, сохранен %3"))
+FLS_RESSTR(msg_prof_fw_differs,    QT_TRANSLATE_NOOP("uresstr", "Внимание: ПО датчика (%1) отличается от ПО, с которого сохранен профиль (%2)"))
 FLS_RESSTR(msg_prof_twice,         QT_TRANSLATE_NOOP("uresstr", "задано дважды"))
 FLS_RESSTR(msg_prof_unknown,       QT_TRANSLATE_NOOP("uresstr", "неизвестное поле"))
 FLS_RESSTR(msg_prof_need_int,      QT_TRANSLATE_NOOP("uresstr", "нужно целое число"))

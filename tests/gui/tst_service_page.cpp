@@ -36,6 +36,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QJsonArray>
 
 #include <functional>
 
@@ -624,6 +625,71 @@ private slots:
         QCOMPARE(g->BCTBAverageInterval->value(), 15);
         QCOMPARE(g->BCTBOutFreqMax->value(), 1800);
         QVERIFY(g->ChBFreqPull->checked());
+    }
+
+    // Two tables alike in count and in their first and last rows: the diff names the
+    // row that differs, and "Таблицы" shows both side by side with that row marked.
+    // The heading names the profile's source and warns of another firmware.
+    void tableDifferenceIsShown()
+    {
+        QJsonObject bus = defaultBus();
+        QJsonArray sensors = bus["sensors"].toArray();
+        QJsonObject one = sensors[0].toObject();
+        one["tarir"] = QJsonObject{{"lines", QJsonArray{QJsonArray{0, 30}, QJsonArray{40, 500}, QJsonArray{80, 1000}}}};
+        sensors[0] = one;
+        bus["sensors"] = sensors;
+        GuiRig rig;
+        QVERIFY(rig.startSim(bus));
+        rig.createForms();
+        QVERIFY(enterService(rig, kLineSensor1));
+        Profile::TProfile p;
+        p.SerialNumber = 777;
+        p.Firmware = QStringLiteral("9.9.9-") + QString(60, QLatin1Char('x'));
+        p.Saved = QDateTime(QDate(2026, 12, 18), QTime(9, 15));
+        p.OutMode = 1;
+        p.OutInterval = 5;
+        p.FilterSec = 10;
+        p.FreqOutMax = 2000;
+        p.AvgDelta = int(rig.sim.sensorField(1, "avg_delta").toInt(1000));
+        p.PullUp = rig.sim.sensorField(1, "freq_pull_up").toBool();
+        p.Table = {{0, 30}, {40, 600}, {80, 1000}};
+        const QString file = rig.dir() + QStringLiteral("/profile.json");
+        QCOMPARE(Profile::SaveFile(file, p), QString());
+
+        QString tableCell, heading;
+        QList<int> marked;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (auto *open = qobject_cast<QFileDialog *>(w); open && open->isVisible()) {
+                open->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(file);
+                static_cast<QDialog *>(open)->accept();
+            } else if (auto *d = qobject_cast<TFProfileDiff *>(w); d && d->isVisible() && tableCell.isEmpty()) {
+                for (int r = 0; r < d->STGFields->rowCount(); ++r)
+                    if (d->STGFields->item(r, 0)->text() == QStringLiteral("Тарировочная таблица"))
+                        tableCell = d->STGFields->item(r, 2)->text();
+                heading = d->LbSource->text();
+                QVERIFY(d->MBtnTables->isVisible());
+                // Queued: the view is modal, and this timer cannot fire inside itself.
+                QMetaObject::invokeMethod(d, [d] { click(d->MBtnTables); }, Qt::QueuedConnection);
+            } else if (w && w->objectName() == QStringLiteral("FProfileTables")) {
+                auto *grid = w->findChild<QTableWidget *>(QStringLiteral("STGTables"));
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    if (grid->item(r, 1)->background().color() == QColor(255, 198, 198)) marked << r + 1;
+                static_cast<QDialog *>(w)->accept();
+            } else if (auto *d2 = qobject_cast<TFProfileDiff *>(w); d2 && d2->isVisible()) {
+                click(d2->MBtnCancel);
+            }
+        });
+        answer.start(20);
+        click(page()->MBtnProfileApply);
+        QTRY_VERIFY_WITH_TIMEOUT(!tableCell.isEmpty() && !marked.isEmpty() && !QApplication::activeModalWidget(), 20000);
+        answer.stop();
+        QVERIFY2(tableCell.endsWith(QStringLiteral("отличаются строки 2")), qPrintable(tableCell));
+        QCOMPARE(marked, QList<int>{2});
+        QVERIFY2(heading.contains(QStringLiteral("сохранен 18.12.2026 09:15")), qPrintable(heading));
+        QVERIFY(heading.contains(QStringLiteral("отличается от ПО")));
+        QCOMPARE(rig.sim.sensorField(1, "tarir").toObject()["lines"].toArray()[1].toArray()[1].toInt(), 500);  // cancelled
     }
 };
 

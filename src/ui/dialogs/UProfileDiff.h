@@ -26,19 +26,31 @@ class TFProfileDiff : public BorderlessDialog
 public:
     explicit TFProfileDiff(QWidget *parent = nullptr);
 
-    // `source`: the profile's origin as the heading shows it.
-    void ShowDiff(const Profile::TProfile &source, const QVector<Profile::TDiff> &diff);
-    void ShowReport(const Profile::TProfile &source, const Profile::TApply &report);
+    // `source`: the profile's origin as the heading shows it; `sensorFirmware`: the
+    // sensor's, which the heading warns of when it is not the profile's.
+    void ShowDiff(const Profile::TProfile &source, const QVector<Profile::TDiff> &diff,
+                  const QString &sensorFirmware = QString());
+    void ShowReport(const Profile::TProfile &source, const Profile::TApply &report,
+                    const QString &sensorFirmware = QString());
 
     QLabel *const LbSource;
     QTableWidget *const STGFields;
     TMyBCP *const MBtnCancel;
     TMyBCP *const MBtnApply;
+    // "Таблицы": the sensor's table and the profile's side by side, the rows that
+    // differ marked; shown when the table is among the rows.
+    TMyBCP *const MBtnTables;
+    // The side-by-side view: its grid, built when opened (for the tests: null before).
+    QTableWidget *STGTables = nullptr;
 
 private:
     void retranslateUi() override;
     void fill();
+    void showTables();
+    // The table row's two values (sensor, profile); false when there is none.
+    bool tables(QJsonValue *sensor, QJsonValue *profile) const;
     bool report_ = false;
+    QString sensorFirmware_;
     Profile::TProfile source_;
     QVector<Profile::TDiff> diff_;
     Profile::TApply apply_;

@@ -373,7 +373,7 @@ void ServicePage::MBtnProfileApplyClick()
     }
     {
         TFProfileDiff ask(&Main);
-        ask.ShowDiff(profile, diff);
+        ask.ShowDiff(profile, diff, now.Profile.Firmware);
         Main.StatMsg(skInfo, msg_prof_apply());
         if (ask.exec() != QDialog::Accepted) {
             Main.StatMsg(skInfo, Title());
@@ -400,6 +400,6 @@ void ServicePage::MBtnProfileApplyClick()
         Main.StatMsg(skError, msg_prof_apply_partial().arg(a.Error.isEmpty() ? msg_prof_apply_differs() : a.Error));
     if (a.ReadFailed) return;
     TFProfileDiff result(&Main);
-    result.ShowReport(profile, a);
+    result.ShowReport(profile, a, DUT->FwVersion);
     result.exec();
 }
