@@ -4,6 +4,10 @@
 <context>
     <name>uresstr</name>
     <message>
+        <source>неполная: записей %1 из %2 (будет заменена)</source>
+        <translation>incomplete: %1 of %2 records (to be replaced)</translation>
+    </message>
+    <message>
         <source>отличаются строки %1</source>
         <translation>rows %1 differ</translation>
     </message>

@@ -41,7 +41,7 @@ int readFailure(CliContext &c, const QString &message)
     return c.failure(s == DutStatus::Ok ? ErrCode::Partial : DutStatusCode(s), message);
 }
 
-Profile::TReadOptions optionsFor(const Profile::TProfile &p) { return {bool(p.Baud), bool(p.Calib)}; }
+Profile::TReadOptions optionsFor(const Profile::TProfile &p) { return {bool(p.Baud), bool(p.Calib), true}; }
 
 // ---------------------------------------------------------------- profile-save
 
@@ -116,7 +116,7 @@ QString arrow(Profile::TField f, const QJsonValue &before, const QJsonValue &aft
     QString line = QStringLiteral("%1: %2 -> %3")
                        .arg(Profile::FieldName(f), Profile::ValueText(f, before), Profile::ValueText(f, after));
     // Two tables alike in count and ends: which rows differ.
-    if (f == Profile::TField::Table && !before.isNull()) {
+    if (f == Profile::TField::Table && before.isArray()) {
         const QString rows = Profile::TableDiffText(before, after);
         if (!rows.isEmpty()) line += QStringLiteral(" (") + rows + QLatin1Char(')');
     }

@@ -374,7 +374,12 @@ TRead ReadSensor(TDUT &dut, const TReadOptions &options, const QDateTime &saved,
     Tarir::TRows rows;
     int found = 0;
     const Tarir::TReadResult t = Tarir::ReadTable(dut, rows, step, &found);
-    if (t != Tarir::TReadResult::Ok && t != Tarir::TReadResult::NoTable) {
+    const bool broken = t == Tarir::TReadResult::NoRows || t == Tarir::TReadResult::CountMismatch;
+    if (broken && options.AcceptBrokenTable) {
+        p.TableBroken = true;
+        p.TableFound = found;
+        p.TableCount = dut.TarirCount;
+    } else if (t != Tarir::TReadResult::Ok && t != Tarir::TReadResult::NoTable) {
         r.Error = readFailure(msg_prof_r_table(), tableReadError(dut, t, found));
         return r;
     }
@@ -463,6 +468,10 @@ QString ValueText(TField f, const QJsonValue &v)
         return point("empty_freq", "empty_calibrated") + QStringLiteral(", ") + point("full_freq", "full_calibrated");
     }
     case TField::Table: {
+        if (v.isString()) {
+            const QStringList n = v.toString().mid(7).split(QLatin1Char('/'));
+            return msg_prof_v_table_broken().arg(n.value(0), n.value(1));
+        }
         const QJsonArray rows = v.toArray();
         if (rows.isEmpty()) return msg_prof_v_no_table();
         const QJsonArray first = rows.first().toArray(), last = rows.last().toArray();
@@ -524,7 +533,10 @@ QJsonValue valueOf(const TProfile &p, TField f)
     case TField::PullUp: return p.PullUp;
     case TField::AvgDelta: return p.AvgDelta;
     case TField::Dac: return p.Dac ? dacJson(*p.Dac) : QJsonValue();
-    case TField::Table: return tableJson(p.Table);
+    case TField::Table:
+        // A table that did not come whole is none the profile's could equal.
+        if (p.TableBroken) return QStringLiteral("broken %1/%2").arg(p.TableFound).arg(p.TableCount);
+        return tableJson(p.Table);
     case TField::UseTable: return p.UseTable ? QJsonValue(*p.UseTable) : QJsonValue();
     case TField::Calib: return p.Calib ? calibJson(*p.Calib) : QJsonValue();
     case TField::Baud: return p.Baud ? QJsonValue(*p.Baud) : QJsonValue();
@@ -713,7 +725,7 @@ bool writeCalib(TDUT &dut, const TCalibFreqs &sensor, const TCalibFreqs &want)
 
 TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step)
 {
-    const TRead before = ReadSensor(dut, {bool(profile.Baud), bool(profile.Calib)}, QDateTime::currentDateTime(), step);
+    const TRead before = ReadSensor(dut, {bool(profile.Baud), bool(profile.Calib), true}, QDateTime::currentDateTime(), step);
     if (!before.ok()) {
         TApply a;
         a.ReadFailed = true;
@@ -727,7 +739,7 @@ TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tari
 {
     TApply a;
     HostSwap swap(dut);
-    const TReadOptions options{bool(profile.Baud), bool(profile.Calib)};
+    const TReadOptions options{bool(profile.Baud), bool(profile.Calib), true};
     const QVector<TDiff> diff = Diff(profile, now);
     auto differs = [&diff](TField f) {
         for (const TDiff &d : diff)

@@ -79,6 +79,11 @@ struct TProfile {
     TTableRows Table;               // empty: the sensor holds no table
     std::optional<qint32> Baud;     // only when asked for
     std::optional<TCalibFreqs> Calib;  // only when asked for
+    // Read from a sensor whose table did not come whole (its count and its filled rows
+    // disagree): Table is empty, and an apply writes the profile's table over it.
+    // Never in a file.
+    bool TableBroken = false;
+    int TableFound = 0, TableCount = 0;
 };
 
 // ---------------------------------------------------------------- the file
@@ -113,6 +118,9 @@ QString SaveFile(const QString &path, const TProfile &p);
 struct TReadOptions {
     bool WithSpeed = false;        // the line speed the sensor answers at
     bool WithCalibration = false;  // the calibration frequencies
+    // A table that did not come whole is taken as TableBroken instead of failing the
+    // read: what a diff and an apply need, never a save.
+    bool AcceptBrokenTable = false;
 };
 
 // A read from the sensor: whole or nothing.

@@ -14,6 +14,8 @@ FLS_RESSTR(msg_prof_rows_differ,   QT_TRANSLATE_NOOP("uresstr", "отличаю�
 FLS_RESSTR(msg_prof_rows_differ_n, QT_TRANSLATE_NOOP("uresstr", "отличаются строк: %1, первые: %2"))
 FLS_RESSTR(msg_prof_source,        QT_TRANSLATE_NOOP("uresstr", "датчик № %1, ПО %2, сохранен %3"))
 FLS_RESSTR(msg_prof_fw_differs,    QT_TRANSLATE_NOOP("uresstr", "Внимание: ПО датчика (%1) отличается от ПО, с которого сохранен профиль (%2)"))
+// The sensor's table that did not come whole: the apply writes the profile's over it.
+FLS_RESSTR(msg_prof_v_table_broken, QT_TRANSLATE_NOOP("uresstr", "неполная: записей %1 из %2 (будет заменена)"))
 FLS_RESSTR(msg_prof_twice,         QT_TRANSLATE_NOOP("uresstr", "задано дважды"))
 FLS_RESSTR(msg_prof_unknown,       QT_TRANSLATE_NOOP("uresstr", "неизвестное поле"))
 FLS_RESSTR(msg_prof_need_int,      QT_TRANSLATE_NOOP("uresstr", "нужно целое число"))

@@ -278,6 +278,44 @@ private slots:
         QCOMPARE(sim.sensorField(1, "calibration").toObject()["state"].toInt(), 0);
     }
 
+    // The answer to the speed change is lost while the sensor moves to the new speed:
+    // the new speed is tried before the sensor is called lost, and followed.
+    void lostSpeedAnswerFollowsTheSensor()
+    {
+        SimProcess sim(twoSensors());
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString file = saveA(sim, dir);
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(sim.command("fault 2 0xB1 none 1"), QStringLiteral("ok"));
+        const CliRun r = runCli({"--port", sim.port(), "--address", "2", "--json", "profile-apply", file}, {kPwd});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
+        QVERIFY(outcomes(lastJson(r.out)).contains(QStringLiteral("speed=verified")));
+        QCOMPARE(dumpedSensor(sim.stop(), 1)["speed"].toInt(), 38400);
+    }
+
+    // A sensor whose table is inconsistent (its count says 5, 3 rows are filled)
+    // takes a profile: the diff says the table is incomplete, the apply replaces it.
+    void brokenTableIsReplaced()
+    {
+        SimProcess sim(twoSensors());
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString file = saveA(sim, dir);
+        QVERIFY(!file.isEmpty());
+        QVERIFY(sim.command(R"(set 2 tarir {"count": 5, "lines": [[0,100],[10,200],[20,300]]})").startsWith("ok"));
+        CliRun r = runCli({"--port", sim.port(), "--address", "2", "profile-diff", file}, {QStringLiteral("LC_ALL=ru_RU.UTF-8")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("неполная: записей 3 из 5")), qPrintable(r.out));
+        // A save never takes such a table: whole or nothing.
+        QCOMPARE(runCli({"--port", sim.port(), "--address", "2", "profile-save", dir.filePath("broken.json")}).exitCode, 1);
+        QVERIFY(!QFile::exists(dir.filePath("broken.json")));
+        r = runCli({"--port", sim.port(), "--address", "2", "--json", "profile-apply", file}, {kPwd});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
+        QVERIFY(outcomes(lastJson(r.out)).contains(QStringLiteral("table=verified")));
+        QCOMPARE(dumpedSensor(sim.stop(), 1)["tarir"].toObject()["count"].toInt(), 3);
+    }
+
     // A wrong password writes nothing: wrong_password, not "applied in part".
     void wrongPasswordWritesNothing()
     {

@@ -21,7 +21,7 @@ constexpr int kWidth = 700;
 QString profileValue(Profile::TField f, const QJsonValue &sensor, const QJsonValue &profile)
 {
     QString text = Profile::ValueText(f, profile);
-    if (f == Profile::TField::Table && !sensor.isNull()) {
+    if (f == Profile::TField::Table && sensor.isArray()) {
         const QString rows = Profile::TableDiffText(sensor, profile);
         if (!rows.isEmpty()) text += QLatin1Char('\n') + rows;
     }

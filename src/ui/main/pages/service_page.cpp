@@ -359,7 +359,7 @@ void ServicePage::MBtnProfileApplyClick()
         const TOperationRun run(msg_op_profile_read());
         std::optional<TLongOperation> op;
         Main.StatMsg(skInfo, msg_op_profile_read());
-        now = Profile::ReadSensor(*DUT, {bool(profile.Baud), bool(profile.Calib)}, QDateTime::currentDateTime(),
+        now = Profile::ReadSensor(*DUT, {bool(profile.Baud), bool(profile.Calib), true}, QDateTime::currentDateTime(),
                                   [&](int done, int total) { ProfileStep(op, done, total); });
     }
     if (!now.ok()) {
