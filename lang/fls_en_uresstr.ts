@@ -4,6 +4,10 @@
 <context>
     <name>uresstr</name>
     <message>
+        <source>Окно закроется, когда закончится: %1</source>
+        <translation>The window closes when this ends: %1</translation>
+    </message>
+    <message>
         <source>неполная: записей %1 из %2 (будет заменена)</source>
         <translation>incomplete: %1 of %2 records (to be replaced)</translation>
     </message>

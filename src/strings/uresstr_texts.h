@@ -23,6 +23,8 @@ FLS_RESSTR(msg_dutcmd_answ_err,    QT_TRANSLATE_NOOP("uresstr", "Неожида�
 FLS_RESSTR(msg_dutcmd_refused,     QT_TRANSLATE_NOOP("uresstr", "Датчик отклонил команду"))
 // A factory reset whose answer did not come back right says only this.
 FLS_RESSTR(msg_dutcmd_plain_err,   QT_TRANSLATE_NOOP("uresstr", "ошибка"))
+// The window closed during a long operation: it closes when the operation ends.
+FLS_RESSTR(msg_mf_close_after,     QT_TRANSLATE_NOOP("uresstr", "Окно закроется, когда закончится: %1"))
 // A file the user picked that is a FIFO, a device or a socket: it is not opened.
 FLS_RESSTR(msg_file_not_regular,   QT_TRANSLATE_NOOP("uresstr", "это не обычный файл"))
 // A write went out and its answer was lost or spoiled: the sensor may have taken it.

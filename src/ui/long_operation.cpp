@@ -6,7 +6,18 @@ bool OperationRunning = false;
 namespace {
 IStatusHost *g_host = nullptr;
 QString g_operation;
+void (*g_endedHook)() = nullptr;
+
+// OperationRunning goes back to what it was; the hook hears of the last one's end.
+void restore(bool was)
+{
+    const bool ended = OperationRunning && !was;
+    OperationRunning = was;
+    if (ended && g_endedHook) g_endedHook();
+}
 }  // namespace
+
+void SetOperationEndedHook(void (*hook)()) { g_endedHook = hook; }
 
 QString RunningOperation() { return g_operation; }
 
@@ -20,8 +31,8 @@ void TOperationRun::End()
 {
     if (!active_) return;
     active_ = false;
-    OperationRunning = wasRunning_;
     g_operation = wasName_;
+    restore(wasRunning_);
 }
 
 IStatusHost *StatusHost() { return g_host; }
@@ -43,8 +54,8 @@ TLongOperation::TLongOperation(int progressMax, Exclusive exclusive, const QStri
 TLongOperation::~TLongOperation()
 {
     if (g_host) g_host->HideProgress();
-    if (locks_) OperationRunning = wasRunning_;
     if (named_) g_operation = wasName_;
+    if (locks_) restore(wasRunning_);
 }
 
 void TLongOperation::Step(int n)

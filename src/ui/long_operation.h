@@ -14,6 +14,10 @@
 // firmware update); the page buttons ignore clicks then.
 extern bool OperationRunning;
 
+// Called once each time the last long operation ends (OperationRunning falls back to
+// false): the main window closes then when it was asked to close meanwhile.
+void SetOperationEndedHook(void (*hook)());
+
 // The long operation in progress, in the user's words ("Загрузка журнала"); empty when
 // none runs. The exchange timer names it when it leaves out a second of the data log.
 QString RunningOperation();

@@ -158,6 +158,30 @@ private slots:
         QVERIFY(bytes.endsWith(" 3    16.03.2024 10:11:12  1A2B3C4D  Изменение настроек датчика: 2,0,1,2,5,2000\r\n"));
     }
 
+    // Closing the window (its ×) while the journal loads: the load goes on to its end,
+    // the status line says the window waits for it, and then the window closes.
+    void closeWaitsForTheLoad()
+    {
+        GuiRig rig;
+        QStringList many;
+        for (int i = 0; i < 120; ++i) many << kThreeRecords[0];
+        QVERIFY(rig.startSim(busWithJournal(many, 120)));
+        rig.createForms();
+        QVERIFY(enterJournal(rig));
+        QString shown;
+        bool visibleAfterClose = false;
+        QTimer::singleShot(400, FMain, [&] {
+            FMain->close();
+            visibleAfterClose = FMain->isVisible();
+            shown = status();
+        });
+        click(page()->MBtnLogLoad);
+        QVERIFY(visibleAfterClose);
+        QCOMPARE(shown, QStringLiteral("Окно закроется, когда закончится: ") + msg_mfsc_reading_log());
+        QCOMPARE(journalReads(rig.sim), 120);
+        QTRY_VERIFY(!FMain->isVisible());
+    }
+
     // The answer to the third record is lost: the memo holds the two records read and a
     // line saying where the load stopped, the sensor's error stays on the status line,
     // and saving asks first (refused: no file; confirmed: the file ends with that line).

@@ -523,6 +523,20 @@ void TFMain::SerialGroupNotice()
 
 void TFMain::closeEvent(QCloseEvent *e)
 {
+    // A table transfer, the journal, a firmware update or a profile apply stopped in
+    // the middle would leave the sensor half written: the window closes at its end.
+    if (OperationRunning) {
+        e->ignore();
+        if (!closeAfterOperation_) {
+            closeAfterOperation_ = true;
+            SetOperationEndedHook([] {
+                SetOperationEndedHook(nullptr);
+                if (FMain) QTimer::singleShot(0, FMain, &QWidget::close);
+            });
+        }
+        StatMsg(skInfo, msg_mf_close_after().arg(RunningOperation()));
+        return;
+    }
     FormClose();
     QWidget::closeEvent(e);
     if (FLogs) FLogs->close();

@@ -298,6 +298,8 @@ private:
     std::array<const NotebookPage *, actCount> actionOwners_{};  // for the registration checks
     std::unique_ptr<FormIni> IniStor;
     bool serialNoticeDone_ = false;
+    // The window was asked to close while a long operation ran: it closes at its end.
+    bool closeAfterOperation_ = false;
     WindowDragger *dragger_ = nullptr;
     int statusIcon_ = -1;
     bool errorHolds_ = false;  // an error stands on the status line until the user acts
