@@ -608,6 +608,9 @@ private slots:
         const QString written = QStringLiteral("записано, прочитано обратно - совпадает");
         QCOMPARE(outcomes, (QStringList{written, written, written, written, written, "без изменений", written}));
         QCOMPARE(status(), QStringLiteral("Профиль применен: датчик прочитан обратно и совпадает с профилем"));
+        // The summary stays: no poll's message takes its place on the next ticks.
+        QTest::qWait(2300);
+        QCOMPARE(status(), QStringLiteral("Профиль применен: датчик прочитан обратно и совпадает с профилем"));
 
         QCOMPARE(rig.sim.sensorField(1, "output_mode").toInt(), 2);
         QCOMPARE(rig.sim.sensorField(1, "freq_pull_up").toBool(), true);
