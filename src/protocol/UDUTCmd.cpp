@@ -195,6 +195,10 @@ DutResult TDUT::request(DutCommand command, const QByteArray &data)
     } else {
         r.status = DutStatus::BadFrame;
     }
+    // A spoiled answer may have more of itself still on its way (a line that hands it
+    // over in pieces): the line is let go quiet before anything else is sent.
+    if (r.status == DutStatus::BadFrame || r.status == DutStatus::BadCrc || r.status == DutStatus::Collision)
+        link().Drain();
     return r;
 }
 

@@ -190,6 +190,7 @@ void TVCOMThread::run()
                 break;
             case SerialJob::Kind::Config: alive = configJob(*job, rep); break;
             case SerialJob::Kind::Settle: alive = settleJob(rep); break;
+            case SerialJob::Kind::Drain: alive = drainJob(*job, rep); break;
             case SerialJob::Kind::Exchange:
                 alive = sendJob(*job, rep) && receiveJob(*job, rep, job->tx);
                 break;
@@ -401,7 +402,13 @@ bool TVCOMThread::receiveJob(const SerialJob &job, SerialReport &rep, const QByt
                     continue;
                 }
                 // No known length: complete after the silence, and in any case at the limit.
-                const qint64 silenceEnd = std::min(lastByteUs_ + qint64(kSilenceMs) * 1000, collectEnd);
+                // Bytes that were to be an answer of known length (but start otherwise,
+                // or run longer) are collected at least to that answer's deadline: a
+                // line that hands them over in pieces would otherwise leave the rest to
+                // spoil the next exchange.
+                const qint64 notBefore = job.expectedLen > 0 ? answerDeadline : 0;
+                const qint64 silenceEnd =
+                    std::min(std::max(lastByteUs_ + qint64(kSilenceMs) * 1000, notBefore), collectEnd);
                 const int r = waitUntil(silenceEnd);
                 if (r < 0) return lineFailed(rep);
                 if (r == 0) break;
@@ -437,6 +444,31 @@ bool TVCOMThread::settleJob(SerialReport &rep)
     if (n > 0) {
         lastByteUs_ = monotonicUs();
         return dropStale(rep);  // counted as the rest of the answer (unguarded_ is set)
+    }
+    unguarded_ = false;
+    return true;
+}
+
+bool TVCOMThread::drainJob(const SerialJob &job, SerialReport &rep)
+{
+    if (fixedPauses_) return true;
+    const qint64 end = monotonicUs() + qint64(SerialTiming::kCollectLimitMs) * 1000;
+    int dropped = 0;
+    for (;;) {
+        const auto r = serial_->waitForBytesUs(qint64(job.quietMs) * 1000);
+        if (r == ISerialLine::WaitResult::Error) return lineFailed(rep);
+        const int n = serial_->bytesWaiting();
+        if (n > 0) {
+            dropped += int(serial_->read(n).size());
+            lastByteUs_ = monotonicUs();
+        } else if (r == ISerialLine::WaitResult::Timeout) {
+            break;
+        }
+        if (monotonicUs() >= end) break;
+    }
+    if (dropped > 0) {
+        rep.stale = dropped;
+        note(rep, QStringLiteral("Отброшено байт после искаженного ответа: ") + QString::number(dropped));
     }
     unguarded_ = false;
     return true;
@@ -788,6 +820,15 @@ bool TRS232::Settle()
     job.kind = SerialJob::Kind::Settle;
     if (runJob(std::move(job), nullptr) != stIdle) return false;
     return lastTrailing_ == 0;
+}
+
+void TRS232::Drain(int quietMs)
+{
+    if (!*open_ || !worker_ || *busy_) return;
+    SerialJob job;
+    job.kind = SerialJob::Kind::Drain;
+    job.quietMs = quietMs;
+    runJob(std::move(job), nullptr);
 }
 
 quint8 OpenPort(const QString &portName, qint32 baud) { return TRS232::Instance().OpenPort(portName, baud); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "serial_line.h"
+#include "serial_timing.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -72,7 +73,7 @@ enum class LinkFault {
 // One request to the worker. The blocking call fills it once; the worker takes it
 // whole. Only the fields of its kind are used.
 struct SerialJob {
-    enum class Kind { Send, Receive, Config, Exchange, Settle };
+    enum class Kind { Send, Receive, Config, Exchange, Settle, Drain };
     Kind kind = Kind::Send;
     quint64 id = 0;        // set by the link object; the worker's report names it
     QByteArray tx;         // Send, Exchange: the bytes
@@ -82,6 +83,7 @@ struct SerialJob {
     TAnswerStart start;    // Receive, Exchange: how the answer starts
     bool guard = true;     // Receive, Exchange: wait the guard after a complete answer
     qint32 baud = 0;       // Config: the new speed
+    int quietMs = 0;       // Drain: the quiet that ends it
 };
 
 // What the worker hands back for one job, once: its status, the answer, and every
@@ -131,6 +133,7 @@ private:
     bool receiveFixed(const SerialJob &job, SerialReport &rep);
     bool configJob(const SerialJob &job, SerialReport &rep);
     bool settleJob(SerialReport &rep);
+    bool drainJob(const SerialJob &job, SerialReport &rep);
     // Waits until the line has been quiet since the last answer for the turnaround,
     // then drops what is waiting (a late answer, or the rest of an over-long one).
     bool dropStale(SerialReport &rep);
@@ -199,6 +202,10 @@ public:
     // Waits what is left of the guard after the last answer; false when bytes came
     // meanwhile (the last answer was longer than it should be). They are dropped.
     bool Settle();
+    // After a spoiled answer: drops whatever the line still carries until it has been
+    // quiet for quietMs (a line that hands an answer over in pieces may still be
+    // delivering the rest), so that it cannot spoil the next exchange.
+    void Drain(int quietMs = SerialTiming::kAdapterAllowanceMs);
 
     // Why the last call failed; None after one that did not.
     LinkFault LastFault() const { return lastFault_; }
