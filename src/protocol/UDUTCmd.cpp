@@ -244,11 +244,7 @@ bool TDUT::run(DutCommand command, const QByteArray &data, const Apply &apply, c
             if (verify) last_.readBack = verify();
             if (last_.readBack == DutResult::ReadBack::Equal) {
                 last_.status = DutStatus::Ok;
-                if (apply) apply(last_);
-                if (spec.stamp == chParams)
-                    StampParams();
-                else if (spec.stamp != 0 && spec.stamp != kStampByOutcome)
-                    stamp(spec.stamp, record);
+                succeed(spec, apply, record);
                 return true;
             }
             if (!(flags & runQuiet))
@@ -261,12 +257,17 @@ bool TDUT::run(DutCommand command, const QByteArray &data, const Apply &apply, c
     }
     // A refusing status byte: no message here, the operation or its caller explains.
     if (!last_.ok()) return false;
+    succeed(spec, apply, record);
+    return true;
+}
+
+void TDUT::succeed(const DutCommandSpec &spec, const Apply &apply, const QByteArray &record)
+{
     if (apply) apply(last_);
     if (spec.stamp == chParams)
         StampParams();
     else if (spec.stamp != 0 && spec.stamp != kStampByOutcome)
         stamp(spec.stamp, record);
-    return true;
 }
 
 DutResult::ReadBack TDUT::readBack(const std::function<bool()> &read, const std::function<bool()> &holds)

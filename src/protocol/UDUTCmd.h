@@ -258,6 +258,8 @@ private:
     // table names, with `record` as its data. The result is kept as lastResult().
     bool run(DutCommand command, const QByteArray &data = {}, const Apply &apply = {},
              const QByteArray &record = {}, unsigned flags = 0, const Verify &verify = {});
+    // A success: the cache (`apply`), then the change record the command's row names.
+    void succeed(const DutCommandSpec &spec, const Apply &apply, const QByteArray &record);
     // A read of the cache's value done for a Verify; keeps lastResult().
     DutResult::ReadBack readBack(const std::function<bool()> &read, const std::function<bool()> &holds);
     int retries() const;
