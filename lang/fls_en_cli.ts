@@ -173,7 +173,7 @@
     </message>
     <message>
         <source>Тарировочная таблица в датчике очищена</source>
-        <translation>The tarir table in the sensor is cleared</translation>
+        <translation>The tank table in the sensor is cleared</translation>
     </message>
     <message>
         <source>Пароль пользователя сброшен</source>
@@ -285,7 +285,7 @@
     </message>
     <message>
         <source>Строк в тарировочной таблице: </source>
-        <translation>Tarir table lines: </translation>
+        <translation>Tank table lines: </translation>
     </message>
     <message>
         <source>Код ошибки калибровки: </source>
@@ -393,7 +393,7 @@
     </message>
     <message>
         <source>состояние калибровки, число строк тарировки, ошибка калибровки</source>
-        <translation>calibration state, tarir line count, calibration error</translation>
+        <translation>calibration state, tank table line count, calibration error</translation>
     </message>
     <message>
         <source>частоты калибровки полного и пустого бака</source>
@@ -401,7 +401,7 @@
     </message>
     <message>
         <source>четыре строки тарировочной таблицы от START (0..124)</source>
-        <translation>four tarir table lines from START (0..124)</translation>
+        <translation>four tank table lines from START (0..124)</translation>
     </message>
     <message>
         <source>число включений, число изменений, наработка</source>
@@ -421,7 +421,7 @@
     </message>
     <message>
         <source>тарировочная таблица датчика строками объём;значение или в файл FILE (.csv, .xls или .xlsx по расширению)</source>
-        <translation>the sensor&apos;s tarir table as volume;value lines, or saved to FILE (.csv, .xls or .xlsx by the extension)</translation>
+        <translation>the sensor&apos;s tank table as volume;value lines, or saved to FILE (.csv, .xls or .xlsx by the extension)</translation>
     </message>
     <message>
         <source>записать таблицу из FILE (.csv: строки объём;значение, .xls или .xlsx: столбцы B и C под строкой заголовка) и её число строк; ошибочный файл - код 2, ничего не отправляется</source>
@@ -461,11 +461,11 @@
     </message>
     <message>
         <source>очистить тарировочную таблицу в датчике</source>
-        <translation>clear the tarir table in the sensor</translation>
+        <translation>clear the tank table in the sensor</translation>
     </message>
     <message>
         <source>пересчитывает ли датчик уровень по своей тарировочной таблице</source>
-        <translation>whether the sensor converts its level through its tarir table</translation>
+        <translation>whether the sensor converts its level through its tank table</translation>
     </message>
     <message>
         <source>новый пароль настроек из FLS_NEW_PASSWORD (или с запросом)</source>

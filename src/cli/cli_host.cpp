@@ -1,6 +1,7 @@
 #include "cli_host.h"
 
 #include "cli_command.h"
+#include "uresstr.h"
 
 #include <QJsonDocument>
 
@@ -76,6 +77,9 @@ int CliContext::fail(const QString &refused, const QString &context) const
 {
     const DutResult &r = DUT->lastResult();
     QString text = r.message;
+    // The window's status line says "Ошибка в полученных данных" for any read that
+    // failed; here the message follows the status word beside it.
+    if (r.status == DutStatus::NoAnswer && text == msg_dutcmd_data_err()) text = msg_dutcmd_not_ack();
     if (text.isEmpty()) text = (r.status == DutStatus::Refused && !refused.isEmpty()) ? refused : r.errorString();
     return ReportFailure(DutStatusCode(r.status), context.isEmpty() ? text : context + QStringLiteral(": ") + text,
                          command);

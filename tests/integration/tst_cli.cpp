@@ -101,7 +101,7 @@ private slots:
                                          << QStringLiteral("write_address refuse 1") << 1
                                          << QStringLiteral("Датчик отклонил команду") << 2 << QByteArray("1234");
         QTest::newRow("no answer") << QStringList{"serial"} << QStringList()
-                                   << QStringLiteral("read_serial_number none 3") << 1 << msg_dutcmd_data_err() << 3
+                                   << QStringLiteral("read_serial_number none 3") << 1 << msg_dutcmd_not_ack() << 3
                                    << QByteArray();
         QTest::newRow("wrong master password")
             << QStringList{"master-reset"} << QStringList{"FLS_MASTER_PASSWORD=1111"} << QString() << 1
@@ -246,7 +246,7 @@ private slots:
 
         const QStringList pwd{kPwd};
         QTest::newRow("no answer") << QStringList{"serial"} << QStringList() << QStringLiteral("read_serial_number none 3")
-                                   << 1 << "no_answer" << msg_dutcmd_data_err();
+                                   << 1 << "no_answer" << msg_dutcmd_not_ack();
         QTest::newRow("refused") << QStringList{"set-address", "5"} << pwd << QStringLiteral("write_address refuse 1")
                                  << 1 << "refused" << QStringLiteral("Датчик отклонил команду");
         QTest::newRow("wrong password") << QStringList{"set-pullup", "on"} << QStringList{"FLS_PASSWORD=9999"}

@@ -372,7 +372,7 @@ private slots:
         QTest::addColumn<QStringList>("requests");
         QTest::addColumn<QString>("stderrHas");
         QTest::newRow("a block without answer") << QStringLiteral("read_tarir_lines none 3") << false
-                                                     << QStringList{"96", "91 00", "91 00", "91 00"} << msg_dutcmd_data_err();
+                                                     << QStringList{"96", "91 00", "91 00", "91 00"} << msg_dutcmd_not_ack();
         QTest::newRow("folder missing") << QString() << true << QStringList() << QStringLiteral("missing/tank.csv");
     }
 
