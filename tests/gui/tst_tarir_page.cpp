@@ -361,6 +361,8 @@ private slots:
         QTest::newRow("volume 60000") << Tarir::TRows{{"0", "30"}, {"60000", "40"}} << 2 << 1
                                       << errin("Строка 2, столбец 1: объем должен быть меньше 60000");
         QTest::newRow("129 rows") << tableRows(129, 5) << 0 << 0 << QStringLiteral("Неверное количество записей в таблице");
+        // The grid's first row alone (as it starts: nobody typed or read it).
+        QTest::newRow("one row") << Tarir::TRows{{"0", "30"}} << 0 << 0 << msg_mfsc_tartbl_linecntlow();
     }
     void writeRefusesBadGrid()
     {

@@ -535,6 +535,12 @@ void TarirPage::MBtnTarTblWriteClick()
     std::optional<TLongOperation> op;
     STGTarTbl->ClearErrCell();
     const Tarir::TRows rows = STGTarTbl->Rows();
+    // One row is no table: the grid's first row alone (nobody typed or read it) would
+    // replace a real table in one click.
+    if (rows.size() < 2) {
+        Main.StatMsg(skError, msg_mfsc_tartbl_linecntlow());
+        return;
+    }
     const Tarir::TCheck check = Tarir::CheckRows(rows, &DUT->TarirTable);
     switch (check.Kind) {
     case Tarir::TCheck::Ok:
