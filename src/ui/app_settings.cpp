@@ -57,7 +57,7 @@ QString appName()
 
 QString appVersionText()
 {
-    return QStringLiteral("2.1.0 (2019-03-05)");
+    return QStringLiteral(FLS_VERSION " (" FLS_BUILD_DATE ")");
 }
 
 void setWebOpener(WebOpener opener)

@@ -33,7 +33,8 @@ void setSettingsFile(const QString &path);
 
 // "Конфигуратор ДУТ Palmir" in the interface language.
 QString appName();
-// "2.1.0 (2019-03-05)", shown after the "Версия " prefix.
+// The program's version and build date, "1.0.0 (2026-12-19)", shown after the
+// "Версия " prefix: the version --version prints, the day the build was configured.
 QString appVersionText();
 
 // Opens a web address in the user's browser. The opener can be replaced

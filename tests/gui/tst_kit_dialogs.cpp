@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QtTest>
 #include <functional>
 
@@ -345,7 +346,11 @@ void TestKitDialogs::aboutMakerFromSettings()
     QCOMPARE(about.LbDorvanAddr->text(), defaults.address);
     QCOMPARE(about.LbDorvanPhone->text(), defaults.phone);
     QCOMPARE(about.LbAppName->text(), QStringLiteral("Конфигуратор ДУТ Palmir"));
-    QCOMPARE(about.LbAppVer->text(), QStringLiteral("Версия 2.1.0 (2019-03-05)"));
+    // The version --version prints, and a build date.
+    QVERIFY2(QRegularExpression(QStringLiteral("^Версия %1 \\(\\d{4}-\\d{2}-\\d{2}\\)$").arg(QRegularExpression::escape(QStringLiteral(FLS_VERSION))))
+                 .match(about.LbAppVer->text())
+                 .hasMatch(),
+             qPrintable(about.LbAppVer->text()));
 }
 
 // ---- debug log window ----------------------------------------------------
