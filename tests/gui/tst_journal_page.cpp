@@ -123,7 +123,12 @@ private slots:
         QVERIFY(rig.startSim(busWithJournal(kThreeRecords, 3)));
         rig.createForms();
         JournalPage *p = page();
-        QVERIFY(QFontInfo(p->MemoLog->font()).fixedPitch());
+        // The report's columns line up: every character of its lines, Cyrillic and
+        // digits alike, takes the same advance (what a font's "fixed pitch" flag, which
+        // some monospaced fonts do not set, is meant to say).
+        const QFontMetricsF m(p->MemoLog->font());
+        const QString sample = QStringLiteral("0123456789 .:АБВжщЫ Изменение адреса датчика");
+        for (const QChar c : sample) QCOMPARE(m.horizontalAdvance(c), m.horizontalAdvance(QLatin1Char('0')));
         QCOMPARE(p->MemoLines(), Journal::HeaderLines());
         QVERIFY(enterJournal(rig));
         QCOMPARE(p->MemoLines().mid(3, 3), kCounters + QStringList{QStringLiteral("    Количество изменений настроек датчика: 3")});

@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include "controls/style.h"
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -34,14 +36,9 @@ JournalPage::JournalPage(TFMain &main)
     MemoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The columns of the report rely on a fixed pitch: Courier New where it exists,
-    // else the system's fixed font.
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(13);
-    MemoLog->setFont(font);
+    // The columns of the report rely on a fixed pitch: the program's own fixed font
+    // (DejaVu Sans Mono, which the project installs), whatever else the machine has.
+    MemoLog->setFont(Style::fixedFont(13));
 
     MBtnLogLoad = MakeButton(QString(), "MBtnLogLoad", this, 180, 34);
     MBtnLogSave = MakeButton(QString(), "MBtnLogSave", this, 180, 34);
