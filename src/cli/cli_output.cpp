@@ -1,6 +1,8 @@
 // The output file and the progress line of the long commands; see cli_output.h.
 #include "cli_output.h"
 
+#include "safe_save.h"
+
 #include "cli_host.h"
 #include "cli_texts.h"
 
@@ -33,23 +35,21 @@ QString ParseOutOption(const QStringList &args, const QString &command)
 
 std::unique_ptr<QSaveFile> OpenOutFile(const CliContext &c, const QString &path)
 {
-    auto file = std::make_unique<QSaveFile>(path);
-    errno = 0;
-    if (!file->open(QIODevice::WriteOnly)) {
-        const int e = errno;
-        c.failure(ErrCode::FileError, QStringLiteral("%1: %2 (%3)").arg(cli_file_unwritten(), path, SystemErrorText(e, file->errorString())));
-        return nullptr;
-    }
+    SaveOutcome why;
+    std::unique_ptr<QSaveFile> file = OpenSaveFile(path, &why);
+    if (!file)
+        c.failure(ErrCode::FileError,
+                  QStringLiteral("%1: %2 (%3)").arg(cli_file_unwritten(), path, SystemErrorText(why.Errno, why.Text)));
     return file;
 }
 
 bool CommitOutFile(const CliContext &c, QSaveFile &file, const QByteArray &content)
 {
-    errno = 0;
-    if (file.write(content) == content.size() && file.commit()) return true;
-    const int e = errno;
+    const QString name = file.fileName();
+    const SaveOutcome o = CommitSaveFile(file, content);
+    if (o.ok()) return true;
     c.failure(ErrCode::FileError,
-              QStringLiteral("%1: %2 (%3)").arg(cli_file_unwritten(), file.fileName(), SystemErrorText(e, file.errorString())));
+              QStringLiteral("%1: %2 (%3)").arg(cli_file_unwritten(), name, SystemErrorText(o.Errno, o.Text)));
     return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "UDUTCmd.h"
 #include "json_strict.h"
+#include "safe_save.h"
 #include "user_file.h"
 #include "uresstr.h"
 
@@ -308,14 +309,7 @@ QByteArray ToJson(const TProfile &p)
     return o;
 }
 
-QString SaveFile(const QString &path, const TProfile &p)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return f.errorString();
-    const QByteArray json = ToJson(p);
-    if (f.write(json) != json.size() || !f.commit()) return f.errorString();
-    return QString();
-}
+QString SaveFile(const QString &path, const TProfile &p) { return SaveFileBytes(path, ToJson(p)).Text; }
 
 // ---------------------------------------------------------------- the sensor
 

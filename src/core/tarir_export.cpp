@@ -1,12 +1,13 @@
 // Export of the tarir table to a file (see tarir_export.h).
 #include "tarir_export.h"
 
+#include "safe_save.h"
+
 #include "tarir_xlsx_writer.h"
 #include "uresstr.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace Tarir {
@@ -26,16 +27,8 @@ TFileKind KindOfName(const QString &path)
 
 namespace {
 
-// The bytes go to a temporary file beside `path` that replaces it on commit; an
-// uncommitted one is removed. Unbuffered, so that a failed write (disk full) is seen
-// at once: a buffered save file of Qt 6.4 commits even when its last flush failed.
-QString saveBytes(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() || !f.commit())
-        return f.errorString();
-    return {};
-}
+// The program's one way of saving a file (safe_save.h).
+QString saveBytes(const QString &path, const QByteArray &bytes) { return SaveFileBytes(path, bytes).Text; }
 
 // The CSV form of the rows as numbers (blanks around a value dropped).
 QByteArray csvOf(const TRows &rows)

@@ -6,10 +6,15 @@
 #include "uresstr.h"
 
 #include <QJsonDocument>
+#include <QProcess>
+#include <QJsonArray>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -149,6 +154,43 @@ private slots:
     // With two sensors on one line, a command that changes a sensor and names no address
     // (or the broadcast 255) would change both: it is refused before anything is sent,
     // pointing to the search. A read may still ask "the only sensor on the line".
+    // A full disk under --out (a file size limit stands in for it): exit 1, file_error
+    // with the system's reason, and the old file stays as it was.
+    void fullDiskKeepsTheOldOutFile()
+    {
+        QJsonObject sensor = simSensor(1, 19200);
+        QJsonArray lines;
+        for (int i = 0; i < 64; ++i) lines.append(QJsonArray{i * 10, 30 + i * 50});
+        sensor.insert(QStringLiteral("tarir"), QJsonObject{{QStringLiteral("lines"), lines}});
+        SimProcess sim(simBus({sensor}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("t.csv"));
+        {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old\n");
+        }
+        QProcess cli;
+        cli.setProcessEnvironment(cliEnvironment({QStringLiteral("LC_ALL=C")}));
+        cli.setChildProcessModifier([] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit l{200, 200};
+            ::setrlimit(RLIMIT_FSIZE, &l);
+        });
+        cli.start(cliPath(), {"--port", sim.port(), "--address", "1", "--json", "tarir-read", "--out", out});
+        QVERIFY(cli.waitForFinished(20000));
+        QCOMPARE(cli.exitCode(), 1);
+        const QJsonObject o = QJsonDocument::fromJson(cli.readAllStandardOutput().trimmed()).object();
+        QCOMPARE(o["error"].toObject()["code"].toString(), QStringLiteral("file_error"));
+        QVERIFY2(o["error"].toObject()["message"].toString().contains(QStringLiteral("too large")),
+                 qPrintable(o["error"].toObject()["message"].toString()));
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
     // A FIFO given as the file to read: refused at once, never waited on, nothing sent.
     void fifoIsRefused()
     {

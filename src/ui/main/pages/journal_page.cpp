@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include "controls/style.h"
+#include "safe_save.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -174,11 +175,9 @@ void JournalPage::MBtnLogSaveClick()
     }
     if (SDLogSave->exec() != QDialog::Accepted || SDLogSave->selectedFiles().isEmpty()) return;
     const QString path = SDLogSave->selectedFiles().constFirst();
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    const QByteArray text = Journal::ExportText(MemoLines());
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        Main.StatMsg(skError, msg_mfsc_log_save_err());
+    const SaveOutcome saved = SaveFileBytes(path, Journal::ExportText(MemoLines()));
+    if (!saved.ok()) {
+        Main.StatMsg(skError, msg_mfsc_log_save_err() + QStringLiteral(": ") + saved.Text);
         return;
     }
     Main.StatMsg(skSuccess, msg_mfsc_log_save_ok());
