@@ -282,6 +282,10 @@
         <translation>New delta (100-10000):</translation>
     </message>
     <message>
+        <source>Сначала выберите файл лога</source>
+        <translation>Choose the log file first</translation>
+    </message>
+    <message>
         <source>Линия</source>
         <translation>Line</translation>
     </message>

@@ -213,9 +213,15 @@ private slots:
         }
         ModalAnswers answers;
         answers.fileName = a;
+        // With no file chosen the box does not tick: nothing would be written.
+        click(p->ChBoxLogging);
+        QVERIFY(!p->ChBoxLogging->checked());
+        QCOMPARE(status(), QStringLiteral("Сначала выберите файл лога"));
         click(p->MBtnSNPlus1);
         QVERIFY(p->DataLogOpen());
         QCOMPARE(p->EdLogFilePath->text(), a);
+        // No file dialog is left watching the log's folder once the file is chosen.
+        QTRY_VERIFY(p->findChildren<QFileDialog *>().isEmpty());
         // Nothing is written until the box is ticked.
         QTest::qWait(1300);
         QCOMPARE(fileLines(a).size(), 1);

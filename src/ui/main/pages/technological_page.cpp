@@ -206,6 +206,12 @@ void TechnologicalPage::BuildContent()
     MBtnSNPlus1->setPicture(Pictures::toolIcons().pixmap(Pictures::ToolOpenFile), 4);
     connect(MBtnSNPlus1, &TMyBCP::clicked, this, &TechnologicalPage::MBtnSNPlus1Click);
     ChBoxLogging = MakeCheckBox(QString(), "ChBoxLogging", BCPSensAddr2, 215);
+    // Logging on with no file would write nothing and say nothing: refused, said.
+    connect(ChBoxLogging, &TMyChBox::OnCh, this, [this](bool on) {
+        if (!on || DataLogFile.IsOpen()) return;
+        ChBoxLogging->setChecked(false);
+        Main.StatMsg(skError, tr("Сначала выберите файл лога"));
+    });
     {
         auto *v = new QVBoxLayout(BCPSensAddr2);
         v->setSpacing(8);
@@ -334,8 +340,13 @@ void TechnologicalPage::MBtnSNPlus1Click()
         // The log is appended to, never overwritten: an existing file needs no question.
         SaveDlgLog->setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
     }
-    if (SaveDlgLog->exec() != QDialog::Accepted || SaveDlgLog->selectedFiles().isEmpty()) return;
-    OpenDataLog(SaveDlgLog->selectedFiles().constFirst());
+    const bool chosen = SaveDlgLog->exec() == QDialog::Accepted && !SaveDlgLog->selectedFiles().isEmpty();
+    const QString file = chosen ? SaveDlgLog->selectedFiles().constFirst() : QString();
+    // No dialog is kept once its choice is made: a file dialog watches its folder, and
+    // re-read the growing log at every line appended to it.
+    SaveDlgLog->deleteLater();
+    SaveDlgLog = nullptr;
+    if (chosen) OpenDataLog(file);
 }
 
 void TechnologicalPage::OpenDataLog(const QString &fileName)
