@@ -15,6 +15,7 @@
 #include "main/UMain.h"
 #include "main/pages/general_page.h"
 #include "main/pages/journal_page.h"
+#include "dialogs/UDevSel.h"
 #include "main/pages/technological_page.h"
 
 #include <QFile>
@@ -270,6 +271,37 @@ private slots:
     // A journal load of several seconds (each record answered late): the data log
     // notes one pause, named after the load, and one end of it; every other line is a
     // data line.
+    // "Выбор датчика" open (after a search, its last probe's address and speed on the
+    // sensor object): the log pauses instead of writing another sensor's readings as
+    // the connected one's, and goes on when the dialog closes.
+    void dataLogPausesDuringTheSearch()
+    {
+        GuiRig rig;
+        QVERIFY(enterConfig(rig));
+        TechnologicalPage *p = page();
+        const QString a = rig.dir() + QStringLiteral("/s.txt");
+        ModalAnswers answers;
+        answers.fileName = a;
+        click(p->MBtnSNPlus1);
+        QVERIFY(p->DataLogOpen());
+        click(p->ChBoxLogging);
+        QVERIFY(waitForLines(a, 1));
+        const quint8 address = DUT->Address;
+        FDevSel->show();
+        DUT->Address = 77;  // as the search's last probe leaves it
+        const int before = int(fileLines(a).size());
+        QTest::qWait(2500);
+        const QList<QByteArray> during = fileLines(a);
+        QVERIFY(during.size() <= before + 2);  // at most a line in flight and the pause note
+        QVERIFY2(during.last().contains("# пауза: Поиск датчиков"), during.last().constData());
+        FDevSel->hide();
+        DUT->Address = address;
+        QVERIFY(waitForLines(a, int(during.size()) + 2));
+        const LogShape shape = checkedLog(fileLines(a), 0);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(shape.notes.size(), 2);  // the pause and the note that the log goes on
+    }
+
     void dataLogPause()
     {
         GuiRig rig;

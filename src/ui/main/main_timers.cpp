@@ -5,6 +5,7 @@
 #include "URS232.h"
 #include "uresstr.h"
 
+#include "dialogs/UDevSel.h"
 #include "main/pages/general_page.h"
 #include "main/pages/page.h"
 
@@ -85,6 +86,14 @@ void TFMain::TimerExchTimer()
     // settings are read again before anything is polled or written.
     if (reopened) {
         if (General()->ReloadSettings()) StatMsg(skSuccess, msg_mfsc_port_restored());
+        TimerExch->start();
+        return;
+    }
+    // While "Выбор датчика" is open the line and the sensor object's address and speed
+    // are the search's: the data log would record whatever its last probe reached as
+    // the connected sensor's readings. The log pauses, with its note.
+    if (FDevSel && FDevSel->isVisible()) {
+        EveryTickSkipped(msg_op_search());
         TimerExch->start();
         return;
     }
