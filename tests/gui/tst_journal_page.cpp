@@ -163,6 +163,21 @@ private slots:
         QVERIFY(bytes.endsWith(" 3    16.03.2024 10:11:12  1A2B3C4D  Изменение настроек датчика: 2,0,1,2,5,2000\r\n"));
     }
 
+    // Another sensor connected after a load: the page holds none of the first sensor's
+    // records (nor its counters) to show or to save as the new one's.
+    void changeOfSensorClearsTheRecords()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim(busWithJournal(kThreeRecords, 3)));
+        rig.createForms();
+        JournalPage *p = page();
+        QVERIFY(enterJournal(rig));
+        click(p->MBtnLogLoad);
+        QCOMPARE(p->MemoLines().mid(9), kThreeLines);
+        QVERIFY(rig.connectLine(kLineSensor3));
+        QCOMPARE(p->MemoLines(), Journal::HeaderLines());
+    }
+
     // Closing the window (its ×) while the journal loads: the load goes on to its end,
     // the status line says the window waits for it, and then the window closes.
     void closeWaitsForTheLoad()

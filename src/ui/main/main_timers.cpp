@@ -156,6 +156,7 @@ void TFMain::SensorConnected()
     portLost_ = false;
     // Only the same device is opened again by itself (see PortIdentityOf).
     reconnectId_ = PortIdentityOf(DUT->PortName, ListComPortInfos());
+    for (NotebookPage *p : pages_) p->SensorChanged();
 }
 
 bool TFMain::ReopenLostPort()

@@ -77,6 +77,14 @@ void JournalPage::Retext()
         ShowJournal();
 }
 
+void JournalPage::SensorChanged()
+{
+    // Records belong to the sensor they came from: neither shown nor saved as another's.
+    counters_.reset();
+    loaded_.reset();
+    ShowJournal();
+}
+
 void JournalPage::ShowJournal()
 {
     QStringList lines = counters_ ? Journal::HeaderLines(*counters_) : Journal::HeaderLines();

@@ -67,6 +67,9 @@ public:
     // The port of the connected sensor was lost: what the page shows of the sensor is
     // no longer live. The page shows its readings as stale until its next good read.
     virtual void ShowStale() {}
+    // A sensor was connected (another one, or the same after a new search): what the
+    // page holds that came from the sensor before is no longer this sensor's.
+    virtual void SensorChanged() {}
     // The main window is shown for the first time / closes.
     virtual void FormShow() {}
     virtual void FormClose() {}
