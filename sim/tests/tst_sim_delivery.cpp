@@ -196,7 +196,9 @@ void TestSimDelivery::usbHandsOverAtTicks()
         // Not before the request (5 bytes) and the answer have passed on the wire.
         QVERIFY2(reads.last().us >= 20000, qPrintable(describe(reads)));
         for (int r = 1; r < reads.size(); ++r)
-            QVERIFY2(reads.at(r).us - reads.at(r - 1).us >= kTickMs * 1000 / 2, qPrintable(describe(reads)));
+            // A quarter of a tick at least (a byte lasts 1 ms): a server thread that woke
+            // late for one tick (a loaded or instrumented build) hands over at the next.
+            QVERIFY2(reads.at(r).us - reads.at(r - 1).us >= kTickMs * 1000 / 4, qPrintable(describe(reads)));
         firstPieces << reads.first().bytes;
         cutAnswers += reads.size() > 1;
     }

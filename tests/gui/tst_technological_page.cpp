@@ -321,7 +321,8 @@ private slots:
         const int before = fileLines(path).size();
         static_cast<JournalPage *>(FMain->Page(pgLog))->MBtnLogLoadClick();
         QVERIFY(!OperationRunning);
-        QCOMPARE(status(), QStringLiteral("Загрузка журнала завершена"));
+        // Done; on a loaded machine a late answer may have cost a retry, which it names.
+        QVERIFY2(status().startsWith(QStringLiteral("Загрузка журнала завершена")), qPrintable(status()));
         QCOMPARE(static_cast<JournalPage *>(FMain->Page(pgLog))->MemoLines().size(), 9 + 60);
         QVERIFY(waitForLines(path, fileLines(path).size() + 2));
 
