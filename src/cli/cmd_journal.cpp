@@ -40,10 +40,19 @@ CommandRun prepareJournal(const QStringList &args)
 
         Journal::TLoaded journal;
         ProgressLine progress(c);
-        const Journal::TLoadResult r = Journal::Load(*DUT, journal, [&progress](int done, int total) {
-            if (total > 0) progress.Show(msg_mfsc_getting_log() + QStringLiteral(" %1/%2").arg(done).arg(total));
-        });
+        const Journal::TLoadResult r = Journal::Load(
+            *DUT, journal,
+            [&progress](int done, int total) {
+                if (total > 0) progress.Show(msg_mfsc_getting_log() + QStringLiteral(" %1/%2").arg(done).arg(total));
+            },
+            [] { return Interrupted(); });
         progress.End();
+        // Ctrl+C: stopped between two records; no file, the old one stays.
+        if (r == Journal::TLoadResult::Cancelled) {
+            if (file) file->cancelWriting();
+            c.failure(ErrCode::Interrupted, msg_mfsc_log_stopped().arg(journal.Lines.size()).arg(journal.Plan.Count));
+            return 130;
+        }
         if (r == Journal::TLoadResult::InfoFailed || r == Journal::TLoadResult::RecordFailed)
             return c.fail();
 

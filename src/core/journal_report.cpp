@@ -131,7 +131,7 @@ QStringList TLoaded::Report(const QLocale &locale) const
     return lines;
 }
 
-TLoadResult Load(TDUT &dut, TLoaded &out, const TStep &step)
+TLoadResult Load(TDUT &dut, TLoaded &out, const TStep &step, const std::function<bool()> &cancel)
 {
     out = TLoaded{};
     if (!dut.ReadJournalInfo()) return TLoadResult::InfoFailed;
@@ -143,6 +143,7 @@ TLoadResult Load(TDUT &dut, TLoaded &out, const TStep &step)
     if (step) step(0, n);
     if (n == 0) return TLoadResult::Empty;
     for (int i = 0; i < n; ++i) {
+        if (cancel && cancel()) return TLoadResult::Cancelled;
         if (!dut.ReadJournalRecord(IndexOf(out.Plan, i))) return TLoadResult::RecordFailed;
         out.Records.append(DecodeJournalRecord(dut.journalRecord().data()));
         out.Lines.append(RecordLine(i + 1, out.Records.last()));

@@ -91,9 +91,11 @@ enum class TLoadResult {
     InfoFailed,    // the counters could not be read: nothing else was read
     Empty,         // no change was ever recorded
     RecordFailed,  // a record got no valid answer: the list ends before it
+    Cancelled,     // `cancel` said so between two records: the list ends there
 };
 // Reads the counters, then the records the plan names, one exchange each, into out.
-// The sensor object reports its own failures through its host.
-TLoadResult Load(TDUT &dut, TLoaded &out, const TStep &step = {});
+// The sensor object reports its own failures through its host. `cancel` is asked
+// before each record (a safe point: nothing on the sensor changes).
+TLoadResult Load(TDUT &dut, TLoaded &out, const TStep &step = {}, const std::function<bool()> &cancel = {});
 
 } // namespace Journal

@@ -11,7 +11,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -119,6 +122,37 @@ private slots:
         const QList<int> order = wrappedOrder();
         QCOMPARE(recordRequests(sim), (QList<int>{order[0], order[1], order[2], order[2], order[2]}));
         QCOMPARE(link.host.errors, QStringList{msg_dutcmd_data_err()});
+    }
+
+    // Ctrl+C during fls-cli journal: it stops before the next record, exit 130, and
+    // writes no file (a file there before stays as it was).
+    void interruptedLoadWritesNothing()
+    {
+        QJsonObject sensor = wrappedSensor();
+        sensor.insert(QStringLiteral("speed"), 9600);
+        SimProcess sim(simBus({sensor}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("j.txt"));
+        {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old\n");
+        }
+        QProcess cli;
+        cli.setProcessEnvironment(cliEnvironment({QStringLiteral("LC_ALL=ru_RU.UTF-8")}));
+        cli.start(cliPath(), {"--port", sim.port(), "--baud", "9600", "--address", "1", "--json", "journal", "--out", out});
+        QVERIFY(cli.waitForStarted());
+        QVERIFY(sim.waitForAnswers(10, 10000));  // some records in
+        ::kill(pid_t(cli.processId()), SIGINT);
+        QVERIFY(cli.waitForFinished(15000));
+        QCOMPARE(cli.exitCode(), 130);
+        const QJsonObject o = QJsonDocument::fromJson(cli.readAllStandardOutput().trimmed()).object();
+        QCOMPARE(o["error"].toObject()["code"].toString(), QStringLiteral("interrupted"));
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old\n"));
+        QVERIFY(sim.received().size() < 200);  // stopped at the next record, not at the end
     }
 
     // fls-cli prints the page's report (the system's decimal separator in the time
