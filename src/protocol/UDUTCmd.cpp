@@ -217,8 +217,7 @@ bool TDUT::run(DutCommand command, const QByteArray &data, const Apply &apply, c
 {
     const DutCommandSpec &spec = CommandSpec(command);
     const int allowed = spec.retry == RetryPolicy::Never ? 0 : retries();
-    int tries = 0;
-    for (;;) {
+    for (int tries = 0;; ++tries) {
         // A write sent again goes through its whole sequence: the password first.
         const bool authorized = (flags & runAuthorized) && tries == 0;
         if (spec.password && !authorized && !authorize(spec)) {
@@ -227,13 +226,7 @@ bool TDUT::run(DutCommand command, const QByteArray &data, const Apply &apply, c
         }
         last_ = request(command, data);
         last_.retries = tries;
-        if (last_.answered() || !lineSpoiled(last_.status) || tries >= allowed) break;
-        ++tries;
-        ++RetryCount;
-        link().AppendLog(QStringLiteral("Повтор %1 из %2: %3 (%4)")
-                             .arg(tries)
-                             .arg(allowed)
-                             .arg(QLatin1String(spec.name), QLatin1String(DutStatusCode(last_.status))));
+        if (!retryAfter(spec, tries, allowed)) break;
     }
     if (!last_.answered()) {
         const bool write = spec.retry != RetryPolicy::Read;
@@ -268,6 +261,17 @@ void TDUT::succeed(const DutCommandSpec &spec, const Apply &apply, const QByteAr
         StampParams();
     else if (spec.stamp != 0 && spec.stamp != kStampByOutcome)
         stamp(spec.stamp, record);
+}
+
+bool TDUT::retryAfter(const DutCommandSpec &spec, int tries, int allowed)
+{
+    if (last_.answered() || !lineSpoiled(last_.status) || tries >= allowed) return false;
+    ++RetryCount;
+    link().AppendLog(QStringLiteral("Повтор %1 из %2: %3 (%4)")
+                         .arg(tries + 1)
+                         .arg(allowed)
+                         .arg(QLatin1String(spec.name), QLatin1String(DutStatusCode(last_.status))));
+    return true;
 }
 
 DutResult::ReadBack TDUT::readBack(const std::function<bool()> &read, const std::function<bool()> &holds)
@@ -450,12 +454,7 @@ int TDUT::CheckPassword(const QString &Pwd)
     for (int tries = 0;; ++tries) {
         last_ = request(DutCommand::CheckPassword, bytes);
         last_.retries = tries;
-        if (last_.answered() || !lineSpoiled(last_.status) || tries >= retries()) break;
-        ++RetryCount;
-        link().AppendLog(QStringLiteral("Повтор %1 из %2: CheckPassword (%3)")
-                             .arg(tries + 1)
-                             .arg(retries())
-                             .arg(QLatin1String(DutStatusCode(last_.status))));
+        if (!retryAfter(CommandSpec(DutCommand::CheckPassword), tries, retries())) break;
     }
     if (!last_.answered()) return pwdNoAnswer;
     if (!last_.ok()) {

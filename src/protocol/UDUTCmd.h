@@ -258,6 +258,9 @@ private:
     // table names, with `record` as its data. The result is kept as lastResult().
     bool run(DutCommand command, const QByteArray &data = {}, const Apply &apply = {},
              const QByteArray &record = {}, unsigned flags = 0, const Verify &verify = {});
+    // After try `tries` (0: the first) of `spec`: whether a lost or spoiled answer is
+    // sent again (counted and logged); `allowed` retries at most.
+    bool retryAfter(const DutCommandSpec &spec, int tries, int allowed);
     // A success: the cache (`apply`), then the change record the command's row names.
     void succeed(const DutCommandSpec &spec, const Apply &apply, const QByteArray &record);
     // A read of the cache's value done for a Verify; keeps lastResult().
