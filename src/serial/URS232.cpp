@@ -217,9 +217,12 @@ bool TVCOMThread::dropStale(SerialReport &rep)
     using namespace SerialTiming;
     // Turnaround: the line must have been quiet for a character since the last answer.
     // A byte within it belongs to that answer, which was then longer than it should be.
+    // A line that never goes quiet (another sender) is waited on no longer than an
+    // answer is collected.
+    const qint64 giveUpUs = monotonicUs() + qint64(kCollectLimitMs) * 1000;
     for (;;) {
         const qint64 quietUs = turnaroundUs(baud_) - (monotonicUs() - lastByteUs_);
-        if (quietUs <= 0) break;
+        if (quietUs <= 0 || monotonicUs() >= giveUpUs) break;
         const auto r = serial_->waitForBytesUs(quietUs);
         if (r == ISerialLine::WaitResult::Error) return false;
         if (r == ISerialLine::WaitResult::Data) lastByteUs_ = monotonicUs();
