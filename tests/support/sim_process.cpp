@@ -123,7 +123,8 @@ bool SimProcess::start()
     if (!link_.isEmpty()) args << QStringLiteral("--link") << link_;
     const QString mode = delivery();
     if (!mode.isEmpty()) args << QStringLiteral("--delivery") << mode;
-    if (echo_) args << QStringLiteral("--echo");
+    // FLS_SIM_ECHO=1 puts every simulator of a run behind an echoing adapter.
+    if (echo_ || qEnvironmentVariableIntValue("FLS_SIM_ECHO") == 1) args << QStringLiteral("--echo");
     if (recording_)
         args << QStringLiteral("--frame-log") << dir_.filePath(kFrameLog) << QStringLiteral("--dump-state")
              << dir_.filePath(kDumpFile);
