@@ -2,8 +2,15 @@
 // them (see log_lines.h).
 #include "log_lines.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace LogLines {
 
@@ -72,29 +79,68 @@ QString DataLogNote(const QDateTime &at, const QString &text, const QLocale &loc
     return QStringList{DateText(at, locale), TimeText(at, locale), QStringLiteral("# ") + text}.join(QLatin1Char(';'));
 }
 
+namespace {
+
+QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+}  // namespace
+
 bool TLogAppender::Open(const QString &fileName)
 {
     Close();
-    file_.setFileName(fileName);
-    return file_.open(QIODevice::WriteOnly | QIODevice::Append);
+    fileName_ = fileName;
+    error_.clear();
+    const QByteArray path = QFile::encodeName(fileName);
+    fd_ = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        error_ = SystemReason(errno);
+        return false;
+    }
+    return true;
 }
 
 void TLogAppender::Close()
 {
-    if (file_.isOpen()) file_.close();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 bool TLogAppender::WriteLine(const QString &line)
 {
-    if (!file_.isOpen()) return false;
+    if (fd_ < 0) {
+        error_ = SystemReason(EBADF);
+        return false;
+    }
     const QByteArray bytes = (line + QLatin1String(kLineEnd)).toUtf8();
-    return file_.write(bytes) == bytes.size() && file_.flush();
+    // Where the line starts: the file is cut back to it if the line does not go in whole.
+    const off_t start = ::lseek(fd_, 0, SEEK_END);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        const int err = n < 0 ? errno : ENOSPC;
+        if (done > 0 && start >= 0) {
+            int rc;
+            do rc = ::ftruncate(fd_, start);
+            while (rc != 0 && errno == EINTR);
+        }
+        error_ = SystemReason(err);
+        return false;
+    }
+    error_.clear();
+    return true;
 }
 
-bool TLogAppender::AppendLine(const QString &fileName, const QString &line)
+bool TLogAppender::AppendLine(const QString &fileName, const QString &line, QString *why)
 {
     TLogAppender log;
-    return log.Open(fileName) && log.WriteLine(line);
+    const bool ok = log.Open(fileName) && log.WriteLine(line);
+    if (why) *why = log.ErrorString();
+    return ok;
 }
 
 }  // namespace LogLines

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QFile>
 #include <QLocale>
 #include <QString>
 
@@ -74,11 +73,15 @@ QString DataLogLine(const QDateTime &at, std::optional<qint32> rawFreq, std::opt
 QString DataLogNote(const QDateTime &at, const QString &text, const QLocale &locale = QLocale::system());
 
 // A log file kept open for appending. Opening never truncates: an existing file is
-// continued, a missing one is created. Every line is flushed to the system as it is
-// written, so a written line survives the program being killed.
+// continued, a missing one is created. Each line goes to the system in one write on an
+// unbuffered descriptor, so a written line survives the program being killed (not a
+// power loss: nothing is synced). A line the file does not take whole (a full disk) is
+// cut off again: the file keeps its length from before it, and the next line starts on
+// a line of its own. Nothing refused is kept to be written later.
 class TLogAppender {
 public:
     TLogAppender() = default;
+    ~TLogAppender() { Close(); }
     TLogAppender(const TLogAppender &) = delete;
     TLogAppender &operator=(const TLogAppender &) = delete;
 
@@ -86,16 +89,21 @@ public:
     // opened for writing (nothing is open then).
     bool Open(const QString &fileName);
     void Close();
-    bool IsOpen() const { return file_.isOpen(); }
-    QString FileName() const { return file_.fileName(); }
-    // Writes the line with its end and flushes it; false on a write error.
+    bool IsOpen() const { return fd_ >= 0; }
+    QString FileName() const { return fileName_; }
+    // Writes the line with its end; false when it was not written whole (the file is
+    // then as long as before). ErrorString() names the system's reason.
     bool WriteLine(const QString &line);
+    // Why the last Open or WriteLine failed (empty after a success).
+    QString ErrorString() const { return error_; }
 
     // Opens `fileName` for appending (creating it), writes one line and closes it.
-    static bool AppendLine(const QString &fileName, const QString &line);
+    static bool AppendLine(const QString &fileName, const QString &line, QString *why = nullptr);
 
 private:
-    QFile file_;
+    int fd_ = -1;
+    QString fileName_;
+    QString error_;
 };
 
 }  // namespace LogLines

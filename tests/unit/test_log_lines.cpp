@@ -1,5 +1,7 @@
 // The lines of the data log and of "TernLOG.txt", and the appender that writes them:
-// exact line formats under a fixed locale, and that a log file is only ever appended to.
+// exact line formats under a fixed locale, and that a log file is only ever appended to,
+// a line at a time: on a full disk (a file size limit) a line is there whole or not at all.
+#include "file_size_limit.h"
 #include "log_lines.h"
 
 #include <QFile>
@@ -132,7 +134,59 @@ private slots:
         QVERIFY(!log.Open(dir.path()));
         QVERIFY(!log.IsOpen());
         QVERIFY(!log.WriteLine("lost"));
-        QVERIFY(!TLogAppender::AppendLine(dir.filePath("missing/x.txt"), "x"));
+        QString why;
+        QVERIFY(!TLogAppender::AppendLine(dir.filePath("missing/x.txt"), "x", &why));
+        QVERIFY2(!why.isEmpty(), "no reason given");
+    }
+
+    // The disk fills up: a line that does not go in whole is taken back (the file keeps
+    // its length from before it), the reason is given, and once there is room again
+    // the next line starts on a line of its own. Through the kept-open appender (the
+    // data log) and the one-line append ("TernLOG.txt"); `room` is what is left free.
+    void fullDisk_data()
+    {
+        QTest::addColumn<bool>("keptOpen");
+        QTest::addColumn<int>("room");
+        QTest::newRow("kept open, part of the line fits") << true << 4;
+        QTest::newRow("kept open, only the line end does not fit") << true << 8;
+        QTest::newRow("kept open, nothing fits") << true << 0;
+        QTest::newRow("one-line append, part of the line fits") << false << 4;
+        QTest::newRow("one-line append, nothing fits") << false << 0;
+    }
+    void fullDisk()
+    {
+        QFETCH(bool, keptOpen);
+        QFETCH(int, room);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("log.txt");
+        const QByteArray before("old\r\n");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        TLogAppender log;
+        QVERIFY(log.Open(path));
+        const auto write = [&](const QString &line, QString *why) {
+            if (keptOpen) {
+                const bool ok = log.WriteLine(line);
+                *why = log.ErrorString();
+                return ok;
+            }
+            return TLogAppender::AppendLine(path, line, why);
+        };
+        QString why;
+        {
+            const SizeLimit full(rlim_t(before.size() + room));
+            QVERIFY(!write(QStringLiteral("lost-one"), &why));  // 10 bytes with its end
+            QVERIFY2(!why.isEmpty(), "no reason given");
+            QCOMPARE(readAll(path), before);
+            QVERIFY(!write(QStringLiteral("lost-two"), &why));
+            QCOMPARE(readAll(path), before);
+        }
+        QVERIFY(write(QStringLiteral("next"), &why));
+        QVERIFY(why.isEmpty());
+        QCOMPARE(readAll(path), before + "next\r\n");
     }
 };
 

@@ -2,6 +2,7 @@
 // reported with the system's reason, the old file stays whole and no temporary file is
 // left. The disk is made "full" with a file size limit (RLIMIT_FSIZE), which fails a
 // write beyond it as a full disk would.
+#include "file_size_limit.h"
 #include "safe_save.h"
 #include "sensor_profile.h"
 #include "tarir_export.h"
@@ -11,9 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -21,20 +19,6 @@ QByteArray readAll(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// A file size limit for the length of a scope.
-struct SizeLimit {
-    rlimit saved{};
-    explicit SizeLimit(rlim_t bytes)
-    {
-        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit l = saved;
-        l.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~SizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved); }
-};
 
 }  // namespace
 
