@@ -1032,6 +1032,18 @@
         <translation>resumed</translation>
     </message>
     <message>
+        <source>Лог данных не записывается (%1): строки теряются, пока запись не удастся снова</source>
+        <translation>The data log is not being written (%1): lines are lost until a write succeeds again</translation>
+    </message>
+    <message>
+        <source>не записано строк: %1 с %2 (%3)</source>
+        <translation>lines not written: %1 since %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Лог данных снова записывается, потеряно строк: %1</source>
+        <translation>The data log is written again, lines lost: %1</translation>
+    </message>
+    <message>
         <source>Загрузка тарировочной таблицы</source>
         <translation>Reading the tank table</translation>
     </message>

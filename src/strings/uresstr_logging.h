@@ -7,6 +7,13 @@ FLS_RESSTR(msg_mfsc_logfile_err,   QT_TRANSLATE_NOOP("uresstr", "Ошибка д
 // the first line written again after them.
 FLS_RESSTR(msg_datalog_paused,     QT_TRANSLATE_NOOP("uresstr", "пауза: %1"))
 FLS_RESSTR(msg_datalog_resumed,    QT_TRANSLATE_NOOP("uresstr", "продолжение"))
+// The data log's file refuses lines (a full disk): said once on the status line, with
+// the system's reason; lines are not kept meanwhile. When a line goes in again, the
+// log notes the lines lost and since when (a date and time), with the reason, and the
+// status line says it writes again.
+FLS_RESSTR(msg_datalog_not_written, QT_TRANSLATE_NOOP("uresstr", "Лог данных не записывается (%1): строки теряются, пока запись не удастся снова"))
+FLS_RESSTR(msg_datalog_lost,       QT_TRANSLATE_NOOP("uresstr", "не записано строк: %1 с %2 (%3)"))
+FLS_RESSTR(msg_datalog_written_again, QT_TRANSLATE_NOOP("uresstr", "Лог данных снова записывается, потеряно строк: %1"))
 // What keeps the data log off the line (the journal load and the firmware update
 // have names of their own already)
 FLS_RESSTR(msg_op_tarir_read,      QT_TRANSLATE_NOOP("uresstr", "Загрузка тарировочной таблицы"))

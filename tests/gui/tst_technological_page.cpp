@@ -2,7 +2,9 @@
 // serial number written and stepped, the averaging delta and its range, and the data
 // log: a line a second into the chosen file while another page is shown, another file
 // closing the first, a file that cannot be opened leaving logging off, and the one
-// note of a pause (and of its end) while a long operation holds the line.
+// note of a pause (and of its end) while a long operation holds the line, and a log on
+// a full disk (said once, no line cut, the lost lines noted when it writes again).
+#include "file_size_limit.h"
 #include "gui_rig.h"
 
 #include "URS232.h"
@@ -20,6 +22,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -76,6 +79,17 @@ QList<QByteArray> fileLines(const QString &path)
 }
 
 bool waitForLines(const QString &path, int n) { return QTest::qWaitFor([&] { return fileLines(path).size() >= n; }, 6000); }
+
+// The data log on `path`, chosen in its dialog and ticked as a user does, once its
+// first `lines` lines are written.
+bool startDataLog(ModalAnswers &answers, const QString &path, int lines)
+{
+    answers.fileName = path;
+    click(page()->MBtnSNPlus1);
+    if (!page()->DataLogOpen()) return false;
+    click(page()->ChBoxLogging);
+    return waitForLines(path, lines);
+}
 
 // The data log's lines after `from`: each a data line, or a note ("date;time;# ...") of
 // a pause directly followed by the note that the log goes on. Returns the notes' texts
@@ -268,6 +282,51 @@ private slots:
         QCOMPARE(fileLines(b).size(), n);
     }
 
+    // The disk fills up under the log: the status line says once that the log is not
+    // written, the file keeps whole lines only (the one cut is taken back), and once
+    // there is room again the log goes on with a note of the lines lost and since when.
+    void dataLogOnAFullDisk()
+    {
+        GuiRig rig;
+        QVERIFY(enterConfig(rig));
+        const QString path = rig.dir() + QStringLiteral("/full.txt");
+        ModalAnswers answers;
+        QVERIFY(startDataLog(answers, path, 2));
+        const QString notWritten = QStringLiteral("Лог данных не записывается (");
+        const auto said = [&] {
+            int n = 0;
+            for (const TFMain::StatusEntry &e : FMain->StatusHistory()) n += e.text.startsWith(notWritten);
+            return n;
+        };
+        QByteArray kept;
+        {
+            // Room for a few bytes more: the next line goes in part way only.
+            const SizeLimit full(rlim_t(QFileInfo(path).size() + 5));
+            QTRY_VERIFY_WITH_TIMEOUT(status().startsWith(notWritten), 4000);
+            QTest::qWait(2500);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            kept = f.readAll();
+        }
+        QCOMPARE(said(), 1);
+        QVERIFY2(kept.endsWith("\r\n"), kept.right(40).constData());
+        const int keptLines = int(kept.count('\n'));
+        QVERIFY(waitForLines(path, keptLines + 2));
+
+        const QList<QByteArray> lines = fileLines(path);
+        QVERIFY(lines.first().startsWith(kept.left(kept.indexOf('\n') + 1).chopped(1)));
+        const QString note = QString::fromUtf8(lines[keptLines]);
+        static const QRegularExpression lost(
+            QStringLiteral("^[^;]+;[\\d:]+;# не записано строк: (\\d+) с .+ \\d\\d?:\\d\\d:\\d\\d \\(.+\\)\\r$"));
+        const QRegularExpressionMatch m = lost.match(note);
+        QVERIFY2(m.hasMatch(), qPrintable(note));
+        QVERIFY(m.captured(1).toInt() >= 2);
+        const LogShape after = checkedLog(lines, keptLines + 1);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(after.notes.isEmpty() && after.dataLines >= 1);
+        QCOMPARE(status(), QStringLiteral("Лог данных снова записывается, потеряно строк: ") + m.captured(1));
+    }
+
     // A journal load of several seconds (each record answered late): the data log
     // notes one pause, named after the load, and one end of it; every other line is a
     // data line.
@@ -278,14 +337,9 @@ private slots:
     {
         GuiRig rig;
         QVERIFY(enterConfig(rig));
-        TechnologicalPage *p = page();
         const QString a = rig.dir() + QStringLiteral("/s.txt");
         ModalAnswers answers;
-        answers.fileName = a;
-        click(p->MBtnSNPlus1);
-        QVERIFY(p->DataLogOpen());
-        click(p->ChBoxLogging);
-        QVERIFY(waitForLines(a, 1));
+        QVERIFY(startDataLog(answers, a, 1));
         const quint8 address = DUT->Address;
         FDevSel->show();
         DUT->Address = 77;  // as the search's last probe leaves it
@@ -306,14 +360,9 @@ private slots:
     {
         GuiRig rig;
         QVERIFY(enterConfig(rig));
-        TechnologicalPage *p = page();
         const QString path = rig.dir() + QStringLiteral("/log.txt");
         ModalAnswers answers;
-        answers.fileName = path;
-        click(p->MBtnSNPlus1);
-        QVERIFY(p->DataLogOpen());
-        click(p->ChBoxLogging);
-        QVERIFY(waitForLines(path, 2));
+        QVERIFY(startDataLog(answers, path, 2));
 
         // 60 records, each answered 50 ms late (within the answer wait): some three seconds.
         QVERIFY(rig.sim.command("set 1 journal.change_count 60").startsWith("ok"));

@@ -354,6 +354,7 @@ void TechnologicalPage::OpenDataLog(const QString &fileName)
     // The file open before is closed first: a log goes to one file at a time, and a
     // choice that fails leaves logging off rather than on a file the field no longer names.
     dataLogPaused_ = false;
+    unwritten_.reset();
     if (DataLogFile.Open(fileName)) {
         logFileNamed_ = true;
         EdLogFilePath->setText(QFileInfo(fileName).absoluteFilePath());
@@ -369,7 +370,7 @@ void TechnologicalPage::OpenDataLog(const QString &fileName)
 void TechnologicalPage::EveryTick()
 {
     if (!DataLogFile.IsOpen() || !ChBoxLogging->checked()) return;
-    if (dataLogPaused_ && DataLogFile.WriteLine(LogLines::DataLogNote(QDateTime::currentDateTime(), msg_datalog_resumed())))
+    if (dataLogPaused_ && WriteDataLog(LogLines::DataLogNote(QDateTime::currentDateTime(), msg_datalog_resumed()), false))
         dataLogPaused_ = false;
     GetAndSaveLogData();
 }
@@ -378,7 +379,7 @@ void TechnologicalPage::EveryTickSkipped(const QString &why)
 {
     // One note for the whole gap, however many seconds it lasts: "date;time;# пауза: why".
     if (!DataLogFile.IsOpen() || !ChBoxLogging->checked() || dataLogPaused_) return;
-    dataLogPaused_ = DataLogFile.WriteLine(LogLines::DataLogNote(QDateTime::currentDateTime(), msg_datalog_paused().arg(why)));
+    dataLogPaused_ = WriteDataLog(LogLines::DataLogNote(QDateTime::currentDateTime(), msg_datalog_paused().arg(why)), false);
 }
 
 void TechnologicalPage::GetAndSaveLogData()
@@ -389,8 +390,26 @@ void TechnologicalPage::GetAndSaveLogData()
     std::optional<LogLines::TLiveValues> live;
     if (DUT->ReadLiveData()) live = LogLines::TLiveValues{DUT->LevelN, DUT->FreqF};
     // The whole line in one write: a line cut by the program's end is never half there.
-    // A write error has no message of its own.
-    DataLogFile.WriteLine(LogLines::DataLogLine(now, raw, live));
+    WriteDataLog(LogLines::DataLogLine(now, raw, live), true);
+}
+
+bool TechnologicalPage::WriteDataLog(const QString &line, bool data)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (unwritten_) {
+        const QString since = LogLines::DateText(unwritten_->since) + QLatin1Char(' ') + LogLines::TimeText(unwritten_->since);
+        const QString note = msg_datalog_lost().arg(unwritten_->lines).arg(since, unwritten_->reason);
+        if (!DataLogFile.WriteLine(LogLines::DataLogNote(now, note))) {
+            if (data) ++unwritten_->lines;
+            return false;
+        }
+        Main.StatMsg(skInfo, msg_datalog_written_again().arg(unwritten_->lines));
+        unwritten_.reset();
+    }
+    if (DataLogFile.WriteLine(line)) return true;
+    unwritten_ = Unwritten{now, DataLogFile.ErrorString(), data ? 1 : 0};
+    Main.StatMsg(skError, msg_datalog_not_written().arg(DataLogFile.ErrorString()));
+    return false;
 }
 
 void TechnologicalPage::FormClose() { DataLogFile.Close(); }

@@ -106,6 +106,11 @@ private:
     void OpenDataLog(const QString &fileName);
     // One line of the data log (GetAndSaveLogData).
     void GetAndSaveLogData();
+    // Writes a line of the data log (`data`: a reading, counted when lost). A line the
+    // file refuses is lost, not kept: the first refusal is said on the status line;
+    // every later line is tried, and the first that goes in again is preceded by a
+    // note of the lines lost.
+    bool WriteDataLog(const QString &line, bool data);
     // A plain message box of the page.
     static void ShowPlainMessage(const QString &title, const QString &text);
 
@@ -120,6 +125,14 @@ private:
     bool logFileNamed_ = false;
     // The data log has noted a pause and writes no note again until it goes on.
     bool dataLogPaused_ = false;
+    // The data log's file refuses lines: since when, why (the first refusal), and how
+    // many readings were lost.
+    struct Unwritten {
+        QDateTime since;
+        QString reason;
+        int lines = 0;
+    };
+    std::optional<Unwritten> unwritten_;
     // The page's title as last written, and whether the status line showed it when a
     // switch re-texted the page (Retext runs before languageSwitched).
     QString title_;
