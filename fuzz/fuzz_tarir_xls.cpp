@@ -1,7 +1,7 @@
 // Fuzz target "tarir_xls": the .xls reader of the tarir import (Tarir::ImportXlsBytes
 // in src/core/tarir_import.h), which the Tarir page and fls-cli run on any workbook a
-// user names. The bytes go through libfreexl (and libgsf, for the encrypted-package
-// check) from a temporary file.
+// user names. The bytes go through our compound file reader (compound_file.h) and the
+// records' reader, from memory.
 //
 // Input: the file's bytes as they stand (the seeds are real .xls files, damaged ones
 // among them).

@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev libfuzzer-14-dev
-  libgsf-1-dev libxlsxwriter-dev libfreexl-dev libzip-dev
+  libgsf-1-dev libxlsxwriter-dev libzip-dev
   python3-xlrd python3-xlwt python3-openpyxl poppler-utils
   dpkg-dev fakeroot file help2man librsvg2-bin lintian desktop-file-utils appstream
 )

@@ -1,9 +1,9 @@
 // The tarir import's entry point and what its readers share (see tarir_import.h):
 // telling the file's kind from its first bytes, the size checks, the number text and
 // the rule that turns columns B and C into rows.
-#include "tarir_biff.h"
 #include "tarir_import.h"
 
+#include "compound_file.h"
 #include "user_file.h"
 #include "tarir_workbook.h"
 
@@ -12,11 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-memory.h>
-#include <gsf/gsf-input.h>
 
 namespace Tarir {
 
@@ -86,32 +81,12 @@ bool IsZip(const QByteArray &data) { return data.startsWith("PK\x03\x04"); }
 TCompound ReadCompound(const QByteArray &data)
 {
     TCompound r;
-    if (!IsCompoundFile(data)) return r;
-    Biff::InitGsf();
-    GsfInput *input = gsf_input_memory_new(reinterpret_cast<const guint8 *>(data.constData()), data.size(), FALSE);
-    if (!input) return r;
-    GsfInfile *ole = gsf_infile_msole_new(input, nullptr);
-    g_object_unref(input);
-    if (!ole) return r;
+    Cfb::TCompoundFile ole;
+    if (!ole.Open(data)) return r;
     r.Opened = true;
-    const int n = gsf_infile_num_children(ole);
-    for (int i = 0; i < n; ++i) {
-        const QString name = QString::fromUtf8(gsf_infile_name_by_index(ole, i));
-        if (name == QLatin1String("EncryptedPackage")) r.EncryptedPackage = true;
-        if (!r.Workbook.isEmpty() || (name.compare(QLatin1String("Workbook"), Qt::CaseInsensitive) != 0 &&
-                                      name.compare(QLatin1String("Book"), Qt::CaseInsensitive) != 0))
-            continue;
-        GsfInput *stream = gsf_infile_child_by_index(ole, i);
-        if (!stream) continue;
-        // A stream cannot hold more than the file it is in.
-        const gsf_off_t size = gsf_input_size(stream);
-        if (size > 0 && size <= data.size()) {
-            r.Workbook.resize(qsizetype(size));
-            if (!gsf_input_read(stream, size_t(size), reinterpret_cast<guint8 *>(r.Workbook.data()))) r.Workbook.clear();
-        }
-        g_object_unref(stream);
-    }
-    g_object_unref(ole);
+    r.EncryptedPackage = ole.RootNames().contains(QLatin1String("EncryptedPackage"));
+    for (const char *name : {"Workbook", "Book"})
+        if (ole.ReadStream(QLatin1String(name), &r.Workbook) && !r.Workbook.isEmpty()) break;
     return r;
 }
 
@@ -155,7 +130,7 @@ TImport ImportTable(const QString &path)
 
     TImport refused;
     if (SizeRefused(data, name, &refused)) return refused;
-    if (IsCompoundFile(data)) return ImportXlsFile(path, data, name);
+    if (IsCompoundFile(data)) return ImportXlsWorkbook(data, name);
     if (IsZip(data)) return ImportXlsxBytes(data, path);
     if (!isCsvName(path)) return ImportError(msg_tarfile_foreign().arg(name));
     const TCsv csv = ReadCsv(data);

@@ -61,7 +61,7 @@ TImport ImportError(const QString &message);
 // The size checks every file passes first: empty, too large.
 bool SizeRefused(const QByteArray &data, const QString &name, TImport *result);
 
-// An .xls workbook already on disk at `path` whose bytes are `data`.
-TImport ImportXlsFile(const QString &path, const QByteArray &data, const QString &name);
+// The bytes of an .xls workbook (a compound file) named `name` in messages.
+TImport ImportXlsWorkbook(const QByteArray &data, const QString &name);
 
 } // namespace Tarir
