@@ -21,6 +21,16 @@ CommandLine ParseCommandLine(const QStringList &args)
             cl.ports << a.mid(7);
         } else if (a == QLatin1String("--connect")) {
             if (!value(&cl.connectPort)) break;
+        } else if (a == QLatin1String("--data-log")) {
+            if (!value(&cl.dataLog)) break;
+        } else if (a == QLatin1String("--tick-ms")) {
+            if (!value(&v)) break;
+            bool ok = false;
+            cl.tickMs = v.toInt(&ok);
+            if (!ok || cl.tickMs < 10 || cl.tickMs > 60000) {
+                cl.error = QStringLiteral("--tick-ms needs a number of milliseconds from 10 to 60000");
+                break;
+            }
         } else if (a == QLatin1String("--report-shown")) {
             cl.reportShown = true;
         } else if (a == QLatin1String("--version")) {
@@ -35,13 +45,16 @@ CommandLine ParseCommandLine(const QStringList &args)
             break;
         }
     }
+    if (cl.error.isEmpty() && !cl.version && !cl.help && !cl.dataLog.isEmpty() && cl.connectPort.isEmpty())
+        cl.error = QStringLiteral("--data-log needs --connect");
     return cl;
 }
 
 QString CommandLineUsage()
 {
     return QStringLiteral(
-        "Usage: fls-configurator [--port PATH]... [--connect PATH] [--report-shown]\n"
+        "Usage: fls-configurator [--port PATH]... [--connect PATH [--data-log FILE]] [--tick-ms MS]\n"
+        "                       [--report-shown]\n"
         "The desktop configurator of capacitive fuel level sensors: finds a sensor on a serial\n"
         "port or an RS-485 bus, shows its live level, sets it up and calibrates it.\n"
         "\n"
@@ -50,6 +63,9 @@ QString CommandLineUsage()
         "                    pseudo-terminals, virtual and bridged ports the system does not list\n"
         "  --connect PATH    after start, search PATH by broadcast and select the first sensor\n"
         "                    found; prints \"connected\" or \"not connected\"\n"
+        "  --data-log FILE   once connected, log the sensor's readings to FILE (the data log\n"
+        "                    of \"Служебно\", chosen and ticked as a user would)\n"
+        "  --tick-ms MS      poll and log every MS milliseconds instead of every second\n"
         "  --report-shown    print \"shown <ms>\" once the main window has been painted\n"
         "  -h, --help        print this help and exit\n"
         "  --version         print the version and exit\n"

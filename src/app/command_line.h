@@ -8,6 +8,10 @@
 //                     found, as a user would in "Выбор датчика"; prints "connected" or
 //                     "not connected" on stdout
 //   --report-shown    print "shown <ms>" on stdout once the main window is on screen
+//   --data-log FILE   with --connect, once connected: choose FILE in the data log's file
+//                     dialog and tick "Включить логирование", as a user would
+//   --tick-ms MS      the exchange timer's period (default 1000): a long run compressed
+//                     for soaks and benchmarks
 //   --version         print "fls-configurator <version>" and end (no window is opened)
 //   -h, --help        print the usage and end
 // --version and --help end the parse: what follows them is not looked at.
@@ -17,6 +21,8 @@
 struct CommandLine {
     QStringList ports;
     QString connectPort;
+    QString dataLog;
+    int tickMs = 0;  // 0: the default period
     bool reportShown = false;
     bool version = false;
     bool help = false;

@@ -13,11 +13,14 @@
 #include "main/UMain.h"
 #include "main/app_forms.h"
 #include "main/pages/general_page.h"
+#include "main/pages/technological_page.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QIcon>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <cstdio>
@@ -65,6 +68,28 @@ void AutoConnect(const QString &port)
     });
     FMain->General()->MBtnDevSelClick();
     std::printf("%s\n", DUT->Connected ? "connected" : "not connected");
+    std::fflush(stdout);
+}
+
+// The data log, unattended: the file typed into the log's file dialog and "Save", then
+// "Включить логирование" ticked. Prints "data log FILE" or "data log not started".
+void AutoDataLog(const QString &file)
+{
+    auto *tech = static_cast<TechnologicalPage *>(FMain->Page(pgConfig));
+    auto *answer = new QTimer(tech);
+    QObject::connect(answer, &QTimer::timeout, tech, [tech, file] {
+        QFileDialog *dlg = tech->SaveDlgLog;
+        if (!dlg || !dlg->isVisible()) return;
+        if (auto *name = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) name->setText(file);
+        static_cast<QDialog *>(dlg)->accept();
+    });
+    answer->start(20);
+    tech->MBtnSNPlus1Click();
+    answer->deleteLater();
+    // The box's click handler only refuses a tick with no file open.
+    if (tech->DataLogOpen()) tech->ChBoxLogging->setChecked(true);
+    const bool on = tech->DataLogOpen() && tech->ChBoxLogging->checked();
+    std::printf("%s\n", on ? qPrintable(QStringLiteral("data log ") + tech->DataLogFileName()) : "data log not started");
     std::fflush(stdout);
 }
 
@@ -131,7 +156,12 @@ int main(int argc, char *argv[])
     if (cl.reportShown) reporter = std::make_unique<ShownReporter>(FMain, clock);
     FMain->show();
 
-    if (!cl.connectPort.isEmpty()) QTimer::singleShot(300, FMain, [port = cl.connectPort] { AutoConnect(port); });
+    if (cl.tickMs > 0) FMain->TimerExch->setInterval(cl.tickMs);
+    if (!cl.connectPort.isEmpty())
+        QTimer::singleShot(300, FMain, [port = cl.connectPort, log = cl.dataLog] {
+            AutoConnect(port);
+            if (!log.isEmpty()) AutoDataLog(log);
+        });
 
     const int rc = app.exec();
     DestroyForms();
