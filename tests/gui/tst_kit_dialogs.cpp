@@ -380,9 +380,9 @@ void TestKitDialogs::logsPortList()
     QTest::mouseClick(logs.BtnPortList, Qt::LeftButton);
 
     QCOMPARE(calls, 1);
-    QCOMPARE(logs.Memo1->toPlainText(), QStringLiteral("earlier line\n") + line);
+    QCOMPARE(logs.Text(), QStringLiteral("earlier line\n") + line);
     logs.show();
-    QCOMPARE(logs.Memo1->document()->blockCount(), 2);
+    QCOMPARE(logs.Memo1->toPlainText(), QStringLiteral("earlier line\n") + line);
 }
 
 void TestKitDialogs::logsMemoIsBounded()
@@ -390,9 +390,24 @@ void TestKitDialogs::logsMemoIsBounded()
     TFLogs logs;
     for (int i = 0; i < TFLogs::MaxLines + 5; ++i)
         logs.AddLine(QString::number(i));
+    // Hidden: the last MaxLines lines are kept, the memo holds none of them yet.
+    const QStringList kept = logs.Text().split(QLatin1Char('\n'));
+    QCOMPARE(kept.size(), TFLogs::MaxLines);
+    QCOMPARE(kept.first(), QStringLiteral("5"));
+    QCOMPARE(kept.last(), QString::number(TFLogs::MaxLines + 4));
+    QVERIFY(logs.Memo1->document()->isEmpty());
+    // Shown: the memo holds them, and drops the oldest as lines come.
+    logs.show();
+    QCOMPARE(logs.Memo1->toPlainText(), logs.Text());
+    logs.AddLine(QStringLiteral("shown"));
     QCOMPARE(logs.Memo1->document()->blockCount(), TFLogs::MaxLines);
-    QCOMPARE(logs.Memo1->document()->firstBlock().text(), QStringLiteral("5"));
-    QCOMPARE(logs.Memo1->document()->lastBlock().text(), QString::number(TFLogs::MaxLines + 4));
+    QCOMPARE(logs.Memo1->document()->firstBlock().text(), QStringLiteral("6"));
+    QCOMPARE(logs.Memo1->toPlainText(), logs.Text());
+    // Hidden again, the memo lets its lines go; shown, it has them back.
+    logs.hide();
+    QVERIFY(logs.Memo1->document()->isEmpty());
+    logs.show();
+    QCOMPARE(logs.Memo1->document()->lastBlock().text(), QStringLiteral("shown"));
 }
 
 // Lines that come while the window is shown appear on the screen as they come. Lines that

@@ -99,7 +99,7 @@ QString hexOf(const QString &pwd)
 // is not vacuous.
 void checkNoPasswordTrace(GuiRig &rig, const QStringList &passwords)
 {
-    const QString log = FLogs->Memo1->toPlainText();
+    const QString log = FLogs->Text();
     QVERIFY(log.contains(QStringLiteral("** ** ** **")));
     rig.destroyForms();  // Form.ini is written
     QStringList files;

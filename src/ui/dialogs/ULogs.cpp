@@ -2,7 +2,6 @@
 
 #include "controls/style.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -99,20 +98,15 @@ TFLogs::TFLogs(QWidget *parent)
 
     resize(396, 740);
     retranslateUi();
-    layOutLinesAsAdded(false);  // made hidden
-}
-
-void TFLogs::layOutLinesAsAdded(bool on)
-{
-    // The layout reports each added line to the view, which lays it out (and the line
-    // before it) at once to know what to repaint; nothing is repainted while hidden.
-    if (QAbstractTextDocumentLayout *layout = Memo1->document()->documentLayout())
-        layout->blockSignals(!on);
 }
 
 void TFLogs::showEvent(QShowEvent *e)
 {
-    layOutLinesAsAdded(true);
+    // The lines kept, laid out at once as a text loaded is; the view at the last line.
+    if (Memo1->document()->isEmpty() && !lines_.empty()) {
+        Memo1->setPlainText(Text());
+        Memo1->moveCursor(QTextCursor::End);
+    }
     QWidget::showEvent(e);
 }
 
@@ -121,7 +115,7 @@ void TFLogs::hideEvent(QHideEvent *e)
     QWidget::hideEvent(e);
     // Minimised, the window stays visible and goes on as shown.
     if (!isVisible())
-        layOutLinesAsAdded(false);
+        Memo1->clear();
 }
 
 void TFLogs::keyPressEvent(QKeyEvent *e)
@@ -153,7 +147,24 @@ void TFLogs::changeEvent(QEvent *e)
 
 void TFLogs::AddLine(const QString &line)
 {
-    Memo1->appendPlainText(line);
+    lines_.push_back(line);
+    if (lines_.size() > size_t(MaxLines))
+        lines_.pop_front();
+    if (isVisible())
+        Memo1->appendPlainText(line);
+}
+
+QString TFLogs::Text() const
+{
+    qsizetype size = 0;
+    for (const QString &l : lines_)
+        size += l.size() + 1;
+    QString text;
+    text.reserve(size);
+    for (const QString &l : lines_)
+        text += l + QLatin1Char('\n');
+    text.chop(1);
+    return text;
 }
 
 QString TFLogs::commaText(const QStringList &items)
@@ -187,6 +198,7 @@ void TFLogs::BtnPortListClick()
 
 void TFLogs::BtnClearLogsClick()
 {
+    lines_.clear();
     Memo1->clear();
 }
 

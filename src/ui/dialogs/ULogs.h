@@ -1,16 +1,23 @@
 #pragma once
 // TFLogs: the debug log window. A plain sizeable window with two buttons (the
 // port list, clearing) and the memo Memo1 in which the serial link writes its
-// trace through AddLine(). Lines added while the window is hidden are kept; the
-// memo keeps at most MaxLines lines, dropping the oldest. BtnTest, BtnFind,
-// Button1 and ChBoFind do nothing and are never shown. Esc and Ctrl+Shift+L (the
-// main window's key that opens it) close it.
+// trace through AddLine(). The window keeps the last MaxLines lines, dropping the
+// oldest: the last minutes of a poll (a tick of the General page writes some four
+// lines, one with the data log on some eight). While it is hidden they are kept as
+// plain strings and the memo is empty; shown, the memo holds them and takes each new
+// line as it comes. (A text document costs some 900 bytes a line, and at its block
+// limit some 40 us for each line added: a window left polling for hours grew by the
+// trace it kept, and spent more time on it once full.) BtnTest, BtnFind, Button1 and
+// ChBoFind do nothing and are never shown. Esc and Ctrl+Shift+L (the main window's
+// key that opens it) close it.
 //
 // The port list printed by "Список компортов" comes from the provider set
 // with setPortListProvider() (the application passes the serial layer's port
 // list); without one the list is empty.
 
 #include <QWidget>
+
+#include <deque>
 #include <functional>
 
 class QCheckBox;
@@ -23,7 +30,7 @@ class TFLogs : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int MaxLines = 20000;
+    static constexpr int MaxLines = 3000;
 
     explicit TFLogs(QWidget *parent = nullptr);
 
@@ -59,8 +66,12 @@ public:
 
     void retranslateUi();
 
+    // The lines kept, oldest first, one a line: what the memo shows once the window is
+    // shown.
+    QString Text() const;
+
 public slots:
-    // Appends one line to Memo1.
+    // Appends one line to the lines kept (and to Memo1 while shown).
     void AddLine(const QString &line);
 
     void BtnPortListClick();
@@ -78,10 +89,7 @@ protected:
     void hideEvent(QHideEvent *e) override;
 
 private:
-    // While the window is hidden the memo's lines are not laid out one by one as they
-    // come (several a second while a sensor is polled): the view lays out the lines it
-    // shows once it is shown, as it does for a text loaded at once.
-    void layOutLinesAsAdded(bool on);
+    std::deque<QString> lines_;
 };
 
 extern TFLogs *FLogs;
