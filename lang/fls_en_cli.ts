@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>эхо адаптера RS-485: auto (распознать), on, off (по умолчанию auto)</source>
-        <translation>the RS-485 adapter's echo: auto (detect), on, off (default auto)</translation>
+        <translation>the RS-485 adapter&apos;s echo: auto (detect), on, off (default auto)</translation>
     </message>
     <message>
         <source>Нет правильного ответа от датчика</source>

@@ -36,7 +36,7 @@
     </message>
     <message>
         <source>Уровень нестабилен</source>
-        <translation>Level unstable</translation>
+        <translation type="vanished">Level unstable</translation>
     </message>
     <message>
         <source>Ручная калибровка - ОК!</source>
@@ -182,6 +182,14 @@
     <message>
         <source>с калибровкой и скоростью</source>
         <translation>with calibration and speed</translation>
+    </message>
+    <message>
+        <source>Значения записаны в датчик</source>
+        <translation>The values were written to the sensor</translation>
+    </message>
+    <message>
+        <source>Датчик не сообщает эти значения: они не прочитаны из датчика</source>
+        <translation>The sensor does not report these values: they were not read from it</translation>
     </message>
 </context>
 <context>

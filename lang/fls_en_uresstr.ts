@@ -473,7 +473,7 @@
     </message>
     <message>
         <source>Запись не подтверждена: ответ датчика потерян</source>
-        <translation>Write not confirmed: the sensor's answer was lost</translation>
+        <translation>Write not confirmed: the sensor&apos;s answer was lost</translation>
     </message>
     <message>
         <source>Запись не подтверждена: датчик не принял значение</source>
@@ -1335,6 +1335,14 @@ sudo usermod -aG %1 $USER
 sudo usermod -aG %1 $USER
 
 then log out and log in again.</translation>
+    </message>
+    <message>
+        <source>Таблица на экране получена от датчика, подключенного ранее</source>
+        <translation>The table on the screen came from the sensor connected before</translation>
+    </message>
+    <message>
+        <source>книга, собранная во временной папке %1, не читается обратно как эта таблица</source>
+        <translation>the workbook put together in the temporary folder %1 does not read back as this table</translation>
     </message>
 </context>
 </TS>

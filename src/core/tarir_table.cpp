@@ -221,12 +221,17 @@ QByteArray WriteCsv(const TRows &rows)
 
 // ---------------------------------------------------------------- live level
 
+bool LevelComputable(quint8 calibState, quint32 emptyFreq, quint32 fullFreq)
+{
+    return calibState == 3 && emptyFreq > fullFreq && fullFreq != 0;
+}
+
 TLiveLevel LiveLevel(quint32 raw, quint8 calibState, quint32 emptyFreq, quint32 fullFreq, quint16 freqOutMax)
 {
     TLiveLevel r;
     const quint32 E = emptyFreq, U = fullFreq;
     // Points that do not fall would divide by zero or give a level of nonsense.
-    if (calibState != 3 || E <= U || U == 0) return r;
+    if (!LevelComputable(calibState, E, U)) return r;
     quint32 f = raw;
     int state = 0;
     if (E < raw) {
@@ -258,6 +263,7 @@ void TFreqRing::Push(quint32 raw)
 {
     ring_[size_t(pos_)] = raw;
     pos_ = (pos_ + 1) % int(ring_.size());
+    if (count_ < int(ring_.size())) ++count_;
 }
 
 bool TFreqRing::Stable() const

@@ -124,17 +124,25 @@ struct TLiveLevel {
 // neighbour. Calibration points that do not fall (E <= U) give 2048/1000 as well.
 TLiveLevel LiveLevel(quint32 raw, quint8 calibState, quint32 emptyFreq, quint32 fullFreq, quint16 freqOutMax);
 
+// Whether LiveLevel can compute a level from these points: both calibrated, and the
+// full tank's frequency below the empty tank's. Otherwise its 2048/1000 is no level.
+bool LevelComputable(quint8 calibState, quint32 emptyFreq, quint32 fullFreq);
+
 // The last five raw frequencies. The level counts as stable when every one of them is
 // within mean div 5000 of their mean (sum and mean as unsigned 32-bit). It starts
-// with zeros, so it is unstable until five readings have come in.
+// with zeros, so it is unstable until five readings have come in; Full() says when
+// they have (since the start or the last Reset), and so whether Stable() is known.
 class TFreqRing {
 public:
     void Push(quint32 raw);
     bool Stable() const;
+    bool Full() const { return count_ >= int(ring_.size()); }
+    void Reset() { *this = TFreqRing(); }
 
 private:
     std::array<quint32, 5> ring_{};
     int pos_ = 0;
+    int count_ = 0;
 };
 
 } // namespace Tarir

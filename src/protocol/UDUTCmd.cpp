@@ -631,7 +631,10 @@ bool TDUT::ClearTarirTable() { return run(DutCommand::ClearTarirTable); }
 bool TDUT::WriteUseTarirTable(bool On)
 {
     const quint8 v = On ? 1 : 0;
-    return run(DutCommand::WriteUseTarirTable, bytes({v}), [&](const DutResult &) { UseTarirTable = On; }, bytes({v}));
+    return run(DutCommand::WriteUseTarirTable, bytes({v}), [&](const DutResult &) {
+        UseTarirTable = On;
+        UseTarirTableKnown = true;
+    }, bytes({v}));
 }
 
 // ---------------------------------------------------------------- journal

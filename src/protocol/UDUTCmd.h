@@ -149,6 +149,9 @@ public:
     quint8 CalibState = 0;
     bool FreqPullUp = false;
     bool UseTarirTable = false;
+    // The sensor does not report the use-table switch: UseTarirTable is what was last
+    // written to it, and known only once a write was accepted since it was connected.
+    bool UseTarirTableKnown = false;
     quint8 CalibError = 0;
     quint8 TarirCount = 0;
     qint32 FullFreq = 0, EmptyFreq = 0;

@@ -12,6 +12,8 @@ FLS_RESSTR(msg_tar_add_no_reading, QT_TRANSLATE_NOOP("uresstr", "Строка н
 FLS_RESSTR(msg_tar_add_not_calibrated, QT_TRANSLATE_NOOP("uresstr", "Строка не добавлена: датчик не откалиброван по пустому и полному баку"))
 FLS_RESSTR(msg_tar_add_out_of_range, QT_TRANSLATE_NOOP("uresstr", "Строка не добавлена: уровень вне диапазона калибровки (N = %1)"))
 FLS_RESSTR(msg_tar_add_unstable_why, QT_TRANSLATE_NOOP("uresstr", "датчик сообщает, что частота еще меняется"))
+// Above the grid while it holds the table of the sensor connected before
+FLS_RESSTR(msg_tar_earlier_sensor, QT_TRANSLATE_NOOP("uresstr", "Таблица на экране получена от датчика, подключенного ранее"))
 FLS_RESSTR(msg_tar_read_table,     QT_TRANSLATE_NOOP("uresstr", "Прочитать таблицу"))
 FLS_RESSTR(msg_tar_write_table,    QT_TRANSLATE_NOOP("uresstr", "Записать таблицу"))
 FLS_RESSTR(msg_tar_import,         QT_TRANSLATE_NOOP("uresstr", "Импорт из файла"))
@@ -44,6 +46,9 @@ FLS_RESSTR(msg_tarfile_cell_bool,  QT_TRANSLATE_NOOP("uresstr", "логичес�
 FLS_RESSTR(msg_tarfile_cell_error, QT_TRANSLATE_NOOP("uresstr", "ошибка вместо числа"))
 FLS_RESSTR(msg_tarfile_cell_formula, QT_TRANSLATE_NOOP("uresstr", "формула без сохраненного результата"))
 FLS_RESSTR(msg_tarfile_write_err,  QT_TRANSLATE_NOOP("uresstr", "Не удалось сохранить файл %1: %2"))
+// The reason of msg_tarfile_write_err for an .xlsx workbook that did not come whole;
+// %1 is the temporary folder it was put together in
+FLS_RESSTR(msg_tarfile_xlsx_unread, QT_TRANSLATE_NOOP("uresstr", "книга, собранная во временной папке %1, не читается обратно как эта таблица"))
 
 // The printed report
 FLS_RESSTR(msg_tarprint_preview,   QT_TRANSLATE_NOOP("uresstr", "Предварительный просмотр"))

@@ -268,8 +268,9 @@ private slots:
         QCOMPARE(FMain->StatusIcon(), int(Pictures::StatusSuccess));
     }
 
-    // Every second the panel follows the sensor's stability and raw frequency; a lost
-    // port greys the text until the next good read.
+    // Every second the panel follows the sensor's stability and raw frequency; a sensor
+    // that stops answering greys the text and takes the panel's colour away (the level
+    // is neither stable nor unstable any more) until the next good read.
     void stabilityPanel()
     {
         GuiRig rig;
@@ -280,8 +281,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(p->LbCalibStab->text(), QStringLiteral("Уровень не стабилен: 91234 Гц"), 10000);
         QCOMPARE(p->BCPCalibLevel->color(), kRed);
 
-        p->ShowStale();
-        QCOMPARE(FormKit::LabelColor(p->LbCalibStab), Style::clStale);
+        QVERIFY(rig.sim.command("fault 1 0x6E none").startsWith("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(FormKit::LabelColor(p->LbCalibStab), Style::clStale, 10000);
+        QVERIFY(p->BCPCalibLevel->color() != kRed && p->BCPCalibLevel->color() != kGreen);
+        QVERIFY(rig.sim.command("clear-faults").startsWith("ok"));
         QVERIFY(rig.sim.command("set 1 stable true").startsWith("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(p->LbCalibStab->text(), QStringLiteral("Уровень стабилен: 91234 Гц"), 10000);
         QCOMPARE(p->BCPCalibLevel->color(), kGreen);

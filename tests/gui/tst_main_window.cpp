@@ -382,6 +382,44 @@ private slots:
         QVERIFY(!PortOpen);
     }
 
+    // Readings that are no longer live are not shown as live: a sensor that stops
+    // answering (the port still open) greys them, and its answers bring them back; a
+    // sensor in its bootloader, chosen next, shows none of the first one's.
+    void readingsNoLongerLive()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        QVERIFY(rig.sim.command("set 3 boot_mode true").startsWith("ok"));
+        rig.createForms();
+        QVERIFY(rig.connectLine(kLineSensor1));
+        GeneralPage *g = FMain->General();
+        QVERIFY(waitForPoll(rig.sim));
+        QTRY_VERIFY_WITH_TIMEOUT(g->Chart1->hasBar() && fontColor(g->LbLevelN) == Style::clText, 5000);
+
+        QVERIFY(rig.sim.command("fault 1 * none").startsWith("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(fontColor(g->LbLevelN), Style::clStale, 10000);
+        QVERIFY(PortOpen);
+        for (const QLabel *l : {g->LbFreqF, g->LbTempT, g->LbLevelProc, g->LbGnrlRawFreq}) QCOMPARE(fontColor(l), Style::clStale);
+        QCOMPARE(g->Chart1->barColor(), Style::clStale);
+        QVERIFY(rig.sim.command("clear-faults").startsWith("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(fontColor(g->LbLevelN), Style::clText, 10000);
+        QVERIFY(g->Chart1->barColor() != Style::clStale);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!PortBusy, 10000);
+        {
+            MessageAnswer ok;  // "the sensor is in its bootloader"
+            QVERIFY(rig.connectLine(kLineSensor3));
+        }
+        QCOMPARE(int(DUT->Address), 3);
+        QCOMPARE(g->LbLevelN->text(), QStringLiteral("Уровень (N) : "));
+        QCOMPARE(g->LbFreqF->text(), QStringLiteral("Частота (F) : "));
+        QCOMPARE(g->LbTempT->text(), QStringLiteral("Температура :"));
+        QVERIFY(!g->Chart1->hasBar());
+        QCOMPARE(g->LbLevelProc->text(), QString());
+        QCOMPARE(g->LbGnrlRawFreq->text(), QString());
+        QCOMPARE(g->LbSerNum->text(), QStringLiteral("S/n:"));
+    }
+
     // A sensor connected on a bare terminal number: the port lost, it is not opened
     // again by itself, though a terminal of that number exists and answers (the next
     // program to open a terminal gets the number: its terminal is no sensor's). The

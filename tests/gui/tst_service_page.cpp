@@ -554,6 +554,16 @@ private slots:
         click(p->MBtnDAC_Save);
         QCOMPARE(status(), QStringLiteral("Ошибка сохранения параметров"));
         QCOMPARE(rig.sim.sensorField(1, "dac").toObject()["vdd"].toInt(), 5500);
+        QCOMPARE(p->LbDACSource->text(), QStringLiteral("Датчик не сообщает эти значения: они не прочитаны из датчика"));
+        FMain->General()->EdDUTPwd->setText(QStringLiteral("0000"));
+        click(p->MBtnDAC_Save);
+        QCOMPARE(p->LbDACSource->text(), QStringLiteral("Значения записаны в датчик"));
+
+        // Another sensor: what was written to the first is not shown as this one's.
+        QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 5000));
+        QVERIFY(rig.connectLine(kLineSensor3));
+        QCOMPARE(QStringList({vdd->text(), vmin->text(), vmax->text()}), QStringList({"5000", "500", "4500"}));
+        QCOMPARE(p->LbDACSource->text(), QStringLiteral("Датчик не сообщает эти значения: они не прочитаны из датчика"));
     }
     // "Применить профиль": the file chosen, the differences shown and confirmed, the
     // report of what was written and read back; the sensor holds the profile, its

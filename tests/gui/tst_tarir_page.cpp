@@ -127,7 +127,7 @@ private slots:
 
         QList<int> values;
         for (int i = 0; i < 3; ++i) {
-            QVERIFY(QTest::qWaitFor([&] { return !values.isEmpty() ? int(p->LiveLevel().N) > values.last() : true; }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return !values.isEmpty() ? int(p->LiveLevel().value().N) > values.last() : true; }, 5000));
             const QString caption = p->ChBoxTarirLevelN->caption();
             click(p->MBtnTarirAdd);
             QCOMPARE(status(), QStringLiteral("Строка добавлена"));
@@ -138,7 +138,9 @@ private slots:
             values << p->STGTarTbl->Cell(n, 2).toInt();
         }
         QVERIFY(values[0] < values[1] && values[1] < values[2]);
-        QCOMPARE(p->LbLevelProcTarir->text(), QString::number(LevelPercent(p->LiveLevel().N)) + QLatin1Char('%'));
+        // The percent once five readings have told the stability.
+        QVERIFY(QTest::qWaitFor([p] { return p->Chart2->hasBar(); }, 8000));
+        QCOMPARE(p->LbLevelProcTarir->text(), QString::number(LevelPercent(p->LiveLevel().value().N)) + QLatin1Char('%'));
         QCOMPARE(p->ChartTarir->Points().size(), 4);
         QVERIFY(p->LbTarirRawFreq->text().endsWith(QStringLiteral(" Гц")));
 
@@ -176,7 +178,7 @@ private slots:
         p->STGTarTbl->SetRows({{"", ""}});
         click(p->MBtnTarirAdd);
         QCOMPARE(status(), QStringLiteral("Строка добавлена"));
-        QCOMPARE(p->STGTarTbl->Rows(), (Tarir::TRows{{"0", QString::number(p->LiveLevel().N)}}));
+        QCOMPARE(p->STGTarTbl->Rows(), (Tarir::TRows{{"0", QString::number(p->LiveLevel().value().N)}}));
 
         // Entering the page again reads the calibration state.
         const auto reenter = [] {
@@ -199,15 +201,82 @@ private slots:
         QVERIFY(rig.sim.command("set 1 calibration.state 3").startsWith("ok"));
         QVERIFY(rig.sim.command("set 1 raw_freq 50000").startsWith("ok"));
         reenter();
-        QVERIFY(QTest::qWaitFor([&] { return p->LiveLevel().N > 4095 && !PortBusy; }, 10000));
-        refused(QStringLiteral("Строка не добавлена: уровень вне диапазона калибровки (N = %1)").arg(p->LiveLevel().N));
+        QVERIFY(QTest::qWaitFor([&] { return p->LiveLevel().value().N > 4095 && !PortBusy; }, 10000));
+        refused(QStringLiteral("Строка не добавлена: уровень вне диапазона калибровки (N = %1)").arg(p->LiveLevel().value().N));
 
         QVERIFY(rig.sim.command("set 1 raw_freq 93000").startsWith("ok"));
-        QVERIFY(QTest::qWaitFor([&] { return p->LiveLevel().N <= 4095 && !PortBusy; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return p->LiveLevel().value().N <= 4095 && !PortBusy; }, 10000));
         QVERIFY(rig.sim.command("fault 1 0x6E none").startsWith("ok"));
         QVERIFY(QTest::qWaitFor([&] { return FormKit::LabelColor(p->LbLevelProcTarir) == Style::clStale; }, 10000));
         QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 5000));
         refused(QStringLiteral("Строка не добавлена: нет текущих показаний датчика"));
+        // The refusal stands: the polls that still fail do not write over it.
+        QTest::qWait(2500);
+        QCOMPARE(status(), QStringLiteral("Строка не добавлена: нет текущих показаний датчика"));
+    }
+
+    // Nothing of one sensor is shown as another's. The level panel is empty until five
+    // readings tell the stability; the table read from sensor 1 is marked once sensor 3
+    // is connected, and the use-table switch written to sensor 1 is unknown for sensor
+    // 3 (no sensor reports it). Sensor 3 is not calibrated: its frequency is shown, no
+    // level is (no made-up 2048 and 50 %), and no row can be added from it.
+    void anotherSensorShowsNothingOfTheFirst()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        QVERIFY(rig.sim.command(R"(set 1 tarir {"lines": [[0, 30], [10, 900], [20, 1800]]})").startsWith("ok"));
+        QVERIFY(rig.sim.command("set 3 calibration.state 0").startsWith("ok"));
+        rig.createForms();
+        QVERIFY(enterTarir(rig));
+        TarirPage *p = page();
+        QVERIFY(!p->Chart2->hasBar());
+        QCOMPARE(p->LbLevelProcTarir->text(), QString());
+        QVERIFY(p->ChBoxTarirLevelN->caption().startsWith(QStringLiteral("Уровень (N) : ")));
+        QVERIFY(QTest::qWaitFor([p] { return p->Chart2->hasBar(); }, 8000));
+        QVERIFY(p->LbLevelProcTarir->text().endsWith(QLatin1Char('%')));
+
+        click(p->MBtnGetTarTbl);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Загрузка тарировочной таблицы - OK!"), 10000);
+        const Tarir::TRows table{{"0", "30"}, {"10", "900"}, {"20", "1800"}};
+        QCOMPARE(p->STGTarTbl->Rows(), table);
+        QVERIFY(p->ChBoxUseTarTbl->unknown());  // not written to sensor 1 yet
+        QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 5000));
+        click(p->ChBoxUseTarTbl);
+        QTRY_VERIFY_WITH_TIMEOUT(p->ChBoxUseTarTbl->checked() && !p->ChBoxUseTarTbl->unknown(), 10000);
+        QVERIFY(rig.sim.command("get 1 use_tarir_table").startsWith("ok true"));
+        QVERIFY(!p->LbTarTblSource->isVisibleTo(p));
+
+        QVERIFY(rig.connectLine(kLineSensor3));
+        QCOMPARE(int(DUT->Address), 3);
+        QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 5000));
+        click(FMain->PageButton(pgTarir));
+        QVERIFY(QTest::qWaitFor([] { return FMain->NB1->currentIndex() == pgTarir && PollEnabled && !PortBusy; }, 10000));
+        QCOMPARE(p->STGTarTbl->Rows(), table);
+        QVERIFY(p->LbTarTblSource->isVisibleTo(p));
+        QCOMPARE(p->LbTarTblSource->text(), QStringLiteral("Таблица на экране получена от датчика, подключенного ранее"));
+        QVERIFY(p->ChBoxUseTarTbl->unknown());
+        QVERIFY(!p->ChBoxUseTarTbl->checked());
+
+        // Well past five readings: the frequency, but never a level.
+        QTest::qWait(5500);
+        QTRY_VERIFY_WITH_TIMEOUT(p->LbTarirRawFreq->text().endsWith(QStringLiteral(" Гц")), 5000);
+        QVERIFY(!p->LiveLevel());
+        QVERIFY(!p->Chart2->hasBar());
+        QCOMPARE(p->LbLevelProcTarir->text(), QString());
+        QCOMPARE(p->ChBoxTarirLevelN->caption(), QStringLiteral("Уровень (N)"));
+        QCOMPARE(p->ChBoxTarirFreqF->caption(), QStringLiteral("Частота (F)"));
+        QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 5000));
+        click(p->MBtnTarirAdd);
+        QCOMPARE(status(), QStringLiteral("Строка не добавлена: датчик не откалиброван по пустому и полному баку"));
+        QCOMPARE(p->STGTarTbl->Rows(), table);
+
+        // The grid cleared: nothing of sensor 1 is left to mark.
+        QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 5000));
+        {
+            MessageAnswer yes(true);
+            click(p->MBtnClearTarTblPC);
+        }
+        QVERIFY(!p->LbTarTblSource->isVisibleTo(p));
     }
 
     // The selector shows the widest readings whole (N reaches 6000, F the frequency
@@ -254,12 +323,12 @@ private slots:
         TarirPage *p = page();
         QTRY_COMPARE_WITH_TIMEOUT(p->Chart2->barColor(), Style::clLevelStable, 8000);
         QCOMPARE(p->LbLevelProcTarir->palette().color(QPalette::WindowText), Style::clLevelStableText);
-        QCOMPARE(p->LbLevelProcTarir->text(), QString::number(LevelPercent(p->LiveLevel().N)) + QLatin1Char('%'));
-        QCOMPARE(p->ChBoxTarirLevelN->caption(), QStringLiteral("Уровень (N) : %1").arg(p->LiveLevel().N));
+        QCOMPARE(p->LbLevelProcTarir->text(), QString::number(LevelPercent(p->LiveLevel().value().N)) + QLatin1Char('%'));
+        QCOMPARE(p->ChBoxTarirLevelN->caption(), QStringLiteral("Уровень (N) : %1").arg(p->LiveLevel().value().N));
         QCOMPARE(p->LbTarirRawFreq->text(), QStringLiteral("%1 Гц").arg(DUT->RawFreq));
         // Half the tank by level code is not half by frequency: N comes from the
         // calibration frequencies, between the two ends.
-        QVERIFY(p->LiveLevel().N > 1500 && p->LiveLevel().N < 2500);
+        QVERIFY(p->LiveLevel().value().N > 1500 && p->LiveLevel().value().N < 2500);
         QVERIFY(rig.sim.command("set 1 level 3000").startsWith("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(p->Chart2->barColor(), Style::clLevelUnstable, 10000);
     }

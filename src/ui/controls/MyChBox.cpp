@@ -3,6 +3,8 @@
 #include "controls/image_list.h"
 #include "controls/style.h"
 
+#include <QPainter>
+
 TMyChBox::TMyChBox(QWidget *parent) : FlatControl(parent)
 {
     setClnormal(Style::clChBoxNormal);
@@ -31,11 +33,20 @@ void TMyChBox::setImages(const ImageList *images)
 
 void TMyChBox::setChecked(bool value)
 {
-    if (value == m_checked)
+    if (value == m_checked && !m_unknown)
         return;
     m_checked = value;
+    m_unknown = false;
     if (m_images)
         showPicture(m_checked ? 2 : 0);
+}
+
+void TMyChBox::setUnknown()
+{
+    m_checked = false;
+    m_unknown = true;
+    if (m_images)
+        showPicture(m_highlighted ? 1 : 0);
 }
 
 void TMyChBox::showPicture(int index)
@@ -46,12 +57,23 @@ void TMyChBox::showPicture(int index)
         return;
     }
     m_imageIndex = index;
-    mimg->setPixmap(m_images->pixmap(index));
+    if (!m_unknown) {
+        mimg->setPixmap(m_images->pixmap(index));
+        return;
+    }
+    // Neither on nor off: a dash across the empty box.
+    QPixmap p = m_images->pixmap(index);
+    QPainter painter(&p);
+    const QSizeF size = p.deviceIndependentSize();
+    painter.fillRect(QRectF(size.width() * 0.25, size.height() * 0.5 - 1.5, size.width() * 0.5, 3.0), Style::clStale);
+    painter.end();
+    mimg->setPixmap(p);
 }
 
 void TMyChBox::toggle()
 {
     m_checked = !m_checked;
+    m_unknown = false;
     if (m_images)
         showPicture(m_checked ? 3 : 1);
     emit OnCh(m_checked);
@@ -75,6 +97,7 @@ bool TMyChBox::keyDown(int key)
 void TMyChBox::highlight(bool on)
 {
     FlatControl::highlight(on);
+    m_highlighted = on;
     if (m_images)
         showPicture(m_checked ? (on ? 3 : 2) : (on ? 1 : 0));
 }

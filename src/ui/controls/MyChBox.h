@@ -12,6 +12,10 @@
 //  - Space or Enter while focused: OnKeyDown (may clear the key), then the
 //    toggle and OnCh, but no clicked();
 //  - setChecked() from code: picture 2 or 0, no event.
+//
+// A box may show that its state is not known (setUnknown): the unchecked picture
+// crossed by a grey dash. `checked` is then false; the user's click or key sets it
+// on, and setChecked() from code ends the unknown state too.
 
 #include "controls/FlatControl.h"
 
@@ -32,6 +36,8 @@ public:
 
     bool checked() const { return m_checked; }
     void setChecked(bool value);
+    bool unknown() const { return m_unknown; }
+    void setUnknown();
 
     // Index of the picture shown now, or -1 when no list is set.
     int imageIndex() const { return m_imageIndex; }
@@ -51,5 +57,7 @@ private:
 
     const ImageList *m_images = nullptr;
     bool m_checked = false;
+    bool m_unknown = false;
+    bool m_highlighted = false;
     int m_imageIndex = -1;
 };

@@ -52,6 +52,13 @@ void ChartLevelBar::setBar(double value, const QColor &color)
     set_->setBorderColor(color.darker(115));
 }
 
+void ChartLevelBar::clear()
+{
+    if (!set_) return;
+    series_->remove(set_);  // deletes the set
+    set_ = nullptr;
+}
+
 bool ChartLevelBar::hasBar() const { return set_ != nullptr; }
 double ChartLevelBar::value() const { return set_ ? set_->at(0) : 0.0; }
 QColor ChartLevelBar::barColor() const { return set_ ? set_->color() : QColor(); }

@@ -17,6 +17,8 @@ public:
 
     // Shows one bar of `value` percent in `color`, replacing the bar shown before.
     void setBar(double value, const QColor &color);
+    // No bar: no level is known.
+    void clear();
 
     bool hasBar() const;
     double value() const;

@@ -595,6 +595,10 @@ bool TFMain::EnterPage(NotebookPage *page)
 
 void TFMain::StatMsg(int kind, const QString &text)
 {
+    // The refusal of what the user did stands until the user acts again: the poll's
+    // next failure (the sensor still not answering, most often the refusal's very
+    // reason) does not write over it.
+    if (polling_ && errorHolds_ && !heldFromPoll_) return;
     switch (kind) {
     case skSuccess:
         statusIcon_ = Pictures::StatusSuccess;
@@ -611,6 +615,7 @@ void TFMain::StatMsg(int kind, const QString &text)
     // An error stands until the user's next action; any other message stands until
     // the next message (an error's countdown does not reach it).
     errorHolds_ = kind == skError;
+    heldFromPoll_ = polling_;
     StatusCountdown = 0;
     ImgStatusBar->setImageIndex(statusIcon_);
     LbStatusBar->setText(text);

@@ -303,6 +303,10 @@ private:
     WindowDragger *dragger_ = nullptr;
     int statusIcon_ = -1;
     bool errorHolds_ = false;  // an error stands on the status line until the user acts
+    // The shown page's once-a-second reading is running: its failures are the poll's, not
+    // the answer to something the user did.
+    bool polling_ = false;
+    bool heldFromPoll_ = false;  // the error that stands came from the poll
     QList<StatusEntry> statusHistory_;
 
     // resize state

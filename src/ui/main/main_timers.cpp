@@ -111,7 +111,9 @@ void TFMain::TimerExchTimer()
     if (PollEnabled && page && !OperationRunning) {
         // 8..11. The shown page's own reading: live data and level (General), raw
         //    frequency (Calibration, Tarir), the two log sensors (two-sensor log).
+        polling_ = true;
         page->PollStep();
+        polling_ = false;
     }
     TimerExch->start();
 }
@@ -156,6 +158,8 @@ void TFMain::SensorConnected()
     portLost_ = false;
     // Only the same device is opened again by itself (see PortIdentityOf).
     reconnectId_ = PortIdentityOf(DUT->PortName, ListComPortInfos());
+    // What was last written of the use-table switch was written to the sensor before.
+    DUT->UseTarirTableKnown = false;
     for (NotebookPage *p : pages_) p->SensorChanged();
 }
 

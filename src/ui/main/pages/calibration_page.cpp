@@ -4,6 +4,7 @@
 #include "main/pages/calibration_page.h"
 
 #include "UDUTCmd.h"
+#include "URS232.h"
 #include "calibration_texts.h"
 #include "uresstr.h"
 
@@ -226,7 +227,7 @@ void CalibrationPage::ShowNoSensor()
 void CalibrationPage::ShowPointTexts(const PointRow &row)
 {
     if (!row.Shown.Known)
-        row.State->setText(msg_calib_no_sensor());
+        row.State->setText(DUT && DUT->Connected ? msg_mfsc_nodata() : msg_calib_no_sensor());
     else
         row.State->setText(row.Shown.Calibrated ? msg_mfsc_calibrated() : msg_mfsc_notcalibrated());
     row.Value->setText(row.Shown.Known && row.Shown.Calibrated ? QString::number(row.Shown.Freq) + msg_mfsc_hz()
@@ -249,7 +250,8 @@ void CalibrationPage::ShowCalibLevel()
 void CalibrationPage::ShowLevelText()
 {
     if (!levelRead_)
-        LbCalibStab->setText(DUT && DUT->Connected ? tr("Уровень нестабилен") : msg_calib_no_sensor());
+        // Connected, but the stability not read yet: neither word would be the sensor's.
+        LbCalibStab->setText(DUT && DUT->Connected ? msg_mfsc_nodata() : msg_calib_no_sensor());
     else
         LbCalibStab->setText((levelShown_.Calibrated ? msg_mfsc_level_stab() : msg_mfsc_level_notstab())
                              + QString::number(levelShown_.Freq) + msg_mfsc_hz());
@@ -257,13 +259,26 @@ void CalibrationPage::ShowLevelText()
 
 void CalibrationPage::PollStep()
 {
-    if (DUT->ReadRawFreq()) ShowCalibLevel();
+    if (DUT->ReadRawFreq())
+        ShowCalibLevel();
+    else if (PortOpen)
+        ShowStale();  // no answer this second: the level shown is no longer live
 }
 
 void CalibrationPage::ShowStale()
 {
     stale_ = true;
     SetLabelColor(LbCalibStab, Style::clStale);
+    // Neither stable nor unstable: the panel's colour would say one of them.
+    BCPCalibLevel->setColor(clNoSensor);
+}
+
+void CalibrationPage::SensorChanged()
+{
+    // The points and the level shown were the sensor's before; they are read on entry.
+    stale_ = false;
+    SetLabelColor(LbCalibStab, Style::clText);
+    ShowNoSensor();
 }
 
 // ---------------------------------------------------------------- handlers
@@ -280,7 +295,10 @@ void CalibrationPage::MBtnCalibClick()
         ShowPoint(emptyRow_, DUT->CalibState & kEmptyBit, DUT->EmptyFreq);
         ShowPoint(fullRow_, DUT->CalibState & kFullBit, DUT->FullFreq);
     }
-    if (DUT->ReadRawFreq()) ShowCalibLevel();
+    if (DUT->ReadRawFreq())
+        ShowCalibLevel();
+    else if (levelRead_)
+        ShowStale();
     PollEnabled = true;
 }
 

@@ -43,6 +43,7 @@ public:
     void PollStep() override;
     // Greys the stability text until the next good read.
     void ShowStale() override;
+    void SensorChanged() override;
 
     QScrollArea *CalibScroll;
     QLabel *LbCalTitle;
@@ -100,7 +101,7 @@ private:
         ShownState &Shown;
     };
     void BuildContent();
-    // No sensor: neutral grey panels that claim neither state.
+    // No sensor, or none read yet: neutral grey panels that claim neither state.
     void ShowNoSensor();
     // Makes one calibration point's row: its panels, its tank picture and name, its
     // state and frequency label, its button.

@@ -513,7 +513,18 @@ void GeneralPage::PollStep()
             SetReadingsColor(Style::clText);
         }
         ShowGeneralLevel();
+    } else if (!stale_ && PortOpen) {
+        // The sensor did not answer this second: what the page shows is the last
+        // reading, no longer a live one (a lost port is shown so by the timer).
+        ShowStale();
     }
+}
+
+void GeneralPage::SensorChanged()
+{
+    // The readings, the level and the identity shown were the sensor's before: a sensor
+    // in its bootloader gives none of them, and another sensor's are read anew.
+    ClearReadings();
 }
 
 void GeneralPage::SetReadingsColor(const QColor &c)

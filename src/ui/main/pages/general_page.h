@@ -36,6 +36,7 @@ public:
     void FormShow() override;
     // Greys the readings and the level until the next good poll.
     void ShowStale() override;
+    void SensorChanged() override;
     // Nothing connected: the readings and the level are emptied.
     void ClearReadings();
     // The sensor's settings may have changed behind the page (a factory or master

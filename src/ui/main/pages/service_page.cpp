@@ -85,6 +85,10 @@ QLineEdit *ServicePage::MakeDacField(const char *name, const QString &value, int
     ed->setGeometry(kRowWidth - 12 - kDacFieldWidth, top, kDacFieldWidth, 24);
     // Editing a refused field takes its own mark away.
     connect(ed, &QLineEdit::textEdited, ed, [ed] { Style::setErrorMark(ed, false); });
+    connect(ed, &QLineEdit::textChanged, this, [this] {
+        dacWritten_ = false;  // changed: not yet the sensor's
+        ShowDacSource();
+    });
     return ed;
 }
 
@@ -135,6 +139,11 @@ void ServicePage::BuildContent()
     // Below the fields, at the right edge of the group.
     MBtnDAC_Save->move(kRowWidth - 12 - 144, kDacHeight - 6 - 32);
     connect(MBtnDAC_Save, &TMyBCP::clicked, this, &ServicePage::MBtnDAC_SaveClick);
+    LbDACSource = MakeLabel(QString(), "LbDACSource", BCPServiceDAC, 13);
+    LbDACSource->setWordWrap(true);
+    LbDACSource->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LbDACSource->setGeometry(12, kDacHeight - 6 - 32, kRowWidth - 12 - 144 - 24, 32);
+    SetLabelColor(LbDACSource, Style::clStale);
     setTabOrder(EdDAC_Vdd, EdDAC_VMin);
     setTabOrder(EdDAC_VMin, EdDAC_VMax);
     setTabOrder(EdDAC_VMax, MBtnDAC_Save);
@@ -179,6 +188,25 @@ void ServicePage::Retext()
         dacLabels_[i]->setText(fields[i]);
         dacLabels_[i]->adjustSize();
     }
+    ShowDacSource();
+}
+
+void ServicePage::ShowDacSource()
+{
+    LbDACSource->setText(dacWritten_ ? tr("Значения записаны в датчик")
+                                     : tr("Датчик не сообщает эти значения: они не прочитаны из датчика"));
+}
+
+void ServicePage::SensorChanged()
+{
+    // What was typed or written was for the sensor before: the form's own values again.
+    const std::pair<QLineEdit *, const char *> fields[] = {{EdDAC_Vdd, "5000"}, {EdDAC_VMin, "500"}, {EdDAC_VMax, "4500"}};
+    for (const auto &[ed, value] : fields) {
+        ed->setText(QLatin1String(value));
+        Style::setErrorMark(ed, false);
+    }
+    dacWritten_ = false;
+    ShowDacSource();
 }
 
 // ---------------------------------------------------------------- handlers
@@ -268,9 +296,11 @@ void ServicePage::MBtnDAC_SaveClick()
     }
     // The three values pass the rules together: no field stays marked as refused.
     for (QLineEdit *ed : fields) Style::setErrorMark(ed, false);
-    if (DUT->WriteDacParams(vdd, vmax, vmin))
+    if (DUT->WriteDacParams(vdd, vmax, vmin)) {
+        dacWritten_ = true;
+        ShowDacSource();
         Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
-    else
+    } else
         Main.StatMsg(skError, msg_mfsc_savesett_err());
 }
 

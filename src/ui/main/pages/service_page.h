@@ -31,6 +31,7 @@ public:
 
     QString Caption() const override;
     QString Title() const override;
+    void SensorChanged() override;
     void Enter() override { MBtnServiceClick(); }
     // Button captions, row descriptions and the analog output group's labels.
     void Retext() override;
@@ -60,6 +61,8 @@ public:
     QLineEdit *EdDAC_VMin;
     QLineEdit *EdDAC_VMax;
     TMyBCP *MBtnDAC_Save;
+    // The sensor does not report these values: the note says whose they are.
+    QLabel *LbDACSource;
 
 public slots:
     void MBtnServiceClick();
@@ -89,4 +92,6 @@ private:
     void ProfileStep(std::optional<TLongOperation> &op, int done, int total);
     std::vector<QLabel *> descriptions_;  // of the rows, top to bottom
     std::vector<QLabel *> dacLabels_;     // of the three fields, top to bottom
+    bool dacWritten_ = false;  // the fields hold what this sensor accepted last
+    void ShowDacSource();
 };

@@ -92,6 +92,7 @@ void TarirPage::Retext()
     ChBoxUseTarTbl->setCaption(tr("Использовать тарировочную таблицу для расчета уровня топлива"));
     // The sensor does not report the switch: the box shows what was last written from here.
     ChBoxUseTarTbl->setToolTip(tr("Датчик не сообщает этот признак: флажок показывает значение, последним записанное в датчик"));
+    LbTarTblSource->setText(msg_tar_earlier_sensor());
     BCPTarirCurve->setTitle(tr("График таблицы"));
     BCPLevelTarir->setTitle(tr("Уровень"));
     if (lastRaw_ >= 0) LbTarirRawFreq->setText(QString::number(lastRaw_) + msg_mfsc_hz());
@@ -149,6 +150,12 @@ void TarirPage::BuildContent()
         auto *v = new QVBoxLayout(BCPTarTbl);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(6);
+        LbTarTblSource = MakeLabel(QString(), "LbTarTblSource", BCPTarTbl);
+        LbTarTblSource->setWordWrap(true);
+        LbTarTblSource->setFixedWidth(STGTarTbl->width());
+        SetLabelColor(LbTarTblSource, Style::clLevelUnstable);
+        LbTarTblSource->hide();
+        v->addWidget(LbTarTblSource);
         v->addWidget(STGTarTbl, 1);
         // The table's files under the table itself: none of them talks to the sensor.
         MBtnTarirImport = MakeButton(QString(), "MBtnTarirImport", BCPTarTbl, 0, 30);
@@ -315,13 +322,50 @@ void TarirPage::MBtnTarirClick()
     DUT->ReadCalibState();
     DUT->ReadCalibFreqs();
     if (Main.CurrentPage() == this) {
+        // The stability is that of the readings from now on: those from an earlier
+        // visit of the page are not the level of this moment.
+        ring_.Reset();
         if (DUT->ReadRawFreq())
             RenewTarirData(quint32(DUT->RawFreq));
         else
             ShowStale();
     }
-    ChBoxUseTarTbl->setChecked(DUT->UseTarirTable);
+    ShowUseTable();
     PollEnabled = true;
+}
+
+void TarirPage::ShowUseTable()
+{
+    // The sensor cannot report the switch: until it is written to this sensor its state
+    // is unknown.
+    if (DUT && DUT->Connected && !DUT->UseTarirTableKnown)
+        ChBoxUseTarTbl->setUnknown();
+    else
+        ChBoxUseTarTbl->setChecked(DUT && DUT->UseTarirTable);
+}
+
+void TarirPage::SensorChanged()
+{
+    // Nothing of the level shown was this sensor's.
+    ring_.Reset();
+    liveShown_ = liveOk_ = false;
+    lastRaw_ = -1;
+    LbTarirRawFreq->clear();
+    LbLevelProcTarir->clear();
+    Chart2->clear();
+    ChBoxTarirLevelN->setCaption(msg_tar_level());
+    ChBoxTarirFreqF->setCaption(msg_tar_freq());
+    UpdateCurveLive();
+    ShowUseTable();
+    // The grid stays (it may be meant for this sensor), marked if the sensor before
+    // gave it.
+    if (gridFromSensor_) MarkEarlierSensor(true);
+}
+
+void TarirPage::MarkEarlierSensor(bool on)
+{
+    LbTarTblSource->setVisible(on);
+    BCPTarTbl->setToolTip(on ? msg_tar_earlier_sensor() : QString());
 }
 
 void TarirPage::PollStep()
@@ -335,19 +379,32 @@ void TarirPage::PollStep()
 void TarirPage::RenewTarirData(quint32 Raw)
 {
     ring_.Push(Raw);
-    live_ = Tarir::LiveLevel(Raw, DUT->CalibState, quint32(DUT->EmptyFreq), quint32(DUT->FullFreq), DUT->FreqOutMax);
-    liveShown_ = true;
     liveOk_ = true;
-    ChBoxTarirLevelN->setCaption(msg_dutcmd_leveln() + QString::number(live_.N));
-    ChBoxTarirFreqF->setCaption(msg_dutcmd_freqf() + QString::number(live_.F));
-    const qint16 p = LevelPercent(live_.N);
-    const bool stable = ring_.Stable();
-    // The one bar is replaced in place: no series is rebuilt every second.
-    Chart2->setBar(p, stable ? Style::clLevelStable : Style::clLevelUnstable);
-    ShowLevelColors(stable ? Style::clLevelStableText : Style::clLevelUnstable);
-    LbLevelProcTarir->setText(QString::number(p) + QLatin1Char('%'));
     lastRaw_ = Raw;
     LbTarirRawFreq->setText(QString::number(Raw) + msg_mfsc_hz());
+    // Without both calibration points the frequency gives no level: none is shown.
+    liveShown_ = Tarir::LevelComputable(DUT->CalibState, quint32(DUT->EmptyFreq), quint32(DUT->FullFreq));
+    if (liveShown_) {
+        live_ = Tarir::LiveLevel(Raw, DUT->CalibState, quint32(DUT->EmptyFreq), quint32(DUT->FullFreq), DUT->FreqOutMax);
+        ChBoxTarirLevelN->setCaption(msg_dutcmd_leveln() + QString::number(live_.N));
+        ChBoxTarirFreqF->setCaption(msg_dutcmd_freqf() + QString::number(live_.F));
+    } else {
+        ChBoxTarirLevelN->setCaption(msg_tar_level());
+        ChBoxTarirFreqF->setCaption(msg_tar_freq());
+    }
+    // The bar and its colour once five readings tell whether the level stands still.
+    if (liveShown_ && ring_.Full()) {
+        const qint16 p = LevelPercent(live_.N);
+        const bool stable = ring_.Stable();
+        // The one bar is replaced in place: no series is rebuilt every second.
+        Chart2->setBar(p, stable ? Style::clLevelStable : Style::clLevelUnstable);
+        ShowLevelColors(stable ? Style::clLevelStableText : Style::clLevelUnstable);
+        LbLevelProcTarir->setText(QString::number(p) + QLatin1Char('%'));
+    } else {
+        Chart2->clear();
+        LbLevelProcTarir->clear();
+        ShowLevelColors(Style::clText);
+    }
     UpdateCurveLive();
 }
 
@@ -395,7 +452,7 @@ void TarirPage::MBtnTarirAddClick()
         Main.StatMsg(skError, msg_tar_add_no_reading());
         return;
     }
-    if ((DUT->CalibState & 0x03) != 0x03) {
+    if ((DUT->CalibState & 0x03) != 0x03 || !liveShown_) {
         Main.StatMsg(skError, msg_tar_add_not_calibrated());
         return;
     }
@@ -412,6 +469,8 @@ void TarirPage::MBtnTarirAddClick()
     // A tank is filled from empty: an empty grid starts at volume 0.
     if (n < 1 || (n == 1 && STGTarTbl->Cell(1, 1).trimmed().isEmpty() && STGTarTbl->Cell(1, 2).trimmed().isEmpty())) {
         STGTarTbl->SetRows({{QStringLiteral("0"), QString::number(value)}});
+        gridFromSensor_ = true;
+        MarkEarlierSensor(false);
         Main.StatMsg(skSuccess, msg_mfsc_tartbl_lineaddok());
         return;
     }
@@ -429,6 +488,7 @@ void TarirPage::MBtnTarirAddClick()
     }
     STGTarTbl->AppendRow(QString::number(last + BCTBTarirStep->value()), QString::number(value));
     STGTarTbl->scrollToBottom();
+    gridFromSensor_ = true;  // a mark of the sensor before stays: its rows are there too
     Main.StatMsg(skSuccess, msg_mfsc_tartbl_lineaddok());
 }
 
@@ -470,6 +530,8 @@ void TarirPage::MBtnClearTarTblPCClick()
     if (FMyMsgDlg->MsgResult != 2) return;
     STGTarTbl->ClearErrCell();
     STGTarTbl->SetRows({Tarir::TRow{}});
+    gridFromSensor_ = false;
+    MarkEarlierSensor(false);
 }
 
 // ---------------------------------------------------------------- transfers
@@ -510,6 +572,8 @@ void TarirPage::MBtnGetTarTblClick()
     case Tarir::TReadResult::Ok:
         STGTarTbl->ClearErrCell();
         STGTarTbl->SetRows(rows);
+        gridFromSensor_ = true;
+        MarkEarlierSensor(false);
         Main.StatMsg(skSuccess, msg_mfsc_tar_table_loadok() + RetriesNote(DUT->RetryCount - retriesBefore));
         break;
     case Tarir::TReadResult::NoTable:
@@ -564,9 +628,12 @@ void TarirPage::MBtnTarTblWriteClick()
         }
     });
     op.reset();
-    if (r == Tarir::TWriteResult::Ok)
+    if (r == Tarir::TWriteResult::Ok) {
+        // The table on the screen is this sensor's now.
+        gridFromSensor_ = true;
+        MarkEarlierSensor(false);
         Main.StatMsg(skSuccess, msg_mfsc_tar_table_writeok() + RetriesNote(DUT->RetryCount - retriesBefore));
-    else if (DUT->lastResult().message.isEmpty())
+    } else if (DUT->lastResult().message.isEmpty())
         // A block or count the sensor answered with a refusal says nothing by itself:
         // the transfer must not look as if it were still running.
         Main.StatMsg(skError, DUT->lastResult().errorString());
@@ -586,14 +653,14 @@ void TarirPage::ChBoxUseTarTblCh()
 {
     if (Deferred(actUseTarTbl)) return;
     if (NotConnected()) {
-        ChBoxUseTarTbl->setChecked(DUT->UseTarirTable);
+        ShowUseTable();
         return;
     }
     const ResumePolling resume;
     if (DUT->WriteUseTarirTable(ChBoxUseTarTbl->checked()))
         Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
     else
-        ChBoxUseTarTbl->setChecked(DUT->UseTarirTable);
+        ShowUseTable();  // as before the click: the value written last, or unknown
 }
 
 // ---------------------------------------------------------------- the table's files
@@ -660,6 +727,8 @@ void TarirPage::MBtnTarirImportClick()
     }
     STGTarTbl->ClearErrCell();
     STGTarTbl->SetRows(r.Rows.isEmpty() ? Tarir::TRows{Tarir::TRow{}} : r.Rows);
+    gridFromSensor_ = false;
+    MarkEarlierSensor(false);
     Main.StatMsg(skSuccess, msg_mfsc_tartbl_importok());
 }
 

@@ -12,6 +12,8 @@
 
 #include "tarir_table.h"
 
+#include <optional>
+
 class BCTrackbarUpdown;
 class ChartLevelBar;
 class GroupPanel;
@@ -37,15 +39,23 @@ public:
     void PollStep() override;
     void FormShow() override;
     void ShowStale() override;
+    void SensorChanged() override;
 
     // The live level from a raw frequency: N and F into the selector's captions, the
     // level bar and its labels, coloured by the stability of the last five readings.
     void RenewTarirData(quint32 Raw);
-    // N and F as last shown.
-    Tarir::TLiveLevel LiveLevel() const { return live_; }
+    // N and F as last shown; none while no level could be computed (the sensor is not
+    // calibrated at both points, or nothing was read).
+    std::optional<Tarir::TLiveLevel> LiveLevel() const
+    {
+        return liveShown_ ? std::optional<Tarir::TLiveLevel>(live_) : std::nullopt;
+    }
 
     QScrollArea *TarirScroll;
     GroupPanel *BCPTarTbl;
+    // Shown above the grid while it holds a table read or measured from the sensor
+    // connected before this one.
+    QLabel *LbTarTblSource;
     TarirGrid *STGTarTbl;
     TMyBCP *MBtnTarirImport;
     TMyBCP *MBtnTarirExport;
@@ -114,9 +124,16 @@ private:
 
     Tarir::TFreqRing ring_;
     Tarir::TLiveLevel live_;
-    bool liveShown_ = false;  // RenewTarirData has run since the page was built
+    bool liveShown_ = false;  // the selector and the curve show a level computed from a reading
     bool liveOk_ = false;     // the last read of the raw frequency answered: the level shown is live
     // The level codes of a tank between its calibration points.
     static constexpr quint16 kLevelMin = 30, kLevelMax = 4095;
     qint64 lastRaw_ = -1;     // the raw frequency last shown; -1: none yet
+    // The grid's rows came from the sensor (read, or added from its level); after a
+    // change of sensor they are marked as the sensor's before (LbTarTblSource).
+    bool gridFromSensor_ = false;
+    // Shows or hides the mark of a table from the sensor connected before.
+    void MarkEarlierSensor(bool on);
+    // The use-table box: what was last written to this sensor, or unknown.
+    void ShowUseTable();
 };
