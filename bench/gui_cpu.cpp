@@ -12,6 +12,7 @@
 // is reported as a share of one core, with the number of polls the simulator answered.
 //
 // The platform is that of the environment (QT_QPA_PLATFORM, default offscreen).
+#include "proc_stat.h"
 #include "sim_process.h"
 
 #include <QCoreApplication>
@@ -30,26 +31,6 @@
 
 namespace {
 
-struct CpuTicks {
-    qint64 user = 0, system = 0;
-    bool ok = false;
-};
-
-CpuTicks readTicks(qint64 pid)
-{
-    CpuTicks t;
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return t;
-    const QByteArray s = f.readAll();
-    // Fields after the command name, which is in parentheses and may hold blanks.
-    const QList<QByteArray> w = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    if (w.size() < 13) return t;
-    t.user = w[11].toLongLong();  // field 14
-    t.system = w[12].toLongLong();  // field 15
-    t.ok = true;
-    return t;
-}
-
 // Time on a CPU of all threads of the process, in ns, from the scheduler's own count:
 // finer than the clock ticks of /proc/PID/stat. -1 when not available.
 qint64 cpuNs(qint64 pid)
@@ -64,14 +45,6 @@ qint64 cpuNs(qint64 pid)
         sum += f.readAll().split(' ').value(0).toLongLong();
     }
     return sum;
-}
-
-QProcessEnvironment guiEnvironment(const QString &runtimeDir)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM"))) env.insert(QStringLiteral("QT_QPA_PLATFORM"), "offscreen");
-    if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR"))) env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
-    return env;
 }
 
 }  // namespace
