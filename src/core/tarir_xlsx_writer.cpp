@@ -56,13 +56,16 @@ lxw_format *formatOf(lxw_workbook *wb, const TCellLook &l)
 
 } // namespace
 
-QString WriteXlsx(const QString &fileName, const TRows &rows, const TSheetTexts &texts)
+QString WriteXlsx(const QString &fileName, const TRows &rows, const TSheetTexts &texts, const QString &tempDir)
 {
     const TCheck check = CheckCells(rows);
     if (!check.ok()) return msg_dutcmd_tbl_fail();
     const int n = rows.size();
 
-    lxw_workbook *wb = workbook_new(QFile::encodeName(fileName).constData());
+    QByteArray tmpdir = QFile::encodeName(tempDir);
+    lxw_workbook_options options{};
+    if (!tempDir.isEmpty()) options.tmpdir = tmpdir.data();
+    lxw_workbook *wb = workbook_new_opt(QFile::encodeName(fileName).constData(), &options);
     if (!wb) return lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED);
     lxw_worksheet *ws = workbook_add_worksheet(wb, ValidSheetName(texts.Sheet).toUtf8().constData());
     if (!ws) {

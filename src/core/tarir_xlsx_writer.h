@@ -11,8 +11,13 @@
 namespace Tarir {
 
 // Writes the workbook to `fileName` (created or replaced in place; the caller moves
-// it into its final place). Returns an empty string on success, else why not. Refuses
-// cells that do not pass CheckCells.
-QString WriteXlsx(const QString &fileName, const TRows &rows, const TSheetTexts &texts);
+// it into its final place), the library's own temporary files going to `tempDir` (the
+// system's temporary folder when empty). Returns an empty string on success, else why
+// not. Refuses cells that do not pass CheckCells. The library does not see every write
+// of its temporary files fail (a part cut short goes into the workbook as it is) and
+// reports the failures it sees on stderr itself: the export (tarir_export.cpp) gives it
+// a folder that has shown it has room, and reads the workbook back.
+QString WriteXlsx(const QString &fileName, const TRows &rows, const TSheetTexts &texts,
+                  const QString &tempDir = QString());
 
 } // namespace Tarir

@@ -154,41 +154,62 @@ private slots:
     // With two sensors on one line, a command that changes a sensor and names no address
     // (or the broadcast 255) would change both: it is refused before anything is sent,
     // pointing to the search. A read may still ask "the only sensor on the line".
-    // A full disk under --out (a file size limit stands in for it): exit 1, file_error
-    // with the system's reason, and the old file stays as it was.
+    // A full disk under --out (a file size limit stands in for it), in each format:
+    // exit 1, file_error with the system's reason, the old file stays as it was, and
+    // stderr holds the tool's own line alone (the .xlsx library prints its failures).
+    // At 7 KB the .xlsx library's sheet part (17 KB) was cut short without a word and
+    // the workbook saved as if whole.
+    void fullDiskKeepsTheOldOutFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("csv") << QStringLiteral("t.csv") << 200;
+        QTest::newRow("xls") << QStringLiteral("t.xls") << 200;
+        QTest::newRow("xlsx") << QStringLiteral("t.xlsx") << 200;
+        QTest::newRow("xlsx, room for the zip but not for the sheet") << QStringLiteral("t.xlsx") << 7 * 1024;
+    }
+
     void fullDiskKeepsTheOldOutFile()
     {
+        QFETCH(QString, name);
+        QFETCH(int, limit);
         QJsonObject sensor = simSensor(1, 19200);
         QJsonArray lines;
-        for (int i = 0; i < 64; ++i) lines.append(QJsonArray{i * 10, 30 + i * 50});
+        for (int i = 0; i < 128; ++i) lines.append(QJsonArray{i * 10, 30 + i * 50});
         sensor.insert(QStringLiteral("tarir"), QJsonObject{{QStringLiteral("lines"), lines}});
         SimProcess sim(simBus({sensor}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         QTemporaryDir dir;
-        const QString out = dir.filePath(QStringLiteral("t.csv"));
+        const QString out = dir.filePath(name);
         {
             QFile f(out);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("old\n");
         }
+        const QString temp = dir.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkdir(temp));
         QProcess cli;
-        cli.setProcessEnvironment(cliEnvironment({QStringLiteral("LC_ALL=C")}));
-        cli.setChildProcessModifier([] {
+        cli.setProcessEnvironment(cliEnvironment({QStringLiteral("LC_ALL=C"), QStringLiteral("TMPDIR=") + temp}));
+        cli.setChildProcessModifier([limit] {
             ::signal(SIGXFSZ, SIG_IGN);
-            rlimit l{200, 200};
+            rlimit l{rlim_t(limit), rlim_t(limit)};
             ::setrlimit(RLIMIT_FSIZE, &l);
         });
         cli.start(cliPath(), {"--port", sim.port(), "--address", "1", "--json", "tarir-read", "--out", out});
         QVERIFY(cli.waitForFinished(20000));
-        QCOMPARE(cli.exitCode(), 1);
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        QVERIFY2(cli.exitCode() == 1, qPrintable(err));
         const QJsonObject o = QJsonDocument::fromJson(cli.readAllStandardOutput().trimmed()).object();
         QCOMPARE(o["error"].toObject()["code"].toString(), QStringLiteral("file_error"));
         QVERIFY2(o["error"].toObject()["message"].toString().contains(QStringLiteral("too large")),
                  qPrintable(o["error"].toObject()["message"].toString()));
+        for (const QString &line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            QVERIFY2(line.startsWith(QLatin1String("fls-cli: ")), qPrintable(err));
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("old\n"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     // A FIFO given as the file to read: refused at once, never waited on, nothing sent.
