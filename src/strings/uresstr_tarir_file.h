@@ -49,9 +49,6 @@ FLS_RESSTR(msg_tarfile_write_err,  QT_TRANSLATE_NOOP("uresstr", "Не удало
 // The reason of msg_tarfile_write_err for an .xlsx workbook that did not come whole;
 // %1 is the temporary folder it was put together in
 FLS_RESSTR(msg_tarfile_xlsx_unread, QT_TRANSLATE_NOOP("uresstr", "книга, собранная во временной папке %1, не читается обратно как эта таблица"))
-// The reason of msg_tarfile_write_err for an .xlsx workbook that did not come whole;
-// %1 is the temporary folder it was put together in
-FLS_RESSTR(msg_tarfile_xlsx_unread, QT_TRANSLATE_NOOP("uresstr", "книга, собранная во временной папке %1, не читается обратно как эта таблица"))
 
 // The printed report
 FLS_RESSTR(msg_tarprint_preview,   QT_TRANSLATE_NOOP("uresstr", "Предварительный просмотр"))
