@@ -1337,12 +1337,28 @@ sudo usermod -aG %1 $USER
 then log out and log in again.</translation>
     </message>
     <message>
-        <source>Таблица на экране получена от датчика, подключенного ранее</source>
-        <translation>The table on the screen came from the sensor connected before</translation>
+        <source>Загрузка тарировочной таблицы прервана: прочитано блоков %1 из %2</source>
+        <translation>Tank table reading stopped: %1 of %2 blocks read</translation>
+    </message>
+    <message>
+        <source>Запись тарировочной таблицы прервана до первого блока: в датчике осталась прежняя таблица</source>
+        <translation>Tank table write stopped before the first block: the sensor keeps its old table</translation>
+    </message>
+    <message>
+        <source>Запись тарировочной таблицы прервана после блока %1 из %2: число строк не записано, в датчике осталось прежнее число строк, но строки 1-%3 в нём уже новые. Таблица в датчике не прежняя и не новая: запишите таблицу снова</source>
+        <translation>Tank table write stopped after block %1 of %2: the row count was not written; the sensor keeps its old row count, but its rows 1-%3 are already the new ones. The sensor&apos;s table is neither the old one nor the new one: write the table again</translation>
+    </message>
+    <message>
+        <source>Обновление ПО прервано после блока %1 из %2: датчик остаётся в режиме загрузчика, пока обновление не будет завершено. Чтобы завершить его, запустите обновление снова с тем же файлом</source>
+        <translation>Firmware update stopped after block %1 of %2: the sensor stays in bootloader mode until the update is finished. To finish it, run the update again with the same file</translation>
     </message>
     <message>
         <source>книга, собранная во временной папке %1, не читается обратно как эта таблица</source>
         <translation>the workbook put together in the temporary folder %1 does not read back as this table</translation>
+    </message>
+    <message>
+        <source>Таблица на экране получена от датчика, подключенного ранее</source>
+        <translation>The table on the screen came from the sensor connected before</translation>
     </message>
 </context>
 </TS>

@@ -124,8 +124,14 @@ CommandRun prepareUpdate(const QStringList &args)
         // "Обновление ПО: блок j/k : p%" on the progress line.
         ProgressLine progress(c);
         const Firmware::TOutcome o = Firmware::Transfer(
-            *DUT, load->File, [&progress](int done, int total) { progress.Show(Firmware::ProgressText(done, total)); });
+            *DUT, load->File, [&progress](int done, int total) { progress.Show(Firmware::ProgressText(done, total)); },
+            {}, Interrupted);
         progress.End();
+        // Ctrl+C: stopped before a block; the message says how to finish.
+        if (o.Result == Firmware::TResult::Cancelled) {
+            c.failure(ErrCode::Interrupted, Firmware::OutcomeText(o));
+            return 130;
+        }
         if (!o.ok()) {
             const DutResult &last = DUT->lastResult();
             return c.failure(last.ok() ? DutStatusCode(DutStatus::Refused) : DutStatusCode(last.status),

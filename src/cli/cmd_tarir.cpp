@@ -26,10 +26,17 @@
 
 namespace {
 
+// How far a transfer came: the blocks done and their total, as its step last said.
+struct Blocks {
+    int done = 0;
+    int total = 0;
+};
+
 // The step of a transfer as "<operation> блок j/k" on the progress line.
-Tarir::TBlockStep blockStep(ProgressLine &line, const QString &what)
+Tarir::TBlockStep blockStep(ProgressLine &line, const QString &what, Blocks &blocks)
 {
-    return [&line, what](int done, int total) {
+    return [&line, what, &blocks](int done, int total) {
+        blocks = {done, total};
         line.Show(what + QLatin1Char(' ') + cli_tarir_block().arg(done).arg(total));
     };
 }
@@ -54,12 +61,18 @@ CommandRun prepareTarirRead(const QStringList &args)
 
         Tarir::TRows rows;
         int found = 0;
+        Blocks blocks;
         ProgressLine progress(c);
-        const Tarir::TReadResult r =
-            Tarir::ReadTable(*DUT, rows, blockStep(progress, msg_mfsc_tar_table_loading()), &found);
+        const Tarir::TReadResult r = Tarir::ReadTable(
+            *DUT, rows, blockStep(progress, msg_mfsc_tar_table_loading(), blocks), &found, Interrupted);  // Ctrl+C: before the next block
         progress.End();
         switch (r) {
         case Tarir::TReadResult::Ok: break;
+        case Tarir::TReadResult::Cancelled:
+            // Nothing printed, no file written: an old file stays as it was.
+            if (file) file->cancelWriting();
+            c.failure(ErrCode::Interrupted, msg_mfsc_tar_table_read_stopped().arg(blocks.done).arg(blocks.total));
+            return 130;
         case Tarir::TReadResult::NoTable: return c.failure(ErrCode::NotFound, msg_mfsc_tar_table_notexist());
         case Tarir::TReadResult::NoRows:
             return c.failure(ErrCode::Partial, msg_mfsc_tar_table_norows().arg(DUT->TarirCount));
@@ -150,9 +163,16 @@ CommandRun prepareTarirWrite(const QStringList &args)
     const int n = rows.size();
     return [table, n](CliContext &c) {
         DUT->TarirTable = *table;
+        Blocks blocks;
+        int sent = 0;
         ProgressLine progress(c);
-        const Tarir::TWriteResult r = Tarir::WriteTable(*DUT, n, blockStep(progress, msg_mfsc_tar_table_writing()));
+        const Tarir::TWriteResult r = Tarir::WriteTable(
+            *DUT, n, blockStep(progress, msg_mfsc_tar_table_writing(), blocks), Interrupted, &sent);
         progress.End();
+        if (r == Tarir::TWriteResult::Cancelled) {
+            c.failure(ErrCode::Interrupted, Tarir::WriteStopText(sent, blocks.total));
+            return 130;
+        }
         // A block or the count refused by its status reports nothing of its own.
         if (r != Tarir::TWriteResult::Ok) return c.fail(cli_refused());
         c.result(QStringLiteral("tarir-write"), {{QStringLiteral("count"), n}}, {msg_mfsc_tar_table_writeok() + RetriesNote(DUT->RetryCount)});

@@ -8,7 +8,7 @@
 namespace Firmware {
 
 
-TOutcome Transfer(TDUT &dut, const TImage &file, const TStep &step, const TPause &pause)
+TOutcome Transfer(TDUT &dut, const TImage &file, const TStep &step, const TPause &pause, const TCancel &cancel)
 {
     TOutcome o;
     bool started = false;
@@ -23,13 +23,19 @@ TOutcome Transfer(TDUT &dut, const TImage &file, const TStep &step, const TPause
         WaitWithPortBusy(kStartPauseMs);  // the bootloader gets ready; nothing else may go out
 
     const int total = file.ImageBlocks();
+    o.Blocks = total;
     if (step) step(0, total);
     for (int b = 0; b < total; ++b) {
+        if (cancel && cancel()) {
+            o.Result = TResult::Cancelled;
+            return o;
+        }
         if (!dut.bldrWriteBlock(quint16(b), file.Block(b))) {
             o.Result = TResult::BlockFailed;
             o.FailedBlock = b + 1;
             return o;
         }
+        o.BlocksSent = b + 1;
         if (step) step(b + 1, total);
     }
     o.Result = dut.bldrFinish() ? TResult::Ok : TResult::FinishFailed;
@@ -51,6 +57,7 @@ QString OutcomeText(const TOutcome &o)
     case TResult::StartFailed: return msg_ffwupd_bldr_fail();
     case TResult::BlockFailed: return msg_ffwupd_block_err() + QString::number(o.FailedBlock);
     case TResult::FinishFailed: return msg_ffwupd_finish_err();
+    case TResult::Cancelled: return msg_ffwupd_stopped().arg(o.BlocksSent).arg(o.Blocks);
     }
     return QString();
 }

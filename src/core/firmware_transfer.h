@@ -22,11 +22,14 @@ enum class TResult {
     StartFailed,   // no accepted answer in ten attempts: nothing else was sent
     BlockFailed,   // FailedBlock (counted from 1) was not accepted; the rest was not sent
     FinishFailed,  // every block went, the finish was not accepted
+    Cancelled,     // `cancel` said so before a block: the bootloader waits for a new start
 };
 struct TOutcome {
     TResult Result = TResult::StartFailed;
     int StartAttempts = 0;  // start requests sent
     int FailedBlock = 0;    // counted from 1, as the message names it; 0 when none failed
+    int BlocksSent = 0;     // blocks the bootloader accepted
+    int Blocks = 0;         // blocks of the image
     bool ok() const { return Result == TResult::Ok; }
 };
 
@@ -35,7 +38,12 @@ using TStep = std::function<void(int done, int total)>;
 // The pause after the start; the default lets Qt events run while it waits.
 using TPause = std::function<void(int ms)>;
 
-TOutcome Transfer(TDUT &dut, const TImage &file, const TStep &step = {}, const TPause &pause = {});
+// Asked before each block (fls-cli: Ctrl+C); true stops the transfer there, the sensor
+// staying in its bootloader until an update is started again. Empty: never.
+using TCancel = std::function<bool()>;
+
+TOutcome Transfer(TDUT &dut, const TImage &file, const TStep &step = {}, const TPause &pause = {},
+                  const TCancel &cancel = {});
 
 // "Обновление ПО: блок 5/637 : 0,78%": the blocks done of the total and their share
 // with two decimals and the decimal separator of `locale` (the system's by default).

@@ -328,7 +328,8 @@ QString tableReadError(TDUT &dut, Tarir::TReadResult r, int found)
 {
     switch (r) {
     case Tarir::TReadResult::Ok:
-    case Tarir::TReadResult::NoTable: break;
+    case Tarir::TReadResult::NoTable:
+    case Tarir::TReadResult::Cancelled: break;  // a profile read passes no cancel
     case Tarir::TReadResult::NoRows: return msg_mfsc_tar_table_norows().arg(dut.TarirCount);
     case Tarir::TReadResult::CountMismatch: return msg_mfsc_tar_table_partial().arg(found).arg(dut.TarirCount);
     case Tarir::TReadResult::StateFailed:

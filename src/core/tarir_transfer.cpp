@@ -2,10 +2,11 @@
 #include "tarir_transfer.h"
 
 #include "UDUTCmd.h"
+#include "uresstr.h"
 
 namespace Tarir {
 
-TReadResult ReadTable(TDUT &dut, TRows &rows, const TBlockStep &step, int *found)
+TReadResult ReadTable(TDUT &dut, TRows &rows, const TBlockStep &step, int *found, const TCancel &cancel)
 {
     if (found) *found = 0;
     if (!dut.ReadCalibState()) return TReadResult::StateFailed;
@@ -18,6 +19,7 @@ TReadResult ReadTable(TDUT &dut, TRows &rows, const TBlockStep &step, int *found
     TRows read;
     int used = 0;
     for (int j = 0; j < blocks; ++j) {
+        if (cancel && cancel()) return TReadResult::Cancelled;
         const int start = kBlockRecords * j;
         if (!dut.ReadTarirLines(quint8(start))) return TReadResult::BlockFailed;
         ApplyReadBlock(read, dut.TarirTable, start);
@@ -36,15 +38,25 @@ TReadResult ReadTable(TDUT &dut, TRows &rows, const TBlockStep &step, int *found
     return TReadResult::Ok;
 }
 
-TWriteResult WriteTable(TDUT &dut, int n, const TBlockStep &step)
+TWriteResult WriteTable(TDUT &dut, int n, const TBlockStep &step, const TCancel &cancel, int *sent)
 {
+    if (sent) *sent = 0;
     const int blocks = BlockCount(n);
     if (step) step(0, blocks);
     for (int j = 0; j < blocks; ++j) {
+        if (cancel && cancel()) return TWriteResult::Cancelled;
         if (!dut.WriteTarirLines(quint8(kBlockRecords * j))) return TWriteResult::BlockFailed;
+        if (sent) *sent = j + 1;
         if (step) step(j + 1, blocks);
     }
+    if (cancel && cancel()) return TWriteResult::Cancelled;
     return dut.WriteTarirCount(quint8(n)) ? TWriteResult::Ok : TWriteResult::CountRefused;
+}
+
+QString WriteStopText(int sent, int blocks)
+{
+    if (sent == 0) return msg_mfsc_tar_table_write_stopped_old();
+    return msg_mfsc_tar_table_write_stopped_mixed().arg(sent).arg(blocks).arg(kBlockRecords * sent);
 }
 
 } // namespace Tarir

@@ -6,6 +6,8 @@
 
 #include "tarir_table.h"
 
+#include <QString>
+
 #include <functional>
 
 class TDUT;
@@ -16,6 +18,8 @@ namespace Tarir {
 // blocks done so far and their total; the Tarir page shows and moves its progress bar
 // and lets the interface run there.
 using TBlockStep = std::function<void(int done, int total)>;
+// Asked between blocks (fls-cli: Ctrl+C); true stops the transfer there. Empty: never.
+using TCancel = std::function<bool()>;
 
 enum class TReadResult {
     Ok,
@@ -24,21 +28,34 @@ enum class TReadResult {
     BlockFailed,    // a block got no valid answer
     NoRows,         // the count is not 0, but no record read back is a used one
     CountMismatch,  // the used records read back are not the count's first records
+    Cancelled,      // `cancel` said so before a block: the sensor is as it was
 };
 // Reads the record count, then every block that holds those records into
 // dut.TarirTable, and turns the blocks into rows (ApplyReadBlock). `rows` changes only
 // when the whole table came and its used records are exactly the first `TarirCount`
 // ones; on any other result it keeps what it held. `found` (if given) receives the
-// number of used records read back.
-TReadResult ReadTable(TDUT &dut, TRows &rows, const TBlockStep &step = {}, int *found = nullptr);
+// number of used records read back. `cancel` is asked before each block.
+TReadResult ReadTable(TDUT &dut, TRows &rows, const TBlockStep &step = {}, int *found = nullptr,
+                      const TCancel &cancel = {});
 
 enum class TWriteResult {
     Ok,
-    BlockFailed,   // a block was not acknowledged: the sensor's committed table is unchanged
+    BlockFailed,   // a block was not acknowledged; the count is not written (see below)
     CountRefused,  // all blocks went, the count was refused (password, range, no answer)
+    Cancelled,     // `cancel` said so before a block or before the count (see below)
 };
 // Sends records 0..n-1 of dut.TarirTable (filled by CheckRows) in blocks of four, the
 // last block padded with the unused records after them, then commits the count n.
-TWriteResult WriteTable(TDUT &dut, int n, const TBlockStep &step = {});
+// `cancel` is asked before each block and before the count; `sent` (if given)
+// receives the blocks the sensor took. The sensor stores each block's records where
+// they go at once, and only the count comes last: a write that ends before the count
+// leaves the sensor's old count over records of which the first 4 * sent are already
+// the new ones (WriteStopText says so). Only a stop before the first block leaves the
+// old table whole.
+TWriteResult WriteTable(TDUT &dut, int n, const TBlockStep &step = {}, const TCancel &cancel = {},
+                        int *sent = nullptr);
+
+// What the sensor holds after a write stopped with `sent` of `blocks` blocks taken.
+QString WriteStopText(int sent, int blocks);
 
 } // namespace Tarir

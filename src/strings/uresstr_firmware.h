@@ -13,6 +13,8 @@ FLS_RESSTR(msg_ffwupd_fw_ok,         QT_TRANSLATE_NOOP("uresstr", "Обновл�
 FLS_RESSTR(msg_ffwupd_fw_ok1,        QT_TRANSLATE_NOOP("uresstr", "Обновление ПО датчика завершено успешно!"))
 // A finish the bootloader did not accept: the dialog and fls-cli say so, so that a
 // failed update never ends without a word.
+// An update stopped between two blocks (fls-cli: Ctrl+C): the bootloader keeps waiting.
+FLS_RESSTR(msg_ffwupd_stopped,       QT_TRANSLATE_NOOP("uresstr", "Обновление ПО прервано после блока %1 из %2: датчик остаётся в режиме загрузчика, пока обновление не будет завершено. Чтобы завершить его, запустите обновление снова с тем же файлом"))
 FLS_RESSTR(msg_ffwupd_finish_err,    QT_TRANSLATE_NOOP("uresstr", "Загрузчик не подтвердил завершение обновления"))
 // After an update the sensor is looked for again at its address and speed; silent,
 // nothing is shown as connected.

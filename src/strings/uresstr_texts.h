@@ -95,6 +95,13 @@ FLS_RESSTR(msg_mfsc_tar_table_partial, QT_TRANSLATE_NOOP("uresstr", "Табли�
 FLS_RESSTR(msg_mfsc_tar_table_errin, QT_TRANSLATE_NOOP("uresstr", "Тарировочная таблица содержит ошибки"))
 FLS_RESSTR(msg_mfsc_tar_table_writing, QT_TRANSLATE_NOOP("uresstr", "Запись тарировочной таблицы..."))
 FLS_RESSTR(msg_mfsc_tar_table_writeok, QT_TRANSLATE_NOOP("uresstr", "Запись тарировочной таблицы - OK!"))
+// A table transfer stopped between two blocks (fls-cli: Ctrl+C). The sensor stores
+// each block's rows at once and takes the row count last: before the first block its
+// table is the old one; after block %1 of %2 its rows 1..%3 are already the new ones
+// under the old row count.
+FLS_RESSTR(msg_mfsc_tar_table_read_stopped, QT_TRANSLATE_NOOP("uresstr", "Загрузка тарировочной таблицы прервана: прочитано блоков %1 из %2"))
+FLS_RESSTR(msg_mfsc_tar_table_write_stopped_old, QT_TRANSLATE_NOOP("uresstr", "Запись тарировочной таблицы прервана до первого блока: в датчике осталась прежняя таблица"))
+FLS_RESSTR(msg_mfsc_tar_table_write_stopped_mixed, QT_TRANSLATE_NOOP("uresstr", "Запись тарировочной таблицы прервана после блока %1 из %2: число строк не записано, в датчике осталось прежнее число строк, но строки 1-%3 в нём уже новые. Таблица в датчике не прежняя и не новая: запишите таблицу снова"))
 // A table file that cannot be taken (%1 line, %2 column, %3 the reason; %1 line, %2 the reason)
 FLS_RESSTR(msg_tarcsv_at_cell,     QT_TRANSLATE_NOOP("uresstr", "Строка %1, столбец %2: %3"))
 FLS_RESSTR(msg_tarcsv_at_line,     QT_TRANSLATE_NOOP("uresstr", "Строка %1: %2"))

@@ -11,8 +11,11 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -247,6 +250,48 @@ private slots:
         const bool finished = requests.last() == QLatin1String("42 00");
         QCOMPARE(updatesCompleted(state), finished ? 1 : 0);
         QCOMPARE(readFile(imageFile), finished ? file.left(file.size() - 64) : QByteArray());
+    }
+
+    // Ctrl+C during fls-cli firmware-update: it stops before the next block, exit 130
+    // and interrupted, no finish sent; the message says the sensor waits in its
+    // bootloader and to run the update again with the same file, and so that run
+    // completes the update. At 9600, so that there is time to interrupt.
+    void interruptedUpdateIsFinishedByTheNextRun()
+    {
+        QTemporaryDir dir;
+        const QString imageFile = dir.filePath(QStringLiteral("received.bin"));
+        const QString fw = dir.filePath(QStringLiteral("fw.bin"));
+        const QByteArray file = firmwareFile(64);
+        QVERIFY(writeFile(fw, file));
+        QJsonObject sensor = bootSensor(imageFile);
+        sensor.insert(QStringLiteral("speed"), 9600);
+        SimProcess sim(simBus({sensor}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        const QStringList args{"--port", sim.port(), "--baud", "9600", "--address", "1", "--json", "firmware-update", fw};
+        QProcess cli;
+        cli.setProcessEnvironment(cliEnvironment({QStringLiteral("LC_ALL=ru_RU.UTF-8")}));
+        cli.start(cliPath(), args);
+        QVERIFY(cli.waitForStarted());
+        QVERIFY(sim.waitForAnswers(6, 10000));  // started, some blocks in
+        ::kill(pid_t(cli.processId()), SIGINT);
+        QVERIFY(cli.waitForFinished(15000));
+        QCOMPARE(cli.exitCode(), 130);
+        const QJsonObject error = QJsonDocument::fromJson(cli.readAllStandardOutput().trimmed()).object()["error"].toObject();
+        QCOMPARE(error["code"].toString(), QStringLiteral("interrupted"));
+        const QStringList sent = bootRequests(sim);
+        const int blocks = int(sent.size()) - 1;
+        QVERIFY2(blocks >= 1 && blocks < 63, qPrintable(sent.join(QLatin1Char(','))));  // stopped on the way
+        QCOMPARE(sent, expectedRequests(1, blocks, false));
+        QCOMPARE(error["message"].toString(), msg_ffwupd_stopped().arg(blocks).arg(63));
+        QCOMPARE(sim.sensorField(1, QStringLiteral("boot_mode")), QJsonValue(true));
+
+        const CliRun again = runCli(args);
+        QVERIFY(!again.crashed);
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+        QCOMPARE(bootRequests(sim).mid(sent.size()), expectedRequests(1, 63, true));
+        const QJsonObject state = dumpedSensor(sim.stop());
+        QCOMPARE(updatesCompleted(state), 1);
+        QCOMPARE(readFile(imageFile), file.left(file.size() - 64));
     }
 
     // Files that cannot be sent: firmware-update refuses them with exit 2 before the

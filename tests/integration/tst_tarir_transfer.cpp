@@ -10,8 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -91,6 +94,14 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// n records whose volumes and values all differ from those of `offset` 0.
+Pairs rising(int n, int offset)
+{
+    Pairs p;
+    for (int i = 0; i < n; ++i) p << qMakePair(offset + 10 * i, offset + 30 + 20 * i);
+    return p;
 }
 
 }  // namespace
@@ -276,6 +287,101 @@ private slots:
             QCOMPARE(int(quint8(journal[0].at(10))), 9);
             // The last block carries unused records after the ninth.
             QCOMPARE(dumpedLines(state, 12), nine + Pairs(3, qMakePair(0xFFFF, 0xFFFF)));
+        }
+    }
+
+    // A write stopped between blocks by its cancel: the blocks before the stop are in
+    // the sensor, no password check, no count. Stopped before the first block, the
+    // old table is whole; after two, its first 8 records are the new ones under the
+    // old count, as WriteStopText says.
+    void writeCancelled_data()
+    {
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("before the first block") << 0 << msg_mfsc_tar_table_write_stopped_old();
+        QTest::newRow("after two blocks") << 2 << msg_mfsc_tar_table_write_stopped_mixed().arg(2).arg(3).arg(8);
+    }
+
+    void writeCancelled()
+    {
+        QFETCH(int, blocks);
+        QFETCH(QString, text);
+        const Pairs old = rising(12, 0);
+        const Pairs nine = nineRows();
+        SimProcess sim(simBus({sensorWithTable(old, 12)}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        {
+            SensorLink link(sim.port(), 19200, 1);
+            QVERIFY(link.opened());
+            QVERIFY(Tarir::CheckRows(rowsOf(nine), &link.dut.TarirTable).ok());
+            int done = 0;
+            int sent = -1;
+            const Tarir::TWriteResult r = Tarir::WriteTable(
+                link.dut, nine.size(), [&](int d, int) { done = d; }, [&] { return done == blocks; }, &sent);
+            QCOMPARE(int(r), int(Tarir::TWriteResult::Cancelled));
+            QCOMPARE(sent, blocks);
+            QCOMPARE(Tarir::WriteStopText(sent, 3), text);
+        }
+        QStringList requests;
+        for (int j = 0; j < blocks; ++j) requests << QStringLiteral("8C %1").arg(4 * j, 2, 16, QLatin1Char('0'));
+        QCOMPARE(requestSummary(sim), requests);
+        const QJsonObject state = dumpedSensor(sim.stop());
+        QCOMPARE(dumpedCount(state), 12);
+        QCOMPARE(dumpedLines(state, 12), nine.mid(0, 4 * blocks) + old.mid(4 * blocks));
+    }
+
+    // Ctrl+C during fls-cli tarir-read or tarir-write at 9600: it stops before the
+    // next block with exit 130 and interrupted. A read writes no file (the old one
+    // stays); a write sends no count, and its message names the records the sensor
+    // already holds of the new table under its old count, which the sensor shows.
+    void interruptedTransfer_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("tarir-read --out") << false;
+        QTest::newRow("tarir-write") << true;
+    }
+
+    void interruptedTransfer()
+    {
+        QFETCH(bool, write);
+        const Pairs old = rising(write ? 40 : 128, 0);
+        const Pairs fresh = rising(128, 5);
+        QJsonObject sensor = sensorWithTable(old, old.size());
+        sensor.insert(QStringLiteral("speed"), 9600);
+        SimProcess sim(simBus({sensor}));
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(write ? QStringLiteral("new.csv") : QStringLiteral("t.csv"));
+        QVERIFY(writeFile(file, write ? csvOf(fresh) : QByteArray("old\n")));
+        QStringList args{"--port", sim.port(), "--baud", "9600", "--address", "1", "--json"};
+        args << (write ? QStringList{"tarir-write", file} : QStringList{"tarir-read", "--out", file});
+        QProcess cli;
+        cli.setProcessEnvironment(cliEnvironment({QStringLiteral("LC_ALL=ru_RU.UTF-8"), kPwd}));
+        cli.start(cliPath(), args);
+        QVERIFY(cli.waitForStarted());
+        QVERIFY(sim.waitForAnswers(6, 10000));  // some blocks in
+        ::kill(pid_t(cli.processId()), SIGINT);
+        QVERIFY(cli.waitForFinished(15000));
+        QCOMPARE(cli.exitCode(), 130);
+        const QJsonObject error = QJsonDocument::fromJson(cli.readAllStandardOutput().trimmed()).object()["error"].toObject();
+        QCOMPARE(error["code"].toString(), QStringLiteral("interrupted"));
+
+        const QString block = QString::fromLatin1(write ? "8C" : "91");
+        const QStringList requests = requestSummary(sim);
+        int blocks = 0;
+        for (const QString &r : requests) blocks += r.startsWith(block) ? 1 : 0;
+        QVERIFY2(blocks >= 1 && blocks < 32, qPrintable(requests.join(QLatin1Char(','))));  // stopped on the way
+        QCOMPARE(requests.last(), block + QStringLiteral(" %1").arg(4 * (blocks - 1), 2, 16, QLatin1Char('0')));
+        const QJsonObject state = dumpedSensor(sim.stop());
+        if (write) {
+            QCOMPARE(error["message"].toString(), Tarir::WriteStopText(blocks, 32));
+            QCOMPARE(dumpedCount(state), 40);
+            QCOMPARE(dumpedLines(state, 128), fresh.mid(0, 4 * blocks) + old.mid(4 * blocks)
+                                                  + Pairs(128 - qMax(40, 4 * blocks), qMakePair(0xFFFF, 0xFFFF)));
+        } else {
+            QCOMPARE(error["message"].toString(), msg_mfsc_tar_table_read_stopped().arg(blocks).arg(32));
+            QCOMPARE(readFile(file), QByteArray("old\n"));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("t.csv")});
         }
     }
 
