@@ -12,6 +12,7 @@ PACKAGES=(
   qt6-l10n-tools qt6-translations-l10n qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick
+  ser2net socat
   clang libclang-rt-14-dev libfuzzer-14-dev
   libgsf-1-dev libxlsxwriter-dev libzip-dev
   python3-xlrd python3-xlwt python3-openpyxl poppler-utils
