@@ -255,19 +255,19 @@ private slots:
     // Ctrl+C during fls-cli firmware-update: it stops before the next block, exit 130
     // and interrupted, no finish sent; the message says the sensor waits in its
     // bootloader and to run the update again with the same file, and so that run
-    // completes the update. At 9600, so that there is time to interrupt.
+    // completes the update. 199 blocks at 115200 take some three seconds: time to
+    // interrupt (at 9600 the simulator's answers to blocks come late on a loaded
+    // machine, a failure of their own).
     void interruptedUpdateIsFinishedByTheNextRun()
     {
         QTemporaryDir dir;
         const QString imageFile = dir.filePath(QStringLiteral("received.bin"));
         const QString fw = dir.filePath(QStringLiteral("fw.bin"));
-        const QByteArray file = firmwareFile(64);
+        const QByteArray file = firmwareFile(200);
         QVERIFY(writeFile(fw, file));
-        QJsonObject sensor = bootSensor(imageFile);
-        sensor.insert(QStringLiteral("speed"), 9600);
-        SimProcess sim(simBus({sensor}));
+        SimProcess sim(simBus({bootSensor(imageFile)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
-        const QStringList args{"--port", sim.port(), "--baud", "9600", "--address", "1", "--json", "firmware-update", fw};
+        const QStringList args{"--port", sim.port(), "--baud", "115200", "--address", "1", "--json", "firmware-update", fw};
         QProcess cli;
         cli.setProcessEnvironment(cliEnvironment({QStringLiteral("LC_ALL=ru_RU.UTF-8")}));
         cli.start(cliPath(), args);
@@ -280,15 +280,15 @@ private slots:
         QCOMPARE(error["code"].toString(), QStringLiteral("interrupted"));
         const QStringList sent = bootRequests(sim);
         const int blocks = int(sent.size()) - 1;
-        QVERIFY2(blocks >= 1 && blocks < 63, qPrintable(sent.join(QLatin1Char(','))));  // stopped on the way
+        QVERIFY2(blocks >= 1 && blocks < 199, qPrintable(sent.join(QLatin1Char(','))));  // stopped on the way
         QCOMPARE(sent, expectedRequests(1, blocks, false));
-        QCOMPARE(error["message"].toString(), msg_ffwupd_stopped().arg(blocks).arg(63));
+        QCOMPARE(error["message"].toString(), msg_ffwupd_stopped().arg(blocks).arg(199));
         QCOMPARE(sim.sensorField(1, QStringLiteral("boot_mode")), QJsonValue(true));
 
         const CliRun again = runCli(args);
         QVERIFY(!again.crashed);
         QVERIFY2(again.exitCode == 0, qPrintable(again.err));
-        QCOMPARE(bootRequests(sim).mid(sent.size()), expectedRequests(1, 63, true));
+        QCOMPARE(bootRequests(sim).mid(sent.size()), expectedRequests(1, 199, true));
         const QJsonObject state = dumpedSensor(sim.stop());
         QCOMPARE(updatesCompleted(state), 1);
         QCOMPARE(readFile(imageFile), file.left(file.size() - 64));
