@@ -112,7 +112,8 @@ bool TVCOMThread::lineFailed(SerialReport &rep)
 {
     rep.status = stError;
     rep.fault = LinkFault::Lost;
-    note(rep, QStringLiteral("Порт потерян: ") + serial_->errorString());
+    rep.reason = serial_->errorString();
+    note(rep, QStringLiteral("Порт потерян: ") + rep.reason);
     emit jobDone(rep);
     release();
     return false;
@@ -153,6 +154,9 @@ void TVCOMThread::run()
         release();
         return;
     }
+    for (const QString &n : serial_->takeNotes()) log(stStarting, n);
+    latencyUs_ = serial_->latencyUs();
+    speedFixed_ = !serial_->canSetSpeed();
     // Bytes already waiting when the port opens cannot be an answer to this program:
     // a late answer left in the terminal by an earlier run, or noise at plug-in.
     if (!fixedPauses_) {
@@ -266,6 +270,7 @@ bool TVCOMThread::sendJob(const SerialJob &job, SerialReport &rep)
         note(rep, QStringLiteral("При отправке произошла ошибка!"));
         rep.status = stError;
         rep.fault = LinkFault::Lost;
+        rep.reason = serial_->errorString();
         emit jobDone(rep);
         release();
         return false;
@@ -331,14 +336,15 @@ bool TVCOMThread::receiveJob(const SerialJob &job, SerialReport &rep, const QByt
             }
         };
         const qint64 t0 = monotonicUs();
-        qint64 firstDeadline = t0 + qint64(firstByteWaitMs(job.waitMs)) * 1000;
+        qint64 firstDeadline = t0 + qint64(firstByteWaitMs(job.waitMs)) * 1000 + latencyUs_;
         if (waitUntil(firstDeadline) < 0) return lineFailed(rep);
 
         // The adapter's echo: the request's own bytes come back before the answer.
         bool echoNow = echoSeen_;
         if (!echoOf.isEmpty() && echoMode_ != EchoMode::Off && !got.isEmpty()
             && (echoNow || (echoMode_ == EchoMode::Auto && got[0] == echoOf[0]))) {
-            const qint64 echoDeadline = monotonicUs() + qint64(echoOf.size()) * charT + kAdapterAllowanceMs * 1000LL;
+            const qint64 echoDeadline =
+                monotonicUs() + qint64(echoOf.size()) * charT + kAdapterAllowanceMs * 1000LL + latencyUs_;
             while (got.size() < echoOf.size()) {
                 const int r = waitUntil(echoDeadline);
                 if (r < 0) return lineFailed(rep);
@@ -353,7 +359,7 @@ bool TVCOMThread::receiveJob(const SerialJob &job, SerialReport &rep, const QByt
                     note(rep, QStringLiteral("Адаптер возвращает отправленные байты (эхо): эхо отбрасывается"));
                 }
                 // The answer's own wait starts when the request has come back.
-                firstDeadline = monotonicUs() + qint64(firstByteWaitMs(job.waitMs)) * 1000;
+                firstDeadline = monotonicUs() + qint64(firstByteWaitMs(job.waitMs)) * 1000 + latencyUs_;
                 if (got.isEmpty() && waitUntil(firstDeadline) < 0) return lineFailed(rep);
             } else if (echoNow) {
                 // The line carried something else while the request went out.
@@ -365,7 +371,7 @@ bool TVCOMThread::receiveJob(const SerialJob &job, SerialReport &rep, const QByt
         int expectedLen = rep.fault == LinkFault::Collision ? 0 : job.expectedLen;
         if (!got.isEmpty()) {
             const qint64 answerDeadline =
-                firstDeadline + qint64(std::max(expectedLen, 1)) * charT + kAdapterAllowanceMs * 1000LL;
+                firstDeadline + qint64(std::max(expectedLen, 1)) * charT + kAdapterAllowanceMs * 1000LL + latencyUs_;
             const qint64 collectEnd = monotonicUs() + qint64(kCollectLimitMs) * 1000;
             bool startOk = start.Bytes.isEmpty();
             for (;;) {
@@ -530,7 +536,7 @@ TRS232 &TRS232::Instance()
 
 void TRS232::SetLineFactory(SerialLineFactory factory)
 {
-    factory_ = factory ? std::move(factory) : SerialLineFactory(makeQSerialPortLine);
+    factory_ = factory ? std::move(factory) : SerialLineFactory(makePortLine);
 }
 
 QString TRS232::FormatLogLine(const QTime &at, const QString &text)
@@ -563,7 +569,9 @@ void TRS232::adopt(TVCOMThread *w)
         emit StateReport();
     });
     connect(w, &TVCOMThread::opened, this, [this, w] {
-        if (w == worker_) *open_ = true;
+        if (w != worker_) return;
+        *open_ = true;
+        speedFixed_ = w->speedFixed();
     });
     connect(w, &TVCOMThread::openFailed, this, [this, w](const TPortOpenFailure &why) {
         if (w == worker_) lastOpenError_ = why;
@@ -585,7 +593,10 @@ void TRS232::adopt(TVCOMThread *w)
         }
         if (w != worker_) return;
         *state_ = rep.status;
-        if (rep.fault == LinkFault::Lost) lost_ = true;
+        if (rep.fault == LinkFault::Lost) {
+            lost_ = true;
+            lostReason_ = rep.reason;
+        }
         done_ = rep;
         emit StateReport();
     });
@@ -682,11 +693,19 @@ quint8 TRS232::OpenPort(const QString &portName, qint32 baud)
     // then must defer itself rather than send on a port that is not ready.
     BusyScope busy(busy_);
     *state_ = stStarting;
-    auto *w = new TVCOMThread(portName, baud, factory_, fixedPauses_, echoMode_);
+    // The line options travel with the factory: the line takes them before it opens.
+    SerialLineFactory factory = [f = factory_, o = lineOptions_] {
+        std::unique_ptr<ISerialLine> line = f ? f() : nullptr;
+        if (line) line->setOptions(o);
+        return line;
+    };
+    auto *w = new TVCOMThread(portName, baud, std::move(factory), fixedPauses_, echoMode_);
     worker_ = w;
     portName_ = portName;
     baud_ = baud;
     lost_ = false;
+    speedFixed_ = false;
+    lostReason_.clear();
     adopt(w);
     QCoreApplication::processEvents();
     w->start();

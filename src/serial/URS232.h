@@ -24,6 +24,7 @@
 #include <QMetaType>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <optional>
 
 // Worker status codes, mirrored into PortState.
@@ -99,6 +100,7 @@ struct SerialReport {
     int stale = 0;          // bytes discarded before the request
     int trailing = 0;       // of them, bytes that followed the previous answer
     bool echo = false;      // the request's echo was stripped from the answer
+    QString reason;         // fault Lost: what the line said
 };
 Q_DECLARE_METATYPE(SerialReport)
 
@@ -121,6 +123,10 @@ signals:
     void openFailed(const TPortOpenFailure &why);
     void released();
     void jobDone(const SerialReport &report);
+
+public:
+    // Known once opened() has been sent: the line's speed is set elsewhere.
+    bool speedFixed() const { return speedFixed_; }
 
 protected:
     void run() override;
@@ -149,6 +155,8 @@ private:
     qint32 baud_;
     const EchoMode echoMode_;
     bool echoSeen_ = false;  // the adapter echoes: found out on this port, kept
+    std::atomic<bool> speedFixed_{false};
+    qint64 latencyUs_ = 0;   // the line's own delay, added to the answer waits
 
     // The posted job and the stop request, handed over under the mutex.
     QMutex mutex_;
@@ -186,6 +194,18 @@ public:
     // The adapter's echo; taken when the port opens.
     void SetEchoMode(EchoMode mode) { echoMode_ = mode; }
     EchoMode Echo() const { return echoMode_; }
+
+    // What the line takes when it opens (RS-485 by the driver).
+    void SetLineOptions(const TLineOptions &o) { lineOptions_ = o; }
+    TLineOptions LineOptions() const { return lineOptions_; }
+
+    // False on an open port whose speed is set elsewhere (a serial server in raw mode):
+    // ConfigPort succeeds there and changes only the speed the timing assumes.
+    bool CanChangeSpeed() const { return !speedFixed_; }
+    // The speed the link is set to (or assumes, where it cannot change it).
+    qint32 Baud() const { return baud_; }
+    // Why the port was lost under the last call that lost it, as the line tells.
+    QString LostReason() const { return lostReason_; }
 
     quint8 OpenPort(const QString &portName, qint32 baud);
     void ClosePort();
@@ -254,7 +274,10 @@ private:
     bool *busy_;
     quint8 *state_;
 
-    SerialLineFactory factory_ = makeQSerialPortLine;
+    SerialLineFactory factory_ = makePortLine;
+    TLineOptions lineOptions_;
+    bool speedFixed_ = false;
+    QString lostReason_;
     bool fixedPauses_ = false;
     EchoMode echoMode_ = EchoMode::Auto;
     QPointer<TVCOMThread> worker_;

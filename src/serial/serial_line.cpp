@@ -1,4 +1,5 @@
 #include "serial_line.h"
+#include "rs485.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QSerialPortInfo>
 
 #include <cerrno>
+#include <utility>
 #include <poll.h>
 #include <dirent.h>
 #include <grp.h>
@@ -91,6 +93,10 @@ public:
         port_.setPortName(name);
         if (port_.open(QIODevice::ReadWrite)) {
             failure_ = {};
+            if (options_.rs485) {
+                const TRs485Result r = EnableRs485(int(port_.handle()), options_.rs485DelayBeforeMs, options_.rs485DelayAfterMs);
+                notes_ << Rs485Note(r, name, options_.rs485DelayBeforeMs, options_.rs485DelayAfterMs);
+            }
             return true;
         }
         failure_ = DiagnoseOpenFailure(name, port_.error(), port_.errorString());
@@ -98,6 +104,8 @@ public:
     }
 
     TPortOpenFailure openFailure() const override { return failure_; }
+    void setOptions(const TLineOptions &o) override { options_ = o; }
+    QStringList takeNotes() override { return std::exchange(notes_, {}); }
 
     bool configure(qint32 baud) override
     {
@@ -164,6 +172,8 @@ public:
 private:
     QSerialPort port_;
     TPortOpenFailure failure_;
+    TLineOptions options_;
+    QStringList notes_;
 };
 
 }  // namespace

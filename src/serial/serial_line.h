@@ -34,6 +34,15 @@ struct TPortOpenFailure {
     }
 };
 
+// What a line takes before it opens. RS-485 by the driver: the direction of a 2-wire
+// line switched by the serial driver on RTS (TIOCSRS485), with RTS delays in ms
+// before and after a send; a port whose driver does not do it works as before.
+struct TLineOptions {
+    bool rs485 = false;
+    int rs485DelayBeforeMs = 0;
+    int rs485DelayAfterMs = 0;
+};
+
 class ISerialLine {
 public:
     enum class WaitResult { Data, Timeout, Error };
@@ -58,12 +67,26 @@ public:
     virtual void close() = 0;
     // After a failed open: why it failed.
     virtual TPortOpenFailure openFailure() const { return TPortOpenFailure::Other(errorString()); }
+    // Set before open().
+    virtual void setOptions(const TLineOptions &) {}
+    // False for a line whose speed is set elsewhere (a serial server in raw mode):
+    // configure() then succeeds and changes nothing.
+    virtual bool canSetSpeed() const { return true; }
+    // What the line adds to every answer's time beyond the wire (a network port's
+    // round trip, measured when it opened), in microseconds.
+    virtual qint64 latencyUs() const { return 0; }
+    // Lines for the debug log about the line itself, gathered since the last call
+    // (what the open found out); the worker logs them.
+    virtual QStringList takeNotes() { return {}; }
 };
 
 using SerialLineFactory = std::function<std::unique_ptr<ISerialLine>()>;
 
 // The QSerialPort line.
 std::unique_ptr<ISerialLine> makeQSerialPortLine();
+// The line for any port name: a network port (tcp://HOST:PORT, rfc2217://HOST:PORT,
+// net_line.h) or a serial port (QSerialPort), chosen when it opens.
+std::unique_ptr<ISerialLine> makePortLine();
 
 // The folders where serial port lock files ("LCK..ttyUSB0") are looked for, in the
 // order QSerialPort itself tries them.

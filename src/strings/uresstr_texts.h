@@ -203,3 +203,4 @@ FLS_RESSTR(msg_appver,             QT_TRANSLATE_NOOP("uresstr", "Версия ")
 #include "uresstr_logging.h"
 #include "uresstr_tarir_file.h"
 #include "uresstr_profile.h"
+#include "uresstr_network.h"
