@@ -6,7 +6,8 @@
 // fls-sim serves the demo bus on a pseudo-terminal; fls-configurator --connect selects
 // the first sensor found and --data-log starts the data log on a file of a private
 // folder (chosen in the log's file dialog and ticked, as a user does). --tick-ms sets
-// the exchange timer (default 100 ms: each minute of the run is ten minutes of
+// the exchange timer (default 100 ms; a tick lasts that and its exchanges, some
+// 250 ms in all with the data log: each minute of the run is some four minutes of
 // polling once a second); --no-log polls without the data log. Every window (default
 // 60 s) the configurator's CPU time (/proc/PID/stat) and VmRSS are read and printed;
 // at the end the CPU per minute of the first and of the last window, the memory after
@@ -138,8 +139,8 @@ int main(int argc, char *argv[])
 
     const qint64 pid = gui.processId();
     const long hz = sysconf(_SC_CLK_TCK);
-    std::printf("fls-configurator %s, tick %d ms, %.1f min (%.1f min of polling once a second), platform %s\n",
-                log ? "with its data log" : "polling, no data log", tickMs, minutes, minutes * 1000.0 / tickMs,
+    std::printf("fls-configurator %s, tick %d ms, %.1f min, platform %s\n",
+                log ? "with its data log" : "polling, no data log", tickMs, minutes,
                 qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"))));
     std::printf("%8s %12s %10s\n", "minute", "cpu s/min", "rss kB");
     std::vector<Sample> samples;
@@ -180,8 +181,8 @@ int main(int argc, char *argv[])
     const LogFigures f = readLog(logFile);
     // The timer starts again once a tick's exchanges are over: a tick lasts the period
     // and those exchanges, and the lines per second say what the log really had.
-    std::printf("data log: %d lines over %d s (%.2f a second); %d seconds without a line, the longest gap %d s; "
-                "%d notes\n",
+    std::printf("data log: %d lines (as many seconds of polling once a second) over %d s (%.2f a second); "
+                "%d seconds without a line, the longest gap %d s; %d notes\n",
                 f.dataLines, f.spanSeconds, f.spanSeconds > 0 ? double(f.dataLines) / f.spanSeconds : 0.0,
                 f.secondsMissing, f.longestGap, f.notes);
     for (const QByteArray &n : f.noteTexts) std::printf("  note: %s\n", n.constData());
