@@ -47,6 +47,6 @@ int main(int argc, char **argv)
             Measure(link, f, [&] { return Firmware::Transfer(link.dut, file.File).ok(); }, Firmware::kStartPauseMs);
         PrintRow(out, fixed ? QStringLiteral("fixed") : QStringLiteral("event"), f, link, a.runs);
     }
-    if (!link.host.errors.isEmpty()) out << "        errors: " << link.host.errors.join(QStringLiteral("; ")) << "\n";
+    if (!link.errors().isEmpty()) out << "        errors: " << link.errors().join(QStringLiteral("; ")) << "\n";
     return 0;
 }

@@ -59,6 +59,6 @@ int main(int argc, char **argv)
         }
         PrintRow(out, fixed ? QStringLiteral("fixed") : QStringLiteral("event"), f, link, a.runs);
     }
-    if (!link.host.errors.isEmpty()) out << "        errors: " << link.host.errors.join(QStringLiteral("; ")) << "\n";
+    if (!link.errors().isEmpty()) out << "        errors: " << link.errors().join(QStringLiteral("; ")) << "\n";
     return 0;
 }

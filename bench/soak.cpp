@@ -55,21 +55,6 @@ long vmRssKb()
     return -1;
 }
 
-// The live labels, as the General page keeps them.
-struct PollHost final : IDutHost {
-    QString level, freq, temp;
-    void StatMsg(int, const QString &) override {}
-    QString PasswordText() override { return QString(); }
-    void MarkPassword(PwdMark) override {}
-    void ShowLive(const QString &n, const QString &f, const QString &t) override
-    {
-        level = n;
-        freq = f;
-        temp = t;
-    }
-    TParamsSnapshot ParamsSnapshot() override { return {}; }
-};
-
 double percentileMs(std::vector<qint64> us, double p)
 {
     if (us.empty()) return 0;
@@ -106,9 +91,7 @@ int main(int argc, char **argv)
         out << "cannot open " << sim.port() << "\n";
         return 1;
     }
-    PollHost host;
     TDUT dut;
-    dut.Host = &host;
     dut.Address = kAddress;
     dut.Baud = kBaud;
 

@@ -50,7 +50,7 @@ int main(int argc, char **argv)
         }
         PrintRow(out, QStringLiteral("%1 write").arg(baud), write, link, a.runs);
         PrintRow(out, QStringLiteral("%1 read").arg(baud), read, link, a.runs);
-        if (!link.host.errors.isEmpty()) out << "        errors: " << link.host.errors.join(QStringLiteral("; ")) << "\n";
+        if (!link.errors().isEmpty()) out << "        errors: " << link.errors().join(QStringLiteral("; ")) << "\n";
     }
     return 0;
 }

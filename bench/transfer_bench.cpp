@@ -40,9 +40,10 @@ BenchArgs ParseBenchArgs(const QStringList &args, int runs, qint32 baud)
     return a;
 }
 
-void BenchHost::StatMsg(int kind, const QString &text)
+QStringList BenchLink::errors() const
 {
-    if (kind == skError) errors << text;
+    const DutResult &r = dut.lastResult();
+    return r.ok() || r.message.isEmpty() ? QStringList() : QStringList{r.message};
 }
 
 BenchLink::BenchLink(qint32 baud, int latencyMs, const QJsonObject &sensor) : baud(baud), latencyMs(latencyMs)
@@ -61,7 +62,7 @@ BenchLink::BenchLink(qint32 baud, int latencyMs, const QJsonObject &sensor) : ba
         error_ = QStringLiteral("cannot start the simulator: ") + sim_.error();
         return;
     }
-    dut.Host = &host;
+    dut.Password = QStringLiteral("1234");
     dut.Address = 1;
     dut.Baud = baud;
     DUT = &dut;

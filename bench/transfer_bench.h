@@ -23,17 +23,6 @@ struct BenchArgs {
 // --runs N, --latency MS, --baud B over the given defaults.
 BenchArgs ParseBenchArgs(const QStringList &args, int runs, qint32 baud);
 
-// The settings password for the protected writes; errors are kept for the report.
-class BenchHost final : public IDutHost {
-public:
-    QStringList errors;
-    void StatMsg(int kind, const QString &text) override;
-    QString PasswordText() override { return QStringLiteral("1234"); }
-    void MarkPassword(PwdMark) override {}
-    void ShowLive(const QString &, const QString &, const QString &) override {}
-    TParamsSnapshot ParamsSnapshot() override { return {}; }
-};
-
 // Sensor 1 (password "1234") at `baud` on the simulator, and DUT on its open port.
 class BenchLink {
 public:
@@ -48,7 +37,8 @@ public:
 
     const qint32 baud;
     const int latencyMs;
-    BenchHost host;
+    // The error of the last operation, for the report; empty when it went well.
+    QStringList errors() const;
     TDUT dut;
 
 private:

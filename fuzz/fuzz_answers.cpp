@@ -24,15 +24,6 @@
 
 namespace {
 
-struct Host final : IDutHost {
-    QStringList live;
-    void StatMsg(int, const QString &) override {}
-    QString PasswordText() override { return QString(); }
-    void MarkPassword(PwdMark) override {}
-    void ShowLive(const QString &n, const QString &f, const QString &t) override { live = {n, f, t}; }
-    TParamsSnapshot ParamsSnapshot() override { return {}; }
-};
-
 using ReadOp = bool (*)(TDUT &, quint8 arg);
 
 // The method that sends each read of the table.
@@ -86,11 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray payload = FuzzBytes(data + 2, size - 2).left(rd.answerLen - 4);
     payload.append(QByteArray(rd.answerLen - 4 - payload.size(), '\0'));
 
-    static Host host;
     static TDUT dut;
-    dut.Host = &host;
     dut.Address = 1;
-    host.live.clear();
     dut.TarirTable.fill(TTarirLine{});
 
     const bool refused = rd.id == DutCommand::ReadTarirLines && arg > 124;
@@ -103,11 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     switch (rd.code) {
     case 0x06:
-        FUZZ_CHECK(host.live.size() == 3);
-        FUZZ_CHECK(host.live[0].endsWith(QLatin1Char(' ') + QString::number(dut.LevelN)));
-        FUZZ_CHECK(host.live[1].endsWith(QLatin1Char(' ') + QString::number(dut.FreqF)));
-        FUZZ_CHECK(host.live[2].endsWith(QString::number(dut.Temperature) + QStringLiteral("°С")));
+    {
+        const TLiveTexts t = LiveTexts(dut.LevelN, dut.FreqF, dut.Temperature);
+        FUZZ_CHECK(t.LevelN.endsWith(QLatin1Char(' ') + QString::number(dut.LevelN)));
+        FUZZ_CHECK(t.FreqF.endsWith(QLatin1Char(' ') + QString::number(dut.FreqF)));
+        FUZZ_CHECK(t.TempT.endsWith(QString::number(dut.Temperature) + QStringLiteral("°С")));
         break;
+    }
     case 0x94: {
         FUZZ_CHECK(dut.FwDate.size() == 8 && allDigits(dut.FwDate));
         static const QRegularExpression version(QStringLiteral("^[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,5}$"));

@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <vector>
 
-class CliHost;
 
 // Exit codes of the tool.
 enum : int {
@@ -80,7 +79,6 @@ struct Secrets {
 // What a running command sees.
 struct CliContext {
     const GlobalOptions &opt;
-    CliHost &host;
     const Secrets &secrets;
     QString command;  // the command's name, for the failure line of --json
 

@@ -7,18 +7,6 @@
 
 #include <cstdio>
 
-void CliHost::ShowLive(const QString &levelN, const QString &freqF, const QString &tempT)
-{
-    LevelText = levelN;
-    FreqText = freqF;
-    TempText = tempT;
-}
-
-TParamsSnapshot CliHost::ParamsSnapshot()
-{
-    return DUT ? CacheSnapshot(*DUT) : TParamsSnapshot();
-}
-
 void PrintOut(const QString &line)
 {
     std::fputs(line.toUtf8().constData(), stdout);

@@ -1,33 +1,11 @@
-// The interface side of the sensor object for the command line: hands out the
-// settings password, keeps the live labels, and gives the values a kind 7 journal
-// record takes. What an operation reported is in the sensor object's last result.
+// The command line's side of the standard streams: output lines, and the failure
+// line of a command (what an operation reported is in the sensor object's last result).
 #pragma once
 
 #include "UDUTCmd.h"
 
 #include <QJsonObject>
 #include <QStringList>
-
-class CliHost final : public IDutHost {
-public:
-    QString LevelText, FreqText, TempText;
-
-    void SetPassword(const QString &pwd) { password_ = pwd; }
-
-    // IDutHost
-    // The status line has no place here: a failure's text travels in its result.
-    void StatMsg(int, const QString &) override {}
-    QString PasswordText() override { return password_; }
-    // A refused password is reported by its message; there is no box to colour.
-    void MarkPassword(PwdMark) override {}
-    void ShowLive(const QString &levelN, const QString &freqF, const QString &tempT) override;
-    // The sensor's settings as the sensor object holds them (read first, then
-    // updated by the write that stamps), and the line speed in use.
-    TParamsSnapshot ParamsSnapshot() override;
-
-private:
-    QString password_;
-};
 
 // Output on the standard streams, UTF-8, flushed at once.
 void PrintOut(const QString &line);

@@ -52,7 +52,8 @@ bool readLive(CliContext &c, bool stamped)
     QJsonObject o{{QStringLiteral("level_n"), DUT->LevelN},
                   {QStringLiteral("freq_f"), DUT->FreqF},
                   {QStringLiteral("temperature"), DUT->Temperature}};
-    QString line = c.host.LevelText + QStringLiteral("  ") + c.host.FreqText + QStringLiteral("  ") + c.host.TempText;
+    const TLiveTexts t = LiveTexts(DUT->LevelN, DUT->FreqF, DUT->Temperature);
+    QString line = t.LevelN + QStringLiteral("  ") + t.FreqF + QStringLiteral("  ") + t.TempT;
     if (stamped) {
         // Local time with its offset from UTC: "2026-12-16T05:30:14.123+02:00".
         QDateTime now = QDateTime::currentDateTime();

@@ -208,18 +208,15 @@ int main(int argc, char **argv)
 
     if (cl.opt.ports.size() > 1 && !cl.def->offline) return RunOnPorts(cl, secrets);
     if (cl.def->offline) {
-        CliHost host;
-        CliContext ctx{opt, host, secrets, cl.def->name};
+        CliContext ctx{opt, secrets, cl.def->name};
         return cl.run(ctx);
     }
     if (!checkPortPath(opt.port, cl.def->name)) return exitFailed;
 
-    CliHost host;
-    host.SetPassword(secrets.settings);
     TDUT dut;
     DUT = &dut;
     dut.GetPcId();
-    dut.Host = &host;
+    dut.Password = secrets.settings;
     dut.PortName = opt.port;
     dut.Baud = opt.baud;
     dut.Address = quint8(opt.address);
@@ -237,7 +234,7 @@ int main(int argc, char **argv)
         ReportFailure(openFailureCode(why.Kind), PortOpenFailureText(opt.port, why), cl.def->name);  // says why
         drainEvents(50);
     } else {
-        CliContext ctx{opt, host, secrets, cl.def->name};
+        CliContext ctx{opt, secrets, cl.def->name};
         code = cl.run(ctx);
         if (PortOpen) ClosePort();
         drainEvents(10);

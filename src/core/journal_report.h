@@ -94,7 +94,7 @@ enum class TLoadResult {
     Cancelled,     // `cancel` said so between two records: the list ends there
 };
 // Reads the counters, then the records the plan names, one exchange each, into out.
-// The sensor object reports its own failures through its host. `cancel` is asked
+// A failure's message is the failed command's, in dut.lastResult(). `cancel` is asked
 // before each record (a safe point: nothing on the sensor changes).
 TLoadResult Load(TDUT &dut, TLoaded &out, const TStep &step = {}, const std::function<bool()> &cancel = {});
 

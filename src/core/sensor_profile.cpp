@@ -646,41 +646,6 @@ QString TApply::SuccessText() const
 
 namespace {
 
-// The journal record of a parameters write carries the settings as they stand after
-// the change: from the sensor object's cache (read before the apply, updated by each
-// write), not from what a window shows. Everything else goes to the host as before.
-class CacheSnapshotHost final : public IDutHost {
-public:
-    CacheSnapshotHost(TDUT &dut, IDutHost *inner) : dut_(dut), inner_(inner) {}
-    void StatMsg(int kind, const QString &text) override
-    {
-        if (inner_) inner_->StatMsg(kind, text);
-    }
-    QString PasswordText() override { return inner_ ? inner_->PasswordText() : QString(); }
-    void MarkPassword(PwdMark mark) override
-    {
-        if (inner_) inner_->MarkPassword(mark);
-    }
-    void ShowLive(const QString &l, const QString &f, const QString &t) override
-    {
-        if (inner_) inner_->ShowLive(l, f, t);
-    }
-    TParamsSnapshot ParamsSnapshot() override { return CacheSnapshot(dut_); }
-
-private:
-    TDUT &dut_;
-    IDutHost *inner_;
-};
-
-// Puts the sensor object's host back however the apply ends.
-struct HostSwap {
-    TDUT &dut;
-    IDutHost *saved;
-    CacheSnapshotHost wrapper;
-    explicit HostSwap(TDUT &d) : dut(d), saved(d.Host), wrapper(d, d.Host) { dut.Host = &wrapper; }
-    ~HostSwap() { dut.Host = saved; }
-};
-
 // The calibration as the profile has it. A point the profile holds as calibrated is
 // written when its frequency differs or the sensor does not hold it as calibrated (a
 // write marks it so); a point the profile holds as not calibrated is never written,
@@ -733,7 +698,6 @@ TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step)
 TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tarir::TBlockStep &step)
 {
     TApply a;
-    HostSwap swap(dut);
     const TReadOptions options{bool(profile.Baud), bool(profile.Calib), true};
     const QVector<TDiff> diff = Diff(profile, now);
     auto differs = [&diff](TField f) {

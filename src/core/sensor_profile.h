@@ -213,8 +213,8 @@ struct TApply {
 };
 
 // Writes what differs from a fresh read of the sensor, through the sensor object's
-// protected writes (the settings password of its host; each write stamps the journal
-// as it always does), the speed last, the port following it; stops at the first
+// protected writes (with its Password; each write stamps the journal as it always
+// does, a parameters record with the settings as they stand after the change), the speed last, the port following it; stops at the first
 // write that fails and reports the rest as not attempted; then reads everything back
 // and compares. `step` follows the table's blocks (the reads' and the write's).
 TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step = {});

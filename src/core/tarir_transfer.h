@@ -1,7 +1,7 @@
 // Moving the tarir table between the PC and the sensor, block by block, for the Tarir
-// page, fls-cli and the benchmark. The sensor object reports its own failures (no
-// answer, a bad answer, a refused password) through its host and keeps them in its
-// last result; these routines only say how far they came.
+// page, fls-cli and the benchmark. The sensor object keeps its own failures (no
+// answer, a bad answer, a refused password) in its last result, with the message
+// the caller shows; these routines only say how far they came.
 #pragma once
 
 #include "tarir_table.h"

@@ -111,11 +111,6 @@ quint32 TDUT::GetPcId()
     return PcId;
 }
 
-void TDUT::Msg(TStatKind kind, const QString &text)
-{
-    if (Host) Host->StatMsg(kind, text);
-}
-
 qint16 TDUT::Exchange(quint8 DataLen, int AnswerLen, bool Secret, bool Guard)
 {
     quint8 *TxBuf = tx();
@@ -258,7 +253,7 @@ void TDUT::succeed(const DutCommandSpec &spec, const Apply &apply, const QByteAr
 {
     if (apply) apply(last_);
     if (spec.stamp == chParams)
-        StampParams();
+        StampParams(stampValues_);
     else if (spec.stamp != 0 && spec.stamp != kStampByOutcome)
         stamp(spec.stamp, record);
 }
@@ -285,7 +280,7 @@ DutResult::ReadBack TDUT::readBack(const std::function<bool()> &read, const std:
 
 bool TDUT::authorize(const DutCommandSpec &spec, const QString *password, bool explain)
 {
-    const int r = CheckPassword(password ? *password : Host ? Host->PasswordText() : QString());
+    const int r = CheckPassword(password ? *password : Password);
     if (r == pwdAccepted) return true;
     // The check's own failure becomes the command's: a refused or malformed password, or
     // the exchange of the check that went wrong.
@@ -295,7 +290,7 @@ bool TDUT::authorize(const DutCommandSpec &spec, const QString *password, bool e
     last_.command = spec.id;
     last_.status = why;
     if (!explain && why == DutStatus::WrongPassword) return false;
-    if (spec.marksBox && Host) Host->MarkPassword(PwdMark::Wrong);
+    last_.marksPassword = spec.marksBox;
     report(msg_dutcmd_pwd_err());
     return false;
 }
@@ -309,10 +304,10 @@ bool TDUT::fail(DutCommand command, DutStatus status, const QString &message)
     return false;
 }
 
-void TDUT::report(const QString &text)
+void TDUT::report(const QString &text, TStatKind kind)
 {
     last_.message = text;
-    Msg(skError, text);
+    last_.messageKind = kind;
 }
 
 bool TDUT::stamp(quint8 kind, const QByteArray &data)
@@ -344,9 +339,9 @@ bool TDUT::StampChange(quint8 RecLen)
     return request(DutCommand::StampChange, data).ok();
 }
 
-bool TDUT::StampParams()
+bool TDUT::StampParams(const TParamsSnapshot *values)
 {
-    const TParamsSnapshot p = Host ? Host->ParamsSnapshot() : TParamsSnapshot{};
+    const TParamsSnapshot p = values ? *values : CacheSnapshot(*this);
     // With no speed selected, the speed the line runs at is recorded.
     const qint32 speed = (p.SpeedIndex >= 0 && p.SpeedIndex < int(BaudRates.size())) ? BaudRates[p.SpeedIndex] : Baud;
     const char record[] = {char((p.OutModeIndex & 0x0F) | (SpeedCode(speed) << 4)), char(p.OutInterval),
@@ -368,6 +363,21 @@ QByteArray le32(quint32 v) { return bytes({quint8(v), quint8(v >> 8), quint8(v >
 
 }  // namespace
 
+namespace {
+
+// The values of a write's kind 7 record, for the length of the write.
+struct ScopedStamp {
+    ScopedStamp(const TParamsSnapshot *&slot, const TParamsSnapshot *values) : slot_(slot) { slot_ = values; }
+    ~ScopedStamp() { slot_ = nullptr; }
+    ScopedStamp(const ScopedStamp &) = delete;
+    ScopedStamp &operator=(const ScopedStamp &) = delete;
+
+private:
+    const TParamsSnapshot *&slot_;
+};
+
+}  // namespace
+
 // ---------------------------------------------------------------- live data, identity, parameters
 
 bool TDUT::ReadLiveData()
@@ -381,10 +391,6 @@ bool TDUT::ReadLiveData()
     Temperature = qint8(last_.at(3));
     LevelN = last_.le16(4);
     FreqF = last_.le16(6);
-    if (Host) {
-        const TLiveTexts t = LiveTexts(LevelN, FreqF, Temperature);
-        Host->ShowLive(t.LevelN, t.FreqF, t.TempT);
-    }
     return true;
 }
 
@@ -479,8 +485,9 @@ bool TDUT::WriteAddress(quint8 NewAddr)
                bytes({NewAddr}), 0, verify);
 }
 
-bool TDUT::WritePortSpeed(qint32 NewBaud)
+bool TDUT::WritePortSpeed(qint32 NewBaud, const TParamsSnapshot *stamp)
 {
+    const ScopedStamp scoped(stampValues_, stamp);
     // Only the five speeds have a code: any other would leave the two ends apart.
     if (BaudIndex(NewBaud) < 0) return fail(DutCommand::WritePortSpeed, DutStatus::BadArgument);
     const qint32 oldBaud = Baud;
@@ -502,20 +509,24 @@ bool TDUT::WritePortSpeed(qint32 NewBaud)
     }, {}, 0, verify);
 }
 
-bool TDUT::WriteOutputMode(quint8 Mode)
+bool TDUT::WriteOutputMode(quint8 Mode, const TParamsSnapshot *stamp)
 {
+    const ScopedStamp scoped(stampValues_, stamp);
     return run(DutCommand::WriteOutputMode, bytes({Mode}), [&](const DutResult &) { OutMode = Mode; }, {}, 0,
                [&] { return readBack([&] { return ReadSettings(); }, [&] { return OutMode == Mode; }); });
 }
 
-bool TDUT::WriteOutputInterval(quint8 Value)
+bool TDUT::WriteOutputInterval(quint8 Value, const TParamsSnapshot *stamp)
 {
+    const ScopedStamp scoped(stampValues_, stamp);
     return run(DutCommand::WriteOutputInterval, bytes({Value}), [&](const DutResult &) { OutInterval = Value; }, {},
                0, [&] { return readBack([&] { return ReadSettings(); }, [&] { return OutInterval == Value; }); });
 }
 
-bool TDUT::WriteFilterAndFreqMax(quint8 NewFilterSec, quint16 NewFreqOutMax, quint8 Extra)
+bool TDUT::WriteFilterAndFreqMax(quint8 NewFilterSec, quint16 NewFreqOutMax, quint8 Extra,
+                                 const TParamsSnapshot *stamp)
 {
+    const ScopedStamp scoped(stampValues_, stamp);
     return run(DutCommand::WriteFilterAndFreqMax,
                bytes({NewFilterSec, quint8(NewFreqOutMax >> 8), quint8(NewFreqOutMax), Extra}),
                [&](const DutResult &) {
@@ -668,7 +679,7 @@ bool TDUT::ChangePassword(const QString &NewPwd, const QString &CurrentPwd)
         flags = runAuthorized;
     }
     // The new password itself is not recorded.
-    return run(DutCommand::ChangePassword, fresh, [&](const DutResult &) { Msg(skSuccess, msg_dutcmd_pwd_save()); },
+    return run(DutCommand::ChangePassword, fresh, [&](const DutResult &) { report(msg_dutcmd_pwd_save(), skSuccess); },
                {}, flags);
 }
 

@@ -64,36 +64,12 @@ struct TParamsSnapshot {
     int FreqOutMax = 0;
 };
 
-// Kinds of a status-line message. The values are what StatMsg has always taken: a
-// kind outside these three keeps the icon that is shown.
-enum TStatKind : int {
-    skSuccess = 0,  // green tick; stays until the next message
-    skError = 1,    // red cross; the page title returns after three exchange-timer ticks
-    skInfo = 2,     // neutral; stays until the next message
-};
-
 // The three live readings as the labels show them: "Уровень (N) : 528",
 // "Частота (F) : 5000", "Температура : 25°С" (in the interface language).
 struct TLiveTexts {
     QString LevelN, FreqF, TempT;
 };
 TLiveTexts LiveTexts(quint16 levelN, quint16 freqF, int temperature);
-
-// What the sensor object needs of the interface: the main window, the command-line
-// tool and the tests each provide one. No widget crosses into the protocol.
-class IDutHost {
-public:
-    virtual ~IDutHost() = default;
-    // Status line: one of TStatKind.
-    virtual void StatMsg(int kind, const QString &text) = 0;
-    // The settings password as typed in the password box.
-    virtual QString PasswordText() = 0;
-    virtual void MarkPassword(PwdMark mark) = 0;
-    // The three live labels written by ReadLiveData.
-    virtual void ShowLive(const QString &levelN, const QString &freqF, const QString &tempT) = 0;
-    // The values a kind 7 record takes, as the interface shows them right now.
-    virtual TParamsSnapshot ParamsSnapshot() = 0;
-};
 
 // Password check results.
 enum : int {
@@ -158,8 +134,9 @@ public:
     std::array<TTarirLine, 128> TarirTable{};
     quint32 PcId = 0;
 
-    // The interface this object reports to; nullptr reports nowhere.
-    IDutHost *Host = nullptr;
+    // The settings password the protected commands authenticate with, as the caller
+    // has it (the General page's password box, fls-cli's --password).
+    QString Password;
 
     // Retries for this object's reads; -1: ReadRetriesSetting(). The device search
     // probes without retries: silence is the usual answer of an empty address.
@@ -184,7 +161,9 @@ public:
 
     // Journal stamp of a change record already placed at TxBuf[13..12+RecLen].
     bool StampChange(quint8 RecLen);
-    bool StampParams();
+    // The parameters record (kind 7) of `values`, or of the settings as this object
+    // holds them when none are given.
+    bool StampParams(const TParamsSnapshot *values = nullptr);
 
     // Live data, identity and parameters
     bool ReadLiveData();
@@ -195,10 +174,13 @@ public:
     bool ReadFreqPullUp();
     int CheckPassword(const QString &Pwd);
     bool WriteAddress(quint8 NewAddr);
-    bool WritePortSpeed(qint32 NewBaud);  // false at once for a speed outside BaudRates
-    bool WriteOutputMode(quint8 Mode);
-    bool WriteOutputInterval(quint8 Value);
-    bool WriteFilterAndFreqMax(quint8 NewFilterSec, quint16 NewFreqOutMax, quint8 Extra);
+    // The four parameter writes stamp a kind 7 record of `stamp` (the values the
+    // interface shows), or of the settings this object holds when none are given.
+    bool WritePortSpeed(qint32 NewBaud, const TParamsSnapshot *stamp = nullptr);  // false at once outside BaudRates
+    bool WriteOutputMode(quint8 Mode, const TParamsSnapshot *stamp = nullptr);
+    bool WriteOutputInterval(quint8 Value, const TParamsSnapshot *stamp = nullptr);
+    bool WriteFilterAndFreqMax(quint8 NewFilterSec, quint16 NewFreqOutMax, quint8 Extra,
+                               const TParamsSnapshot *stamp = nullptr);
     bool WriteFreqPullUp(bool On);
 
     // Calibration, tarir table, journal and service
@@ -213,9 +195,10 @@ public:
     bool WriteUseTarirTable(bool On);
     bool ReadJournalInfo();
     bool ReadJournalRecord(quint8 Index);
-    // Authenticates with the password box, or with `CurrentPwd` when given (the
-    // password dialog's own field); a refused current password is WrongPassword in
-    // lastResult() without a message or a mark on the box: the dialog explains.
+    // Authenticates with Password, or with `CurrentPwd` when given (the password
+    // dialog's own field); a refused current password is WrongPassword in lastResult()
+    // without a message or a mark on the box: the dialog explains. A success carries
+    // its message (of kind skSuccess).
     bool ChangePassword(const QString &NewPwd, const QString &CurrentPwd = QString());
     bool ResetPasswordByMaster(const QString &MasterPwd);
     bool Reboot();
@@ -239,6 +222,7 @@ public:
 
     // The result of the last operation: of its command, not of the journal stamp that
     // follows a change (the stamp's outcome does not change the operation's result).
+    // Its message is for the caller to show: the object shows nothing itself.
     const DutResult &lastResult() const { return last_; }
 
     // One command of the table as a single exchange: its code and `data` placed in the
@@ -271,18 +255,18 @@ private:
     int retries() const;
     quint8 *tx();
     quint8 *rx();
-    // The password check before a protected command: with the password box's text, or
-    // with `password` when given. `explain`: a refusal says so on the status line and
-    // marks the box (as the command's row asks).
+    // The password check before a protected command: with Password, or with `password`
+    // when given. `explain`: a refusal carries its message and, as the command's row
+    // asks, the mark of the password box.
     bool authorize(const DutCommandSpec &spec, const QString *password = nullptr, bool explain = true);
-    // A failure before or without an exchange; a non-empty message goes to the status line.
+    // A failure before or without an exchange, with its message when there is one.
     bool fail(DutCommand command, DutStatus status, const QString &message = QString());
-    // An error message for the current operation, on the status line and in its result.
-    void report(const QString &text);
-    void Msg(TStatKind kind, const QString &text);
+    // The message of the current operation's result.
+    void report(const QString &text, TStatKind kind = skError);
     bool stamp(quint8 kind, const QByteArray &data = {});
 
     DutResult last_;
+    const TParamsSnapshot *stampValues_ = nullptr;  // for the kind 7 record of the write under way
     std::array<quint8, 16> journalRecord_{};
     TRS232 *link_ = nullptr;  // nullptr: the window's link
     std::array<quint8, 256> ownTx_{}, ownRx_{};

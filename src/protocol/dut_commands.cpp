@@ -97,13 +97,6 @@ const std::array<DutCommandSpec, kDutCommandCount> &DutCommandTable() { return k
 
 const DutCommandSpec &CommandSpec(DutCommand command) { return kTable[std::size_t(command)]; }
 
-const DutCommandSpec *FindCommandCode(quint8 code)
-{
-    for (const DutCommandSpec &c : kTable)
-        if (c.code == code) return &c;
-    return nullptr;
-}
-
 bool IsReadCommand(const DutCommandSpec &spec)
 {
     return !spec.password && spec.stamp == 0 && spec.okStatus == kNoStatus;

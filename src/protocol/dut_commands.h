@@ -113,13 +113,18 @@ struct DutCommandSpec {
 
 const std::array<DutCommandSpec, kDutCommandCount> &DutCommandTable();
 const DutCommandSpec &CommandSpec(DutCommand command);
-// The row of a command code; nullptr for a code the sensor does not know. The
-// journal stamp's code has one row.
-const DutCommandSpec *FindCommandCode(quint8 code);
 // Whether a row is a plain read: no password, no stamp, no status to test.
 bool IsReadCommand(const DutCommandSpec &spec);
 
 // ---------------------------------------------------------------- typed result
+
+// Kinds of a status-line message. The values are what StatMsg has always taken: a
+// kind outside these three keeps the icon that is shown.
+enum TStatKind : int {
+    skSuccess = 0,  // green tick; stays until the next message
+    skError = 1,    // red cross; the page title returns after three exchange-timer ticks
+    skInfo = 2,     // neutral; stays until the next message
+};
 
 enum class DutStatus : quint8 {
     Ok,
@@ -137,8 +142,8 @@ enum class DutStatus : quint8 {
 };
 
 // The outcome of one command of the sensor, as QModbusReply keeps error() with
-// errorString(): what happened, the answer's fields, and the text that was shown
-// for it on the status line (if any).
+// errorString(): what happened, the answer's fields, and the text its caller shows
+// for it (the window on its status line, fls-cli on stderr), if any.
 struct DutResult {
     DutCommand command = DutCommand::ReadLiveData;
     DutStatus status = DutStatus::Ok;
@@ -146,7 +151,10 @@ struct DutResult {
     quint8 address = 0;      // the address that answered (the device search reads it)
     quint8 statusByte = 0;   // [3] of a well-formed answer
     QByteArray answer;       // the whole well-formed answer frame; empty otherwise
-    QString message;         // the text the operation reported; empty when it was silent
+    QString message;         // the text the operation reports; empty when it is silent
+    TStatKind messageKind = skError;
+    // A refused settings password of a command whose password box turns red.
+    bool marksPassword = false;
     int retries = 0;         // how many times it was sent again before this outcome
     // Unconfirmed writes: what a read back found. Equal: the sensor holds the value
     // written (the write then counts as a success); Different: it holds another.

@@ -14,8 +14,6 @@
 bool PortOpen = false;
 bool PortBusy = false;
 quint8 PortState = stIdle;
-QDateTime LastTxTime;
-QDateTime LastRxTime;
 
 namespace {
 
@@ -583,14 +581,8 @@ void TRS232::adopt(TVCOMThread *w)
     connect(w, &TVCOMThread::jobDone, this, [this, w](const SerialReport &rep) {
         // The job's log lines and lamps ride on its one report.
         for (const auto &l : rep.lines) emit LogLine(FormatLogLine(l.first, l.second));
-        if (rep.txLit) {
-            if (this == &Instance()) LastTxTime = QDateTime::currentDateTime();
-            emit TxActivity();
-        }
-        if (rep.rxLit) {
-            if (this == &Instance()) LastRxTime = QDateTime::currentDateTime();
-            emit RxActivity();
-        }
+        if (rep.txLit) emit TxActivity();
+        if (rep.rxLit) emit RxActivity();
         if (w != worker_) return;
         *state_ = rep.status;
         if (rep.fault == LinkFault::Lost) {

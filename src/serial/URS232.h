@@ -55,8 +55,6 @@ extern bool PortBusy;
 // timer starts an exchange meanwhile (a pause between two exchanges of one operation).
 void WaitWithPortBusy(int ms);
 extern quint8 PortState;
-extern QDateTime LastTxTime;
-extern QDateTime LastRxTime;
 
 // What a 2-wire RS-485 adapter without echo suppression does: every request comes
 // back before its answer. Auto finds out from the first bytes received.

@@ -5,36 +5,19 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-// ---------------------------------------------------------------- host and link
+// ---------------------------------------------------------------- the link
 
-void TestHost::StatMsg(int kind, const QString &text)
+QStringList SensorLink::errors() const
 {
-    if (kind == 1)
-        errors.append(text);
-    else if (kind == 0)
-        successes.append(text);
-}
-
-void TestHost::MarkPassword(PwdMark mark)
-{
-    if (mark == PwdMark::Wrong) ++wrongMarks;
-}
-
-TParamsSnapshot TestHost::ParamsSnapshot()
-{
-    TParamsSnapshot p;
-    p.OutModeIndex = int(dut_->OutMode);
-    p.SpeedIndex = BaudIndex(dut_->Baud);
-    p.OutInterval = dut_->OutInterval;
-    p.FilterSec = dut_->FilterSec;
-    p.FreqOutMax = dut_->FreqOutMax;
-    return p;
+    const DutResult &r = dut.lastResult();
+    if (r.ok() || r.message.isEmpty() || r.messageKind != skError) return {};
+    return {r.message};
 }
 
 SensorLink::SensorLink(const QString &port, qint32 baud, quint8 address)
 {
     dut.PcId = 0x1A2B3C4D;
-    dut.Host = &host;
+    dut.Password = QStringLiteral("1234");
     dut.PortName = port;
     dut.Baud = baud;
     dut.Address = address;

@@ -26,8 +26,6 @@ private slots:
         std::vector<TSearchResult> found;
         {
             TDUT dut;
-            TestHost host(&dut);
-            dut.Host = &host;
             QCOMPARE(RunDeviceSearch(dut, sim.port(), kBroadcastAddress, kBroadcastAddress, {}, &found),
                      SearchOutcome::Finished);
             ClosePort();

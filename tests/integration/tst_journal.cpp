@@ -91,7 +91,7 @@ private slots:
             steps << done;
         });
         QCOMPARE(int(r), int(Journal::TLoadResult::Ok));
-        QVERIFY(link.host.errors.isEmpty());
+        QVERIFY(link.errors().isEmpty());
         QCOMPARE(recordRequests(sim), wrappedOrder());
         QCOMPARE(steps.size(), Journal::kRingSize + 1);
         QCOMPARE(j.Counters.ChangeCount, quint16(kChanges));
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(j.Lines.size(), 2);
         const QList<int> order = wrappedOrder();
         QCOMPARE(recordRequests(sim), (QList<int>{order[0], order[1], order[2], order[2], order[2]}));
-        QCOMPARE(link.host.errors, QStringList{msg_dutcmd_data_err()});
+        QCOMPARE(link.errors(), QStringList{msg_dutcmd_data_err()});
     }
 
     // Ctrl+C during fls-cli journal: it stops before the next record, exit 130, and

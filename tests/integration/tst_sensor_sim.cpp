@@ -55,7 +55,7 @@ private slots:
             QCOMPARE(link.dut.Baud, 38400);
             // Both ends run at the new speed.
             QVERIFY(link.dut.ReadSettings());
-            QVERIFY(link.host.errors.isEmpty());
+            QVERIFY(link.errors().isEmpty());
         }
         const QList<SimFrame> req = sim.received();
         QCOMPARE(commandsOf(req), (QList<quint8>{0x93, kCheckPassword, 0xB1, kStamp, 0x93}));
@@ -104,7 +104,7 @@ private slots:
             case 2: ok = link.dut.WriteDacParams(5000, 4500, 500); break;
             default: ok = link.dut.WriteCalibFreq(0, 96000); break;
             }
-            QVERIFY2(ok, qPrintable(link.host.errors.join('\n')));
+            QVERIFY2(ok, qPrintable(link.errors().join('\n')));
         }
         const QList<SimFrame> req = sim.received();
         QCOMPARE(commandsOf(req), (QList<quint8>{kCheckPassword, command, kStamp}));
@@ -124,11 +124,11 @@ private slots:
         {
             SensorLink link(sim.port(), 19200, 1);
             QVERIFY(link.opened());
-            link.host.password = QStringLiteral("9999");
+            link.dut.Password = QStringLiteral("9999");
             QVERIFY(!link.dut.WriteFreqPullUp(true));
             QVERIFY(!link.dut.FreqPullUp);
-            QCOMPARE(link.host.errors, QStringList{msg_dutcmd_pwd_err()});
-            QCOMPARE(link.host.wrongMarks, 1);
+            QCOMPARE(link.errors(), QStringList{msg_dutcmd_pwd_err()});
+            QVERIFY(link.dut.lastResult().marksPassword);
         }
         const QList<SimFrame> req = sim.received();
         QCOMPARE(commandsOf(req), QList<quint8>{kCheckPassword});
@@ -151,10 +151,11 @@ private slots:
         QVERIFY(link.opened());
         TDUT &d = link.dut;
         QVERIFY(!d.ReadFirmwareVersion());
+        QCOMPARE(link.errors(), QStringList{msg_dutcmd_data_err()});
         QVERIFY(!d.ReadSettings());
-        QVERIFY2(d.ReadRawFreq(), qPrintable(link.host.errors.join('\n')));
+        QVERIFY(link.errors().isEmpty());  // the settings read is silent
+        QVERIFY2(d.ReadRawFreq(), qPrintable(link.errors().join('\n')));
         QVERIFY(d.ReadSettings());
-        QCOMPARE(link.host.errors, QStringList{msg_dutcmd_data_err()});  // the settings read is silent
         QCOMPARE(commandsOf(sim.received()), (QList<quint8>{0x94, 0x93, 0x6E, 0x93}));
     }
 
@@ -215,12 +216,12 @@ private slots:
             if (op <= 1 && retries) {
                 QVERIFY(run());
                 QCOMPARE(d.lastResult().retries, 1);
-                QVERIFY(link.host.errors.isEmpty());
+                QVERIFY(link.errors().isEmpty());
                 continue;
             }
             if (op <= 1) {
                 QVERIFY(!run());
-                QCOMPARE(link.host.errors, QStringList{message});
+                QCOMPARE(link.errors(), QStringList{message});
                 QCOMPARE(d.SerialNumber, 777u);
                 QCOMPARE(d.LevelN, quint16(777));
                 QVERIFY(run());
@@ -228,9 +229,9 @@ private slots:
                 continue;
             }
             // The sensor took the write; its answer was spoiled.
-            QVERIFY2(run(), qPrintable(link.host.errors.join('\n')));
+            QVERIFY2(run(), qPrintable(link.errors().join('\n')));
             QVERIFY(d.lastResult().readBack == DutResult::ReadBack::Equal);
-            QVERIFY(link.host.errors.isEmpty());
+            QVERIFY(link.errors().isEmpty());
             if (op == 2) QVERIFY(d.FreqPullUp);
             if (op == 3) QCOMPARE(d.AvgDelta, quint16(2000));
             if (op == 4) QCOMPARE(d.Baud, 38400);  // followed to the new speed

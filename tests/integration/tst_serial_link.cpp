@@ -143,18 +143,19 @@ private slots:
 
         link.dut.SerialNumber = 777;
         QVERIFY(!link.dut.ReadSerialNumber());
+        QCOMPARE(link.errors(), QStringList({msg_dutcmd_data_err()}));
         QCOMPARE(link.dut.SerialNumber, 777u);
         // The late answer is on the line before the next request goes out.
         QVERIFY(sim.waitForAnswers(1));
         QTest::qWait(30);
 
-        QVERIFY2(link.dut.ReadAvgDelta(), qPrintable(link.host.errors.join('\n')));
+        QVERIFY2(link.dut.ReadAvgDelta(), qPrintable(link.errors().join('\n')));
         QCOMPARE(link.dut.AvgDelta, quint16(1000));
         QCOMPARE(link.dut.link().LastStale(), 8);
         QVERIFY(link.dut.ReadSerialNumber());
         QCOMPARE(link.dut.link().LastStale(), 0);
         QCOMPARE(link.dut.SerialNumber, 210000123u);
-        QCOMPARE(link.host.errors, QStringList({msg_dutcmd_data_err()}));
+        QVERIFY(link.errors().isEmpty());
     }
 
     // The simulator holds its terminal's own name as a port in use: a program that

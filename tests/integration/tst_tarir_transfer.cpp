@@ -171,7 +171,7 @@ private slots:
             QCOMPARE(int(r), result);
             QCOMPARE(rows, r == Tarir::TReadResult::Ok ? rowsOf(lines) : before);
             QCOMPARE(steps.value(steps.size() - 1), requests.size() - 1);  // the last step: every block done
-            QVERIFY(link.host.errors.isEmpty());
+            QVERIFY(link.errors().isEmpty());
         } else {
             QStringList args{"--port", sim.port(), "--address", "1", "tarir-read"};
             if (via == QLatin1String("json")) args.prepend(QStringLiteral("--json"));
@@ -256,7 +256,7 @@ private slots:
         if (via == QLatin1String("core")) {
             SensorLink link(sim.port(), 19200, 1);
             QVERIFY(link.opened());
-            link.host.password = password;
+            link.dut.Password = password;
             Tarir::TTable table;
             QVERIFY(Tarir::CheckRows(rowsOf(nine), &table).ok());
             link.dut.TarirTable = table;
@@ -265,7 +265,7 @@ private slots:
                                                  : requests.contains("AA") ? Tarir::TWriteResult::CountRefused
                                                                              : Tarir::TWriteResult::BlockFailed;
             QCOMPARE(int(r), int(expected));
-            QCOMPARE(link.host.errors, error.isEmpty() ? QStringList() : QStringList{error});
+            QCOMPARE(link.errors(), error.isEmpty() ? QStringList() : QStringList{error});
         } else {
             QTemporaryDir dir;
             const QString file = dir.filePath(QStringLiteral("nine.csv"));

@@ -22,21 +22,16 @@ QByteArray answer(quint8 addr, quint8 cmd, const QByteArray &data)
 
 const QByteArray kOk = QByteArray(1, '\0');
 
-// A status message as the host received it: kind (TStatKind) and text.
+// A message as the caller shows it: kind (TStatKind) and text.
 using Msg = QPair<int, QString>;
 
-struct TestHost : IDutHost {
-    QList<Msg> msgs;
-    QString password = QStringLiteral("1234");
-    PwdMark mark = PwdMark::Default;
-    QStringList live;
-    TParamsSnapshot params;
-    void StatMsg(int kind, const QString &text) override { msgs.append({kind, text}); }
-    QString PasswordText() override { return password; }
-    void MarkPassword(PwdMark m) override { mark = m; }
-    void ShowLive(const QString &n, const QString &f, const QString &t) override { live = {n, f, t}; }
-    TParamsSnapshot ParamsSnapshot() override { return params; }
-};
+// What a caller shows after the operation: the message of its result, if any.
+QList<Msg> shownOf(const TDUT &dut)
+{
+    const DutResult &r = dut.lastResult();
+    if (r.message.isEmpty()) return {};
+    return {{int(r.messageKind), r.message}};
+}
 
 }  // namespace
 
@@ -44,8 +39,8 @@ class TestProtocol : public QObject {
     Q_OBJECT
 
     FakeWire *wire = nullptr;
-    TestHost host;
     TDUT dut;
+    QList<Msg> shown() const { return shownOf(dut); }
 
     void open(qint32 baud = 19200)
     {
@@ -65,9 +60,8 @@ private slots:
         delete wire;
         wire = new FakeWire;
         TRS232::Instance().SetLineFactory([w = wire] { return w->MakeLine(); });
-        host = TestHost{};
         dut = TDUT{};
-        dut.Host = &host;
+        dut.Password = QStringLiteral("1234");
         dut.Address = 1;
         dut.PcId = 0x1A2B3C4D;
         dut.Baud = 19200;
@@ -137,7 +131,7 @@ private slots:
         ClosePort();
         QCOMPARE(dut.request(DutCommand::ReadLiveData).exchange, int(exNotSent));
         QVERIFY(!dut.ReadLiveData());
-        QCOMPARE(host.msgs.last(), Msg(skError, msg_dutcmd_data_err()));
+        QCOMPARE(shown(), (QList<Msg>{{skError, msg_dutcmd_data_err()}}));
         QCOMPARE(dut.lastResult().status, DutStatus::NotSent);
     }
 
@@ -177,13 +171,12 @@ private slots:
              DutStatus::Refused, QString()},
         };
         for (const Case &c : cases) {
-            host.msgs.clear();
             for (const QByteArray &r : c.replies) wire->Add(r);
             QVERIFY2(!c.op(), c.name);
             const DutResult &r = dut.lastResult();
             QVERIFY2(r.status == c.status, c.name);
             QVERIFY2(r.message == c.message, c.name);
-            QVERIFY2(c.message.isEmpty() ? host.msgs.isEmpty() : host.msgs == (QList<Msg>{{skError, c.message}}),
+            QVERIFY2(c.message.isEmpty() ? shown().isEmpty() : shown() == (QList<Msg>{{skError, c.message}}),
                      c.name);
             QVERIFY2(r.errorString() == (c.message.isEmpty() ? DutStatusText(c.status) : c.message), c.name);
         }
@@ -213,13 +206,15 @@ private slots:
                  QCOMPARE(int(dut.Temperature), 25);
                  QCOMPARE(int(dut.LevelN), 528);
                  QCOMPARE(int(dut.FreqF), 5000);
-                 QCOMPARE(host.live, (QStringList{QStringLiteral("Уровень (N) : 528"), QStringLiteral("Частота (F) : 5000"),
-                                                  QStringLiteral("Температура : 25°С")}));
+                 const TLiveTexts t = LiveTexts(dut.LevelN, dut.FreqF, dut.Temperature);
+                 QCOMPARE((QStringList{t.LevelN, t.FreqF, t.TempT}),
+                          (QStringList{QStringLiteral("Уровень (N) : 528"), QStringLiteral("Частота (F) : 5000"),
+                                       QStringLiteral("Температура : 25°С")}));
              }},
             {"live below zero", [&] { return dut.ReadLiveData(); }, "31 01 06 6C", answer(1, 0x06, hex("F6 1E 00 00 00")),
              [&] {
                  QCOMPARE(int(dut.Temperature), -10);
-                 QCOMPARE(host.live.value(2), QStringLiteral("Температура : -10°С"));
+                 QCOMPARE(LiveTexts(dut.LevelN, dut.FreqF, dut.Temperature).TempT, QStringLiteral("Температура : -10°С"));
              }},
             {"settings", [&] { return dut.ReadSettings(); }, "31 01 93 42", answer(1, 0x93, hex("02 0A 03 07 D0 01")),
              [&] {
@@ -310,14 +305,13 @@ private slots:
         QVERIFY(!dut.ReadLiveData());
         QCOMPARE(int(dut.LevelN), 777);
         QCOMPARE(int(dut.Temperature), 5);
-        QCOMPARE(host.msgs.size(), 1);
-        QCOMPARE(host.msgs[0], Msg(skError, message));
+        QCOMPARE(shown(), (QList<Msg>{{skError, message}}));
     }
 
     void settingsProbeIsSilent()
     {
         QVERIFY(!dut.ReadSettings());
-        QVERIFY(host.msgs.isEmpty());
+        QVERIFY(shown().isEmpty());
         dut.Address = 255;
         wire->ClearWritten();
         wire->Add(answer(7, 0x93, hex("00 00 00 00 00 00")));
@@ -375,7 +369,7 @@ private slots:
         QCOMPARE(dut.CheckPassword(pwd), result);
         QCOMPARE(sent().size(), frames);
         if (frames) QCOMPARE(sent()[0].mid(0, 7), QByteArray("\x31\x01\xAA") + pwd.toUtf8());
-        QVERIFY(host.msgs.isEmpty());
+        QVERIFY(shown().isEmpty());
     }
 
     // Protected writes: password, command, stamp; with the request and the record.
@@ -388,12 +382,13 @@ private slots:
             const char *command;  // the command frame
             const char *record;   // kind and data at the end of the stamp, before the CRC
         };
-        host.params = {1, 2, 10, 2, 2000};  // binary, 38400, 10, 2 s, 2000 Hz
+        const TParamsSnapshot params{1, 2, 10, 2, 2000};  // binary, 38400, 10, 2 s, 2000 Hz
         const QList<Case> cases = {
-            {"speed", [&] { return dut.WritePortSpeed(38400); }, hex("3E 01 B1 05 0F"), "31 01 B1 04 CB",
+            {"speed", [&] { return dut.WritePortSpeed(38400, &params); }, hex("3E 01 B1 05 0F"), "31 01 B1 04 CB",
              "07 41 0A 02 07 D0"},
-            {"output mode", [&] { return dut.WriteOutputMode(1); }, answer(1, 0x17, kOk), nullptr, "07 41 0A 02 07 D0"},
-            {"filter and maximum", [&] { return dut.WriteFilterAndFreqMax(2, 2000, 0); }, answer(1, 0x92, kOk),
+            {"output mode", [&] { return dut.WriteOutputMode(1, &params); }, answer(1, 0x17, kOk), nullptr,
+             "07 41 0A 02 07 D0"},
+            {"filter and maximum", [&] { return dut.WriteFilterAndFreqMax(2, 2000, 0, &params); }, answer(1, 0x92, kOk),
              "31 01 92 02 07 D0 00 0F", "07 41 0A 02 07 D0"},
             {"pull-up", [&] { return dut.WriteFreqPullUp(true); }, answer(1, 0xB6, kOk), nullptr, "0C 01"},
             {"analog output", [&] { return dut.WriteDacParams(5000, 4500, 500); }, answer(1, 0xB8, kOk),
@@ -423,7 +418,7 @@ private slots:
             QCOMPARE(stamp.left(13), hex("31 01 9B 13 03 0F 0A 14 1E 1A 2B 3C 4D"));
             QCOMPARE(stamp.mid(13, stamp.size() - 14), hex(QString::fromLatin1(c.record)));
             QCOMPARE(quint8(stamp.back()), Crc8(reinterpret_cast<const quint8 *>(stamp.constData()), int(stamp.size()) - 1));
-            QCOMPARE(host.mark, PwdMark::Default);
+            QVERIFY(!dut.lastResult().marksPassword);
             if (dut.Baud != 19200) {  // the speed change switches the PC's port before the stamp
                 QCOMPARE(wire->configured.last(), 38400);
                 dut.Baud = 19200;
@@ -431,7 +426,7 @@ private slots:
         }
         QCOMPARE(dut.DacVdd, quint16(5000));
         QCOMPARE(int(dut.CalibState), 0);
-        QCOMPARE(host.msgs.last(), Msg(skSuccess, msg_dutcmd_pwd_save()));
+        QCOMPARE(shown(), (QList<Msg>{{skSuccess, msg_dutcmd_pwd_save()}}));
     }
 
     void addressStampGoesToTheNewAddress()
@@ -470,17 +465,17 @@ private slots:
         const bool ok = which == 0 ? dut.WriteAddress(9) : which == 1 ? dut.ClearTarirTable() : dut.ResetToDefaults();
         QVERIFY(!ok);
         QCOMPARE(sent().size(), 1);
-        QCOMPARE(host.mark, marks ? PwdMark::Wrong : PwdMark::Default);
-        QCOMPARE(host.msgs, (QList<Msg>{{skError, msg_dutcmd_pwd_err()}}));
+        QCOMPARE(dut.lastResult().marksPassword, marks);
+        QCOMPARE(shown(), (QList<Msg>{{skError, msg_dutcmd_pwd_err()}}));
         QCOMPARE(dut.Address, quint8(1));
     }
 
     void shortPasswordSendsNothing()
     {
-        host.password = QStringLiteral("123");
+        dut.Password = QStringLiteral("123");
         QVERIFY(!dut.WriteOutputInterval(5));
         QVERIFY(sent().isEmpty());
-        QCOMPARE(host.mark, PwdMark::Wrong);
+        QVERIFY(dut.lastResult().marksPassword);
     }
 
     // Argument checks and refusals, each with the frames that go out and the message.
@@ -520,14 +515,13 @@ private slots:
         };
         for (const Case &c : cases) {
             wire->ClearWritten();
-            host.msgs.clear();
             for (const QByteArray &r : c.replies) wire->Add(r);
             QVERIFY2(!c.op(), c.name);
             QVERIFY2(sent().size() == c.frames, c.name);
             if (c.message.isEmpty())
-                QVERIFY2(host.msgs.isEmpty(), c.name);
+                QVERIFY2(shown().isEmpty(), c.name);
             else
-                QVERIFY2(host.msgs == (QList<Msg>{{skError, c.message}}), c.name);
+                QVERIFY2(shown() == (QList<Msg>{{skError, c.message}}), c.name);
             QVERIFY2(dut.lastResult().status == c.status, c.name);
         }
         QCOMPARE(int(dut.OutInterval), 0);
@@ -586,10 +580,10 @@ private slots:
 
     void stampParamsWithoutSelectedSpeedUsesTheLineSpeed()
     {
-        host.params = {2, -1, 0, 0, 0};
+        const TParamsSnapshot params{2, -1, 0, 0, 0};
         dut.Baud = 115200;
         wire->Add(answer(1, 0x9B, kOk));
-        QVERIFY(dut.StampParams());
+        QVERIFY(dut.StampParams(&params));
         QCOMPARE(quint8(sent().value(0).at(14)), quint8(0xC2));
     }
 
@@ -653,7 +647,7 @@ private slots:
         if (op == 2) QCOMPARE(int(quint8(sent().last().at(1))), 5);
         if (op == 2 && !ok) QCOMPARE(int(dut.Address), 1);
         if (op == 0) QCOMPARE(dut.RetryCount - before, codes.size() - 1);
-        if (!ok && op != 0) QVERIFY(!host.msgs.isEmpty() && host.msgs.last().second.startsWith(QStringLiteral("Запись не подтверждена")));
+        if (!ok && op != 0) QVERIFY(!shown().isEmpty() && shown().last().second.startsWith(QStringLiteral("Запись не подтверждена")));
     }
 };
 

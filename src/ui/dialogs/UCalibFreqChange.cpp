@@ -2,6 +2,8 @@
 // by hand and written into the connected sensor (see UCalibFreqChange.h).
 #include "dialogs/UCalibFreqChange.h"
 
+#include "main/UMain.h"
+
 #include "URS232.h"
 #include "UDUTCmd.h"
 #include "uresstr.h"
@@ -129,7 +131,7 @@ void TFCalibFreqChange::MBtnChangeClick()
     }
     {
         const SensorWork work(this);
-        ChangeResult = DUT->WriteCalibFreq(CalibPoint, quint32(freq)) ? 1 : 2;
+        ChangeResult = Reported(DUT->WriteCalibFreq(CalibPoint, quint32(freq))) ? 1 : 2;
     }
     accept();
 }

@@ -1,6 +1,8 @@
 // The master password dialog of the Service page (see UMasterPwd.h).
 #include "dialogs/UMasterPwd.h"
 
+#include "main/UMain.h"
+
 #include "URS232.h"
 #include "UDUTCmd.h"
 #include "long_operation.h"
@@ -105,8 +107,8 @@ void TFMasterPwd::MBtnChangeClick()
         return;
     }
     const SensorWork work(this);
-    // A refusal is reported by the sensor object ("Неверный мастер-пароль").
-    if (!DUT->ResetPasswordByMaster(pwd)) return;
+    // A refusal carries its message ("Неверный мастер-пароль").
+    if (!Reported(DUT->ResetPasswordByMaster(pwd))) return;
     StatusMessage(skSuccess, msg_masterpwd_pwd_rst());
     emit PasswordReset();
 }

@@ -2,6 +2,8 @@
 // it shares with the master password dialog.
 #include "dialogs/UPwdChange.h"
 
+#include "main/UMain.h"
+
 #include "URS232.h"
 #include "UDUTCmd.h"
 #include "long_operation.h"
@@ -171,9 +173,9 @@ void TFPwdChange::MBtnChangeClick()
         return;
     }
     const SensorWork work(this);
-    // The current password typed here opens the change; the sensor reports the result
-    // itself ("Новый пароль сохранен!" or its error).
-    if (DUT->ChangePassword(fresh, cur)) {
+    // The current password typed here opens the change; the result carries its message
+    // ("Новый пароль сохранен!" or its error).
+    if (Reported(DUT->ChangePassword(fresh, cur))) {
         emit PasswordChanged(fresh);
         return;
     }

@@ -119,9 +119,6 @@ TFMain::TFMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 TFMain::~TFMain()
 {
     if (StatusHost() == this) SetStatusHost(nullptr);
-    if (DUT && DUT->Host == this) DUT->Host = nullptr;
-    for (TDUT *d : {LogDut1, LogDut2})
-        if (d && d->Host == this) d->Host = nullptr;
     if (FMain == this) FMain = nullptr;
 }
 
@@ -471,9 +468,6 @@ void TFMain::FormShow()
     CurrentPageButton = start->Button();
     start->Enter();
 
-    const QDateTime longAgo = QDateTime::currentDateTime().addDays(-86400);
-    LastTxTime = longAgo;
-    LastRxTime = longAgo;
     txClock_.invalidate();
     rxClock_.invalidate();
     LedTX->setActive(false);
@@ -664,15 +658,17 @@ void TFMain::ShowStatusHistory()
 
 int TFMain::StatusIcon() const { return statusIcon_; }
 
-// ---------------------------------------------------------------- sensor host
+// ---------------------------------------------------------------- sensor results
 
-QString TFMain::PasswordText() { return general_->PasswordText(); }
-void TFMain::MarkPassword(PwdMark mark) { general_->MarkPassword(mark); }
-TParamsSnapshot TFMain::ParamsSnapshot() { return general_->ParamsSnapshot(); }
+bool Reported(bool ok, const TDUT *dut) { return FMain ? FMain->Reported(ok, dut) : ok; }
 
-void TFMain::ShowLive(const QString &levelN, const QString &freqF, const QString &tempT)
+bool TFMain::Reported(bool ok, const TDUT *dut)
 {
-    general_->ShowLive(levelN, freqF, tempT);
+    const DutResult &r = (dut ? dut : DUT)->lastResult();
+    if (!ok && r.marksPassword) general_->MarkPassword(PwdMark::Wrong);
+    // A failure's message, or a success that has one of its own.
+    if (!r.message.isEmpty() && (!ok || r.messageKind != skError)) StatMsg(r.messageKind, r.message);
+    return ok;
 }
 
 // ---------------------------------------------------------------- progress bar

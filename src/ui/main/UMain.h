@@ -90,7 +90,7 @@ enum PageIndex : int {
     pgCount = 7
 };
 
-class TFMain : public QWidget, public IDutHost, public IStatusHost {
+class TFMain : public QWidget, public IStatusHost {
     Q_OBJECT
 
 public:
@@ -109,16 +109,15 @@ public:
     // Kind 0 success, 1 error (the page title returns after three exchange-timer
     // ticks), 2 neutral; other kinds keep the icon.
     void StatMsg(int kind, const QString &text) override;
+    // The one place the window shows what a sensor operation reported: its message on
+    // the status line with its kind (an error's, or a success's own text), and the red
+    // password box of a refused password. `dut` is DUT unless given. Returns `ok`.
+    bool Reported(bool ok, const TDUT *dut = nullptr);
     void ShowProgress(int max) override;
     void SetProgress(int value) override;
     int Progress() const override;
     void HideProgress() override;
 
-    // ---- sensor host (IDutHost): the General page's password box and live labels
-    QString PasswordText() override;
-    void MarkPassword(PwdMark mark) override;
-    void ShowLive(const QString &levelN, const QString &freqF, const QString &tempT) override;
-    TParamsSnapshot ParamsSnapshot() override;
 
     // ---- pages
     NotebookPage *Page(int pageIndex) const { return pages_[size_t(pageIndex)]; }
@@ -318,3 +317,7 @@ private:
 
 // The main window, created first at start-up.
 extern TFMain *FMain;
+
+// TFMain::Reported for the dialogs: what a sensor operation reported, shown on the
+// main window's status line (nothing when there is no window). Returns `ok`.
+bool Reported(bool ok, const TDUT *dut = nullptr);

@@ -24,7 +24,6 @@ void CreateForms()
         DUT->GetPcId();
     }
     FMain = new TFMain;
-    DUT->Host = FMain;
     BorderlessDialog::setMainWindow(FMain);
     CreateFLogs(FMain);
     TFLogs::setPortListProvider([] { return ListComPorts(); });
@@ -56,7 +55,7 @@ void DestroyForms()
     FAbout = nullptr;
     delete FLogs;
     FLogs = nullptr;
-    delete FMain;  // clears FMain and DUT->Host
+    delete FMain;  // clears FMain
     FMain = nullptr;
     delete LogDut1;
     LogDut1 = nullptr;

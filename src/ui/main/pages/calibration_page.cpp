@@ -259,7 +259,7 @@ void CalibrationPage::ShowLevelText()
 
 void CalibrationPage::PollStep()
 {
-    if (DUT->ReadRawFreq())
+    if (Main.Reported(DUT->ReadRawFreq()))
         ShowCalibLevel();
     else if (PortOpen)
         ShowStale();  // no answer this second: the level shown is no longer live
@@ -290,12 +290,12 @@ void CalibrationPage::MBtnCalibClick()
         ShowNoSensor();
         return;
     }
-    if (DUT->ReadCalibState()) {
-        DUT->ReadCalibFreqs();  // on failure the frequencies read before are shown
+    if (Main.Reported(DUT->ReadCalibState())) {
+        Main.Reported(DUT->ReadCalibFreqs());  // on failure the frequencies read before are shown
         ShowPoint(emptyRow_, DUT->CalibState & kEmptyBit, DUT->EmptyFreq);
         ShowPoint(fullRow_, DUT->CalibState & kFullBit, DUT->FullFreq);
     }
-    if (DUT->ReadRawFreq())
+    if (Main.Reported(DUT->ReadRawFreq()))
         ShowCalibLevel();
     else if (levelRead_)
         ShowStale();
@@ -313,7 +313,7 @@ void CalibrationPage::CalibratePoint(int action, quint8 stateBit, const QString 
     // Polling goes on however the handler ends, a declined question included.
     const ResumePolling resume;
     if ((DUT->CalibState & stateBit) && !Confirmed(msg_mfsc_calib(), query, msg_mfsc_calib_yes())) return;
-    if (DUT->Calibrate(action)) {
+    if (Main.Reported(DUT->Calibrate(action))) {
         MBtnCalibClick();
         Main.StatMsg(skSuccess, done);
     } else {
@@ -342,7 +342,7 @@ void CalibrationPage::MBtnCalibResetClick()
     const ResumePolling resume;
     // A refused reset shows no error box.
     if (Confirmed(msg_mfsc_calib_reset(), msg_mfsc_calib_rstquery(), msg_mfsc_calibrst_reset())
-        && DUT->Calibrate(calReset)) {
+        && Main.Reported(DUT->Calibrate(calReset))) {
         MBtnCalibClick();  // the page shows the reset state, then the message stands
         Main.StatMsg(skSuccess, msg_mfsc_calibrst_ok());
     }

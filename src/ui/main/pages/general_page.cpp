@@ -77,6 +77,11 @@ void GeneralPage::BuildContent()
     // checks the password as the button does.
     connect(EdDUTPwd, &QLineEdit::textEdited, this, [this] { MarkPassword(PwdMark::Default); });
     connect(EdDUTPwd, &QLineEdit::returnPressed, this, &GeneralPage::MBtnPwdCheckClick);
+    // The protected commands authenticate with what the box holds.
+    if (DUT) DUT->Password = EdDUTPwd->text();
+    connect(EdDUTPwd, &QLineEdit::textChanged, this, [](const QString &text) {
+        if (DUT) DUT->Password = text;
+    });
     ChBPwdHide = MakeCheckBox(QString(), "ChBPwdHide", GbPwd, 100);
     connect(ChBPwdHide, &TMyChBox::clicked, this, &GeneralPage::ChBPwdHideClick);
     // Space or Enter on the box toggles it without a click: the mask follows the state.
@@ -331,14 +336,14 @@ void GeneralPage::BlankSettings()
 
 void GeneralPage::ReadIdentity()
 {
-    if (DUT->ReadSerialNumber()) {
+    if (Main.Reported(DUT->ReadSerialNumber())) {
         const QString sn = QStringLiteral("%1").arg(DUT->SerialNumber, 9, 10, QLatin1Char('0'));
         LbSerNum->setText(QStringLiteral("S/n: ") + sn);
         // The technological page shows the same number once it has its content.
     }
-    if (DUT->ReadFirmwareVersion())
+    if (Main.Reported(DUT->ReadFirmwareVersion()))
         LbFwVer->setText(QStringLiteral("Fw: ") + DUT->FwVersion + QStringLiteral(" - ") + DUT->FwDate);
-    if (DUT->ReadFreqPullUp()) ChBFreqPull->setChecked(DUT->FreqPullUp);
+    if (Main.Reported(DUT->ReadFreqPullUp())) ChBFreqPull->setChecked(DUT->FreqPullUp);
 }
 
 bool GeneralPage::ReloadSettings()
@@ -404,7 +409,7 @@ void GeneralPage::MBtnNewAddrClick()
         PollEnabled = true;  // nothing was sent: the readings go on
         return;
     }
-    if (DUT->WriteAddress(quint8(BCTBDUTAddr->value()))) {
+    if (Main.Reported(DUT->WriteAddress(quint8(BCTBDUTAddr->value())))) {
         Main.StatMsg(skSuccess, msg_mfsc_sens_newaddr_ok());
         ShowAddress(msg_mfsc_sens_curaddr, DUT->Address);
     }
@@ -421,26 +426,33 @@ void GeneralPage::MBtnParamSaveClick()
     bool changed = false;
 
     // Fixed order; the first refused write ends the save (earlier writes stay in force).
+    // A parameters record carries what the fields show when it is written.
+    TParamsSnapshot shown;
     const int speedIndex = ComboComPortSpeed->currentIndex();
     if (speedIndex >= 0 && speedIndex < int(BaudRates.size()) && BaudRates[size_t(speedIndex)] != DUT->Baud) {
-        if (!DUT->WritePortSpeed(BaudRates[size_t(speedIndex)])) return;
+        shown = ParamsSnapshot();
+        if (!Main.Reported(DUT->WritePortSpeed(BaudRates[size_t(speedIndex)], &shown))) return;
         changed = true;
     }
     if (BCTBOutInterval->value() != DUT->OutInterval) {
-        if (!DUT->WriteOutputInterval(quint8(BCTBOutInterval->value()))) return;
+        shown = ParamsSnapshot();
+        if (!Main.Reported(DUT->WriteOutputInterval(quint8(BCTBOutInterval->value()), &shown))) return;
         changed = true;
     }
     if (BCTBAverageInterval->value() != DUT->FilterSec || BCTBOutFreqMax->value() != DUT->FreqOutMax) {
-        if (!DUT->WriteFilterAndFreqMax(quint8(BCTBAverageInterval->value()), quint16(BCTBOutFreqMax->value()), 0))
+        shown = ParamsSnapshot();
+        if (!Main.Reported(DUT->WriteFilterAndFreqMax(quint8(BCTBAverageInterval->value()),
+                                                      quint16(BCTBOutFreqMax->value()), 0, &shown)))
             return;
         changed = true;
     }
     if (ComboOutMode->currentIndex() != DUT->OutMode) {
-        if (!DUT->WriteOutputMode(quint8(ComboOutMode->currentIndex()))) return;
+        shown = ParamsSnapshot();
+        if (!Main.Reported(DUT->WriteOutputMode(quint8(ComboOutMode->currentIndex()), &shown))) return;
         changed = true;
     }
     if (ChBFreqPull->checked() != DUT->FreqPullUp) {
-        if (!DUT->WriteFreqPullUp(ChBFreqPull->checked())) {
+        if (!Main.Reported(DUT->WriteFreqPullUp(ChBFreqPull->checked()))) {
             Main.StatMsg(skError, msg_mfsc_savesett_err());
             return;
         }
@@ -507,7 +519,13 @@ void GeneralPage::FormShow()
 
 void GeneralPage::PollStep()
 {
-    if (DUT->ReadLiveData() && DUT->ReadRawFreq()) {
+    const bool live = Main.Reported(DUT->ReadLiveData());
+    if (live) {
+        // The labels follow the reading at once, the level with the raw frequency.
+        const TLiveTexts t = LiveTexts(DUT->LevelN, DUT->FreqF, DUT->Temperature);
+        ShowLive(t.LevelN, t.FreqF, t.TempT);
+    }
+    if (live && Main.Reported(DUT->ReadRawFreq())) {
         if (stale_) {
             stale_ = false;
             SetReadingsColor(Style::clText);

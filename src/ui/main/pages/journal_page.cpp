@@ -113,7 +113,7 @@ void JournalPage::MBtnLogClick()
     if (!EnterPage()) return;
     // Polling stays off while the journal page is shown (EnterPage cleared it); the
     // link keeps the port busy for the length of the exchange.
-    if (DUT->Connected && DUT->ReadJournalInfo()) {
+    if (DUT->Connected && Main.Reported(DUT->ReadJournalInfo())) {
         // Only the counter lines change; the records of the last load stay.
         counters_ = Journal::TCounters{DUT->PowerOnCount, DUT->ChangeCount, DUT->WorkTime};
         ShowJournal();
@@ -163,7 +163,10 @@ void JournalPage::MBtnLogLoadClick()
     op.reset();
     QCoreApplication::processEvents();
     // A failed load leaves the sensor's error on the status line.
-    if (r == Journal::TLoadResult::Ok) Main.StatMsg(skInfo, msg_mfsc_log_rdfin() + RetriesNote(DUT->RetryCount - retriesBefore));
+    if (r == Journal::TLoadResult::Ok)
+        Main.StatMsg(skInfo, msg_mfsc_log_rdfin() + RetriesNote(DUT->RetryCount - retriesBefore));
+    else
+        Main.Reported(false);
 }
 
 void JournalPage::MBtnLogSaveClick()

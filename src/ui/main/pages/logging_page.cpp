@@ -38,35 +38,14 @@ LogLines::TSensorReading ReadingOf(const TDUT &d)
 
 }  // namespace
 
-// What the two log sensors report to: the status line and the password box of the
-// main window, but not the General page's live labels, which belong to DUT.
-class LoggingPage::LogHost : public IDutHost {
-public:
-    explicit LogHost(TFMain &main) : main_(main) {}
-    void StatMsg(int kind, const QString &text) override { main_.StatMsg(kind, text); }
-    QString PasswordText() override { return main_.PasswordText(); }
-    void MarkPassword(PwdMark mark) override { main_.MarkPassword(mark); }
-    void ShowLive(const QString &, const QString &, const QString &) override {}
-    TParamsSnapshot ParamsSnapshot() override { return main_.ParamsSnapshot(); }
-
-private:
-    TFMain &main_;
-};
-
 // The two-sensor log page writes no title back after an error message.
 LoggingPage::LoggingPage(TFMain &main)
-    : NotebookPage(main, {pgTarirLog, "TarirLog", "MBtnTarirLog", Pictures::PageLogging, actTarirLog, false}),
-      host_(std::make_unique<LogHost>(main))
+    : NotebookPage(main, {pgTarirLog, "TarirLog", "MBtnTarirLog", Pictures::PageLogging, actTarirLog, false})
 {
     BuildContent();
 }
 
-LoggingPage::~LoggingPage()
-{
-    // The sensor objects outlive the page; they report nowhere once it is gone.
-    for (TDUT *d : {LogDut1, LogDut2})
-        if (d && d->Host == host_.get()) d->Host = nullptr;
-}
+LoggingPage::~LoggingPage() = default;
 
 QString LoggingPage::Caption() const { return tr("Логирование"); }
 QString LoggingPage::Title() const { return tr("Логирование тарировки двух ДУТ в файл"); }
@@ -216,14 +195,14 @@ void LoggingPage::MBtnTarirLogClick()
     LogLines::TSensorIdentity identity[2];
     for (int i = 0; i < 2; ++i) {
         const auto &[d, panel] = logs[i];
-        const bool ok = d->ReadSerialNumber();
+        const bool ok = Main.Reported(d->ReadSerialNumber(), d);
         if (ok) identity[i].SerialNumber = d->SerialNumber;
         panel->LbTLSN->setText(ok ? QStringLiteral("SN: %1").arg(d->SerialNumber, 9, 10, QLatin1Char('0'))
                                   : QStringLiteral("SN: ---------"));
     }
     for (int i = 0; i < 2; ++i) {
         const auto &[d, panel] = logs[i];
-        const bool ok = d->ReadCalibFreqs();
+        const bool ok = Main.Reported(d->ReadCalibFreqs(), d);
         if (ok) {
             identity[i].FullFreq = d->FullFreq;
             identity[i].EmptyFreq = d->EmptyFreq;
@@ -296,6 +275,5 @@ void LoggingPage::FormShow()
         d->Baud = 19200;
         d->Address = addr;
         d->PcId = DUT ? DUT->PcId : 0;
-        d->Host = host_.get();
     }
 }

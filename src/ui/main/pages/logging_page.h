@@ -77,8 +77,6 @@ private:
     // One tick: both panels, then one data line appended to "TernLOG.txt".
     void TarirLogToFile();
 
-    class LogHost;
-    std::unique_ptr<LogHost> host_;
     // The status line names a sensor that gave no reading at the last tick.
     bool silentShown_ = false;
     // The page's title as last written, and whether the status line showed it when a

@@ -257,7 +257,7 @@ void ServicePage::MBtnDefaultClick()
     FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgWarning, msg_serv_default(), msg_serv_default_query(), 6,
                             msg_mfsc_calibrst_cancel(), msg_masterpwd_reset());
     if (FMyMsgDlg->MsgResult != 2) return;
-    if (!DUT->ResetToDefaults()) {
+    if (!Main.Reported(DUT->ResetToDefaults())) {
         Main.StatMsg(skError, msg_serv_default_err());
         return;
     }
@@ -271,7 +271,7 @@ void ServicePage::MBtnRestartDUTClick()
 {
     if (NotConnected(msg_mfsc_noconnect())) return;
     if (RetryWhenPortBusy([this] { MBtnRestartDUTClick(); })) return;
-    if (DUT->Reboot()) Main.StatMsg(skSuccess, msg_mfsc_reboot_send());
+    if (Main.Reported(DUT->Reboot())) Main.StatMsg(skSuccess, msg_mfsc_reboot_send());
 }
 
 void ServicePage::MBtnDAC_SaveClick()
@@ -296,7 +296,7 @@ void ServicePage::MBtnDAC_SaveClick()
     }
     // The three values pass the rules together: no field stays marked as refused.
     for (QLineEdit *ed : fields) Style::setErrorMark(ed, false);
-    if (DUT->WriteDacParams(vdd, vmax, vmin)) {
+    if (Main.Reported(DUT->WriteDacParams(vdd, vmax, vmin))) {
         dacWritten_ = true;
         ShowDacSource();
         Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());

@@ -319,13 +319,13 @@ void TarirPage::MBtnTarirClick()
 {
     if (!EnterPage()) return;
     if (!DUT->Connected) return;
-    DUT->ReadCalibState();
-    DUT->ReadCalibFreqs();
+    Main.Reported(DUT->ReadCalibState());
+    Main.Reported(DUT->ReadCalibFreqs());
     if (Main.CurrentPage() == this) {
         // The stability is that of the readings from now on: those from an earlier
         // visit of the page are not the level of this moment.
         ring_.Reset();
-        if (DUT->ReadRawFreq())
+        if (Main.Reported(DUT->ReadRawFreq()))
             RenewTarirData(quint32(DUT->RawFreq));
         else
             ShowStale();
@@ -370,7 +370,7 @@ void TarirPage::MarkEarlierSensor(bool on)
 
 void TarirPage::PollStep()
 {
-    if (DUT->ReadRawFreq())
+    if (Main.Reported(DUT->ReadRawFreq()))
         RenewTarirData(quint32(DUT->RawFreq));
     else
         ShowStale();  // the panel no longer shows a live level
@@ -587,7 +587,9 @@ void TarirPage::MBtnGetTarTblClick()
         break;
     case Tarir::TReadResult::StateFailed:
     case Tarir::TReadResult::BlockFailed:
-        break;  // the sensor object has said what went wrong
+    case Tarir::TReadResult::Cancelled:  // the page gives no cancel
+        Main.Reported(false);  // what the failed command says
+        break;
     }
 }
 
@@ -633,10 +635,13 @@ void TarirPage::MBtnTarTblWriteClick()
         gridFromSensor_ = true;
         MarkEarlierSensor(false);
         Main.StatMsg(skSuccess, msg_mfsc_tar_table_writeok() + RetriesNote(DUT->RetryCount - retriesBefore));
-    } else if (DUT->lastResult().message.isEmpty())
+    } else if (!DUT->lastResult().message.isEmpty()) {
+        Main.Reported(false);
+    } else {
         // A block or count the sensor answered with a refusal says nothing by itself:
         // the transfer must not look as if it were still running.
         Main.StatMsg(skError, DUT->lastResult().errorString());
+    }
 }
 
 void TarirPage::MBtnClearTarTblDUTClick()
@@ -646,7 +651,7 @@ void TarirPage::MBtnClearTarTblDUTClick()
     FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_tartbl_empty(), msg_mfsc_tartbl_emptyquery(), 6, msg_mfsc_calibrst_cancel(),
                             msg_mfsc_tartbl_emptytbl());
     if (FMyMsgDlg->MsgResult != 2) return;
-    if (DUT->ClearTarirTable()) Main.StatMsg(skSuccess, msg_mfsc_tartbl_emptyok());
+    if (Main.Reported(DUT->ClearTarirTable())) Main.StatMsg(skSuccess, msg_mfsc_tartbl_emptyok());
 }
 
 void TarirPage::ChBoxUseTarTblCh()
@@ -657,7 +662,7 @@ void TarirPage::ChBoxUseTarTblCh()
         return;
     }
     const ResumePolling resume;
-    if (DUT->WriteUseTarirTable(ChBoxUseTarTbl->checked()))
+    if (Main.Reported(DUT->WriteUseTarirTable(ChBoxUseTarTbl->checked())))
         Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
     else
         ShowUseTable();  // as before the click: the value written last, or unknown

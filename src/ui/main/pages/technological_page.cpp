@@ -247,10 +247,10 @@ void TechnologicalPage::MBtnConfigClick()
     // Without a connection the labels keep what they show; polling stays off on this
     // page until a serial number is written.
     if (!DUT->Connected) return;
-    if (DUT->ReadSerialNumber()) snShown_ = SerialText(DUT->SerialNumber);
+    if (Main.Reported(DUT->ReadSerialNumber())) snShown_ = SerialText(DUT->SerialNumber);
     freqsShown_.reset();
-    if (DUT->ReadCalibFreqs()) freqsShown_.emplace(DUT->FullFreq, DUT->EmptyFreq);
-    deltaShown_ = DUT->ReadAvgDelta() ? QString::number(DUT->AvgDelta) : QStringLiteral("---");
+    if (Main.Reported(DUT->ReadCalibFreqs())) freqsShown_.emplace(DUT->FullFreq, DUT->EmptyFreq);
+    deltaShown_ = Main.Reported(DUT->ReadAvgDelta()) ? QString::number(DUT->AvgDelta) : QStringLiteral("---");
     ShowValues();
 }
 
@@ -273,7 +273,7 @@ void TechnologicalPage::MBtnNewSNClick()
     qint32 sn = 0;
     if (!NewSN(sn)) return;
     const ResumePolling resume;  // after any write attempt
-    if (!DUT->WriteSerialNumber(quint32(sn))) return;
+    if (!Main.Reported(DUT->WriteSerialNumber(quint32(sn)))) return;
     Main.StatMsg(skSuccess, tr("Новый серийник сохранен!"));
     snShown_ = SerialText(quint32(sn));
     ShowValues();
@@ -318,7 +318,7 @@ void TechnologicalPage::MBtnNewDeltaStabClick()
     // This write has no action code of its own: while another exchange waits, the
     // click is tried again shortly instead of putting its frame between that one's.
     if (RetryWhenPortBusy([this] { MBtnNewDeltaStabClick(); })) return;
-    if (DUT->WriteAvgDelta(quint16(delta))) {
+    if (Main.Reported(DUT->WriteAvgDelta(quint16(delta)))) {
         deltaShown_ = QString::number(delta);
         ShowValues();
         Main.StatMsg(skSuccess, tr("Новая дельта записана"));
@@ -386,9 +386,9 @@ void TechnologicalPage::GetAndSaveLogData()
 {
     const QDateTime now = QDateTime::currentDateTime();
     std::optional<qint32> raw;
-    if (DUT->ReadRawFreq()) raw = DUT->RawFreq;
+    if (Main.Reported(DUT->ReadRawFreq())) raw = DUT->RawFreq;
     std::optional<LogLines::TLiveValues> live;
-    if (DUT->ReadLiveData()) live = LogLines::TLiveValues{DUT->LevelN, DUT->FreqF};
+    if (Main.Reported(DUT->ReadLiveData())) live = LogLines::TLiveValues{DUT->LevelN, DUT->FreqF};
     // The whole line in one write: a line cut by the program's end is never half there.
     WriteDataLog(LogLines::DataLogLine(now, raw, live), true);
 }
