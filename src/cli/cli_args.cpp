@@ -4,6 +4,7 @@
 #include "cli_texts.h"
 
 #include "UDUTCmd.h"
+#include "net_line.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -83,6 +84,7 @@ QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help
         if (matchesOption(a, QStringLiteral("--port"))) {
             const QString port = takeValue(args, i, QStringLiteral("--port"));
             if (port.isEmpty()) throw UsageError(cli_needs_value().arg(QStringLiteral("--port")));
+            if (IsNetworkPort(port) && !NetAddressError(port).isEmpty()) throw UsageError(NetAddressError(port), false);
             // Two workers on one port would disturb each other's exchanges, whatever
             // names (a link, a device name, the device path) the port is given by.
             const QString device = QFileInfo(devicePath(port)).canonicalFilePath();
@@ -111,6 +113,8 @@ QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help
                 throw UsageError(cli_expected_one_of().arg(QStringLiteral("--echo"), QStringLiteral("on|off|auto"), v));
             opt.echo = v;
             if (!a.contains(QLatin1Char('='))) others << args[i];
+        } else if (a == QLatin1String("--rs485")) {
+            opt.rs485 = true;
         } else if (a == QLatin1String("--json")) {
             opt.json = true;
         } else if (a == QLatin1String("--log")) {

@@ -63,6 +63,7 @@ struct GlobalOptions {
     bool log = false;
     int retries = 2;               // --retries: reads sent again after a lost or spoiled answer
     QString echo = QStringLiteral("auto");  // --echo on|off|auto: the adapter's echo
+    bool rs485 = false;            // --rs485: the driver switches the RS-485 direction
 };
 
 // Which secrets a command needs before the port is opened.

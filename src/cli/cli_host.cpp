@@ -2,6 +2,7 @@
 
 #include "cli_command.h"
 #include "uresstr.h"
+#include "URS232.h"
 
 #include <QJsonDocument>
 
@@ -69,6 +70,9 @@ int CliContext::fail(const QString &refused, const QString &context) const
     // failed; here the message follows the status word beside it.
     if (r.status == DutStatus::NoAnswer && text == msg_dutcmd_data_err()) text = msg_dutcmd_not_ack();
     if (text.isEmpty()) text = (r.status == DutStatus::Refused && !refused.isEmpty()) ? refused : r.errorString();
+    // A lost port says why, as its line told it (a server that closed the connection).
+    const QString lost = DUT->link().LostReason();
+    if (r.status == DutStatus::PortLost && !lost.isEmpty() && !text.contains(lost)) text += QStringLiteral(": ") + lost;
     return ReportFailure(DutStatusCode(r.status), context.isEmpty() ? text : context + QStringLiteral(": ") + text,
                          command);
 }

@@ -30,7 +30,9 @@ CommandRun prepareSearch(const QStringList &args)
         // which speed and address it probes, as the long transfers show their blocks.
         ProgressLine progress(c);
         const bool range = first != kBroadcastAddress;
-        const int perSpeed = last - first + 1, total = 5 * perSpeed;
+        const std::vector<qint32> speeds = SearchSpeeds(*DUT);
+        if (speeds.size() == 1) PrintErr(QStringLiteral("fls-cli: ") + msg_net_fixed_speed().arg(c.opt.port).arg(speeds[0]));
+        const int perSpeed = last - first + 1, total = int(speeds.size()) * perSpeed;
         int probes = 0;
         qint32 speed = 0;
         TSearchHooks hooks;

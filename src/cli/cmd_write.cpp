@@ -6,6 +6,7 @@
 #include "cli_texts.h"
 
 #include "UDUTCmd.h"
+#include "URS232.h"
 #include "uresstr.h"
 
 namespace {
@@ -120,8 +121,16 @@ CommandRun prepareSetSpeed(const QStringList &args)
         int code = exitFailed;
         if (!readSettingsFirst(c, &code)) return code;
         if (!perform(c, [baud] { return DUT->WritePortSpeed(baud); }, cli_refused(), &code)) return code;
-        c.result(QStringLiteral("set-speed"), {{QStringLiteral("baud"), baud}},
-                 {cli_speed_ok() + QStringLiteral(": ") + QString::number(baud)});
+        QJsonObject json{{QStringLiteral("baud"), baud}};
+        QStringList lines{cli_speed_ok() + QStringLiteral(": ") + QString::number(baud)};
+        if (!TRS232::Instance().CanChangeSpeed()) {
+            // The sensor took it; the serial server still has the old speed.
+            const QString note = msg_net_set_gateway().arg(baud).arg(c.opt.port);
+            json.insert(QStringLiteral("server_speed"), QStringLiteral("manual"));
+            json.insert(QStringLiteral("note"), note);
+            lines << note;
+        }
+        c.result(QStringLiteral("set-speed"), json, lines);
         return int(exitOk);
     };
 }

@@ -14,6 +14,7 @@
 #include "UDUTCmd.h"
 #include "URS232.h"
 #include "device_search.h"
+#include "net_line.h"
 #include "fls_settings.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ static void InitCatalogueResource()
 namespace {
 
 const char *const kSynopsis =
-    "fls-cli --port PATH [--port PATH]... [--baud 9600|19200|38400|57600|115200] [--address 0..255] [--retries 0..10] [--echo on|off|auto] [--json] [--log] "
+    "fls-cli --port PATH [--port PATH]... [--baud 9600|19200|38400|57600|115200] [--address 0..255] [--retries 0..10] [--echo on|off|auto] [--rs485] [--json] [--log] "
     "COMMAND [ARGS]";
 
 // "Usage:" in the language of the messages; the synopsis is the same in every language.
@@ -52,12 +53,14 @@ void printHelp(const std::vector<CommandDef> &table)
     QStringList out;
     out << usageLine() << QString() << QCoreApplication::translate("cli", "Параметры:")
         << QStringLiteral("  --port PATH     ") + QCoreApplication::translate("cli", "последовательный порт: путь устройства, например /dev/ttyUSB0, или псевдотерминал; можно повторить (см. ниже)")
+        << QStringLiteral("                  ") + QCoreApplication::translate("cli", "или сервер порта: tcp://УЗЕЛ:ПОРТ (TCP как есть, скорость задается на сервере) или rfc2217://УЗЕЛ:ПОРТ (RFC 2217); без шифрования")
         << QStringLiteral("  --baud BAUD     ") + QCoreApplication::translate("cli", "скорость линии: 9600 19200 38400 57600 115200 (по умолчанию 19200)")
         << QStringLiteral("  --address N     ") + QCoreApplication::translate("cli", "сетевой адрес датчика, 0..255 (по умолчанию 255: любой датчик; только чтение)")
         << QStringLiteral("  --json          ") + QCoreApplication::translate("cli", "один компактный объект JSON на результат или ошибку, по одному в строке")
         << QStringLiteral("  --log           ") + QCoreApplication::translate("cli", "отладочные строки последовательной линии в stderr")
         << QStringLiteral("  --retries N     ") + QCoreApplication::translate("cli", "повторов чтения после потерянного или искаженного ответа (по умолчанию 2, 0 - без повторов)")
         << QStringLiteral("  --echo MODE     ") + QCoreApplication::translate("cli", "эхо адаптера RS-485: auto (распознать), on, off (по умолчанию auto)")
+        << QStringLiteral("  --rs485         ") + QCoreApplication::translate("cli", "RS-485: направление переключает драйвер порта (задержки RTS - fls.ini [Port]); адаптер, который делает это сам, работает как прежде")
         << QStringLiteral("  -h, --help      ") + QCoreApplication::translate("cli", "эта справка")
         << QStringLiteral("  --version       ") + QCoreApplication::translate("cli", "версия программы")
         << QString() << QCoreApplication::translate("cli", "Команды:");
@@ -123,6 +126,7 @@ Secrets obtainSecrets(unsigned needs)
 // A clear message for a path that is missing or not a character device.
 bool checkPortPath(const QString &port, const QString &command)
 {
+    if (IsNetworkPort(port)) return true;  // a serial server: the connection tells
     struct stat st {};
     const QByteArray path = devicePath(port).toLocal8Bit();
     if (::stat(path.constData(), &st) != 0) {
@@ -226,6 +230,11 @@ int main(int argc, char **argv)
     TRS232::Instance().SetEchoMode(opt.echo == QLatin1String("on")    ? EchoMode::On
                                    : opt.echo == QLatin1String("off") ? EchoMode::Off
                                                                       : EchoMode::Auto);
+    TLineOptions line;
+    line.rs485 = opt.rs485;
+    line.rs485DelayBeforeMs = FlsSettings::current().rs485DelayBeforeMs();
+    line.rs485DelayAfterMs = FlsSettings::current().rs485DelayAfterMs();
+    TRS232::Instance().SetLineOptions(line);
     InstallInterruptHandlers();
 
     int code = exitFailed;

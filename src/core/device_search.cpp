@@ -3,6 +3,7 @@
 
 #include "UDUTCmd.h"
 #include "URS232.h"
+#include "net_line.h"
 #include "uresstr.h"
 
 int SearchProgressMax(int first, int last) { return (last - first) * int(BaudRates.size()) + int(BaudRates.size()); }
@@ -30,6 +31,12 @@ SearchOutcome RunDeviceSearch(TDUT &dut, const QString &portName, int first, int
     return SearchOnOpenPort(dut, first, last, hooks, results);
 }
 
+std::vector<qint32> SearchSpeeds(const TDUT &dut)
+{
+    if (dut.link().CanChangeSpeed()) return {BaudRates.begin(), BaudRates.end()};
+    return {BaudIndex(dut.Baud) >= 0 ? dut.Baud : dut.link().Baud()};
+}
+
 SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHooks &hooks,
                                std::vector<TSearchResult> *results)
 {
@@ -46,7 +53,7 @@ SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHook
     };
 
     if (aborted()) return finish(SearchOutcome::Aborted);
-    for (qint32 baud : BaudRates) {
+    for (qint32 baud : SearchSpeeds(dut)) {
         if (hooks.Speed ? !hooks.Speed(baud) : dut.link().ConfigPort(baud) != 0) return finish(SearchOutcome::PortFailed);
         for (int a = first; a <= last; ++a) {
             if (hooks.Probe) hooks.Probe();
@@ -82,6 +89,8 @@ QString PortOpenFailureText(const QString &portName, const TPortOpenFailure &why
     case PortOpenError::Other:
         break;
     }
+    // A serial server: its connection's own reason names the host, the port and the cause.
+    if (IsNetworkPort(portName)) return msg_net_connect_fail().arg(portName, why.Text);
     QString text = msg_devsel_port_fail() + QStringLiteral(": ") + portName;
     if (!why.Text.isEmpty()) text += QStringLiteral(" (") + why.Text + QLatin1Char(')');
     return text;

@@ -46,7 +46,11 @@ enum class SearchOutcome { Finished, Aborted, PortFailed };
 SearchOutcome RunDeviceSearch(TDUT &dut, const QString &portName, int first, int last, const TSearchHooks &hooks,
                               std::vector<TSearchResult> *results);
 
-// Probes first..last at every speed (speeds outer, addresses inner) with dut on the
+// The speeds a search on dut's open port tries: the five, or on a port whose speed is
+// set on its server (raw TCP) only the one it has, dut.Baud when that is one of the five.
+std::vector<qint32> SearchSpeeds(const TDUT &dut);
+
+// Probes first..last at every speed of SearchSpeeds (speeds outer, addresses inner) with dut on the
 // port as it is open now. Stops after kMaxSearchResults results, when Aborted()
 // turns true, or with PortFailed when Speed() fails or the port closes under a probe
 // (the worker gave it up: an adapter pulled out, a line error). Otherwise the port

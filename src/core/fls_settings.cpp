@@ -79,6 +79,14 @@ FlsSettings FlsSettings::read(const QString &path)
     const QByteArray code = QByteArray::fromHex(hex.replace(' ', ""));
     if (code.size() == 3) s.rebootCode_ = code;
     ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("Port"));
+    for (auto [key, field] : {std::pair{"RS485DelayBefore", &s.rs485Before_}, {"RS485DelayAfter", &s.rs485After_}}) {
+        bool ok = false;
+        const int ms = ini.value(QString::fromLatin1(key)).toInt(&ok);
+        if (ok && ms >= 0 && ms <= 1000) *field = ms;
+    }
+    ini.endGroup();
     return s;
 }
 

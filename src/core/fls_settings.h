@@ -10,6 +10,8 @@
 //             RebootCode=52 53 54         the three bytes (hex) the sensor requires before
 //                                         it restarts, else 52 53 54; the environment
 //                                         variable FLS_REBOOT_CODE (hex) takes its place
+//   [Port]    RS485DelayBefore=0          RS-485 by the driver: RTS delay before and after
+//             RS485DelayAfter=0           a send, ms (0..1000), else 0
 //
 // Loading the settings hands the restart code to the protocol layer (SetRebootCodeSetting).
 #pragma once
@@ -45,10 +47,14 @@ public:
     QString initialPassword() const { return initialPassword_; }
     QString factoryPassword() const { return factoryPassword_; }
     QByteArray rebootCode() const { return rebootCode_; }
+    int rs485DelayBeforeMs() const { return rs485Before_; }
+    int rs485DelayAfterMs() const { return rs485After_; }
 
 private:
     MakerInfo maker_;
     QString initialPassword_;
     QString factoryPassword_;
     QByteArray rebootCode_;
+    int rs485Before_ = 0;
+    int rs485After_ = 0;
 };

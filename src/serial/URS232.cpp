@@ -154,6 +154,7 @@ void TVCOMThread::run()
     }
     for (const QString &n : serial_->takeNotes()) log(stStarting, n);
     latencyUs_ = serial_->latencyUs();
+    pieceGapUs_ = serial_->pieceGapUs();
     speedFixed_ = !serial_->canSetSpeed();
     // Bytes already waiting when the port opens cannot be an answer to this program:
     // a late answer left in the terminal by an earlier run, or noise at plug-in.
@@ -369,7 +370,8 @@ bool TVCOMThread::receiveJob(const SerialJob &job, SerialReport &rep, const QByt
         int expectedLen = rep.fault == LinkFault::Collision ? 0 : job.expectedLen;
         if (!got.isEmpty()) {
             const qint64 answerDeadline =
-                firstDeadline + qint64(std::max(expectedLen, 1)) * charT + kAdapterAllowanceMs * 1000LL + latencyUs_;
+                firstDeadline + qint64(std::max(expectedLen, 1)) * charT + kAdapterAllowanceMs * 1000LL + latencyUs_
+                + pieceGapUs_;
             const qint64 collectEnd = monotonicUs() + qint64(kCollectLimitMs) * 1000;
             bool startOk = start.Bytes.isEmpty();
             for (;;) {

@@ -155,6 +155,7 @@ private:
     bool echoSeen_ = false;  // the adapter echoes: found out on this port, kept
     std::atomic<bool> speedFixed_{false};
     qint64 latencyUs_ = 0;   // the line's own delay, added to the answer waits
+    qint64 pieceGapUs_ = 0;  // the line's lag between pieces of an answer, added to its deadline
 
     // The posted job and the stop request, handed over under the mutex.
     QMutex mutex_;

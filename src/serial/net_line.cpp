@@ -158,6 +158,9 @@ using namespace Telnet;
 constexpr int kConnectMs = 3000;
 constexpr int kNegotiateMs = 1500;
 constexpr int kAckMs = 1000;
+// A serial server sends what its line delivered when the line pauses or its packet
+// timer runs out; between two pieces of one answer it may hold the second this long.
+constexpr int kPieceGapMs = 250;
 
 qint64 nowUs(const QElapsedTimer &t) { return t.nsecsElapsed() / 1000; }
 
@@ -250,12 +253,9 @@ public:
             acks_.erase(quint8(s.first + kServerOffset));
             out += SubNegotiation(kComPort, QByteArray(1, char(s.first)) + s.second);
         }
-        const qint64 t0 = nowUs(clock_);
         if (!send(out)) return false;
-        qint64 firstAckUs = -1;
-        const qint64 end = t0 + qint64(kAckMs) * 1000;
+        const qint64 end = nowUs(clock_) + qint64(kAckMs) * 1000;
         for (;;) {
-            if (firstAckUs < 0 && acks_.count(quint8(kSetBaud + kServerOffset))) firstAckUs = nowUs(clock_) - t0;
             bool all = true;
             for (const auto &s : settings) all = all && acks_.count(quint8(s.first + kServerOffset));
             if (all) break;
@@ -270,8 +270,6 @@ public:
             if (fromBe(it->second) != fromBe(s.second))
                 return fail(msg_net_other_value().arg(host(), port(), what).arg(fromBe(it->second)).arg(fromBe(s.second)));
         }
-        // A Telnet round trip through the server, the first time the line is set up.
-        if (firstAckUs >= 0 && !latencyNoted_) latencyUs_ = std::max(latencyUs_, firstAckUs);
         noteLatency(QStringLiteral("RFC 2217"));
         return true;
     }
@@ -307,6 +305,7 @@ public:
 
     bool canSetSpeed() const override { return telnet_; }
     qint64 latencyUs() const override { return latencyUs_; }
+    qint64 pieceGapUs() const override { return qint64(kPieceGapMs) * 1000; }
     QStringList takeNotes() override { return std::exchange(notes_, {}); }
 
 private:
@@ -353,9 +352,11 @@ private:
     {
         if (latencyNoted_) return;
         latencyNoted_ = true;
-        notes_ << QStringLiteral("Сетевой порт %1 (%2): время прохождения %3 мс, ожидание ответа увеличено на него")
+        notes_ << QStringLiteral("Сетевой порт %1 (%2): время прохождения %3 мс, ожидание ответа увеличено на него; "
+                                 "части одного ответа ждутся до %4 мс")
                       .arg(name_, kind)
-                      .arg(double(latencyUs_) / 1000.0, 0, 'f', 2);
+                      .arg(double(latencyUs_) / 1000.0, 0, 'f', 2)
+                      .arg(kPieceGapMs);
     }
 
     bool send(const QByteArray &bytes)
@@ -393,6 +394,11 @@ private:
     // answer goes out only where the state changes, so that no loop starts.
     void answer(const Event &e)
     {
+        // The server's answer to our DO TIMING-MARK, either way: a Telnet round trip.
+        if (e.option == kTimingMark && (e.kind == Event::Kind::Will || e.kind == Event::Kind::Wont)) {
+            if (markSentUs_ >= 0 && markUs_ < 0) markUs_ = nowUs(clock_) - markSentUs_;
+            return;
+        }
         switch (e.kind) {
         case Event::Kind::Do: request(local_, e.option, true, e.option == kComPort || e.option == kBinary); break;
         case Event::Kind::Dont: request(local_, e.option, false, false); break;
@@ -489,6 +495,18 @@ private:
             if (waitUs(left, false) == WaitResult::Error) return false;
         }
         if (!local_.on[kComPort]) return fail(msg_net_comport_refused().arg(host(), port()));
+        // The round trip through the server's Telnet side (RFC 860): it answers a
+        // DO TIMING-MARK at once, with WILL or WONT.
+        markSentUs_ = nowUs(clock_);
+        reply(kDo, kTimingMark);
+        if (!flushReplies()) return false;
+        const qint64 markEnd = markSentUs_ + qint64(kAckMs) * 1000;
+        while (markUs_ < 0) {
+            const qint64 left = markEnd - nowUs(clock_);
+            if (left <= 0) break;
+            if (waitUs(left, false) == WaitResult::Error) return false;
+        }
+        if (markUs_ >= 0) latencyUs_ = std::max(latencyUs_, markUs_);
         return true;
     }
 
@@ -506,6 +524,7 @@ private:
     QString error_;
     TPortOpenFailure failure_;
     qint64 connectUs_ = 0;
+    qint64 markSentUs_ = -1, markUs_ = -1;  // the timing mark: sent at, answered after
     qint64 latencyUs_ = 0;
     bool latencyNoted_ = false;
     QStringList notes_;
@@ -535,6 +554,7 @@ public:
     void setOptions(const TLineOptions &o) override { options_ = o; }
     bool canSetSpeed() const override { return !inner_ || inner_->canSetSpeed(); }
     qint64 latencyUs() const override { return inner_ ? inner_->latencyUs() : 0; }
+    qint64 pieceGapUs() const override { return inner_ ? inner_->pieceGapUs() : 0; }
     QStringList takeNotes() override { return inner_ ? inner_->takeNotes() : QStringList(); }
 
 private:

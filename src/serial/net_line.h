@@ -33,7 +33,7 @@ std::unique_ptr<ISerialLine> makeNetLine();
 namespace Telnet {
 
 constexpr quint8 kIac = 255, kDont = 254, kDo = 253, kWont = 252, kWill = 251, kSb = 250, kSe = 240;
-constexpr quint8 kBinary = 0, kSuppressGoAhead = 3, kComPort = 44;
+constexpr quint8 kBinary = 0, kSuppressGoAhead = 3, kTimingMark = 6, kComPort = 44;
 // COM-PORT-OPTION commands from the client; the server answers each with it + 100.
 constexpr quint8 kSetBaud = 1, kSetDataSize = 2, kSetParity = 3, kSetStopSize = 4;
 constexpr quint8 kServerOffset = 100;

@@ -75,6 +75,10 @@ public:
     // What the line adds to every answer's time beyond the wire (a network port's
     // round trip, measured when it opened), in microseconds.
     virtual qint64 latencyUs() const { return 0; }
+    // How long a piece of an answer may come after the piece before it, beyond what
+    // the deadline of an answer already allows (a serial server's packet timer), in
+    // microseconds. Widens only the collection of an answer that has begun.
+    virtual qint64 pieceGapUs() const { return 0; }
     // Lines for the debug log about the line itself, gathered since the last call
     // (what the open found out); the worker logs them.
     virtual QStringList takeNotes() { return {}; }

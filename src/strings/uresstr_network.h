@@ -18,3 +18,5 @@ FLS_RESSTR(msg_net_set_stopsize,  QT_TRANSLATE_NOOP("uresstr", "стоповые
 FLS_RESSTR(msg_net_fixed_speed,   QT_TRANSLATE_NOOP("uresstr", "Скорость порта %1 задается на сервере и отсюда не меняется: поиск только на %2 бит/с"))
 // A speed change over a raw TCP port: the sensor took it, the server still has the old one.
 FLS_RESSTR(msg_net_set_gateway,   QT_TRANSLATE_NOOP("uresstr", "Установите скорость %1 бит/с на сервере порта %2 вручную: отсюда она не меняется"))
+// A network port that did not open: the port and its reason.
+FLS_RESSTR(msg_net_connect_fail,  QT_TRANSLATE_NOOP("uresstr", "Нет связи с сервером порта %1 (%2)"))
