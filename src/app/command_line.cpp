@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "net_line.h"
+
 CommandLine ParseCommandLine(const QStringList &args)
 {
     CommandLine cl;
@@ -45,6 +47,9 @@ CommandLine ParseCommandLine(const QStringList &args)
             break;
         }
     }
+    for (const QString &p : std::as_const(cl.ports))
+        if (cl.error.isEmpty() && IsNetworkPort(p) && ParseNetAddress(p).kind == TNetAddress::Kind::None)
+            cl.error = QStringLiteral("--port %1: a network port is tcp://HOST:PORT or rfc2217://HOST:PORT").arg(p);
     if (cl.error.isEmpty() && !cl.version && !cl.help && !cl.dataLog.isEmpty() && cl.connectPort.isEmpty())
         cl.error = QStringLiteral("--data-log needs --connect");
     return cl;
@@ -60,7 +65,9 @@ QString CommandLineUsage()
         "\n"
         "Options:\n"
         "  --port PATH       add PATH to the port list of the device search (repeatable); for\n"
-        "                    pseudo-terminals, virtual and bridged ports the system does not list\n"
+        "                    pseudo-terminals, virtual and bridged ports the system does not list;\n"
+        "                    or a serial server: tcp://HOST:PORT (raw TCP, its speed set on the\n"
+        "                    server) or rfc2217://HOST:PORT (RFC 2217); nothing is encrypted\n"
         "  --connect PATH    after start, search PATH by broadcast and select the first sensor\n"
         "                    found; prints \"connected\" or \"not connected\"\n"
         "  --data-log FILE   once connected, log the sensor's readings to FILE (the data log\n"

@@ -3,7 +3,8 @@
 // virtual and bridged ports, and unattended runs (benchmarks, screenshots).
 //
 //   --port PATH       add PATH to the port list of the device search (repeatable); the
-//                     first is the port the search preselects
+//                     first is the port the search preselects; a serial server is
+//                     tcp://HOST:PORT or rfc2217://HOST:PORT
 //   --connect PATH    after start, search PATH by broadcast and select the first sensor
 //                     found, as a user would in "Выбор датчика"; prints "connected" or
 //                     "not connected" on stdout

@@ -69,6 +69,30 @@ void FormIni::setPortEcho(const QString &port, const QString &mode)
     setValue(QStringLiteral("PortEcho"), items.join(QLatin1Char(';')));
 }
 
+namespace {
+QStringList listOf(const QString &text) { return text.split(QLatin1Char(';'), Qt::SkipEmptyParts); }
+}  // namespace
+
+bool FormIni::portRs485(const QString &port) const { return listOf(value(QStringLiteral("PortRS485"), QString())).contains(port); }
+
+void FormIni::setPortRs485(const QString &port, bool on)
+{
+    if (port.contains(QLatin1Char(';'))) return;
+    QStringList ports = listOf(value(QStringLiteral("PortRS485"), QString()));
+    ports.removeAll(port);
+    if (on) ports << port;
+    setValue(QStringLiteral("PortRS485"), ports.join(QLatin1Char(';')));
+}
+
+QStringList FormIni::networkPorts() const { return listOf(value(QStringLiteral("NetworkPorts"), QString())); }
+
+void FormIni::addNetworkPort(const QString &address)
+{
+    QStringList ports = networkPorts();
+    if (address.contains(QLatin1Char(';')) || ports.contains(address)) return;
+    setValue(QStringLiteral("NetworkPorts"), (ports << address).join(QLatin1Char(';')));
+}
+
 QString FormIni::lastPort() const { return value(QStringLiteral("LastPort"), QString()); }
 void FormIni::setLastPort(const QString &v) { setValue(QStringLiteral("LastPort"), v); }
 bool FormIni::serialGroupNoticeShown() const

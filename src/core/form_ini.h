@@ -5,12 +5,15 @@
 // "SerialGroupNotice" ("1" once the user has been told to join the serial devices' group),
 // "ReadRetries" (how often a read whose answer was lost is sent again, "2") and
 // "PortEcho" (the adapters' echo the user set in the device search, per port:
-// "PATH=on;PATH=off"; a port not named there is detected).
+// "PATH=on;PATH=off"; a port not named there is detected),
+// "PortRS485" (the ports whose RS-485 direction the driver switches: "PATH;PATH") and
+// "NetworkPorts" (the serial servers the user added to the search: "tcp://HOST:PORT;...").
 // Passwords are never stored here.
 #pragma once
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class FormIni {
 public:
@@ -27,6 +30,8 @@ public:
     bool serialGroupNoticeShown() const;
     int readRetries() const;                    // 0..10, default 2
     QString portEcho(const QString &port) const;  // "on", "off" or "auto"
+    bool portRs485(const QString &port) const;     // false
+    QStringList networkPorts() const;             // empty
 
     // The saved geometry; invalid when any of the four keys is missing.
     QRect geometry() const;
@@ -37,6 +42,8 @@ public:
     void setSerialGroupNoticeShown();
     void setReadRetries(int n);
     void setPortEcho(const QString &port, const QString &mode);
+    void setPortRs485(const QString &port, bool on);
+    void addNetworkPort(const QString &address);
     void setGeometry(const QRect &r);
 
 private:

@@ -3,7 +3,9 @@
 #include "UDUTCmd.h"
 #include "URS232.h"
 #include "device_search.h"
+#include "fls_settings.h"
 #include "form_ini.h"
+#include "net_line.h"
 #include "uresstr.h"
 
 #include "controls/ActiveLabel.h"
@@ -20,6 +22,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QStylePainter>
@@ -36,7 +39,8 @@ namespace {
 // Wide enough for a result line with a shortened by-id path beside the search mode;
 // the port box above both takes the whole width, so that a path shows whole.
 constexpr int kWidth = 640;
-constexpr int kHeight = 330;
+constexpr int kHeight = 360;
+constexpr int kAddNetWidth = 150;
 constexpr int kLeft = 14;
 constexpr int kRight = 290;
 constexpr int kColumnsTop = 68;  // below the port row: search mode left, results right
@@ -137,7 +141,7 @@ TFDevSel::TFDevSel(QWidget *parent)
     // The list drops below the box, leaving the results beside it in view.
     ComboComPort->setStyleSheet(ComboComPort->styleSheet() + QStringLiteral("QComboBox { combobox-popup: 0; }"));
     ComboComPort->view()->setMinimumWidth(kPortPopupWidth);
-    const int portBoxWidth = kWidth - FrameWidth - 8 - 26 - 6 - kLeft;
+    const int portBoxWidth = kWidth - FrameWidth - 8 - 26 - 6 - kAddNetWidth - 6 - kLeft;
     ComboComPort->setGeometry(kLeft, top + 32, portBoxWidth, 26);
     // The closed box's tooltip: the whole path and the adapter's details.
     connect(ComboComPort, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -150,6 +154,11 @@ TFDevSel::TFDevSel(QWidget *parent)
     MBtnPortList->setGeometry(kLeft + portBoxWidth + 6, top + 32, 26, 26);
     MBtnPortList->setPicture(Pictures::toolIcons().pixmap(Pictures::ToolRefresh));
     connect(MBtnPortList, &TMyBCP::clicked, this, &TFDevSel::MBtnPortListClick);
+    MBtnAddNet = new TMyBCP(this);
+    MBtnAddNet->setObjectName(QStringLiteral("MBtnAddNet"));
+    MBtnAddNet->setCaptionLayout(Qt::AlignCenter);
+    MBtnAddNet->setGeometry(kLeft + portBoxWidth + 6 + 26 + 6, top + 32, kAddNetWidth, 26);
+    connect(MBtnAddNet, &TMyBCP::clicked, this, &TFDevSel::MBtnAddNetClick);
 
     LbSearchMode = MakeLabel(QString(), "LbSearchMode", this);
     LbSearchMode->move(kLeft, top + kColumnsTop);
@@ -169,10 +178,25 @@ TFDevSel::TFDevSel(QWidget *parent)
         applyEcho();
         if (!SelectedPort().isEmpty()) FormIni().setPortEcho(SelectedPort(), QString::fromLatin1(kEchoModes[qBound(0, i, 2)]));
     });
-    connect(ComboComPort, &QComboBox::currentTextChanged, this, [this, applyEcho](const QString &port) {
+    ChBoxRs485 = MakeCheckBox(QString(), "ChBoxRs485", this, 262);
+    ChBoxRs485->move(kLeft, top + kColumnsTop + 154);
+    auto applyRs485 = [this] {
+        TLineOptions o;
+        o.rs485 = ChBoxRs485->checked();
+        o.rs485DelayBeforeMs = FlsSettings::current().rs485DelayBeforeMs();
+        o.rs485DelayAfterMs = FlsSettings::current().rs485DelayAfterMs();
+        TRS232::Instance().SetLineOptions(o);
+    };
+    connect(ChBoxRs485, &TMyChBox::OnCh, this, [this, applyRs485](bool on) {
+        applyRs485();
+        if (!SelectedPort().isEmpty()) FormIni().setPortRs485(SelectedPort(), on);
+    });
+    connect(ComboComPort, &QComboBox::currentTextChanged, this, [this, applyEcho, applyRs485](const QString &port) {
         const QString mode = FormIni().portEcho(port);
         ComboEcho->setCurrentIndex(mode == QLatin1String("on") ? 1 : mode == QLatin1String("off") ? 2 : 0);
         applyEcho();
+        ChBoxRs485->setChecked(FormIni().portRs485(port));
+        applyRs485();
     });
 
     auto makeRadio = [this](const QString &caption, const char *name, int y) {
@@ -213,7 +237,8 @@ TFDevSel::TFDevSel(QWidget *parent)
     connect(MBtnSearch, &TMyBCP::clicked, this, &TFDevSel::MBtnSearchClick);
     // The echo box stands below the range: Tab reaches it there.
     setTabOrder(BCTBStop, ComboEcho);
-    setTabOrder(ComboEcho, MBtnSearch);
+    setTabOrder(ComboEcho, ChBoxRs485);
+    setTabOrder(ChBoxRs485, MBtnSearch);
 
     LbDiscovered = MakeLabel(QString(), "LbDiscovered", this);
     LbDiscovered->move(kRight, top + kColumnsTop);
@@ -256,6 +281,10 @@ void TFDevSel::retranslateUi()
     LbSearchMode->setText(tr("Режим поиска:"));
     LbEcho->setText(tr("Эхо адаптера:"));
     LbEcho->adjustSize();
+    ChBoxRs485->setCaption(tr("RS-485: направление переключает драйвер"));
+    MBtnAddNet->setCaption(tr("Добавить сетевой порт…"));
+    MBtnAddNet->setToolTip(tr("Сервер последовательного порта: tcp://УЗЕЛ:ПОРТ (TCP как есть) или "
+                              "rfc2217://УЗЕЛ:ПОРТ (RFC 2217). Соединение не шифруется."));
     ComboEcho->setItemText(0, tr("распознать"));
     ComboEcho->setItemText(1, tr("есть"));
     ComboEcho->setItemText(2, tr("нет"));
@@ -347,8 +376,36 @@ void TFDevSel::FormShow()
 
 void TFDevSel::MBtnPortListClick() { FillPortList(SelectedPort()); }
 
+void TFDevSel::MBtnAddNetClick()
+{
+    bool ok = false;
+    const QString address = QInputDialog::getText(this, tr("Сетевой порт"),
+                                                  tr("Адрес сервера порта (tcp://УЗЕЛ:ПОРТ или rfc2217://УЗЕЛ:ПОРТ):"),
+                                                  QLineEdit::Normal, QStringLiteral("rfc2217://"), &ok)
+                                .trimmed();
+    if (ok && !address.isEmpty()) AddNetworkPort(address);
+}
+
+bool TFDevSel::AddNetworkPort(const QString &address)
+{
+    const QString error = NetAddressError(address);
+    if (!error.isEmpty()) {
+        StatusMessage(skError, error);
+        return false;
+    }
+    AddExtraComPort(address);
+    FormIni().addNetworkPort(address);
+    FillPortList(address);
+    return true;
+}
+
 void TFDevSel::FillPortList(const QString &keep)
 {
+    // The serial servers added before, and the last sensor's when it was behind one.
+    QStringList known = FormIni().networkPorts();
+    if (IsNetworkPort(FormIni().lastPort())) known << FormIni().lastPort();
+    for (const QString &p : std::as_const(known))
+        if (NetAddressError(p).isEmpty()) AddExtraComPort(p);
     ports_ = ListComPortInfos();
     ComboComPort->clear();
     for (const TComPortInfo &p : std::as_const(ports_)) ComboComPort->addItem(p.Path);
@@ -465,7 +522,11 @@ void TFDevSel::SearchDevices()
             PRes[0]->setText(msg_devsel_not_found());
             PRes[0]->show();
         }
-        StatusMessage(skSuccess, SearchAbort ? msg_devsel_search_abort() : msg_devsel_search_finish());
+        QString text = SearchAbort ? msg_devsel_search_abort() : msg_devsel_search_finish();
+        // A serial server in raw mode keeps its own speed: only that one was searched.
+        if (PortOpen && !TRS232::Instance().CanChangeSpeed())
+            text += QStringLiteral(". ") + msg_net_fixed_speed().arg(portName).arg(TRS232::Instance().Baud());
+        StatusMessage(skSuccess, text);
     }
     setSearching(false);
     if (restorePending_) RestorePrevious();

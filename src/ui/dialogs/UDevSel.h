@@ -59,6 +59,11 @@ public:
     // that must be forced; kept per port in Form.ini ("PortEcho").
     QLabel *LbEcho;
     QComboBox *ComboEcho;
+    // RS-485 direction switched by the port's driver; kept per port in Form.ini ("PortRS485").
+    TMyChBox *ChBoxRs485;
+    // Adds a serial server (tcp://HOST:PORT, rfc2217://HOST:PORT) to the port box; the
+    // ones added are kept in Form.ini ("NetworkPorts").
+    TMyBCP *MBtnAddNet;
     TMyChBox *ChBoxSearchBroadCast;
     TMyChBox *ChBoxSearchRange;
     BCTrackbarUpdown *BCTBStart;
@@ -86,6 +91,9 @@ public:
 public slots:
     void FormShow() override;
     void MBtnPortListClick();
+    void MBtnAddNetClick();
+    // Adds a network port typed in; false (and a status message) when it is not one.
+    bool AddNetworkPort(const QString &address);
     void MBtnSearchClick();
     void ChBoxSearchBroadCastClick();
     void ChBoxSearchRangeClick();

@@ -428,6 +428,7 @@ void GeneralPage::MBtnParamSaveClick()
     // Fixed order; the first refused write ends the save (earlier writes stay in force).
     // A parameters record carries what the fields show when it is written.
     TParamsSnapshot shown;
+    const qint32 baudBefore = DUT->Baud;
     const int speedIndex = ComboComPortSpeed->currentIndex();
     if (speedIndex >= 0 && speedIndex < int(BaudRates.size()) && BaudRates[size_t(speedIndex)] != DUT->Baud) {
         shown = ParamsSnapshot();
@@ -458,7 +459,10 @@ void GeneralPage::MBtnParamSaveClick()
         }
         changed = true;
     }
-    if (changed)
+    // Behind a serial server in raw mode the sensor has the new speed, the server not yet.
+    if (changed && DUT->Baud != baudBefore && !TRS232::Instance().CanChangeSpeed())
+        Main.StatMsg(skSuccess, msg_mfsc_savesett_ok() + QLatin1Char(' ') + msg_net_set_gateway().arg(DUT->Baud).arg(DUT->PortName));
+    else if (changed)
         Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
     else
         Main.StatMsg(skInfo, msg_mfsc_savesett_noch());
