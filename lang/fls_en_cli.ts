@@ -615,5 +615,13 @@ when every port succeeded. live --watch and --out FILE take one port only.</tran
         <source>записать в датчик то, что отличается от профиля FILE, и прочитать все обратно; код 0 только если датчик совпадает с профилем; ошибочный файл - код 2, ничего не отправляется</source>
         <translation>write to the sensor what differs from the profile FILE and read everything back; exit 0 only when the sensor equals the profile; a faulty file - exit 2, nothing sent</translation>
     </message>
+    <message>
+        <source>или сервер порта: tcp://УЗЕЛ:ПОРТ (TCP как есть, скорость задается на сервере) или rfc2217://УЗЕЛ:ПОРТ (RFC 2217); без шифрования</source>
+        <translation>or a serial server: tcp://HOST:PORT (raw TCP, the speed is set on the server) or rfc2217://HOST:PORT (RFC 2217); not encrypted</translation>
+    </message>
+    <message>
+        <source>RS-485: направление переключает драйвер порта (задержки RTS - fls.ini [Port]); адаптер, который делает это сам, работает как прежде</source>
+        <translation>RS-485: the port's driver switches the direction (RTS delays in fls.ini [Port]); an adapter that does it itself works as before</translation>
+    </message>
 </context>
 </TS>

@@ -88,6 +88,26 @@
         <source>Обнаруженные датчики</source>
         <translation>Sensors found</translation>
     </message>
+    <message>
+        <source>RS-485: направление переключает драйвер</source>
+        <translation>RS-485: the driver switches direction</translation>
+    </message>
+    <message>
+        <source>Добавить сетевой порт…</source>
+        <translation>Add network port…</translation>
+    </message>
+    <message>
+        <source>Сервер последовательного порта: tcp://УЗЕЛ:ПОРТ (TCP как есть) или rfc2217://УЗЕЛ:ПОРТ (RFC 2217). Соединение не шифруется.</source>
+        <translation>Serial server: tcp://HOST:PORT (raw TCP) or rfc2217://HOST:PORT (RFC 2217). The connection is not encrypted.</translation>
+    </message>
+    <message>
+        <source>Сетевой порт</source>
+        <translation>Network port</translation>
+    </message>
+    <message>
+        <source>Адрес сервера порта (tcp://УЗЕЛ:ПОРТ или rfc2217://УЗЕЛ:ПОРТ):</source>
+        <translation>Serial server address (tcp://HOST:PORT or rfc2217://HOST:PORT):</translation>
+    </message>
 </context>
 <context>
     <name>TFFWUpd</name>

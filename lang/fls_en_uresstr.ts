@@ -1360,5 +1360,73 @@ then log out and log in again.</translation>
         <source>Таблица на экране получена от датчика, подключенного ранее</source>
         <translation>The table on the screen came from the sensor connected before</translation>
     </message>
+    <message>
+        <source>неверный сетевой адрес %1: нужен tcp://УЗЕЛ:ПОРТ или rfc2217://УЗЕЛ:ПОРТ</source>
+        <translation>invalid network address %1: tcp://HOST:PORT or rfc2217://HOST:PORT expected</translation>
+    </message>
+    <message>
+        <source>сервер %1, порт %2: соединение отклонено</source>
+        <translation>server %1, port %2: connection refused</translation>
+    </message>
+    <message>
+        <source>сервер %1, порт %2: узел недоступен (%3)</source>
+        <translation>server %1, port %2: host unreachable (%3)</translation>
+    </message>
+    <message>
+        <source>сервер %1, порт %2: нет ответа за %3 с</source>
+        <translation>server %1, port %2: no answer within %3 s</translation>
+    </message>
+    <message>
+        <source>сервер %1, порт %2: имя узла не найдено</source>
+        <translation>server %1, port %2: host name not found</translation>
+    </message>
+    <message>
+        <source>сервер %1, порт %2: сервер закрыл соединение</source>
+        <translation>server %1, port %2: the server closed the connection</translation>
+    </message>
+    <message>
+        <source>сервер %1, порт %2: %3</source>
+        <translation>server %1, port %2: %3</translation>
+    </message>
+    <message>
+        <source>сервер %1, порт %2: отказ в согласовании COM-PORT-OPTION (RFC 2217)</source>
+        <translation>server %1, port %2: COM-PORT-OPTION negotiation refused (RFC 2217)</translation>
+    </message>
+    <message>
+        <source>сервер %1, порт %2: настройка не подтверждена: %3</source>
+        <translation>server %1, port %2: setting not acknowledged: %3</translation>
+    </message>
+    <message>
+        <source>сервер %1, порт %2: настройка отклонена: %3 %4 вместо %5</source>
+        <translation>server %1, port %2: setting refused: %3 %4 instead of %5</translation>
+    </message>
+    <message>
+        <source>скорость</source>
+        <translation>speed</translation>
+    </message>
+    <message>
+        <source>биты данных</source>
+        <translation>data bits</translation>
+    </message>
+    <message>
+        <source>четность</source>
+        <translation>parity</translation>
+    </message>
+    <message>
+        <source>стоповые биты</source>
+        <translation>stop bits</translation>
+    </message>
+    <message>
+        <source>Скорость порта %1 задается на сервере и отсюда не меняется: поиск только на %2 бит/с</source>
+        <translation>The speed of port %1 is set on the server and cannot be changed from here: searching at %2 bit/s only</translation>
+    </message>
+    <message>
+        <source>Установите скорость %1 бит/с на сервере порта %2 вручную: отсюда она не меняется</source>
+        <translation>Set the speed %1 bit/s on the server of port %2 by hand: it cannot be changed from here</translation>
+    </message>
+    <message>
+        <source>Нет связи с сервером порта %1 (%2)</source>
+        <translation>No connection to the serial server %1 (%2)</translation>
+    </message>
 </context>
 </TS>
