@@ -577,12 +577,18 @@ QString TFMain::PageTitle(const TMyBCP *button) const
     return QString();
 }
 
+void TFMain::ShowPageTitle(const NotebookPage *page)
+{
+    StatMsg(skInfo, page->Title());
+    titlePage_ = page;  // also while another page is the current one
+}
+
 bool TFMain::EnterPage(NotebookPage *page)
 {
     if (OperationRunning || Deferred(page->Entry().EntryAction)) return false;
     MenuSelect(page->Button());
     NB1->setCurrentIndex(page->Entry().Index);
-    StatMsg(skInfo, page->Title());
+    ShowPageTitle(page);
     QCoreApplication::processEvents();
     return true;
 }
@@ -593,6 +599,9 @@ void TFMain::StatMsg(int kind, const QString &text)
     // next failure (the sensor still not answering, most often the refusal's very
     // reason) does not write over it.
     if (polling_ && errorHolds_ && !heldFromPoll_) return;
+    // Whose title the line shows from now on, if any: a language switch writes it again.
+    NotebookPage *shown = CurrentPage();
+    titlePage_ = shown && kind == skInfo && text == shown->Title() ? shown : nullptr;
     switch (kind) {
     case skSuccess:
         statusIcon_ = Pictures::StatusSuccess;

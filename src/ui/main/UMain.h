@@ -113,6 +113,10 @@ public:
     // the status line with its kind (an error's, or a success's own text), and the red
     // password box of a refused password. `dut` is DUT unless given. Returns `ok`.
     bool Reported(bool ok, const TDUT *dut = nullptr);
+    // A page's title on the status line, as a neutral message; TitleShown says whether
+    // the line still shows it (any message since replaces it).
+    void ShowPageTitle(const NotebookPage *page);
+    bool TitleShown(const NotebookPage *page) const { return titlePage_ == page; }
     void ShowProgress(int max) override;
     void SetProgress(int value) override;
     int Progress() const override;
@@ -305,6 +309,7 @@ private:
     // The shown page's once-a-second reading is running: its failures are the poll's, not
     // the answer to something the user did.
     bool polling_ = false;
+    const NotebookPage *titlePage_ = nullptr;  // whose title the status line shows
     bool heldFromPoll_ = false;  // the error that stands came from the poll
     QList<StatusEntry> statusHistory_;
 

@@ -53,7 +53,7 @@ void TFMain::TimerExchTimer()
     //    message (an error stands until then).
     if (StatusCountdown > 0) {
         --StatusCountdown;
-        if (StatusCountdown == 0 && page && page->Entry().RestoresTitle) StatMsg(skInfo, page->Title());
+        if (StatusCountdown == 0 && page && page->Entry().RestoresTitle) ShowPageTitle(page);
     }
     // 2. A connected sensor in bootloader mode is never polled. (A search that met a
     //    sensor in bootloader mode leaves BootMode set; with nothing connected the

@@ -58,13 +58,11 @@ void LoggingPage::Retext()
         p->LbTLTitle->setText(tr("ДУТ-%1     (19200, addr=%2)").arg(p->Number).arg(p->Address));
         ShowLiveTexts(*p);
     }
-    titleShown_ = Main.LbStatusBar->text() == title_;
-    title_ = Title();
 }
 
 void LoggingPage::languageSwitched()
 {
-    if (titleShown_) Main.StatMsg(skInfo, Title());
+    if (Main.TitleShown(this)) Main.ShowPageTitle(this);
 }
 
 void LoggingPage::BuildContent()
@@ -255,7 +253,7 @@ void LoggingPage::TarirLogToFile()
         Main.StatMsg(skError, parts.join(QStringLiteral("; ")));
     } else if (silentShown_) {
         // Both answer again: the page's title replaces the message about the silence.
-        Main.StatMsg(skInfo, Title());
+        Main.ShowPageTitle(this);
     }
     silentShown_ = !reasons.isEmpty();
     const QString line = LogLines::TernDataLine(QDateTime::currentDateTime(), readings[0], readings[1]);

@@ -79,10 +79,6 @@ private:
 
     // The status line names a sensor that gave no reading at the last tick.
     bool silentShown_ = false;
-    // The page's title as last written, and whether the status line showed it when a
-    // switch re-texted the page (Retext runs before languageSwitched).
-    QString title_;
-    bool titleShown_ = false;
 };
 
 // The two sensor objects of the two-sensor log page (addresses 3 and 5, 19200 baud,

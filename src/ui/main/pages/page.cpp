@@ -23,7 +23,7 @@ void NotebookPage::changeEvent(QEvent *e)
     QWidget::changeEvent(e);
 }
 
-void NotebookPage::languageSwitched() { Main.StatMsg(skInfo, Title()); }
+void NotebookPage::languageSwitched() { Main.ShowPageTitle(this); }
 
 bool NotebookPage::EnterPage() { return Main.EnterPage(this); }
 

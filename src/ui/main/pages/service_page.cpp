@@ -406,7 +406,7 @@ void ServicePage::MBtnProfileApplyClick()
         ask.ShowDiff(profile, diff, now.Profile.Firmware);
         Main.StatMsg(skInfo, msg_prof_apply());
         if (ask.exec() != QDialog::Accepted) {
-            Main.StatMsg(skInfo, Title());
+            Main.ShowPageTitle(this);
             return;
         }
     }

@@ -91,13 +91,11 @@ void TechnologicalPage::Retext()
     delete SaveDlgLog;
     SaveDlgLog = nullptr;
     ShowValues();
-    titleShown_ = Main.LbStatusBar->text() == title_;
-    title_ = Title();
 }
 
 void TechnologicalPage::languageSwitched()
 {
-    if (titleShown_) Main.StatMsg(skInfo, Title());
+    if (Main.TitleShown(this)) Main.ShowPageTitle(this);
 }
 
 void TechnologicalPage::ShowValues()

@@ -133,8 +133,4 @@ private:
         int lines = 0;
     };
     std::optional<Unwritten> unwritten_;
-    // The page's title as last written, and whether the status line showed it when a
-    // switch re-texted the page (Retext runs before languageSwitched).
-    QString title_;
-    bool titleShown_ = false;
 };
