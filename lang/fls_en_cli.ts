@@ -621,7 +621,7 @@ when every port succeeded. live --watch and --out FILE take one port only.</tran
     </message>
     <message>
         <source>RS-485: направление переключает драйвер порта (задержки RTS - fls.ini [Port]); адаптер, который делает это сам, работает как прежде</source>
-        <translation>RS-485: the port's driver switches the direction (RTS delays in fls.ini [Port]); an adapter that does it itself works as before</translation>
+        <translation>RS-485: the port&apos;s driver switches the direction (RTS delays in fls.ini [Port]); an adapter that does it itself works as before</translation>
     </message>
 </context>
 </TS>

@@ -115,6 +115,14 @@
         <source>Укажите файл прошивки:</source>
         <translation>Choose the firmware file:</translation>
     </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Остановить обновление после текущего блока: датчик останется в режиме загрузчика</source>
+        <translation>Stop the update after the block under way: the sensor stays in bootloader mode</translation>
+    </message>
 </context>
 <context>
     <name>TFLogs</name>

@@ -241,5 +241,13 @@
         <source>Статус подключения к дисплею</source>
         <translation>Serial traffic (TX/RX)</translation>
     </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Остановить операцию после текущего блока</source>
+        <translation>Stop the operation after the block under way</translation>
+    </message>
 </context>
 </TS>

@@ -1428,5 +1428,9 @@ then log out and log in again.</translation>
         <source>Нет связи с сервером порта %1 (%2)</source>
         <translation>No connection to the serial server %1 (%2)</translation>
     </message>
+    <message>
+        <source>Применение профиля остановлено: остальные поля не записаны</source>
+        <translation>Profile apply stopped: the remaining fields were not written</translation>
+    </message>
 </context>
 </TS>

@@ -683,7 +683,7 @@ bool writeCalib(TDUT &dut, const TCalibFreqs &sensor, const TCalibFreqs &want)
 
 } // namespace
 
-TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step)
+TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step, const Tarir::TCancel &cancel)
 {
     const TRead before = ReadSensor(dut, {bool(profile.Baud), bool(profile.Calib), true}, QDateTime::currentDateTime(), step);
     if (!before.ok()) {
@@ -692,10 +692,11 @@ TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step)
         a.Error = msg_prof_apply_unread().arg(before.Error);
         return a;
     }
-    return Apply(dut, profile, before.Profile, step);
+    return Apply(dut, profile, before.Profile, step, cancel);
 }
 
-TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tarir::TBlockStep &step)
+TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tarir::TBlockStep &step,
+             const Tarir::TCancel &cancel)
 {
     TApply a;
     const TReadOptions options{bool(profile.Baud), bool(profile.Calib), true};
@@ -715,6 +716,7 @@ TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tari
         std::function<bool()> op;
     };
     const TProfile &p = profile;
+    QString tableStop;  // what the sensor holds of a table write the user stopped
     QVector<Write> writes;
     writes.append({{TField::OutMode}, [&] { return dut.WriteOutputMode(quint8(p.OutMode)); }});
     writes.append({{TField::OutInterval}, [&] { return dut.WriteOutputInterval(quint8(p.OutInterval)); }});
@@ -733,7 +735,13 @@ TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tari
                        Tarir::TTable table;
                        if (!Tarir::CheckRows(rows, &table).ok()) return false;  // refused when the file was read
                        dut.TarirTable = table;
-                       return Tarir::WriteTable(dut, rows.size(), step) == Tarir::TWriteResult::Ok;
+                       int sent = 0, blocks = (int(rows.size()) + 3) / 4;
+                       const Tarir::TWriteResult w = Tarir::WriteTable(dut, rows.size(), step, cancel, &sent);
+                       if (w == Tarir::TWriteResult::Cancelled) {
+                           a.Cancelled = true;
+                           tableStop = Tarir::WriteStopText(sent, blocks);
+                       }
+                       return w == Tarir::TWriteResult::Ok;
                    }});
     if (p.UseTable) writes.append({{TField::UseTable}, [&] { return dut.WriteUseTarirTable(*p.UseTable); }});
     if (p.Calib) writes.append({{TField::Calib}, [&] { return writeCalib(dut, *now.Calib, *p.Calib); }});
@@ -751,6 +759,11 @@ TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tari
         bool needed = false;
         for (TField f : w.fields) needed = needed || differs(f);
         if (!needed) continue;
+        if (!stopped && cancel && cancel()) {
+            // Stopped by the user between two writes: the rest is not attempted.
+            stopped = a.Cancelled = true;
+            a.Error = msg_prof_apply_stopped();
+        }
         if (stopped) {
             for (TField f : w.fields)
                 if (differs(f)) report(f).Outcome = TOutcome::NotAttempted;
@@ -765,10 +778,13 @@ TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tari
                 r.Outcome = unreadable(f) ? TOutcome::Unverifiable : TOutcome::Verified;  // until read back
             } else {
                 r.Outcome = TOutcome::Failed;
-                r.Error = lastError(dut);
+                r.Error = tableStop.isEmpty() ? lastError(dut) : tableStop;
             }
         }
-        if (!ok) {
+        if (!ok && !tableStop.isEmpty()) {
+            stopped = true;
+            a.Error = msg_prof_apply_stopped() + QStringLiteral(": ") + tableStop;
+        } else if (!ok) {
             stopped = true;
             a.Status = dut.lastResult().status;
             a.Error = msg_prof_write_failed().arg(FieldName(w.fields.first()), lastError(dut));

@@ -181,7 +181,7 @@ enum class TOutcome {
     Verified,      // written and read back equal
     Mismatch,      // written (or meant unchanged) but read back different
     Failed,        // the write failed; Error holds the sensor object's text
-    NotAttempted,  // not written: an earlier write failed
+    NotAttempted,  // not written: an earlier write failed, or the apply was stopped
     Unverifiable,  // written; the sensor cannot report it
     Unread,        // written, but the read back failed
 };
@@ -204,6 +204,7 @@ struct TApply {
     DutStatus Status = DutStatus::Ok;
     bool ReadFailed = false;  // the read before failed: nothing was written
     bool Written = false;     // some write went out
+    bool Cancelled = false;   // `cancel` stopped it between two writes or two blocks
     // The sensor now equals the profile: every field unchanged, verified or written
     // where it cannot be read back, and nothing failed.
     bool equal() const;
@@ -217,9 +218,13 @@ struct TApply {
 // does, a parameters record with the settings as they stand after the change), the speed last, the port following it; stops at the first
 // write that fails and reports the rest as not attempted; then reads everything back
 // and compares. `step` follows the table's blocks (the reads' and the write's).
-TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step = {});
+// `cancel` is asked before each write and each block of the table: a stop leaves the
+// rest not attempted, and what was written is read back as after a failure.
+TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step = {},
+             const Tarir::TCancel &cancel = {});
 // The same from `before`, what the sensor was read to have just now (the diff a user
 // confirmed): it is not read again before the writes.
-TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &before, const Tarir::TBlockStep &step = {});
+TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &before, const Tarir::TBlockStep &step = {},
+             const Tarir::TCancel &cancel = {});
 
 } // namespace Profile

@@ -80,6 +80,8 @@ FLS_RESSTR(msg_prof_o_unread,      QT_TRANSLATE_NOOP("uresstr", "записан�
 FLS_RESSTR(msg_prof_apply_ok,      QT_TRANSLATE_NOOP("uresstr", "Профиль применен: датчик прочитан обратно и совпадает с профилем"))
 // %1 the fields the sensor cannot report, written without a check
 FLS_RESSTR(msg_prof_apply_ok_unchecked, QT_TRANSLATE_NOOP("uresstr", "Профиль применен: прочитанное обратно совпадает с профилем; записано без проверки (датчик не сообщает): %1"))
+// A profile apply the user stopped ("Отмена"): the fields after it are not written.
+FLS_RESSTR(msg_prof_apply_stopped,  QT_TRANSLATE_NOOP("uresstr", "Применение профиля остановлено: остальные поля не записаны"))
 FLS_RESSTR(msg_prof_apply_partial, QT_TRANSLATE_NOOP("uresstr", "Профиль применен не полностью: %1"))
 FLS_RESSTR(msg_prof_apply_differs, QT_TRANSLATE_NOOP("uresstr", "датчик после записи не совпадает с профилем"))
 // %1 the field, %2 why the write failed

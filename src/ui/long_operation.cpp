@@ -43,16 +43,40 @@ void StatusMessage(int kind, const QString &text)
     if (g_host) g_host->StatMsg(kind, text);
 }
 
-TLongOperation::TLongOperation(int progressMax, Exclusive exclusive, const QString &name)
+namespace {
+bool g_cancel = false;
+int g_cancelScopes = 0;
+}
+
+bool CancelRequested() { return g_cancel; }
+void RequestCancel() { g_cancel = true; }
+
+TCancelScope::TCancelScope()
+{
+    if (g_cancelScopes++ > 0) return;
+    g_cancel = false;
+    if (g_host) g_host->ShowCancel(true);
+}
+
+TCancelScope::~TCancelScope()
+{
+    if (--g_cancelScopes > 0) return;
+    g_cancel = false;
+    if (g_host) g_host->ShowCancel(false);
+}
+
+TLongOperation::TLongOperation(int progressMax, Exclusive exclusive, const QString &name, bool cancellable)
     : locks_(exclusive == LockPages), wasRunning_(OperationRunning), named_(!name.isEmpty()), wasName_(g_operation)
 {
     if (locks_) OperationRunning = true;
     if (named_) g_operation = name;
     if (g_host) g_host->ShowProgress(progressMax);
+    if (cancellable) cancel_.emplace();
 }
 
 TLongOperation::~TLongOperation()
 {
+    cancel_.reset();
     if (g_host) g_host->HideProgress();
     if (named_) g_operation = wasName_;
     if (locks_) restore(wasRunning_);

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Set while a long multi-exchange operation runs (table read or write, journal load,
 // firmware update); the page buttons ignore clicks then.
 extern bool OperationRunning;
@@ -49,6 +51,8 @@ public:
     virtual void SetProgress(int value) = 0;
     virtual int Progress() const = 0;
     virtual void HideProgress() = 0;
+    // The "Отмена" beside the progress bar, for an operation that can stop at a safe point.
+    virtual void ShowCancel(bool on) { Q_UNUSED(on); }
 };
 
 // The host in force (the main window once it exists); null before and after.
@@ -58,6 +62,21 @@ void SetStatusHost(IStatusHost *host);
 // StatMsg on the host, if there is one.
 void StatusMessage(int kind, const QString &text);
 
+// Whether the user asked the operation under way to stop ("Отмена" beside the progress
+// bar); the operation asks at its safe points. RequestCancel is the button's click.
+bool CancelRequested();
+void RequestCancel();
+
+// For its life the host shows "Отмена", and a click makes CancelRequested() true.
+// Nested scopes share one request: it is cleared when the outermost one begins and ends.
+class TCancelScope {
+public:
+    TCancelScope();
+    ~TCancelScope();
+    TCancelScope(const TCancelScope &) = delete;
+    TCancelScope &operator=(const TCancelScope &) = delete;
+};
+
 class TLongOperation {
 public:
     // Whether the operation keeps the page buttons from switching pages. A table
@@ -66,7 +85,10 @@ public:
 
     // A name given is the running operation's (RunningOperation) for this one's run;
     // without one, the name in force stays (the TOperationRun around it).
-    explicit TLongOperation(int progressMax, Exclusive exclusive = LockPages, const QString &name = QString());
+    // `cancellable`: the progress bar has its "Отмена" while this operation runs, and
+    // CancelRequested() tells the operation when it was clicked.
+    explicit TLongOperation(int progressMax, Exclusive exclusive = LockPages, const QString &name = QString(),
+                            bool cancellable = false);
     ~TLongOperation();
     TLongOperation(const TLongOperation &) = delete;
     TLongOperation &operator=(const TLongOperation &) = delete;
@@ -78,6 +100,7 @@ public:
 
 private:
     bool locks_;
+    std::optional<TCancelScope> cancel_;
     bool wasRunning_;
     bool named_;
     QString wasName_;

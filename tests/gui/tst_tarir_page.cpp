@@ -279,6 +279,40 @@ private slots:
         QVERIFY(!p->LbTarTblSource->isVisibleTo(p));
     }
 
+    // "Отмена" beside the progress bar stops a table write after the block under way:
+    // no count is sent, the status line says what the sensor holds, and the button
+    // goes with the progress bar.
+    void cancelStopsTheWrite()
+    {
+        GuiRig rig;
+        QVERIFY(rig.startSim());
+        rig.createForms();
+        QVERIFY(enterTarir(rig));
+        TarirPage *p = page();
+        Tarir::TRows rows;
+        for (int i = 0; i < Tarir::kMaxRows; ++i) rows.append({QString::number(i * 10), QString::number(30 + i * 30)});
+        p->STGTarTbl->SetRows(rows);
+        QVERIFY(!FMain->MBtnCancelOp->isVisible());
+        const int before = rig.sim.requests().size();
+        // Clicked from within the write's own waits, once two blocks have gone.
+        bool shown = false;
+        QTimer clicker;
+        QObject::connect(&clicker, &QTimer::timeout, [&] {
+            if (requestsOf(rig.sim, 0x8C, before).size() < 2) return;
+            clicker.stop();
+            shown = FMain->MBtnCancelOp->isVisible();
+            click(FMain->MBtnCancelOp);
+        });
+        clicker.start(20);
+        click(p->MBtnTarTblWrite);
+        QVERIFY(shown);
+        QVERIFY(QTest::qWaitFor([] { return !OperationRunning; }, 20000));
+        QVERIFY2(status().startsWith(QStringLiteral("Запись тарировочной таблицы прервана после блока")), qPrintable(status()));
+        QVERIFY(requestsOf(rig.sim, 0x8C, before).size() < Tarir::kMaxRows / 4);
+        QVERIFY(requestsOf(rig.sim, 0x8F, before).isEmpty());
+        QVERIFY(!FMain->MBtnCancelOp->isVisible());
+    }
+
     // The selector shows the widest readings whole (N reaches 6000, F the frequency
     // maximum plus 100, 2147), inside its panel's frame, in both languages.
     void selectorCaptionsFit()

@@ -3,6 +3,9 @@
 // profile-diff sending no write, a write failing part-way, a refused file.
 #include "sim_fixture.h"
 
+#include "sensor_profile.h"
+#include "uresstr.h"
+
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QProcess>
@@ -355,6 +358,36 @@ private slots:
         const QJsonObject o = lastJson(QString::fromUtf8(cli.readAllStandardOutput()));
         QCOMPARE(o["error"].toObject()["code"].toString(), QStringLiteral("port_lost"));
         for (const QString &f : outcomes(o)) QVERIFY2(!f.endsWith(QStringLiteral("=unchanged")), qPrintable(f));
+    }
+
+    // A stop asked for during an apply ("Отмена" in the window): the writes end where
+    // it was asked, the rest is not attempted, what went out is read back, and the
+    // sensor keeps the fields after it as they were.
+    void cancelStopsBetweenWrites()
+    {
+        SimProcess sim(twoSensors());
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString file = saveA(sim, dir);
+        QVERIFY(!file.isEmpty());
+        const Profile::TLoad loaded = Profile::LoadFile(file);
+        QVERIFY2(loaded.ok(), qPrintable(loaded.Error));
+        Profile::TProfile profile = loaded.Profile;
+        profile.Baud.reset();  // the link stays at sensor B's speed
+        SensorLink link(sim.port(), 19200, 2);
+        QVERIFY(link.opened());
+        int asked = 0;
+        const Profile::TApply a = Profile::Apply(link.dut, profile, {}, [&] { return ++asked > 2; });
+        QVERIFY(a.Cancelled);
+        QVERIFY(a.Written);
+        QVERIFY(!a.equal());
+        QCOMPARE(a.Error, msg_prof_apply_stopped());
+        QStringList got;
+        for (const Profile::TFieldReport &f : a.Fields) got << Profile::FieldKey(f.Field) + '=' + Profile::OutcomeKey(f.Outcome);
+        QVERIFY2(got.contains("output_mode=verified") && got.contains("output_interval=verified"), qPrintable(got.join(' ')));
+        QVERIFY2(got.contains("filter_seconds=not_attempted") && got.contains("table=not_attempted"), qPrintable(got.join(' ')));
+        QCOMPARE(sim.sensorField(2, "output_mode").toInt(), 1);
+        QVERIFY(sim.sensorField(2, "filter_seconds").toInt() != 12);
     }
 
     // A refused file is exit 2 with bad_file, before the port is opened.

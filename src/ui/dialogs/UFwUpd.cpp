@@ -57,7 +57,8 @@ TFFWUpd::TFFWUpd(QWidget *parent)
       BGRAFlashProgressBar1(new FlashProgressBar(this)),
       LbText(FormKit::MakeLabel(QString(), "LbText", this, 16)),
       MBtnCancel(FormKit::MakeButton(msg_ffwupd_cancel(), "MBtnCancel", this, 136, 32)),
-      MBtnFwUpd(FormKit::MakeButton(msg_ffwupd_update(), "MBtnFwUpd", this, 136, 32))
+      MBtnFwUpd(FormKit::MakeButton(msg_ffwupd_update(), "MBtnFwUpd", this, 136, 32)),
+      MBtnStopFw(FormKit::MakeButton(QString(), "MBtnStopFw", this, 136, 32))
 {
     setObjectName(QStringLiteral("FFWUpd"));
     setModal(true);
@@ -95,6 +96,11 @@ TFFWUpd::TFFWUpd(QWidget *parent)
     connect(MBtnOpenFile, &TMyBCP::clicked, this, &TFFWUpd::MBtnOpenFileClick);
     connect(MBtnFwUpd, &TMyBCP::clicked, this, &TFFWUpd::MBtnFwUpdClick);
     connect(MBtnCancel, &TMyBCP::clicked, this, &TFFWUpd::reject);
+    // Shown only while the image goes: stops it after the block under way, and the
+    // bootloader then waits for the update to be started again.
+    MBtnStopFw->setGeometry((kWidth - 136) / 2, buttonY, 136, 32);
+    MBtnStopFw->hide();
+    connect(MBtnStopFw, &TMyBCP::clicked, this, [] { RequestCancel(); });
 
     retranslateUi();
 }
@@ -105,6 +111,8 @@ void TFFWUpd::retranslateUi()
     LbFilePath->setText(tr("Укажите файл прошивки:"));
     MBtnCancel->setCaption(msg_ffwupd_cancel());
     MBtnFwUpd->setCaption(msg_ffwupd_update());
+    MBtnStopFw->setCaption(tr("Остановить"));
+    MBtnStopFw->setToolTip(tr("Остановить обновление после текущего блока: датчик останется в режиме загрузчика"));
     showText();
 }
 
@@ -187,10 +195,11 @@ void TFFWUpd::MBtnFwUpdClick()
     if (RetryWhenPortBusy([this] { MBtnFwUpdClick(); })) return;
     FwBusy = true;
     setButtons(false);
+    MBtnStopFw->show();
     Firmware::TOutcome outcome;
     {
         // OperationRunning: the exchange timer and the data log keep off the port.
-        TLongOperation operation(file_.ImageBlocks(), TLongOperation::LockPages, msg_ffwupd_fwupdate());
+        TLongOperation operation(file_.ImageBlocks(), TLongOperation::LockPages, msg_ffwupd_fwupdate(), true);
         outcome = Firmware::Transfer(*DUT, file_, [this, &operation](int done, int total) {
             if (done == 0) {
                 BGRAFlashProgressBar1->setRange(0, total);
@@ -205,8 +214,9 @@ void TFFWUpd::MBtnFwUpdClick()
                 operation.SetPosition(done);
             }
             QCoreApplication::processEvents();
-        });
+        }, {}, [] { return CancelRequested(); });
     }
+    MBtnStopFw->hide();
     if (!outcome.ok()) {
         FwBusy = false;
         setButtons(true);

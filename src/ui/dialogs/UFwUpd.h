@@ -50,6 +50,7 @@ public:
     QLabel *const LbText;
     TMyBCP *const MBtnCancel;
     TMyBCP *const MBtnFwUpd;
+    TMyBCP *const MBtnStopFw;  // "Остановить" while the image goes
 
 public slots:
     void FormShow() override;

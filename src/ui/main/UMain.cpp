@@ -131,6 +131,8 @@ void TFMain::Retext()
 {
     LblTitle->setText(tr("ДАТЧИК  УРОВНЯ  ТОПЛИВА  PALMIR"));
     LbChangeLang->setToolTip(tr("Переключить язык интерфейса"));
+    MBtnCancelOp->setCaption(tr("Отмена"));
+    MBtnCancelOp->setToolTip(tr("Остановить операцию после текущего блока"));
     ImgAbout->setToolTip(tr("О программе"));
     ImgMinimize->setToolTip(tr("Свернуть"));
     ImgClose->setToolTip(tr("Закрыть программу"));
@@ -338,6 +340,12 @@ void TFMain::BuildStatusLine()
     BGRAFlashProgressBar1 = new FlashProgressBar(PanBottom);
     BGRAFlashProgressBar1->setObjectName(QStringLiteral("BGRAFlashProgressBar1"));
     BGRAFlashProgressBar1->resize(120, 18);
+    MBtnCancelOp = new TMyBCP(PanBottom);
+    MBtnCancelOp->setObjectName(QStringLiteral("MBtnCancelOp"));
+    MBtnCancelOp->resize(90, 26);
+    MBtnCancelOp->hide();
+    // Only a flag: the operation stops at its next safe point, between two blocks.
+    connect(MBtnCancelOp, &TMyBCP::clicked, this, [] { RequestCancel(); });
 
     LbStatusBar1 = new QLabel(QStringLiteral("TX/RX:"), PanBottom);
     LbStatusBar1->setObjectName(QStringLiteral("LbStatusBar1"));
@@ -418,8 +426,10 @@ void TFMain::LayoutStatusLine()
     LedTX->move(LedRX->x() - 4 - 24, lampY);
     LbStatusBar1->move(LedTX->x() - 6 - LbStatusBar1->width(), (h - LbStatusBar1->height()) / 2);
     ImgStatusBar->move(6, (h - 24) / 2);
+    MBtnCancelOp->move(LbStatusBar1->x() - 8 - MBtnCancelOp->width(), (h - MBtnCancelOp->height()) / 2);
     const int textLeft = ImgStatusBar->x() + 24 + 6;
-    const int room = LbStatusBar1->x() - 8 - textLeft;
+    const int textRight = MBtnCancelOp->isVisible() ? MBtnCancelOp->x() : LbStatusBar1->x();
+    const int room = textRight - 8 - textLeft;
     LbStatusBar->setGeometry(textLeft, 0, qMax(0, room), h);
     FitStatusText();
 }
@@ -692,6 +702,12 @@ void TFMain::ShowProgress(int max)
 void TFMain::SetProgress(int value) { BGRAFlashProgressBar1->setValue(value); }
 int TFMain::Progress() const { return BGRAFlashProgressBar1->value(); }
 void TFMain::HideProgress() { BGRAFlashProgressBar1->hide(); }
+
+void TFMain::ShowCancel(bool on)
+{
+    MBtnCancelOp->setVisible(on);
+    LayoutStatusLine();  // the message makes room for it
+}
 
 // ---------------------------------------------------------------- lamps
 

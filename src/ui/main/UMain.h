@@ -121,6 +121,7 @@ public:
     void SetProgress(int value) override;
     int Progress() const override;
     void HideProgress() override;
+    void ShowCancel(bool on) override;
 
 
     // ---- pages
@@ -177,6 +178,8 @@ public:
     ActiveLabel *ImgStatusBar;
     QLabel *LbStatusBar;
     FlashProgressBar *BGRAFlashProgressBar1;
+    // "Отмена" beside the progress bar while an operation that can stop runs.
+    TMyBCP *MBtnCancelOp;
     QLabel *LbStatusBar1;
     Lamp *LedTX;
     Lamp *LedRX;

@@ -145,13 +145,13 @@ void JournalPage::MBtnLogLoadClick()
             counters_ = journal.Counters;
             loaded_.reset();
             SetMemoLines(Journal::HeaderLines(journal.Counters));
-            if (total > 0) op.emplace(total);
+            if (total > 0) op.emplace(total, TLongOperation::LockPages, QString(), true);  // with its "Отмена"
         } else {
             AppendMemoLine(journal.Lines.last());
             op->Step();
         }
         QCoreApplication::processEvents();
-    });
+    }, [] { return CancelRequested(); });
     if (r != Journal::TLoadResult::InfoFailed) loaded_ = journal;
     if (r == Journal::TLoadResult::Empty) {
         FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_reading_log(), msg_mfsc_log_empty(), 4, QString(), tr("ОК"));
@@ -165,6 +165,8 @@ void JournalPage::MBtnLogLoadClick()
     // A failed load leaves the sensor's error on the status line.
     if (r == Journal::TLoadResult::Ok)
         Main.StatMsg(skInfo, msg_mfsc_log_rdfin() + RetriesNote(DUT->RetryCount - retriesBefore));
+    else if (r == Journal::TLoadResult::Cancelled)
+        Main.StatMsg(skError, journal.StopLine());  // the records read so far stay, marked
     else
         Main.Reported(false);
 }

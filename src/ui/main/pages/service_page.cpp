@@ -414,10 +414,12 @@ void ServicePage::MBtnProfileApplyClick()
     const int retriesBefore = DUT->RetryCount;
     {
         const TOperationRun run(msg_op_profile_apply());
+        const TCancelScope cancel;  // "Отмена" stops it between two writes or two blocks
         std::optional<TLongOperation> op;
         Main.StatMsg(skInfo, msg_op_profile_apply());
         // What the user confirmed is what is written: the sensor as just read.
-        a = Profile::Apply(*DUT, profile, now.Profile, [&](int done, int total) { ProfileStep(op, done, total); });
+        a = Profile::Apply(*DUT, profile, now.Profile, [&](int done, int total) { ProfileStep(op, done, total); },
+                           [] { return CancelRequested(); });
     }
     // The General page shows what the sensor now has (its speed among them): a later
     // "Записать" there must not send back the settings from before.

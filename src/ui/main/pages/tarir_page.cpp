@@ -553,19 +553,22 @@ void TarirPage::MBtnGetTarTblClick()
     // The grid changes only when the whole table came: a lost block leaves it as it was.
     Tarir::TRows rows;
     int found = 0;
+    int blocksDone = 0, blocksTotal = 0;
     const int retriesBefore = DUT->RetryCount;
     const Tarir::TReadResult r = Tarir::ReadTable(
         *DUT, rows,
         [&](int done, int total) {
+            blocksDone = done;
+            blocksTotal = total;
             if (done == 0) {
                 Main.StatMsg(skInfo, msg_mfsc_tar_table_loading());
-                op.emplace(total);
+                op.emplace(total, TLongOperation::LockPages, QString(), true);  // with its "Отмена"
             } else {
                 op->Step();
             }
             QCoreApplication::processEvents();
         },
-        &found);
+        &found, [] { return CancelRequested(); });
     op.reset();
     run.End();  // the dialog below is no part of the transfer
     switch (r) {
@@ -585,9 +588,11 @@ void TarirPage::MBtnGetTarTblClick()
     case Tarir::TReadResult::CountMismatch:
         Main.StatMsg(skError, msg_mfsc_tar_table_partial().arg(found).arg(DUT->TarirCount));
         break;
+    case Tarir::TReadResult::Cancelled:  // the grid keeps what it held
+        Main.StatMsg(skError, msg_mfsc_tar_table_read_stopped().arg(blocksDone).arg(blocksTotal));
+        break;
     case Tarir::TReadResult::StateFailed:
     case Tarir::TReadResult::BlockFailed:
-    case Tarir::TReadResult::Cancelled:  // the page gives no cancel
         Main.Reported(false);  // what the failed command says
         break;
     }
@@ -620,21 +625,29 @@ void TarirPage::MBtnTarTblWriteClick()
         return;
     }
     const int retriesBefore = DUT->RetryCount;
-    const Tarir::TWriteResult r = Tarir::WriteTable(*DUT, rows.size(), [&](int done, int total) {
-        if (done == 0) {
-            Main.StatMsg(skInfo, msg_mfsc_tar_table_writing());
-            op.emplace(total);
-            QCoreApplication::processEvents();
-        } else {
-            op->Step();
-        }
-    });
+    int sent = 0, blocks = 0;
+    const Tarir::TWriteResult r = Tarir::WriteTable(
+        *DUT, rows.size(),
+        [&](int done, int total) {
+            blocks = total;
+            if (done == 0) {
+                Main.StatMsg(skInfo, msg_mfsc_tar_table_writing());
+                op.emplace(total, TLongOperation::LockPages, QString(), true);  // with its "Отмена"
+                QCoreApplication::processEvents();
+            } else {
+                op->Step();
+            }
+        },
+        [] { return CancelRequested(); }, &sent);
     op.reset();
     if (r == Tarir::TWriteResult::Ok) {
         // The table on the screen is this sensor's now.
         gridFromSensor_ = true;
         MarkEarlierSensor(false);
         Main.StatMsg(skSuccess, msg_mfsc_tar_table_writeok() + RetriesNote(DUT->RetryCount - retriesBefore));
+    } else if (r == Tarir::TWriteResult::Cancelled) {
+        // What the sensor holds now: its old table, or the old count over new rows.
+        Main.StatMsg(skError, Tarir::WriteStopText(sent, blocks));
     } else if (!DUT->lastResult().message.isEmpty()) {
         Main.Reported(false);
     } else {
