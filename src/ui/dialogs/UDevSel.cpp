@@ -40,7 +40,6 @@ namespace {
 // the port box above both takes the whole width, so that a path shows whole.
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
-constexpr int kAddNetWidth = 150;
 constexpr int kLeft = 14;
 constexpr int kRight = 290;
 constexpr int kColumnsTop = 68;  // below the port row: search mode left, results right
@@ -141,7 +140,7 @@ TFDevSel::TFDevSel(QWidget *parent)
     // The list drops below the box, leaving the results beside it in view.
     ComboComPort->setStyleSheet(ComboComPort->styleSheet() + QStringLiteral("QComboBox { combobox-popup: 0; }"));
     ComboComPort->view()->setMinimumWidth(kPortPopupWidth);
-    const int portBoxWidth = kWidth - FrameWidth - 8 - 26 - 6 - kAddNetWidth - 6 - kLeft;
+    const int portBoxWidth = kWidth - FrameWidth - 8 - 26 - 6 - 26 - 6 - kLeft;
     ComboComPort->setGeometry(kLeft, top + 32, portBoxWidth, 26);
     // The closed box's tooltip: the whole path and the adapter's details.
     connect(ComboComPort, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -157,7 +156,8 @@ TFDevSel::TFDevSel(QWidget *parent)
     MBtnAddNet = new TMyBCP(this);
     MBtnAddNet->setObjectName(QStringLiteral("MBtnAddNet"));
     MBtnAddNet->setCaptionLayout(Qt::AlignCenter);
-    MBtnAddNet->setGeometry(kLeft + portBoxWidth + 6 + 26 + 6, top + 32, kAddNetWidth, 26);
+    // "+" beside the list's refresh: the port box keeps room for a long adapter path.
+    MBtnAddNet->setGeometry(kLeft + portBoxWidth + 6 + 26 + 6, top + 32, 26, 26);
     connect(MBtnAddNet, &TMyBCP::clicked, this, &TFDevSel::MBtnAddNetClick);
 
     LbSearchMode = MakeLabel(QString(), "LbSearchMode", this);
@@ -282,9 +282,11 @@ void TFDevSel::retranslateUi()
     LbEcho->setText(tr("Эхо адаптера:"));
     LbEcho->adjustSize();
     ChBoxRs485->setCaption(tr("RS-485: направление переключает драйвер"));
-    MBtnAddNet->setCaption(tr("Добавить сетевой порт…"));
-    MBtnAddNet->setToolTip(tr("Сервер последовательного порта: tcp://УЗЕЛ:ПОРТ (TCP как есть) или "
-                              "rfc2217://УЗЕЛ:ПОРТ (RFC 2217). Соединение не шифруется."));
+    MBtnAddNet->setCaption(QStringLiteral("+"));
+    MBtnAddNet->setAccessibleName(tr("Добавить сетевой порт…"));
+    MBtnAddNet->setToolTip(tr("Добавить сетевой порт…") + QLatin1Char('\n')
+                           + tr("Сервер последовательного порта: tcp://УЗЕЛ:ПОРТ (TCP как есть) или "
+                                "rfc2217://УЗЕЛ:ПОРТ (RFC 2217). Соединение не шифруется."));
     ComboEcho->setItemText(0, tr("распознать"));
     ComboEcho->setItemText(1, tr("есть"));
     ComboEcho->setItemText(2, tr("нет"));
