@@ -26,7 +26,11 @@ namespace {
 
 using ReadOp = bool (*)(TDUT &, quint8 arg);
 
-// The method that sends each read of the table.
+// The method that sends each read of the table; nullptr for the other rows. Every
+// command is named here, with no default: a command added to DutCommand stops the
+// build until it is sorted in.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
 ReadOp methodOf(DutCommand c)
 {
     switch (c) {
@@ -42,9 +46,35 @@ ReadOp methodOf(DutCommand c)
     case DutCommand::ReadJournalInfo: return [](TDUT &d, quint8) { return d.ReadJournalInfo(); };
     case DutCommand::ReadJournalRecord: return [](TDUT &d, quint8 slot) { return d.ReadJournalRecord(slot); };
     case DutCommand::ReadAvgDelta: return [](TDUT &d, quint8) { return d.ReadAvgDelta(); };
-    default: return nullptr;
+    // Writes, the password check and the bootloader: the "exchange" target's part.
+    case DutCommand::WriteOutputInterval:
+    case DutCommand::WriteOutputMode:
+    case DutCommand::WriteAddress:
+    case DutCommand::WriteTarirLines:
+    case DutCommand::ClearTarirTable:
+    case DutCommand::WriteTarirCount:
+    case DutCommand::WriteFilterAndFreqMax:
+    case DutCommand::Reboot:
+    case DutCommand::Calibrate:
+    case DutCommand::StampChange:
+    case DutCommand::CheckPassword:
+    case DutCommand::ChangePassword:
+    case DutCommand::ResetPasswordByMaster:
+    case DutCommand::WriteSerialNumber:
+    case DutCommand::WritePortSpeed:
+    case DutCommand::WriteAvgDelta:
+    case DutCommand::WriteFreqPullUp:
+    case DutCommand::WriteDacParams:
+    case DutCommand::WriteUseTarirTable:
+    case DutCommand::WriteCalibFreq:
+    case DutCommand::ResetToDefaults:
+    case DutCommand::BldrStart:
+    case DutCommand::BldrWriteBlock:
+    case DutCommand::BldrFinish: return nullptr;
     }
+    return nullptr;
 }
+#pragma GCC diagnostic pop
 
 // The read rows of the command table; a read without a method here stops the run.
 std::vector<const DutCommandSpec *> readRows()

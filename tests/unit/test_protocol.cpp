@@ -276,13 +276,20 @@ private slots:
             {"averaging delta", [&] { return dut.ReadAvgDelta(); }, nullptr, answer(1, 0xB3, hex("E8 03")),
              [&] { QCOMPARE(int(dut.AvgDelta), 1000); }},
         };
+        QSet<int> covered;
         for (const Case &c : cases) {
             wire->ClearWritten();
             wire->Add(c.reply);
             QVERIFY2(c.op(), c.name);
             if (c.request) QCOMPARE(sent().value(0), hex(QString::fromLatin1(c.request)));
             c.check();
+            covered.insert(int(dut.lastResult().command));
         }
+        // Every read of the command table has its case above.
+        for (const DutCommandSpec &spec : DutCommandTable())
+            if (IsReadCommand(spec))
+                QVERIFY2(covered.contains(int(spec.id)), qPrintable(QStringLiteral("no case in reads() for %1")
+                                                                        .arg(QLatin1String(spec.name))));
     }
 
     // A failed read reports once, and leaves the cache as it was.

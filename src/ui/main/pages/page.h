@@ -7,7 +7,8 @@
 //
 // Adding a page: derive from NotebookPage in its own files under main/pages/, build
 // the content in the constructor, write its texts in Retext, own the page's action
-// codes with OwnAction, and add one line to TFMain::RegisterPages. Every handler that
+// codes with OwnAction, give it its index and codes in UMain.h and add one line to
+// TFMain::RegisterPages (docs/architecture.md, "Adding a page"). Every handler that
 // talks to the sensor begins with `if (Deferred(actXxx)) return;` and, on a page with
 // live data, sets PollEnabled again at its normal end.
 
