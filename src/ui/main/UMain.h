@@ -285,6 +285,12 @@ private:
     void RunOwedTick();
     static constexpr int kOwedTickRetryMs = 50;
     QElapsedTimer owedTick_;  // valid while a tick's work is owed
+    // The ticks keep their period from one start to the next, however long a tick's
+    // exchanges take: the period is the timer's interval as set before the first tick
+    // (1000 ms, or --tick-ms); each tick starts the timer for what is left of it.
+    int tickPeriodMs_ = 0;
+    QElapsedTimer tickStarted_;
+    void StartNextTick();
 
     void TxActivity();
     void RxActivity();

@@ -46,8 +46,19 @@ bool TFMain::RunAction(int code)
     return true;
 }
 
+void TFMain::StartNextTick()
+{
+    const qint64 left = tickPeriodMs_ - (tickStarted_.isValid() ? tickStarted_.elapsed() : 0);
+    TimerExch->start(int(qBound<qint64>(1, left, qint64(tickPeriodMs_))));
+}
+
 void TFMain::TimerExchTimer()
 {
+    // The next tick is due one period after this one began, not after its exchanges:
+    // a data log of one line a second would lose a second every ten or so.
+    if (tickPeriodMs_ == 0) tickPeriodMs_ = TimerExch->interval();
+    tickStarted_.start();
+    if (TimerExch->isActive()) TimerExch->setInterval(tickPeriodMs_);  // from now
     NotebookPage *page = CurrentPage();
     // 1. The page title returns at the first tick after the user has acted on an error
     //    message (an error stands until then).
@@ -86,7 +97,7 @@ void TFMain::TimerExchTimer()
     // settings are read again before anything is polled or written.
     if (reopened) {
         if (General()->ReloadSettings()) StatMsg(skSuccess, msg_mfsc_port_restored());
-        TimerExch->start();
+        StartNextTick();
         return;
     }
     // While "Выбор датчика" is open the line and the sensor object's address and speed
@@ -94,7 +105,7 @@ void TFMain::TimerExchTimer()
     // the connected sensor's readings. The log pauses, with its note.
     if (FDevSel && FDevSel->isVisible()) {
         EveryTickSkipped(msg_op_search());
-        TimerExch->start();
+        StartNextTick();
         return;
     }
     // 6. What runs every second on every page, polling or not (the data log); not
@@ -115,7 +126,7 @@ void TFMain::TimerExchTimer()
         page->PollStep();
         polling_ = false;
     }
-    TimerExch->start();
+    StartNextTick();
 }
 
 void TFMain::EveryTickSkipped(const QString &why)
@@ -139,7 +150,7 @@ void TFMain::RunOwedTick()
     if (PortBusy || OperationRunning) {
         // Still busy: tried again, until the second is over; then it is left out, and
         // said so.
-        if (!OperationRunning && owedTick_.elapsed() + kOwedTickRetryMs < TimerExch->interval()) {
+        if (!OperationRunning && owedTick_.elapsed() + kOwedTickRetryMs < (tickPeriodMs_ ? tickPeriodMs_ : TimerExch->interval())) {
             QTimer::singleShot(kOwedTickRetryMs, this, &TFMain::RunOwedTick);
             return;
         }
