@@ -1432,5 +1432,49 @@ then log out and log in again.</translation>
         <source>Применение профиля остановлено: остальные поля не записаны</source>
         <translation>Profile apply stopped: the remaining fields were not written</translation>
     </message>
+    <message>
+        <source>Нет доступа к порту %1: группа %2 (права %3) доступа к нему не даёт, вступать в неё бесполезно. Доступ к USB-адаптерам даёт правило udev из пакета: %4</source>
+        <translation>No access to port %1: the group %2 (mode %3) gives no access to it, joining it would not help. The package&apos;s udev rule gives access to USB adapters: %4</translation>
+    </message>
+    <message>
+        <source>Нет доступа к порту %1: вы уже в группе %2, но этот сеанс начат раньше. Войдите в систему заново</source>
+        <translation>No access to port %1: you are in the group %2 already, but this session began before. Log out and log in again</translation>
+    </message>
+    <message>
+        <source>Порт занят: %1, вероятно программой %2</source>
+        <translation>Port in use: %1, most likely by %2</translation>
+    </message>
+    <message>
+        <source>Порт не найден: %1. Порт USB-адаптера, который пропадает через несколько секунд после подключения, обычно забирает brltty</source>
+        <translation>Port not found: %1. A USB adapter&apos;s port that vanishes seconds after it is plugged in is usually taken by brltty</translation>
+    </message>
+    <message>
+        <source>brltty — драйвер брайлевских дисплеев, он забирает себе некоторые USB-адаптеры</source>
+        <translation>brltty, the driver of braille displays, takes some USB adapters for itself</translation>
+    </message>
+    <message>
+        <source>Если брайлевского дисплея нет: sudo systemctl mask brltty.service brltty-udev.service (или sudo apt remove brltty), затем переподключите адаптер</source>
+        <translation>Without a braille display: sudo systemctl mask brltty.service brltty-udev.service (or sudo apt remove brltty), then plug the adapter in again</translation>
+    </message>
+    <message>
+        <source>ModemManager открывает новые порты, проверяя, не модем ли это. Чтобы он не трогал адаптер (ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;), включите правило udev из пакета: %1</source>
+        <translation>ModemManager opens new ports to see whether they are modems. To keep it off the adapter (ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;), turn on the package&apos;s udev rule: %1</translation>
+    </message>
+    <message>
+        <source>Вы уже в группе %1, которой принадлежат COM-порты, но этот сеанс начат раньше: программа не сможет открыть порт, пока вы не войдёте в систему заново.</source>
+        <translation>You are in the group %1 that owns the serial ports already, but this session began before: the program cannot open a port until you log out and log in again.</translation>
+    </message>
+    <message>
+        <source>Порт %1 принадлежит группе %2 с правами %3: вступление в группу доступа к нему не даст. Правило udev из пакета даёт доступ к USB-адаптерам тому, кто работает за этим компьютером, и не пускает к ним ModemManager. Включите его командой
+
+%4</source>
+        <translation>The port %1 belongs to the group %2 with mode %3: joining the group would give no access to it. The package&apos;s udev rule gives the user at this computer access to USB adapters and keeps ModemManager off them. Turn it on with
+
+%4</translation>
+    </message>
+    <message>
+        <source>Настройки окна не сохранятся: нельзя записать %1 (%2)</source>
+        <translation>The window&apos;s settings will not be kept: cannot write %1 (%2)</translation>
+    </message>
 </context>
 </TS>

@@ -120,7 +120,9 @@ int main(int argc, char *argv[])
     clock.start();
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("FLS PALMIR"));
+    // The program's name: the folders of its files below ~/.config and ~/.local/share
+    // (user_dirs.h), the program a port's lock file names.
+    QApplication::setApplicationName(QStringLiteral("fls-configurator"));
     QApplication::setApplicationDisplayName(QStringLiteral("FLS PALMIR"));
     // The icon of the task bar and the window list; the desktop entry it belongs to
     // (packaging/, installed as <id>.desktop), which Wayland compositors match.
@@ -139,7 +141,7 @@ int main(int argc, char *argv[])
     if (!cl.connectPort.isEmpty()) AddExtraComPort(cl.connectPort);
 
     // An unattended run (benchmarks, screenshots) is not stopped by a notice.
-    if (!cl.connectPort.isEmpty() || cl.reportShown) TFMain::SetSerialGroupCheck([] { return QString(); });
+    if (!cl.connectPort.isEmpty() || cl.reportShown) TFMain::SetSerialGroupCheck([] { return SerialAccessNotice(); });
 
     Style::applyApplicationStyle(app);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -74,16 +74,61 @@ SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHook
     return finish(aborted() ? SearchOutcome::Aborted : SearchOutcome::Finished);
 }
 
+QString UdevRuleCommand()
+{
+    return QStringLiteral("sudo cp %1 /etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger")
+        .arg(QLatin1String(kUdevRuleFile));
+}
+
+namespace {
+
+QString modeText(uint mode) { return QStringLiteral("%1").arg(mode, 4, 8, QLatin1Char('0')); }
+
+QString noAccessText(const QString &portName, const TPortOpenFailure &why)
+{
+    const QString group = why.Group.isEmpty() ? QStringLiteral("dialout") : why.Group;
+    switch (why.Advice) {
+    case SerialAdvice::UdevRule:
+        return msg_port_no_access_udev().arg(portName, group, modeText(why.Mode), UdevRuleCommand());
+    case SerialAdvice::LogInAgain:
+        return msg_port_no_access_relogin().arg(portName, group);
+    case SerialAdvice::None:
+    case SerialAdvice::JoinGroup:
+        break;
+    }
+    return msg_port_no_access().arg(portName, group);
+}
+
+QString busyText(const QString &portName, const TPortOpenFailure &why)
+{
+    QString text;
+    const QString grabber = why.Grabber == PortGrabber::Brltty         ? QStringLiteral("brltty")
+                            : why.Grabber == PortGrabber::ModemManager ? QStringLiteral("ModemManager")
+                                                                       : QString();
+    if (why.Pid > 0 && !why.Program.isEmpty())
+        text = msg_port_busy_by().arg(portName, why.Program, QString::number(why.Pid));
+    else if (why.Pid > 0)
+        text = msg_port_busy_pid().arg(portName, QString::number(why.Pid));
+    else if (!grabber.isEmpty())
+        text = msg_port_busy_likely().arg(portName, grabber);
+    else
+        text = msg_port_busy().arg(portName);
+    if (why.Grabber == PortGrabber::Brltty) text += QStringLiteral(". ") + msg_port_brltty_what() + QStringLiteral(". ") + msg_port_fix_brltty();
+    if (why.Grabber == PortGrabber::ModemManager) text += QStringLiteral(". ") + msg_port_fix_mm().arg(UdevRuleCommand());
+    return text;
+}
+
+}  // namespace
+
 QString PortOpenFailureText(const QString &portName, const TPortOpenFailure &why)
 {
     switch (why.Kind) {
     case PortOpenError::NoAccess:
-        return msg_port_no_access().arg(portName, why.Group.isEmpty() ? QStringLiteral("dialout") : why.Group);
+        return noAccessText(portName, why);
     case PortOpenError::Busy:
-        if (why.Pid <= 0) return msg_port_busy().arg(portName);
-        if (why.Program.isEmpty()) return msg_port_busy_pid().arg(portName, QString::number(why.Pid));
-        return msg_port_busy_by().arg(portName, why.Program, QString::number(why.Pid));
+        return busyText(portName, why);
     case PortOpenError::NotFound:
+        if (why.Grabber == PortGrabber::Brltty) return msg_port_gone_brltty().arg(portName) + QStringLiteral(". ") + msg_port_fix_brltty();
         return msg_port_not_found().arg(portName);
     case PortOpenError::None:
     case PortOpenError::Other:
@@ -94,4 +139,19 @@ QString PortOpenFailureText(const QString &portName, const TPortOpenFailure &why
     QString text = msg_devsel_port_fail() + QStringLiteral(": ") + portName;
     if (!why.Text.isEmpty()) text += QStringLiteral(" (") + why.Text + QLatin1Char(')');
     return text;
+}
+
+QString SerialAccessNoticeText(const SerialAccessNotice &notice)
+{
+    switch (notice.advice) {
+    case SerialAdvice::JoinGroup:
+        return msg_serial_group_text().arg(notice.group);
+    case SerialAdvice::LogInAgain:
+        return msg_serial_relogin_text().arg(notice.group);
+    case SerialAdvice::UdevRule:
+        return msg_serial_udev_text().arg(notice.device, notice.group, modeText(notice.mode), UdevRuleCommand());
+    case SerialAdvice::None:
+        break;
+    }
+    return QString();
 }

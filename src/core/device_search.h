@@ -3,6 +3,7 @@
 // Serves the configurator's device search and the search command of fls-cli.
 #pragma once
 
+#include "serial_access.h"
 #include "serial_line.h"
 
 #include <QString>
@@ -59,6 +60,14 @@ std::vector<qint32> SearchSpeeds(const TDUT &dut);
 SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHooks &hooks,
                                std::vector<TSearchResult> *results);
 
+// Where the package puts its udev rule for USB serial adapters (inactive there), and
+// the one command that turns it on.
+inline constexpr char kUdevRuleFile[] = "/usr/share/fls-configurator/70-fls-configurator.rules";
+QString UdevRuleCommand();
+
 // The status text for a port that did not open (LastOpenError), naming the port and
-// what fixes it: the group to join, the program holding it.
+// what fixes it: the group to join or the udev rule, the program holding it, brltty or
+// ModemManager and how to keep them off the adapter.
 QString PortOpenFailureText(const QString &portName, const TPortOpenFailure &why);
+// The text of the window's notice at start; empty when there is nothing to tell.
+QString SerialAccessNoticeText(const SerialAccessNotice &notice);

@@ -5,13 +5,56 @@
 #include <QStringList>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+
+#include "user_dirs.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 const QString kSection = QStringLiteral("MainForm");
 }
 
+namespace {
+QString &fileSet()
+{
+    static QString path;
+    return path;
+}
+}  // namespace
+
+QString FormIni::DefaultFile()
+{
+    if (!fileSet().isEmpty()) return fileSet();
+    return UserDirs::Resolve(QStringLiteral("Form.ini"), UserDirs::ConfigDir());
+}
+
+void FormIni::SetFile(const QString &path) { fileSet() = path; }
+
 FormIni::FormIni(const QString &fileName) : fileName_(QDir::current().absoluteFilePath(fileName)) {}
+
+bool FormIni::checkWritable(QString *reason) const
+{
+    if (!UserDirs::MakeDir(QFileInfo(fileName_).absolutePath(), reason)) return false;
+    const QByteArray p = QFile::encodeName(fileName_);
+    // An existing file is opened for writing and left as it is; a missing one is made
+    // and removed again, as QSettings would make it.
+    const bool existed = QFileInfo::exists(fileName_);
+    const int fd = ::open(p.constData(), O_WRONLY | O_CLOEXEC | (existed ? 0 : O_CREAT | O_EXCL), 0644);
+    if (fd < 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    ::close(fd);
+    if (!existed) ::unlink(p.constData());
+    return true;
+}
 
 QString FormIni::value(const QString &key, const QString &def) const
 {

@@ -1,4 +1,4 @@
-// "Form.ini" in the working folder, section "MainForm": the main window's geometry
+// "Form.ini", section "MainForm" (where it is: DefaultFile): the main window's geometry
 // ("Left", "Top", "Width", "Height") and the stored values "Settings" (first-run
 // marker, "1" until the window has been closed once), "Lang" ("RU" or "EN") and
 // "LastPort" (the port of the sensor selected last, preselected in the device search) and
@@ -17,10 +17,20 @@
 
 class FormIni {
 public:
-    // The file is resolved against the current working folder when the object is made.
-    explicit FormIni(const QString &fileName = QStringLiteral("Form.ini"));
+    // A relative name is resolved against the current working folder when the object is made.
+    explicit FormIni(const QString &fileName = DefaultFile());
+
+    // Where the window keeps it: the file SetFile names (the tests' own), else
+    // Form.ini in the working folder when one is there (a portable set-up), else
+    // Form.ini in the user's configuration folder (~/.config/fls-configurator).
+    static QString DefaultFile();
+    // Empty: back to the rule above.
+    static void SetFile(const QString &path);
 
     QString fileName() const { return fileName_; }
+    // Whether the file can be written (its folder made if missing); else the system's
+    // reason. Writes nothing into an existing file.
+    bool checkWritable(QString *reason) const;
 
     // Stored values, with their defaults when the file or the key is missing.
     QString settings() const;  // "1"

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,32 @@ QString nameOfGroup(gid_t gid)
 
 }  // namespace
 
+namespace {
+
+// The device at `path`, its group's name from `groupNames` when looked up before.
+bool ownerOf(const QString &path, SerialDeviceOwner *owner, QHash<uint, QString> *groupNames)
+{
+    const QByteArray p = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(p.constData(), &st) != 0) return false;
+    owner->path = path;
+    owner->gid = st.st_gid;
+    auto known = groupNames->constFind(uint(st.st_gid));
+    if (known == groupNames->constEnd()) known = groupNames->insert(uint(st.st_gid), nameOfGroup(st.st_gid));
+    owner->group = *known;
+    owner->mode = uint(st.st_mode & 07777);
+    owner->accessible = ::access(p.constData(), R_OK | W_OK) == 0;
+    return true;
+}
+
+}  // namespace
+
+bool SerialDeviceOwnerOf(const QString &path, SerialDeviceOwner *owner)
+{
+    QHash<uint, QString> groupNames;
+    return ownerOf(path, owner, &groupNames);
+}
+
 QList<SerialDeviceOwner> ListSerialDeviceOwners(const QString &devDir)
 {
     QList<SerialDeviceOwner> out;
@@ -39,16 +67,7 @@ QList<SerialDeviceOwner> ListSerialDeviceOwners(const QString &devDir)
         std::sort(matching.begin(), matching.end(), NaturalLess);
         for (const QString &name : matching) {
             SerialDeviceOwner d;
-            d.path = dir.filePath(name);
-            const QByteArray p = QFile::encodeName(d.path);
-            struct stat st;
-            if (::stat(p.constData(), &st) != 0) continue;
-            d.gid = st.st_gid;
-            auto known = groupNames.constFind(uint(st.st_gid));
-            if (known == groupNames.constEnd()) known = groupNames.insert(uint(st.st_gid), nameOfGroup(st.st_gid));
-            d.group = *known;
-            d.accessible = ::access(p.constData(), R_OK | W_OK) == 0;
-            out << d;
+            if (ownerOf(dir.filePath(name), &d, &groupNames)) out << d;
         }
     }
     return out;
@@ -65,17 +84,38 @@ SerialUser CurrentSerialUser()
         const int got = ::getgroups(n, list.data());
         for (int i = 0; i < got; ++i) u.groups << uint(list[size_t(i)]);
     }
+    // The group database as it is now: a group joined after this session began is
+    // listed there and not in the session's groups.
+    if (const passwd *pw = ::getpwuid(::geteuid())) {
+        int count = 64;
+        std::vector<gid_t> list(static_cast<size_t>(count));
+        if (::getgrouplist(pw->pw_name, pw->pw_gid, list.data(), &count) < 0) {
+            list.resize(size_t(count));
+            if (::getgrouplist(pw->pw_name, pw->pw_gid, list.data(), &count) < 0) count = 0;
+        }
+        for (int i = 0; i < count; ++i) u.listedIn << uint(list[size_t(i)]);
+    }
     return u;
 }
 
-QString SerialGroupToJoin(const QList<SerialDeviceOwner> &devices, const SerialUser &user)
+SerialAdvice SerialAccessAdvice(const SerialDeviceOwner &device, const SerialUser &user)
 {
-    if (user.root) return QString();
-    for (const SerialDeviceOwner &d : devices) {
-        if (d.accessible || d.gid == 0 || user.groups.contains(d.gid)) continue;
-        return d.group;
-    }
-    return QString();
+    if (user.root || device.accessible) return SerialAdvice::None;
+    const bool groupMayUse = (device.mode & 0060) == 0060;
+    if (device.gid == 0 || !groupMayUse || user.groups.contains(device.gid)) return SerialAdvice::UdevRule;
+    if (user.listedIn.contains(device.gid)) return SerialAdvice::LogInAgain;
+    return SerialAdvice::JoinGroup;
 }
 
-QString SerialGroupToJoin() { return SerialGroupToJoin(ListSerialDeviceOwners(), CurrentSerialUser()); }
+SerialAccessNotice SerialAccessNoticeFor(const QList<SerialDeviceOwner> &devices, const SerialUser &user)
+{
+    for (const SerialDeviceOwner &d : devices) {
+        const SerialAdvice advice = SerialAccessAdvice(d, user);
+        if (advice == SerialAdvice::None) continue;
+        if (advice == SerialAdvice::UdevRule && QFileInfo(d.path).fileName().startsWith(QLatin1String("ttyS"))) continue;
+        return {advice, d.path, d.group, d.mode};
+    }
+    return {};
+}
+
+SerialAccessNotice SerialAccessNoticeFor() { return SerialAccessNoticeFor(ListSerialDeviceOwners(), CurrentSerialUser()); }

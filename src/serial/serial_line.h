@@ -18,12 +18,31 @@ enum class PortOpenError {
     Other,     // anything else; Text has the system's words
 };
 
+// The system services known to take USB serial adapters from other programs:
+// brltty (a braille display driver whose udev rules claim some adapters, so that
+// their port vanishes seconds after it appears) and ModemManager (which opens every
+// new port to probe it for a modem).
+enum class PortGrabber { None, Brltty, ModemManager };
+
+// What fixes a device the user may not open.
+enum class SerialAdvice {
+    None,        // nothing: the user may open it
+    JoinGroup,   // join the device's group (usermod -aG), then log in again
+    LogInAgain,  // the user is in the group, but this session began before
+    UdevRule,    // the group gives no access (the group root, or a mode without group
+                 // read and write): a udev rule that gives it to the user at the seat
+};
+
 struct TPortOpenFailure {
     PortOpenError Kind = PortOpenError::None;
     QString Text;     // the system's own error text
     QString Group;    // NoAccess: the group that owns the device (usually "dialout")
+    uint Mode = 0;    // NoAccess: the device's permission bits (0660)
+    SerialAdvice Advice = SerialAdvice::None;  // NoAccess: what gives the user access
     qint64 Pid = 0;   // Busy: the process that holds the port; 0 when not known
     QString Program;  // Busy: that process's program name, when known
+    // Busy or NotFound: the service that holds the port or most likely took it away.
+    PortGrabber Grabber = PortGrabber::None;
 
     static TPortOpenFailure Other(const QString &text)
     {
@@ -96,9 +115,37 @@ std::unique_ptr<ISerialLine> makePortLine();
 // order QSerialPort itself tries them.
 QStringList SerialLockDirs();
 
+// A live lock file held for the device `path` reaches, under whatever name it was
+// opened: the path itself, the device behind a link, another link to it. The name a
+// lock file carries is read back as a path and compared as the device it reaches
+// (a terminal by its device number, a plain file by its inode), so that root, whom
+// the kernel's exclusive mode does not stop, is refused as anyone else is. The lock
+// of a pseudo-terminal's server on the terminal's own name (the simulator keeping
+// programs that reopen a stale /dev/pts/N off it) guards that name only.
+struct TPortLock {
+    qint64 Pid = 0;
+    QString Program;  // from the lock file, else from /proc
+    QString File;     // the lock file
+};
+bool FindPortLock(const QString &path, const QStringList &lockDirs, TPortLock *lock);
+
+// The service among the known port grabbers by its program name.
+PortGrabber GrabberOfProgram(const QString &program);
+// Whether brltty runs (a process of that name in `procDir`) or its udev rules are
+// installed (85-brltty.rules in one of `ruleDirs`).
+bool BrlttyPresent(const QString &procDir = QStringLiteral("/proc"),
+                   const QStringList &ruleDirs = {QStringLiteral("/lib/udev/rules.d"),
+                                                  QStringLiteral("/usr/lib/udev/rules.d"),
+                                                  QStringLiteral("/etc/udev/rules.d")});
+// A running process of the given program name in `procDir`; 0 when none.
+qint64 ProcessNamed(const QString &program, const QString &procDir = QStringLiteral("/proc"));
+
 // Tells why opening `path` failed with QSerialPort's `error` and `text`: a missing
-// device; a device the user has no read/write access to (with the group that owns
-// it); a port held by another process, known from a live lock file in `lockDirs`
-// (for the path as given and for the device it names) or from /proc; else Other.
+// device (a USB adapter's, with brltty on the machine: most likely taken by it); a
+// device the user has no read/write access to (with the group that owns it, its mode
+// and the advice for this user); a port held by another process, known from a live
+// lock file in `lockDirs` (FindPortLock) or from /proc (by the device it reaches),
+// brltty or ModemManager named as such, and one of them suspected when the holder
+// cannot be seen and it runs; else Other.
 TPortOpenFailure DiagnoseOpenFailure(const QString &path, QSerialPort::SerialPortError error, const QString &text,
                                      const QStringList &lockDirs = SerialLockDirs());

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QTest>
 #include <QTimer>
@@ -49,13 +50,17 @@ QJsonObject defaultBus()
 
 // ---------------------------------------------------------------- forms
 
-GuiRig::GuiRig() : oldCwd_(QDir::currentPath())
+GuiRig::GuiRig()
+    : oldConfigHome_(qgetenv("XDG_CONFIG_HOME")), oldDataHome_(qgetenv("XDG_DATA_HOME")), oldCwd_(QDir::currentPath())
 {
     QDir::setCurrent(tmp_.path());
     AppSettings::setSettingsFile(tmp_.path() + QStringLiteral("/fls.ini"));
+    FormIni::SetFile(tmp_.path() + QStringLiteral("/Form.ini"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(xdg_.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(xdg_.filePath(QStringLiteral("data"))));
     ClearExtraComPorts();
     // Whatever groups the machine's user has: no notice over the window unless a test asks.
-    TFMain::SetSerialGroupCheck([] { return QString(); });
+    TFMain::SetSerialGroupCheck([] { return SerialAccessNotice(); });
 }
 
 GuiRig::~GuiRig()
@@ -63,7 +68,19 @@ GuiRig::~GuiRig()
     destroyForms();
     sim.stop();
     QDir::setCurrent(oldCwd_);
+    FormIni::SetFile(QString());
+    const auto restore = [](const char *name, const QByteArray &old) {
+        if (old.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, old);
+    };
+    restore("XDG_CONFIG_HOME", oldConfigHome_);
+    restore("XDG_DATA_HOME", oldDataHome_);
 }
+
+QString GuiRig::configDir() const { return xdg_.filePath(QStringLiteral("config/fls-configurator")); }
+QString GuiRig::dataDir() const { return xdg_.filePath(QStringLiteral("data/fls-configurator")); }
 
 bool GuiRig::startSim(const QJsonObject &bus, bool bareTerminal)
 {

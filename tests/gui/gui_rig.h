@@ -33,7 +33,9 @@ constexpr int kLineSensor1 = 0;
 constexpr int kLineSensor3 = 1;
 
 // Forms and working folder for one test. The constructor makes a private working folder
-// current and sets the settings file there; start() creates the forms and shows FMain.
+// current and sets the settings file and Form.ini there; the user's configuration and
+// data folders (XDG_CONFIG_HOME, XDG_DATA_HOME) are private folders of the rig too.
+// start() creates the forms and shows FMain.
 class GuiRig {
 public:
     GuiRig();
@@ -44,6 +46,10 @@ public:
     void createForms();
     void destroyForms();
     QString dir() const { return tmp_.path(); }
+    // The program's folders below the rig's XDG_CONFIG_HOME and XDG_DATA_HOME (TernLOG.txt
+    // is written to dataDir()).
+    QString configDir() const;
+    QString dataDir() const;
 
     // Opens "Выбор датчика" with a click, runs `inDialog` while it is shown, and returns
     // when it has closed. A guard closes the dialog if it is still open after 30 s.
@@ -57,6 +63,8 @@ public:
 
 private:
     QTemporaryDir tmp_;
+    QTemporaryDir xdg_;
+    QByteArray oldConfigHome_, oldDataHome_;
     // Holds the simulator's link; a short name, so that result lines show it whole.
     QTemporaryDir linkDir_{QDir::tempPath() + QStringLiteral("/fls-XXXXXX")};
     QString oldCwd_;

@@ -1,5 +1,6 @@
 // The two-sensor Logging page against the simulator, on a bus of the sensors at
-// addresses 3 and 5: both answering (panels, header and data lines of "TernLOG.txt"),
+// addresses 3 and 5: both answering (panels, header and data lines of "TernLOG.txt" in the
+// user's data folder, or in the working folder when one is there),
 // the second one absent (its panel keeps the dashes, its fields are "-"), one falling
 // silent and answering again (dashes, "-" and the status line naming it, then its
 // values again), and a "TernLOG.txt" that cannot be written (the message, and no polling).
@@ -60,14 +61,16 @@ bool connectSensor3(GuiRig &rig, const QJsonArray &sensors)
     return true;
 }
 
-QStringList ternLines(GuiRig &rig)
+QStringList ternLinesOf(const QString &file)
 {
-    QFile f(rig.dir() + QStringLiteral("/TernLOG.txt"));
+    QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
+
+QStringList ternLines(GuiRig &rig) { return ternLinesOf(rig.dataDir() + QStringLiteral("/TernLOG.txt")); }
 
 bool enterLogging(GuiRig &rig, int lines)
 {
@@ -152,6 +155,25 @@ private slots:
         QVERIFY(ternLines(rig)[n].startsWith(QStringLiteral("========== LOG START at")));
     }
 
+    // A fresh start writes TernLOG.txt to the user's data folder (bothAnswering); one
+    // already in the working folder (a portable set-up) is appended to where it is.
+    void ternLogOfTheWorkingFolder()
+    {
+        GuiRig rig;
+        const QString here = rig.dir() + QStringLiteral("/TernLOG.txt");
+        QFile kept(here);
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("earlier run\r\n");
+        kept.close();
+        QVERIFY(connectSensor3(rig, {kSensor3}));
+        click(FMain->PageButton(pgTarirLog));
+        QVERIFY(QTest::qWaitFor([&] { return ternLinesOf(here).size() >= 3 && !PortBusy; }, 8000));
+        const QStringList lines = ternLinesOf(here);
+        QCOMPARE(lines.first(), QStringLiteral("earlier run"));
+        QVERIFY(lines[1].startsWith(QStringLiteral("========== LOG START at")));
+        QVERIFY(!QFile::exists(rig.dataDir() + QStringLiteral("/TernLOG.txt")));
+    }
+
     void secondSilent()
     {
         GuiRig rig;
@@ -175,8 +197,8 @@ private slots:
         // A "TernLOG.txt" that cannot be written: the message, and the page is not polled.
         click(FMain->PageButton(pgGeneral));
         QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 10000));
-        QVERIFY(QFile::remove(rig.dir() + QStringLiteral("/TernLOG.txt")));
-        QVERIFY(QDir(rig.dir()).mkdir(QStringLiteral("TernLOG.txt")));
+        QVERIFY(QFile::remove(rig.dataDir() + QStringLiteral("/TernLOG.txt")));
+        QVERIFY(QDir(rig.dataDir()).mkdir(QStringLiteral("TernLOG.txt")));
         click(FMain->PageButton(pgTarirLog));
         QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 10000));
         QCOMPARE(status(), QStringLiteral("Ошибка записи в файл лога"));
@@ -232,7 +254,7 @@ private slots:
         click(FMain->PageButton(pgTarirLog));
         QCOMPARE(FMain->NB1->currentIndex(), int(pgTarirLog));
         QCOMPARE(status(), QStringLiteral("Логирование тарировки двух ДУТ в файл"));
-        QVERIFY(!QFile::exists(rig.dir() + QStringLiteral("/TernLOG.txt")));
+        QVERIFY(!QFile::exists(rig.dataDir() + QStringLiteral("/TernLOG.txt")));
     }
 };
 

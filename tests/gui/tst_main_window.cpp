@@ -5,6 +5,7 @@
 
 #include "URS232.h"
 #include "UDUTCmd.h"
+#include "form_ini.h"
 #include "level_percent.h"
 
 #include "controls/ActiveLabel.h"
@@ -14,6 +15,7 @@
 #include "controls/LevelBar.h"
 #include "controls/MyBCP.h"
 #include "controls/MyChBox.h"
+#include "controls/image_list.h"
 #include "controls/style.h"
 #include "dialogs/UDevSel.h"
 #include "dialogs/ULogs.h"
@@ -34,6 +36,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -106,6 +110,71 @@ private slots:
         QVERIFY2(desk.contains(titleBar), qPrintable(QStringLiteral("%1,%2").arg(FMain->x()).arg(FMain->y())));
     }
 
+    // Form.ini where the system keeps settings: a fresh start with none in the working
+    // folder writes it to the configuration folder ($XDG_CONFIG_HOME/fls-configurator)
+    // and the language chosen comes back at the next start; a Form.ini already in the
+    // working folder is used where it is (a portable set-up), the other left alone.
+    void formIniInTheConfigurationFolder()
+    {
+        GuiRig rig;
+        FormIni::SetFile(QString());  // the program's own rule, not the rig's file
+        const auto restore = qScopeGuard([] { TLanguage::Apply(QStringLiteral("RU")); });
+        const QString config = rig.configDir() + "/Form.ini", here = rig.dir() + "/Form.ini";
+        const auto lang = [](const QString &file) {
+            return QSettings(file, QSettings::IniFormat).value("MainForm/Lang").toString();
+        };
+
+        rig.createForms();
+        QCOMPARE(FMain->LbStatusBar->text(), kGeneralTitle);  // nothing to complain of
+        click(FMain->LbChangeLang);
+        FMain->close();
+        rig.destroyForms();
+        QVERIFY(!QFile::exists(here));
+        QCOMPARE(lang(config), QStringLiteral("EN"));
+        QCOMPARE(QSettings(config, QSettings::IniFormat).value("MainForm/Settings").toString(), QStringLiteral("2"));
+        rig.createForms();
+        QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("RU"));  // started in English
+        rig.destroyForms();
+        TLanguage::Apply(QStringLiteral("RU"));
+
+        const auto bytes = [](const QString &file) {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray configBefore = bytes(config);
+        QVERIFY(!configBefore.isEmpty());
+        QSettings(here, QSettings::IniFormat).setValue("MainForm/Settings", "2");
+        rig.createForms();
+        QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("EN"));  // Russian: this file has no Lang
+        click(FMain->LbChangeLang);
+        rig.destroyForms();
+        QCOMPARE(lang(here), QStringLiteral("EN"));
+        QCOMPARE(bytes(config), configBefore);
+    }
+
+    // A Form.ini that cannot be written is said once on the status line at start, with
+    // its path and the system's reason (a folder in its way here: root is refused too).
+    void unwritableFormIniIsSaid()
+    {
+        GuiRig rig;
+        const QString blocker = rig.dir() + "/settings";
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QString file = blocker + "/Form.ini";
+        FormIni::SetFile(file);
+        rig.createForms();
+        QCoreApplication::processEvents();
+        const QString expected = QStringLiteral("Настройки окна не сохранятся: нельзя записать %1 (%2)")
+                                     .arg(file, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+        QCOMPARE(FMain->LbStatusBar->text(), expected);
+        QCOMPARE(FMain->StatusIcon(), int(Pictures::StatusError));
+        int said = 0;
+        for (const auto &e : FMain->StatusHistory()) said += e.text == expected;
+        QCOMPARE(said, 1);
+        rig.destroyForms();
+    }
+
     // The serial devices' group: a user not in it is told once, over the shown window,
     // with the command that fixes it and in the language the window starts in. A start
     // with nothing to tell leaves Form.ini unmarked, so the notice still comes at the
@@ -133,15 +202,15 @@ private slots:
         QFETCH(QString, text);
         GuiRig rig;
         QSettings(rig.dir() + "/Form.ini", QSettings::IniFormat).setValue("MainForm/Lang", lang);
-        QString group;
+        SerialAccessNotice notice;
         int asked = 0;
         TFMain::SetSerialGroupCheck([&] {
             ++asked;
-            return group;
+            return notice;
         });
         // The next test starts in Russian, with nothing to tell.
         const auto restore = qScopeGuard([] {
-            TFMain::SetSerialGroupCheck([] { return QString(); });
+            TFMain::SetSerialGroupCheck([] { return SerialAccessNotice(); });
             TLanguage::Apply(QStringLiteral("RU"));
         });
         struct Shown {
@@ -176,7 +245,7 @@ private slots:
         QCOMPARE(noticeMark(), QString());
 
         // Not in the group: told, in the window's language, with the dialog's one button.
-        group = QStringLiteral("dialout");
+        notice = {SerialAdvice::JoinGroup, QStringLiteral("/dev/ttyUSB0"), QStringLiteral("dialout"), 0660};
         start();
         QCOMPARE(shown.count, 1);
         QCOMPARE(shown.title, title);

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -176,6 +177,48 @@ private slots:
         SensorLink link(sim.port(), 19200, 1);
         QVERIFY(link.opened());
         QVERIFY(link.dut.ReadSettings());
+        QCOMPARE(sim.received().size(), 1);
+    }
+
+    // One terminal under two names: the second program to open it is refused whichever
+    // name each takes, root too (whom the kernel's exclusive mode lets through), and
+    // learns who holds it. A terminal of its own (no simulator lock) behind a link of
+    // the test's, so that only the names differ.
+    void terminalHeldUnderAnotherNameIsRefused_data()
+    {
+        QTest::addColumn<bool>("firstByLink");
+        QTest::newRow("link, then the terminal's number") << true;
+        QTest::newRow("the terminal's number, then the link") << false;
+    }
+    void terminalHeldUnderAnotherNameIsRefused()
+    {
+        QFETCH(bool, firstByLink);
+        SimProcess sim(simBus({simSensor(1, 19200)}));
+        sim.setLink(QString());
+        QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("sensor"));
+        QVERIFY(QFile::link(sim.pty(), link));
+        const QString first = firstByLink ? link : sim.pty();
+        const QString second = firstByLink ? sim.pty() : link;
+
+        SensorLink held(first, 19200, 1);
+        QVERIFY(held.opened());
+        TRS232 other;
+        QCOMPARE(other.OpenPort(second, 19200), quint8(255));
+        QVERIFY(!other.IsOpen());
+        const TPortOpenFailure why = other.LastOpenError();
+        QCOMPARE(why.Kind, PortOpenError::Busy);
+        QCOMPARE(why.Pid, QCoreApplication::applicationPid());
+
+        // Another program, by the other name: refused with the holder named, nothing sent.
+        const CliRun cli = runCli({QStringLiteral("--port"), second, QStringLiteral("--baud"), QStringLiteral("19200"),
+                                   QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("serial")});
+        QVERIFY2(cli.exitCode != 0, qPrintable(cli.out));
+        QVERIFY2(cli.err.contains(QStringLiteral("Порт занят: %1").arg(second))
+                     && cli.err.contains(QStringLiteral("PID %1").arg(QCoreApplication::applicationPid())),
+                 qPrintable(cli.err));
+        QVERIFY(held.dut.ReadSettings());
         QCOMPARE(sim.received().size(), 1);
     }
 };

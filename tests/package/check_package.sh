@@ -3,7 +3,8 @@
 # holds (dpkg -c), its control fields, lintian's verdict, and the programs unpacked into
 # a scratch root with dpkg -x and started from there: --version of each (the window's
 # without any display), fls-sim --demo on the installed demo bus answering a fls-cli
-# run, fls-cli reading the installed English catalogue before its built-in one.
+# run, fls-cli reading the installed English catalogue before its built-in one; the udev
+# rule, inactive, with what it sets and the command that turns it on.
 #
 #   check_package.sh BUILD_DIR VERSION DESKTOP_ID LRELEASE
 set -euo pipefail
@@ -48,6 +49,7 @@ expect=(
   /usr/share/man/man1/fls-configurator.1.gz /usr/share/man/man1/fls-cli.1.gz /usr/share/man/man1/fls-sim.1.gz
   /usr/share/icons/hicolor/scalable/apps/fls-configurator.svg
   /usr/share/fls-configurator/lang/fls_en.qm /usr/share/fls-configurator/demo-bus.json
+  /usr/share/fls-configurator/70-fls-configurator.rules
   /usr/share/doc/fls-configurator/copyright /usr/share/doc/fls-configurator/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
@@ -74,6 +76,23 @@ for p in fls-configurator fls-cli fls-sim; do
     || fail "$p --version exited $?"
   [ "$out" = "$p $VERSION" ] || fail "$p --version: '$out'"
 done
+
+# The udev rule is installed inactive: nowhere udev reads rules from. It gives the seat's
+# user the USB adapters and keeps ModemManager off them, and it names the command that
+# turns it on.
+if grep -e '^/lib/udev/' -e '^/usr/lib/udev/' -e '^/etc/' "$W/files"; then
+  fail "files where udev or the system would use them at once (above)"
+fi
+rules=$R/usr/share/fls-configurator/70-fls-configurator.rules
+rule=$(grep -v -e '^#' -e '^$' "$rules")
+[ "$(wc -l <<<"$rule")" = 1 ] || fail "the rule file holds more than one rule: $rule"
+for part in 'SUBSYSTEM=="tty"' 'ttyUSB[0-9]*' 'ttyACM[0-9]*' 'TAG+="uaccess"' 'ENV{ID_MM_DEVICE_IGNORE}="1"'; do
+  grep -qF -- "$part" <<<"$rule" || fail "the udev rule lacks $part: $rule"
+done
+grep -qF 'sudo cp /usr/share/fls-configurator/70-fls-configurator.rules /etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger' "$rules" \
+  || fail "the rule file does not name the command that turns it on"
+grep -qaF /usr/share/fls-configurator/70-fls-configurator.rules "$R/usr/bin/fls-configurator" \
+  || fail "the configurator's advice does not name the installed rule"
 
 desktop-file-validate "$R/usr/share/applications/$ID.desktop" || fail "desktop-file-validate"
 grep -qx 'Exec=fls-configurator' "$R/usr/share/applications/$ID.desktop" || fail "Exec"

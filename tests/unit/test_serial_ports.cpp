@@ -1,8 +1,10 @@
 // The serial ports as the device search offers them: the natural order of port names,
 // the stable /dev/serial/by-id/ names beside the device they name, the extra paths;
-// and why a port did not open (a missing device, another process holding it); the
-// group a user has to join to open the machine's serial devices.
+// and why a port did not open (a missing device, another process holding it under any
+// name of the device, brltty and ModemManager); what gives a user access to the
+// machine's serial devices, and the texts that tell it.
 #include "URS232.h"
+#include "device_search.h"
 #include "serial_access.h"
 
 #include <QDir>
@@ -16,6 +18,7 @@
 
 Q_DECLARE_METATYPE(SerialDeviceOwner)
 Q_DECLARE_METATYPE(SerialUser)
+Q_DECLARE_METATYPE(TPortOpenFailure)
 
 namespace {
 
@@ -226,35 +229,201 @@ private slots:
         QCOMPARE(seen.Program, QString::fromLocal8Bit(comm.readAll()).trimmed());
     }
 
-    // The group named to the user: the first device of a group the user lacks, unless
-    // the user is root, may open that device already, or the group is root's.
-    void serialGroupToJoin_data()
+    // What gives a user access to a device: joining its group only where the group may
+    // read and write it and is not root; a session begun before the user joined needs
+    // a new one; otherwise the udev rule. Root and a device open to the user: nothing.
+    void serialAccessAdvice_data()
+    {
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<uint>("gid");
+        QTest::addColumn<QString>("member");  // "no", "session" (this session's groups), "listed" (joined since)
+        QTest::addColumn<bool>("accessible");
+        QTest::addColumn<int>("advice");
+        const int none = int(SerialAdvice::None), join = int(SerialAdvice::JoinGroup),
+                  relog = int(SerialAdvice::LogInAgain), udev = int(SerialAdvice::UdevRule);
+        QTest::newRow("dialout 0660, not in it") << 0660u << 20u << "no" << false << join;
+        QTest::newRow("dialout 0660, joined since") << 0660u << 20u << "listed" << false << relog;
+        QTest::newRow("dialout 0660, in it, still refused") << 0660u << 20u << "session" << false << udev;
+        QTest::newRow("dialout 0660, in it") << 0660u << 20u << "session" << true << none;
+        QTest::newRow("root 0600") << 0600u << 0u << "no" << false << udev;
+        QTest::newRow("root 0660") << 0660u << 0u << "no" << false << udev;
+        QTest::newRow("dialout 0600") << 0600u << 20u << "no" << false << udev;
+        QTest::newRow("dialout 0640") << 0640u << 20u << "listed" << false << udev;
+        QTest::newRow("root 0600, open by an ACL") << 0600u << 0u << "no" << true << none;
+    }
+    void serialAccessAdvice()
+    {
+        QFETCH(uint, mode);
+        QFETCH(uint, gid);
+        QFETCH(QString, member);
+        QFETCH(bool, accessible);
+        QFETCH(int, advice);
+        const SerialDeviceOwner device{"/dev/ttyUSB0", gid, gid ? "dialout" : "root", accessible, mode};
+        SerialUser user{false, {1000, 24}, {1000, 24}};
+        if (member != "no") user.listedIn << gid;
+        if (member == "session") user.groups << gid;
+        QCOMPARE(int(SerialAccessAdvice(device, user)), advice);
+        user.root = true;
+        QCOMPARE(int(SerialAccessAdvice(device, user)), int(SerialAdvice::None));
+    }
+
+    // The notice at start: the first device with advice, in the list's order; a built-in
+    // port the group gives no access to is left out (the rule is for USB adapters).
+    void serialAccessNotice_data()
     {
         QTest::addColumn<QList<SerialDeviceOwner>>("devices");
         QTest::addColumn<SerialUser>("user");
-        QTest::addColumn<QString>("group");
-        const SerialDeviceOwner usbDialout{"/dev/ttyUSB0", 20, "dialout", false};
-        const SerialDeviceOwner sDialout{"/dev/ttyS0", 20, "dialout", false};
-        const SerialDeviceOwner usbUucp{"/dev/ttyUSB1", 10, "uucp", false};
-        const SerialDeviceOwner sRoot{"/dev/ttyS0", 0, "root", false};
-        const SerialDeviceOwner usbOpenToAll{"/dev/ttyUSB0", 20, "dialout", true};
-        const SerialUser plain{false, {1000, 24, 27}};
-        QTest::newRow("not in the group") << QList{usbDialout, sDialout} << plain << "dialout";
-        QTest::newRow("in the group") << QList{usbDialout, sDialout} << SerialUser{false, {1000, 20}} << "";
-        QTest::newRow("root") << QList{usbDialout} << SerialUser{true, {0}} << "";
-        QTest::newRow("no device") << QList<SerialDeviceOwner>{} << plain << "";
-        QTest::newRow("only root's devices") << QList{sRoot} << plain << "";
-        QTest::newRow("device open to the user") << QList{usbOpenToAll} << plain << "";
-        QTest::newRow("the first group lacking") << QList{usbOpenToAll, usbUucp, sDialout} << plain << "uucp";
-        QTest::newRow("in one, not the other") << QList{usbUucp, sDialout} << SerialUser{false, {1000, 10}}
-                                               << "dialout";
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<int>("advice");
+        const SerialDeviceOwner usbDialout{"/dev/ttyUSB0", 20, "dialout", false, 0660};
+        const SerialDeviceOwner sDialout{"/dev/ttyS0", 20, "dialout", false, 0660};
+        const SerialDeviceOwner usbUucp{"/dev/ttyUSB1", 10, "uucp", false, 0660};
+        const SerialDeviceOwner sRoot{"/dev/ttyS0", 0, "root", false, 0600};
+        const SerialDeviceOwner usbRoot{"/dev/ttyUSB0", 0, "root", false, 0600};
+        const SerialDeviceOwner usbOpenToAll{"/dev/ttyUSB0", 20, "dialout", true, 0660};
+        const SerialUser plain{false, {1000, 24, 27}, {1000, 24, 27}};
+        const int none = int(SerialAdvice::None), join = int(SerialAdvice::JoinGroup), udev = int(SerialAdvice::UdevRule);
+        QTest::newRow("not in the group") << QList{usbDialout, sDialout} << plain << "/dev/ttyUSB0" << join;
+        QTest::newRow("in the group") << QList{sDialout} << SerialUser{false, {1000, 20}, {}} << "" << none;
+        QTest::newRow("root") << QList{usbDialout} << SerialUser{true, {0}, {}} << "" << none;
+        QTest::newRow("no device") << QList<SerialDeviceOwner>{} << plain << "" << none;
+        QTest::newRow("only root's built-in ports") << QList{sRoot} << plain << "" << none;
+        QTest::newRow("an adapter of root's") << QList{sRoot, usbRoot} << plain << "/dev/ttyUSB0" << udev;
+        QTest::newRow("the first lacking") << QList{usbOpenToAll, usbUucp, sDialout} << plain << "/dev/ttyUSB1" << join;
     }
-    void serialGroupToJoin()
+    void serialAccessNotice()
     {
         QFETCH(QList<SerialDeviceOwner>, devices);
         QFETCH(SerialUser, user);
-        QFETCH(QString, group);
-        QCOMPARE(SerialGroupToJoin(devices, user), group);
+        QFETCH(QString, device);
+        QFETCH(int, advice);
+        const SerialAccessNotice n = SerialAccessNoticeFor(devices, user);
+        QCOMPARE(int(n.advice), advice);
+        QCOMPARE(n.device, device);
+    }
+
+    // What the user reads: the group to join never root, the udev rule's command where
+    // the group gives no access; brltty and ModemManager named with the way to stop them.
+    void adviceTexts_data()
+    {
+        QTest::addColumn<TPortOpenFailure>("why");
+        QTest::addColumn<QStringList>("has");
+        QTest::addColumn<QStringList>("hasNot");
+        const QString rule = UdevRuleCommand();
+        const QString mask = "sudo systemctl mask brltty.service brltty-udev.service";
+        TPortOpenFailure join;
+        join.Kind = PortOpenError::NoAccess;
+        join.Group = "dialout";
+        join.Mode = 0660;
+        join.Advice = SerialAdvice::JoinGroup;
+        TPortOpenFailure root = join;
+        root.Group = "root";
+        root.Mode = 0600;
+        root.Advice = SerialAdvice::UdevRule;
+        TPortOpenFailure relog = join;
+        relog.Advice = SerialAdvice::LogInAgain;
+        TPortOpenFailure mm;
+        mm.Kind = PortOpenError::Busy;
+        mm.Pid = 812;
+        mm.Program = "ModemManager";
+        mm.Grabber = PortGrabber::ModemManager;
+        TPortOpenFailure brl = mm;
+        brl.Program = "brltty";
+        brl.Grabber = PortGrabber::Brltty;
+        TPortOpenFailure unseen = mm;
+        unseen.Pid = 0;
+        unseen.Program.clear();
+        TPortOpenFailure gone;
+        gone.Kind = PortOpenError::NotFound;
+        gone.Grabber = PortGrabber::Brltty;
+        QTest::newRow("join dialout") << join << QStringList{"sudo usermod -aG dialout $USER"} << QStringList{rule};
+        QTest::newRow("root 0600") << root << QStringList{rule, "root", "0600"} << QStringList{"usermod"};
+        QTest::newRow("joined since") << relog << QStringList{"Войдите в систему заново"} << QStringList{"usermod", rule};
+        QTest::newRow("ModemManager") << mm << QStringList{"ModemManager, PID 812", "ID_MM_DEVICE_IGNORE", rule}
+                                      << QStringList{mask};
+        QTest::newRow("brltty") << brl << QStringList{"brltty, PID 812", mask, "sudo apt remove brltty"}
+                                << QStringList{rule};
+        QTest::newRow("ModemManager unseen") << unseen << QStringList{"вероятно программой ModemManager", rule}
+                                             << QStringList{"PID"};
+        QTest::newRow("vanished, brltty") << gone << QStringList{"Порт не найден: /dev/ttyUSB0", mask}
+                                          << QStringList{rule};
+    }
+    void adviceTexts()
+    {
+        QFETCH(TPortOpenFailure, why);
+        QFETCH(QStringList, has);
+        QFETCH(QStringList, hasNot);
+        const QString text = PortOpenFailureText("/dev/ttyUSB0", why);
+        for (const QString &h : has) QVERIFY2(text.contains(h), qPrintable(h + " not in: " + text));
+        for (const QString &h : hasNot) QVERIFY2(!text.contains(h), qPrintable(h + " in: " + text));
+        QVERIFY(!text.contains("-aG root"));
+    }
+
+    // The notice's texts: the udev rule's command for root's adapter, a new session for
+    // a group joined since, no text for nothing to tell.
+    void noticeTexts()
+    {
+        const QString udev = SerialAccessNoticeText({SerialAdvice::UdevRule, "/dev/ttyUSB0", "root", 0600});
+        QVERIFY2(udev.contains(UdevRuleCommand()) && udev.contains("/dev/ttyUSB0") && !udev.contains("usermod"),
+                 qPrintable(udev));
+        QVERIFY(SerialAccessNoticeText({SerialAdvice::LogInAgain, "/dev/ttyUSB0", "dialout", 0660}).contains("dialout"));
+        QCOMPARE(SerialAccessNoticeText({}), QString());
+        QVERIFY(UdevRuleCommand().contains("/etc/udev/rules.d/") && UdevRuleCommand().contains("udevadm trigger"));
+    }
+
+    // A lock file of another name of the same device counts, read back as a path (its
+    // '_' a '/' or itself); one of another device or of an ended process does not.
+    void lockOfAnotherName()
+    {
+        QTemporaryDir tmp, locks;
+        const QString device = QFileInfo(tmp.filePath("tty_0")).absoluteFilePath();
+        const QString other = tmp.filePath("ttyUSB1");
+        QVERIFY(touch(device) && touch(other));
+        const QString byId = tmp.filePath("usb-FTDI_FT232R_A50-if00");
+        const QString mine = tmp.filePath("sensor_line");
+        QVERIFY(QFile::link(device, byId) && QFile::link(device, mine));
+        const auto writeLock = [&](const QString &name, qint64 pid) {
+            QFile f(locks.filePath("LCK.." + QString(name).replace('/', '_')));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray::number(pid).rightJustified(10, ' ') + "\nminicom\nhost\n");
+        };
+        writeLock(byId, QCoreApplication::applicationPid());
+        TPortLock lock;
+        for (const QString &name : {mine, device, byId}) {
+            QVERIFY2(FindPortLock(name, {locks.path()}, &lock), qPrintable(name));
+            QCOMPARE(lock.Pid, QCoreApplication::applicationPid());
+            QCOMPARE(lock.Program, QStringLiteral("minicom"));
+        }
+        QVERIFY(!FindPortLock(other, {locks.path()}, &lock));
+
+        QProcess gone;
+        gone.start("true", {});
+        QVERIFY(gone.waitForFinished());
+        writeLock(byId, gone.processId());
+        QVERIFY(!FindPortLock(mine, {locks.path()}, &lock));
+    }
+
+    // brltty is on the machine when a process of that name runs or its udev rules are
+    // installed; the services are known by their program names.
+    void brlttyPresent()
+    {
+        QTemporaryDir proc, rules;
+        QVERIFY(QDir(proc.path()).mkpath("412") && QDir(proc.path()).mkpath("self"));
+        QFile comm(proc.filePath("412/comm"));
+        QVERIFY(comm.open(QIODevice::WriteOnly));
+        comm.write("bash\n");
+        comm.close();
+        QVERIFY(!BrlttyPresent(proc.path(), {rules.path()}));
+        QVERIFY(touch(rules.filePath("85-brltty.rules")));
+        QVERIFY(BrlttyPresent(proc.path(), {rules.path()}));
+        QVERIFY(QFile::remove(rules.filePath("85-brltty.rules")));
+        QVERIFY(comm.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        comm.write("brltty\n");
+        comm.close();
+        QVERIFY(BrlttyPresent(proc.path(), {rules.path()}));
+        QCOMPARE(ProcessNamed("brltty", proc.path()), qint64(412));
+        QCOMPARE(int(GrabberOfProgram("ModemManager")), int(PortGrabber::ModemManager));
+        QCOMPARE(int(GrabberOfProgram("minicom")), int(PortGrabber::None));
     }
 
     // The devices of a folder: USB adapters first, then ACM, then the built-in ports,

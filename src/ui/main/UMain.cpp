@@ -12,6 +12,7 @@
 
 #include "URS232.h"
 #include "form_ini.h"
+#include "device_search.h"
 #include "serial_access.h"
 #include "uresstr.h"
 
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QMenu>
 #include <QCloseEvent>
 #include <QCursor>
@@ -494,7 +496,19 @@ void TFMain::FormShow()
     if (IniStor->lang() == QLatin1String("EN") && LbChangeLang->text() == QLatin1String("EN")) LbChangeLangClick();
 
     // Over the shown window, in the language it starts in.
-    QTimer::singleShot(0, this, &TFMain::SerialGroupNotice);
+    QTimer::singleShot(0, this, [this] {
+        SettingsFileNotice();
+        SerialGroupNotice();
+    });
+}
+
+void TFMain::SettingsFileNotice()
+{
+    if (settingsNoticeDone_) return;
+    settingsNoticeDone_ = true;
+    QString reason;
+    if (!IniStor->checkWritable(&reason))
+        StatMsg(skError, msg_settings_unwritable().arg(QDir::toNativeSeparators(IniStor->fileName()), reason));
 }
 
 namespace {
@@ -514,13 +528,14 @@ void TFMain::SerialGroupNotice()
     if (serialNoticeDone_ || !isVisible() || !FMyMsgDlg) return;
     serialNoticeDone_ = true;
     if (IniStor->serialGroupNoticeShown()) return;
-    const QString group = serialGroupCheck() ? serialGroupCheck()() : SerialGroupToJoin();
-    if (group.isEmpty()) return;
+    const QString text =
+        SerialAccessNoticeText(serialGroupCheck() ? serialGroupCheck()() : SerialAccessNoticeFor());
+    if (text.isEmpty()) return;
     IniStor->setSerialGroupNoticeShown();
     // The dialog lets events run: no handler starts an exchange meanwhile.
     const bool busy = PortBusy;
     PortBusy = true;
-    FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgWarning, msg_serial_group_title(), msg_serial_group_text().arg(group), 4,
+    FMyMsgDlg->ShowMyMsgDlg(Pictures::MsgWarning, msg_serial_group_title(), text, 4,
                             QString(), QStringLiteral("OK"));
     PortBusy = busy;
 }

@@ -16,6 +16,7 @@
 // PollEnabled is set and switches itself off while it exchanges.
 
 #include "URS232.h"
+#include "serial_access.h"
 #include "UDUTCmd.h"
 #include "long_operation.h"
 
@@ -205,14 +206,19 @@ public:
     const QList<StatusEntry> &StatusHistory() const { return statusHistory_; }
     static constexpr int kStatusHistory = 20;
 
-    // The group the user has to join to open the machine's serial devices, empty when
-    // there is nothing to tell (SerialGroupToJoin). Replaceable (tests, unattended
-    // runs); an empty function restores the machine's own check.
-    using SerialGroupCheck = std::function<QString()>;
+    // What gives the user access to the machine's serial devices: the group to join,
+    // a new session, or the udev rule; None when there is nothing to tell
+    // (SerialAccessNoticeFor). Replaceable (tests, unattended runs); an empty function
+    // restores the machine's own check.
+    using SerialGroupCheck = std::function<SerialAccessNotice()>;
     static void SetSerialGroupCheck(SerialGroupCheck check);
-    // Once the window is shown: a user who is not in that group is told so, with the
+    // Once the window is shown: a user who may not open the devices is told so, with the
     // command that fixes it, once ("SerialGroupNotice" in Form.ini); runs once per window.
     void SerialGroupNotice();
+    // Once the window is shown: a Form.ini that cannot be written (the window's size,
+    // the language and the ports chosen would be lost) is said on the status line, with
+    // its path and the system's reason; once per window.
+    void SettingsFileNotice();
 
 signals:
     // The window has closed (the program ends with it).
@@ -310,6 +316,7 @@ private:
     std::array<const NotebookPage *, actCount> actionOwners_{};  // for the registration checks
     std::unique_ptr<FormIni> IniStor;
     bool serialNoticeDone_ = false;
+    bool settingsNoticeDone_ = false;
     // The window was asked to close while a long operation ran: it closes at its end.
     bool closeAfterOperation_ = false;
     WindowDragger *dragger_ = nullptr;

@@ -5,6 +5,7 @@
 #include "level_percent.h"
 #include "log_lines.h"
 #include "uresstr.h"
+#include "user_dirs.h"
 
 #include "controls/LevelBar.h"
 #include "controls/WindowDragger.h"
@@ -15,6 +16,7 @@
 #include "main/UMain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +31,14 @@ TDUT *LogDut2 = nullptr;
 namespace {
 
 const QColor clGrey{128, 128, 128};
-QString TernLogPath() { return QDir::current().filePath(QLatin1String(LogLines::kTernLogFile)); }
+// TernLOG.txt in the working folder when one is there (a portable set-up), else in the
+// user's data folder, made when missing.
+QString TernLogPath()
+{
+    const QString path = UserDirs::Resolve(QLatin1String(LogLines::kTernLogFile), UserDirs::DataDir());
+    UserDirs::MakeDir(QFileInfo(path).absolutePath());
+    return path;
+}
 
 LogLines::TSensorReading ReadingOf(const TDUT &d)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The two-sensor logging page: the readings of the two sensors at addresses 3 and 5
-// written to "TernLOG.txt" in the working folder every second while a tank is filled,
+// written to "TernLOG.txt" (in the user's data folder, ~/.local/share/fls-configurator,
+// unless the working folder has one) every second while a tank is filled,
 // and shown on two panels (level, frequency, temperature, raw frequency, level bar,
 // serial number and calibration frequencies). It owns the two sensor objects it polls.
 // Its texts follow the interface language; the readings shown stay when it changes.

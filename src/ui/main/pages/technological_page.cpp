@@ -6,6 +6,7 @@
 #include "URS232.h"
 #include "UDUTCmd.h"
 #include "uresstr.h"
+#include "user_dirs.h"
 
 #include "controls/BCTrackbarUpdown.h"
 #include "controls/MyBCP.h"
@@ -337,6 +338,8 @@ void TechnologicalPage::MBtnSNPlus1Click()
         SaveDlgLog->setDefaultSuffix(QStringLiteral("txt"));
         // The log is appended to, never overwritten: an existing file needs no question.
         SaveDlgLog->setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+        // The data logs go to the user's data folder unless the user picks another.
+        if (UserDirs::MakeDir(UserDirs::DataDir())) SaveDlgLog->setDirectory(UserDirs::DataDir());
     }
     const bool chosen = SaveDlgLog->exec() == QDialog::Accepted && !SaveDlgLog->selectedFiles().isEmpty();
     const QString file = chosen ? SaveDlgLog->selectedFiles().constFirst() : QString();
