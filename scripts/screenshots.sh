@@ -33,6 +33,9 @@ fi
 mkdir -p "$OUT_DIR"
 
 WORK=$(mktemp -d /tmp/fls-shots.XXXXXX)
+# The configurator keeps Form.ini and TernLOG.txt below these (user_dirs.h): a first
+# start of its own, nothing left in the home folder.
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
 export XDG_RUNTIME_DIR=$WORK/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 PIDS=()

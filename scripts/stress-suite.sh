@@ -48,6 +48,8 @@ while [ $# -gt 0 ]; do
 done
 
 work=$(mktemp -d /tmp/fls-stress.XXXXXX)
+# The window keeps Form.ini below these (user_dirs.h), not in the home folder.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 pids=()  # everything started here, ended in this order on exit
 suite=""  # the running ctest
 keep_logs=0
@@ -132,7 +134,7 @@ if [ "$stray" = 1 ]; then
   start_sim "$work/bus.json"
   stray_sim=$sim_pid
   stray_pty=$sim_pty
-  mkdir "$work/window"  # its Form.ini goes here
+  mkdir "$work/window"  # its working folder
   (cd "$work/window" && exec "$BIN/fls-configurator" --connect "$stray_pty") >"$work/window.out" 2>"$work/window.err" &
   window=$!
   pids+=("$window")

@@ -16,6 +16,9 @@ OUT_DIR=${OUT_DIR:-$HERE/docs/screenshots/tour}
 mkdir -p "$OUT_DIR"
 
 WORK=$(mktemp -d /tmp/fls-tour.XXXXXX)
+# The configurator keeps Form.ini and TernLOG.txt below these (user_dirs.h): a first
+# start of its own, nothing left in the home folder.
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
 PIDS=()
 cleanup() {
   for p in "${PIDS[@]}"; do kill -- "-$p" 2>/dev/null || kill "$p" 2>/dev/null || true; done
