@@ -23,7 +23,7 @@ int main(int argc, char **argv)
 
     QByteArray image(qsizetype(Firmware::kMaxFileBlocks - 1) * Firmware::kBlockBytes, '\0');
     for (qsizetype i = 0; i < image.size(); ++i) image[i] = char((i * 29 + 7) & 0xFF);
-    const Firmware::TLoad file = Firmware::ParseImage(Firmware::MakeFile(image, Firmware::TTrailer{}));
+    const Firmware::LoadedFile file = Firmware::ParseImage(Firmware::MakeFile(image, Firmware::FirmwareTrailer{}));
     if (!file.ok()) return 1;
 
     QTextStream out(stdout);

@@ -52,8 +52,8 @@ int main(int argc, char **argv)
         BenchFigures f;
         for (int run = 0; run < a.runs; ++run) {
             Measure(link, f, [&] {
-                Journal::TLoaded journal;
-                return Journal::Load(link.dut, journal) == Journal::TLoadResult::Ok
+                Journal::LoadedJournal journal;
+                return Journal::Load(link.dut, journal) == Journal::LoadResult::Ok
                        && journal.Lines.size() == Journal::kRingSize;
             });
         }

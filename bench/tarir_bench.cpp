@@ -21,9 +21,9 @@ int main(int argc, char **argv)
     const BenchArgs a = ParseBenchArgs(app.arguments(), 5, 0);
 
     // A full table: 128 rows, both columns rising.
-    Tarir::TRows table;
+    Tarir::TableRows table;
     for (int i = 0; i < Tarir::kMaxRows; ++i) table.push_back({QString::number(i * 10), QString::number(30 + i * 30)});
-    Tarir::TTable records;
+    Tarir::TableRecords records;
     if (!Tarir::CheckRows(table, &records).ok()) return 1;
 
     QTextStream out(stdout);
@@ -40,12 +40,12 @@ int main(int argc, char **argv)
         for (int run = 0; run < a.runs; ++run) {
             Measure(link, write, [&] {
                 link.dut.TarirTable = records;
-                return Tarir::WriteTable(link.dut, table.size()) == Tarir::TWriteResult::Ok;
+                return Tarir::WriteTable(link.dut, table.size()) == Tarir::WriteResult::Ok;
             });
             Measure(link, read, [&] {
                 link.dut.TarirTable.fill(TTarirLine{0, 0});
-                Tarir::TRows rows;
-                return Tarir::ReadTable(link.dut, rows) == Tarir::TReadResult::Ok && rows == table;
+                Tarir::TableRows rows;
+                return Tarir::ReadTable(link.dut, rows) == Tarir::ReadResult::Ok && rows == table;
             });
         }
         PrintRow(out, QStringLiteral("%1 write").arg(baud), write, link, a.runs);

@@ -49,9 +49,9 @@ int main(int argc, char **argv)
     const int at = int(args.indexOf(QStringLiteral("--runs")));
     if (at > 0 && at + 1 < args.size()) runs = std::max(1, args[at + 1].toInt());
 
-    Tarir::TRows rows;
+    Tarir::TableRows rows;
     for (int i = 0; i < Tarir::kMaxRows; ++i) rows.push_back({QString::number(i * 10), QString::number(30 + i * 31)});
-    const Tarir::TSheetTexts texts = Tarir::DefaultSheetTexts();
+    const Tarir::SheetTexts texts = Tarir::DefaultSheetTexts();
     QTemporaryDir dir;
 
     std::printf("%-6s %8s %14s %14s %14s %14s\n", "format", "bytes", "export med ms", "export max ms",
@@ -62,7 +62,7 @@ int main(int argc, char **argv)
         bool ok = true;
         const Figures out = measure(runs, [&] { return Tarir::ExportTable(path, rows, texts).isEmpty(); }, &ok);
         const Figures in = measure(runs, [&] {
-            const Tarir::TImport r = Tarir::ImportTable(path);
+            const Tarir::ImportResult r = Tarir::ImportTable(path);
             return r.ok() && r.Rows == rows;
         }, &ok);
         allOk = allOk && ok;

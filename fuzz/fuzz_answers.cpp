@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         break;
     case 0x9A: {
-        const TJournalRecord r = DecodeJournalRecord(dut.journalRecord().data());
+        const JournalRecord r = DecodeJournalRecord(dut.journalRecord().data());
         FUZZ_CHECK(r.Raw == payload);
         FUZZ_CHECK(!JournalRecordText(r).isEmpty());
         FUZZ_CHECK(JournalRecordFields(r).value(QStringLiteral("error")).toBool() == !r.TimeValid());

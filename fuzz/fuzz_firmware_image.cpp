@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QByteArray image = bytes.mid(1).left(Firmware::kMaxFileBlocks * Firmware::kBlockBytes);
         const qsizetype blocks = qMax<qsizetype>(Firmware::kMinFileBlocks - 1, image.size() / Firmware::kBlockBytes);
         image = image.leftJustified(blocks * Firmware::kBlockBytes, '\0', true);
-        Firmware::TTrailer t;
+        Firmware::FirmwareTrailer t;
         t.Major = quint8(bytes.size());
         t.Date = quint16(bytes.size() * 977);
         bytes = Firmware::MakeFile(image, t);
@@ -32,13 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         bytes[at] = char(bytes[at] ^ (data[size - 1] | 1));
     }
 
-    const Firmware::TLoad r = Firmware::ParseImage(bytes);
+    const Firmware::LoadedFile r = Firmware::ParseImage(bytes);
     const qsizetype n = bytes.size();
     const bool sizeOk = n % Firmware::kBlockBytes == 0 && n >= Firmware::kMinFileBlocks * Firmware::kBlockBytes &&
                         n <= Firmware::kMaxFileBytes;
     FUZZ_CHECK(r.Size == n);
     if (!sizeOk) {
-        FUZZ_CHECK(!r.ok() && r.Error != Firmware::TLoadError::BadChecksum);
+        FUZZ_CHECK(!r.ok() && r.Error != Firmware::LoadError::BadChecksum);
     } else {
         const auto *p = reinterpret_cast<const quint8 *>(bytes.constData());
         const qsizetype trailer = n - Firmware::kBlockBytes;

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     raw.append(QByteArray(kJournalRecordSize - raw.size(), char(0xFF)));
     const auto *b = reinterpret_cast<const quint8 *>(raw.constData());
 
-    const TJournalRecord r = DecodeJournalRecord(b);
+    const JournalRecord r = DecodeJournalRecord(b);
     FUZZ_CHECK(r.Raw == raw);
     FUZZ_CHECK(r.Empty == (b[2] == 255));
     const QJsonObject fields = JournalRecordFields(r);

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray raw = in.mid(4, kJournalRecordSize);
     raw.append(QByteArray(kJournalRecordSize - raw.size(), char(0xFF)));
 
-    const Journal::TPlan plan = Journal::PlanFor(changes);
+    const Journal::ReadPlan plan = Journal::PlanFor(changes);
     FUZZ_CHECK(plan.Count == qMin<int>(changes, Journal::kRingSize));
     QSet<int> read;
     for (int i = 0; i < plan.Count; ++i) read.insert(Journal::IndexOf(plan, i));
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Change k sits in slot (k - 1) mod 256: the newest, change `changes`, is read last.
     if (changes > 0) FUZZ_CHECK(Journal::IndexOf(plan, plan.Count - 1) == (changes - 1) % Journal::kRingSize);
 
-    const TJournalRecord r = DecodeJournalRecord(reinterpret_cast<const quint8 *>(raw.constData()));
+    const JournalRecord r = DecodeJournalRecord(reinterpret_cast<const quint8 *>(raw.constData()));
     const QString line = Journal::RecordLine(number, r);
     FUZZ_CHECK(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')));
     const QString head = QLatin1Char(' ') + QStringLiteral("%1").arg(number, -5);

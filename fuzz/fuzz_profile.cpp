@@ -11,9 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     EnsureCoreApp();
-    const Profile::TLoad l = Profile::FromJson(FuzzBytes(data, size));
+    const Profile::LoadedFile l = Profile::FromJson(FuzzBytes(data, size));
     if (!l.ok()) return 0;
-    const Profile::TProfile &p = l.Profile;
+    const Profile::SensorProfile &p = l.Profile;
     FUZZ_CHECK(p.OutMode >= 0 && p.OutMode <= 2);
     FUZZ_CHECK(p.OutInterval >= 0 && p.OutInterval <= 60);
     FUZZ_CHECK(p.FilterSec >= 1 && p.FilterSec <= 60);
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(!p.Dac || Profile::DacValid(*p.Dac));
     FUZZ_CHECK(p.Table.size() <= 128);
     const QByteArray json = Profile::ToJson(p);
-    const Profile::TLoad again = Profile::FromJson(json);
+    const Profile::LoadedFile again = Profile::FromJson(json);
     FUZZ_CHECK(again.ok());
     FUZZ_CHECK(Profile::ToJson(again.Profile) == json);
     return 0;

@@ -35,7 +35,7 @@ QList<bool> blankLines(const QByteArray &bytes)
     return blank;
 }
 
-bool sameReading(const TCsv &a, const TCsv &b) { return a.ok() == b.ok() && a.Rows == b.Rows && a.Lines == b.Lines; }
+bool sameReading(const CsvTable &a, const CsvTable &b) { return a.ok() == b.ok() && a.Rows == b.Rows && a.Lines == b.Lines; }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     EnsureCoreApp();
     const QByteArray bytes = FuzzBytes(data, size);
-    const TCsv csv = ReadCsv(bytes);
+    const CsvTable csv = ReadCsv(bytes);
 
     if (!csv.ok()) {
         FUZZ_CHECK(csv.Rows.isEmpty() && csv.Lines.isEmpty());
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (i) FUZZ_CHECK(csv.Lines[i] > csv.Lines[i - 1]);
     }
 
-    TTable table;
+    TableRecords table;
     FUZZ_CHECK(CheckRows(csv.Rows, &table).ok());
     for (int i = 0; i < kMaxRows; ++i) {
         const TTarirLine &rec = table[size_t(i)];
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // Written back and read again: the same rows, on lines 1..n.
-    const TCsv again = ReadCsv(WriteCsv(csv.Rows));
+    const CsvTable again = ReadCsv(WriteCsv(csv.Rows));
     FUZZ_CHECK(again.ok() && again.Rows == csv.Rows);
     for (int i = 0; i < n; ++i) FUZZ_CHECK(again.Lines[i] == i + 1);
 

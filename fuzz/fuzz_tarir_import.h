@@ -9,7 +9,7 @@
 // A result is all or nothing: an error names the file and comes without rows; rows
 // are at most kMaxRows, each with both texts non-empty and trimmed of the characters
 // below code 33. Reading the same bytes again gives the same result.
-inline void CheckTarirImport(const Tarir::TImport &r, const Tarir::TImport &again, const QString &name)
+inline void CheckTarirImport(const Tarir::ImportResult &r, const Tarir::ImportResult &again, const QString &name)
 {
     FUZZ_CHECK(r.Error == again.Error && r.Rows == again.Rows);
     if (!r.ok()) {
@@ -18,7 +18,7 @@ inline void CheckTarirImport(const Tarir::TImport &r, const Tarir::TImport &agai
         return;
     }
     FUZZ_CHECK(r.Rows.size() <= Tarir::kMaxRows);
-    for (const Tarir::TRow &row : r.Rows) {
+    for (const Tarir::TableRow &row : r.Rows) {
         for (const QString &t : {row.Volume, row.Value}) {
             FUZZ_CHECK(!t.isEmpty());
             FUZZ_CHECK(t.front().unicode() >= 33 && t.back().unicode() >= 33);

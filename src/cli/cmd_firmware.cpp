@@ -32,36 +32,36 @@ FLS_FW_TEXT(cli_fw_partial,     QT_TRANSLATE_NOOP("cli", "%1 байт: не це
 
 QString hex16(quint16 v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0')); }
 
-QString isoDate(const Firmware::TTrailer &t)
+QString isoDate(const Firmware::FirmwareTrailer &t)
 {
     return QStringLiteral("%1-%2-%3").arg(t.Year(), 4, 10, QLatin1Char('0')).arg(t.Month(), 2, 10, QLatin1Char('0')).arg(t.Day(), 2, 10, QLatin1Char('0'));
 }
-QString versionOnly(const Firmware::TTrailer &t) { return QStringLiteral("%1.%2.%3").arg(t.Major).arg(t.Minor).arg(t.Build); }
+QString versionOnly(const Firmware::FirmwareTrailer &t) { return QStringLiteral("%1.%2.%3").arg(t.Major).arg(t.Minor).arg(t.Build); }
 
 // The reason a file is refused: the dialog's message, and what it was about, with the
 // file's own size.
-QString refusal(const QString &path, const Firmware::TLoad &r)
+QString refusal(const QString &path, const Firmware::LoadedFile &r)
 {
     using Firmware::kBlockBytes;
     QString detail;
     switch (r.Error) {
-    case Firmware::TLoadError::None:
-    case Firmware::TLoadError::Unreadable:
+    case Firmware::LoadError::None:
+    case Firmware::LoadError::Unreadable:
         break;
-    case Firmware::TLoadError::TooLong:
+    case Firmware::LoadError::TooLong:
         detail = cli_fw_too_long().arg(r.Size).arg(Firmware::kMaxFileBlocks).arg(kBlockBytes).arg(Firmware::kMaxFileBytes);
         break;
-    case Firmware::TLoadError::TooShort:
+    case Firmware::LoadError::TooShort:
         detail = cli_fw_too_short()
                      .arg(r.Size)
                      .arg(Firmware::kMinFileBlocks)
                      .arg(kBlockBytes)
                      .arg(qint64(Firmware::kMinFileBlocks) * kBlockBytes);
         break;
-    case Firmware::TLoadError::PartialBlock:
+    case Firmware::LoadError::PartialBlock:
         detail = cli_fw_partial().arg(r.Size).arg(kBlockBytes);
         break;
-    case Firmware::TLoadError::BadChecksum:
+    case Firmware::LoadError::BadChecksum:
         detail = cli_fw_crc_bad().arg(hex16(r.File.Trailer.Checksum), hex16(r.File.ComputedCrc));
         break;
     }
@@ -76,10 +76,10 @@ CommandRun prepareInfo(const QStringList &args)
     expectArgs(args, 1, QStringLiteral("firmware-info"));
     const QString path = args[0];
     return [path](CliContext &c) {
-        const Firmware::TLoad r = Firmware::LoadImage(path);
-        const bool haveTrailer = r.ok() || r.Error == Firmware::TLoadError::BadChecksum;
-        if (!haveTrailer) return c.failure(r.Error == Firmware::TLoadError::Unreadable ? ErrCode::FileError : ErrCode::BadFile, refusal(path, r));
-        const Firmware::TTrailer &t = r.File.Trailer;
+        const Firmware::LoadedFile r = Firmware::LoadImage(path);
+        const bool haveTrailer = r.ok() || r.Error == Firmware::LoadError::BadChecksum;
+        if (!haveTrailer) return c.failure(r.Error == Firmware::LoadError::Unreadable ? ErrCode::FileError : ErrCode::BadFile, refusal(path, r));
+        const Firmware::FirmwareTrailer &t = r.File.Trailer;
         const int imageBlocks = int(r.Size / Firmware::kBlockBytes) - 1;
         QJsonObject o{{QStringLiteral("file"), path},
                       {QStringLiteral("version"), versionOnly(t)},
@@ -116,19 +116,19 @@ CommandRun prepareUpdate(const QStringList &args)
     expectArgs(args, 1, QStringLiteral("firmware-update"));
     const QString path = args[0];
     // A file that cannot be sent is refused here: nothing is sent, the port stays shut.
-    auto load = std::make_shared<Firmware::TLoad>(Firmware::LoadImage(path));
+    auto load = std::make_shared<Firmware::LoadedFile>(Firmware::LoadImage(path));
     if (!load->ok())
         throw UsageError(refusal(path, *load), false,
-                         load->Error == Firmware::TLoadError::Unreadable ? ErrCode::FileError : ErrCode::BadFile);
+                         load->Error == Firmware::LoadError::Unreadable ? ErrCode::FileError : ErrCode::BadFile);
     return [load, path](CliContext &c) {
         // "Обновление ПО: блок j/k : p%" on the progress line.
         ProgressLine progress(c);
-        const Firmware::TOutcome o = Firmware::Transfer(
+        const Firmware::TransferOutcome o = Firmware::Transfer(
             *DUT, load->File, [&progress](int done, int total) { progress.Show(Firmware::ProgressText(done, total)); },
             {}, Interrupted);
         progress.End();
         // Ctrl+C: stopped before a block; the message says how to finish.
-        if (o.Result == Firmware::TResult::Cancelled) {
+        if (o.Result == Firmware::TransferResult::Cancelled) {
             c.failure(ErrCode::Interrupted, Firmware::OutcomeText(o));
             return 130;
         }
@@ -137,7 +137,7 @@ CommandRun prepareUpdate(const QStringList &args)
             return c.failure(last.ok() ? DutStatusCode(DutStatus::Refused) : DutStatusCode(last.status),
                              Firmware::OutcomeText(o));
         }
-        const Firmware::TTrailer &t = load->File.Trailer;
+        const Firmware::FirmwareTrailer &t = load->File.Trailer;
         c.result(QStringLiteral("firmware-update"),
                  {{QStringLiteral("file"), path},
                   {QStringLiteral("version"), versionOnly(t)},

@@ -22,7 +22,7 @@ namespace {
 
 // One record for machine-readable output: its number in the report and the ring slot
 // before the fields every record has (JournalRecordFields).
-QJsonObject recordJson(int number, quint8 index, const TJournalRecord &r)
+QJsonObject recordJson(int number, quint8 index, const JournalRecord &r)
 {
     QJsonObject o = JournalRecordFields(r);
     o.insert(QStringLiteral("number"), number);
@@ -38,9 +38,9 @@ CommandRun prepareJournal(const QStringList &args)
         std::unique_ptr<QSaveFile> file;
         if (!out.isEmpty() && !(file = OpenOutFile(c, out))) return int(exitFailed);
 
-        Journal::TLoaded journal;
+        Journal::LoadedJournal journal;
         ProgressLine progress(c);
-        const Journal::TLoadResult r = Journal::Load(
+        const Journal::LoadResult r = Journal::Load(
             *DUT, journal,
             [&progress](int done, int total) {
                 if (total > 0) progress.Show(msg_mfsc_getting_log() + QStringLiteral(" %1/%2").arg(done).arg(total));
@@ -48,12 +48,12 @@ CommandRun prepareJournal(const QStringList &args)
             [] { return Interrupted(); });
         progress.End();
         // Ctrl+C: stopped between two records; no file, the old one stays.
-        if (r == Journal::TLoadResult::Cancelled) {
+        if (r == Journal::LoadResult::Cancelled) {
             if (file) file->cancelWriting();
             c.failure(ErrCode::Interrupted, msg_mfsc_log_stopped().arg(journal.Lines.size()).arg(journal.Plan.Count));
             return 130;
         }
-        if (r == Journal::TLoadResult::InfoFailed || r == Journal::TLoadResult::RecordFailed)
+        if (r == Journal::LoadResult::InfoFailed || r == Journal::LoadResult::RecordFailed)
             return c.fail();
 
         const QStringList report = journal.Report();

@@ -21,16 +21,16 @@
 namespace {
 
 // The profile of a file, or a usage error (bad_file or file_error, exit 2) naming why.
-std::shared_ptr<Profile::TProfile> loadProfile(const QString &path)
+std::shared_ptr<Profile::SensorProfile> loadProfile(const QString &path)
 {
-    const Profile::TLoad l = Profile::LoadFile(path);
+    const Profile::LoadedFile l = Profile::LoadFile(path);
     if (l.Unreadable)  // the system's reason in the language of the messages
         throw UsageError(l.SystemError ? QStringLiteral("%1: %2 (%3)").arg(cli_file_unread(), path,
                                                                            SystemErrorText(l.SystemError, QString()))
                                        : path + QStringLiteral(": ") + l.Error,
                          false, ErrCode::FileError);
     if (!l.ok()) throw UsageError(path + QStringLiteral(": ") + l.Error, false, ErrCode::BadFile);
-    return std::make_shared<Profile::TProfile>(l.Profile);
+    return std::make_shared<Profile::SensorProfile>(l.Profile);
 }
 
 // A failed read: the sensor object's status word, or `partial` for a table that did
@@ -41,7 +41,7 @@ int readFailure(CliContext &c, const QString &message)
     return c.failure(s == DutStatus::Ok ? ErrCode::Partial : DutStatusCode(s), message);
 }
 
-Profile::TReadOptions optionsFor(const Profile::TProfile &p) { return {bool(p.Baud), bool(p.Calib), true}; }
+Profile::ReadOptions optionsFor(const Profile::SensorProfile &p) { return {bool(p.Baud), bool(p.Calib), true}; }
 
 // ---------------------------------------------------------------- profile-save
 
@@ -49,8 +49,8 @@ CommandRun prepareSave(const QStringList &args)
 {
     const QString cmd = QStringLiteral("profile-save");
     QString path;
-    Profile::TReadOptions options;
-    std::optional<Profile::TDac> dac;
+    Profile::ReadOptions options;
+    std::optional<Profile::DacParams> dac;
     std::optional<bool> useTable;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -60,7 +60,7 @@ CommandRun prepareSave(const QStringList &args)
             options.WithSpeed = true;
         } else if (a == QLatin1String("--dac")) {
             if (i + 3 >= args.size()) throw UsageError(cli_arg_count().arg(QStringLiteral("--dac")).arg(3).arg(args.size() - i - 1));
-            Profile::TDac d;
+            Profile::DacParams d;
             d.Vdd = int(parseNumber(args[++i], QStringLiteral("VDD"), 0, 65535));
             d.VMax = int(parseNumber(args[++i], QStringLiteral("VMAX"), 0, 65535));
             d.VMin = int(parseNumber(args[++i], QStringLiteral("VMIN"), 0, 65535));
@@ -86,7 +86,7 @@ CommandRun prepareSave(const QStringList &args)
         std::unique_ptr<QSaveFile> file;
         if (!bySerial && !(file = OpenOutFile(c, name))) return int(exitFailed);
         ProgressLine progress(c);
-        Profile::TRead r = Profile::ReadSensor(*DUT, options, QDateTime::currentDateTime(), [&](int done, int total) {
+        Profile::ReadReport r = Profile::ReadSensor(*DUT, options, QDateTime::currentDateTime(), [&](int done, int total) {
             progress.Show(msg_mfsc_tar_table_loading() + QLatin1Char(' ') + cli_tarir_block().arg(done).arg(total));
         });
         progress.End();
@@ -111,12 +111,12 @@ CommandRun prepareSave(const QStringList &args)
 
 // ---------------------------------------------------------------- profile-diff
 
-QString arrow(Profile::TField f, const QJsonValue &before, const QJsonValue &after)
+QString arrow(Profile::ProfileField f, const QJsonValue &before, const QJsonValue &after)
 {
     QString line = QStringLiteral("%1: %2 -> %3")
                        .arg(Profile::FieldName(f), Profile::ValueText(f, before), Profile::ValueText(f, after));
     // Two tables alike in count and ends: which rows differ.
-    if (f == Profile::TField::Table && before.isArray()) {
+    if (f == Profile::ProfileField::Table && before.isArray()) {
         const QString rows = Profile::TableDiffText(before, after);
         if (!rows.isEmpty()) line += QStringLiteral(" (") + rows + QLatin1Char(')');
     }
@@ -124,14 +124,14 @@ QString arrow(Profile::TField f, const QJsonValue &before, const QJsonValue &aft
 }
 
 // Where the profile came from, first; and a word when the sensor's firmware is another.
-QJsonObject sourceJson(const Profile::TProfile &p)
+QJsonObject sourceJson(const Profile::SensorProfile &p)
 {
     return {{QStringLiteral("serial_number"), qint64(p.SerialNumber)},
             {QStringLiteral("firmware"), p.Firmware},
             {QStringLiteral("saved"), p.Saved.toString(Qt::ISODate)}};
 }
 
-void addSource(const Profile::TProfile &p, const QString &sensorFirmware, QJsonObject &json, QStringList &lines)
+void addSource(const Profile::SensorProfile &p, const QString &sensorFirmware, QJsonObject &json, QStringList &lines)
 {
     json.insert(QStringLiteral("source"), sourceJson(p));
     lines.prepend(QCoreApplication::translate("cli", "Профиль: %1").arg(Profile::SourceText(p)));
@@ -147,15 +147,15 @@ CommandRun prepareDiff(const QStringList &args)
     const auto profile = loadProfile(args[0]);
     return [profile](CliContext &c) {
         ProgressLine progress(c);
-        const Profile::TRead r = Profile::ReadSensor(*DUT, optionsFor(*profile), QDateTime::currentDateTime(), [&](int done, int total) {
+        const Profile::ReadReport r = Profile::ReadSensor(*DUT, optionsFor(*profile), QDateTime::currentDateTime(), [&](int done, int total) {
             progress.Show(msg_mfsc_tar_table_loading() + QLatin1Char(' ') + cli_tarir_block().arg(done).arg(total));
         });
         progress.End();
         if (!r.ok()) return readFailure(c, r.Error);
-        const QVector<Profile::TDiff> diff = Profile::Diff(*profile, r.Profile);
+        const QVector<Profile::FieldDiff> diff = Profile::Diff(*profile, r.Profile);
         QJsonArray list;
         QStringList lines;
-        for (const Profile::TDiff &d : diff) {
+        for (const Profile::FieldDiff &d : diff) {
             list.append(QJsonObject{{QStringLiteral("field"), Profile::FieldKey(d.Field)},
                                     {QStringLiteral("before"), d.Before},
                                     {QStringLiteral("after"), d.After}});
@@ -178,7 +178,7 @@ CommandRun prepareApply(const QStringList &args)
     return [profile](CliContext &c) {
         const QString cmd = QStringLiteral("profile-apply");
         ProgressLine progress(c);
-        const Profile::TApply a = Profile::Apply(*DUT, *profile, [&](int done, int total) {
+        const Profile::ApplyReport a = Profile::Apply(*DUT, *profile, [&](int done, int total) {
             progress.Show(cli_tarir_block().arg(done).arg(total));
         });
         progress.End();
@@ -187,14 +187,14 @@ CommandRun prepareApply(const QStringList &args)
 
         QJsonArray list;
         QStringList lines;
-        for (const Profile::TFieldReport &f : a.Fields) {
+        for (const Profile::FieldReport &f : a.Fields) {
             QJsonObject o{{QStringLiteral("field"), Profile::FieldKey(f.Field)},
                           {QStringLiteral("before"), f.Before},
                           {QStringLiteral("after"), f.After},
                           {QStringLiteral("read_back"), f.ReadBack},
                           {QStringLiteral("outcome"), Profile::OutcomeKey(f.Outcome)}};
             QString line = arrow(f.Field, f.Before, f.After) + QStringLiteral(": ") + Profile::OutcomeText(f.Outcome);
-            if (f.Outcome == Profile::TOutcome::Mismatch)
+            if (f.Outcome == Profile::FieldOutcome::Mismatch)
                 line += QStringLiteral(" (%1)").arg(Profile::ValueText(f.Field, f.ReadBack));
             if (!f.Error.isEmpty()) {
                 o.insert(QStringLiteral("error"), f.Error);

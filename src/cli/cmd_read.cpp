@@ -237,7 +237,7 @@ CommandRun prepareJournalRecord(const QStringList &args)
     const quint8 index = quint8(parseNumber(args[0], QStringLiteral("INDEX"), 0, 255));
     return [index](CliContext &c) {
         if (!DUT->ReadJournalRecord(index)) return c.fail();
-        const TJournalRecord record = DecodeJournalRecord(DUT->journalRecord().data());
+        const JournalRecord record = DecodeJournalRecord(DUT->journalRecord().data());
         QJsonObject o = JournalRecordFields(record);
         o.insert(QStringLiteral("index"), index);
         c.result(QStringLiteral("journal-record"), o, {cli_lb_record().arg(index) + JournalRecordText(record)});

@@ -35,7 +35,7 @@ CommandRun prepareSearch(const QStringList &args)
         const int perSpeed = last - first + 1, total = int(speeds.size()) * perSpeed;
         int probes = 0;
         qint32 speed = 0;
-        TSearchHooks hooks;
+        SearchHooks hooks;
         hooks.Speed = [&speed](qint32 baud) {
             if (ConfigPort(baud) != 0) return false;
             DUT->Baud = baud;
@@ -48,7 +48,7 @@ CommandRun prepareSearch(const QStringList &args)
             ++probes;
         };
         hooks.Aborted = [] { return Interrupted(); };
-        hooks.Found = [&c, &progress](int slot, const TSearchResult &r) {
+        hooks.Found = [&c, &progress](int slot, const SearchResult &r) {
             progress.End();  // the result on a line of its own
             c.result(QStringLiteral("search"),
                      {{QStringLiteral("index"), slot + 1},
@@ -57,7 +57,7 @@ CommandRun prepareSearch(const QStringList &args)
                       {QStringLiteral("baud"), r.Baud}},
                      {SearchResultText(slot + 1, c.opt.port, r.Addr, r.Baud)});
         };
-        std::vector<TSearchResult> found;
+        std::vector<SearchResult> found;
         const SearchOutcome outcome = SearchOnOpenPort(*DUT, first, last, hooks, &found);
         progress.End();
         if (outcome == SearchOutcome::PortFailed) {

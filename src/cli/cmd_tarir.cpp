@@ -33,7 +33,7 @@ struct Blocks {
 };
 
 // The step of a transfer as "<operation> блок j/k" on the progress line.
-Tarir::TBlockStep blockStep(ProgressLine &line, const QString &what, Blocks &blocks)
+Tarir::BlockStep blockStep(ProgressLine &line, const QString &what, Blocks &blocks)
 {
     return [&line, what, &blocks](int done, int total) {
         blocks = {done, total};
@@ -59,31 +59,31 @@ CommandRun prepareTarirRead(const QStringList &args)
         std::unique_ptr<QSaveFile> file;
         if (!out.isEmpty() && !(file = OpenOutFile(c, out))) return int(exitFailed);
 
-        Tarir::TRows rows;
+        Tarir::TableRows rows;
         int found = 0;
         Blocks blocks;
         ProgressLine progress(c);
-        const Tarir::TReadResult r = Tarir::ReadTable(
+        const Tarir::ReadResult r = Tarir::ReadTable(
             *DUT, rows, blockStep(progress, msg_mfsc_tar_table_loading(), blocks), &found, Interrupted);  // Ctrl+C: before the next block
         progress.End();
         switch (r) {
-        case Tarir::TReadResult::Ok: break;
-        case Tarir::TReadResult::Cancelled:
+        case Tarir::ReadResult::Ok: break;
+        case Tarir::ReadResult::Cancelled:
             // Nothing printed, no file written: an old file stays as it was.
             if (file) file->cancelWriting();
             c.failure(ErrCode::Interrupted, msg_mfsc_tar_table_read_stopped().arg(blocks.done).arg(blocks.total));
             return 130;
-        case Tarir::TReadResult::NoTable: return c.failure(ErrCode::NotFound, msg_mfsc_tar_table_notexist());
-        case Tarir::TReadResult::NoRows:
+        case Tarir::ReadResult::NoTable: return c.failure(ErrCode::NotFound, msg_mfsc_tar_table_notexist());
+        case Tarir::ReadResult::NoRows:
             return c.failure(ErrCode::Partial, msg_mfsc_tar_table_norows().arg(DUT->TarirCount));
-        case Tarir::TReadResult::CountMismatch:
+        case Tarir::ReadResult::CountMismatch:
             return c.failure(ErrCode::Partial, msg_mfsc_tar_table_partial().arg(found).arg(DUT->TarirCount));
-        case Tarir::TReadResult::StateFailed:
-        case Tarir::TReadResult::BlockFailed: return c.fail();
+        case Tarir::ReadResult::StateFailed:
+        case Tarir::ReadResult::BlockFailed: return c.fail();
         }
 
         const QByteArray csv = Tarir::WriteCsv(rows);
-        if (file && Tarir::KindOfName(out) == Tarir::TFileKind::Csv) {
+        if (file && Tarir::KindOfName(out) == Tarir::FileKind::Csv) {
             if (!CommitOutFile(c, *file, csv)) return int(exitFailed);
         } else if (file) {
             // A workbook (.xls, or .xlsx by its name) is written by the export, which
@@ -94,7 +94,7 @@ CommandRun prepareTarirRead(const QStringList &args)
         }
         if (c.opt.json) {
             QJsonArray list;
-            for (const Tarir::TRow &row : rows)
+            for (const Tarir::TableRow &row : rows)
                 list.append(QJsonObject{{QStringLiteral("volume"), cellJson(row.Volume)},
                                         {QStringLiteral("value"), cellJson(row.Value)}});
             QJsonObject o{{QStringLiteral("count"), DUT->TarirCount}, {QStringLiteral("rows"), list}};
@@ -122,10 +122,10 @@ bool isWorkbook(const QString &path)
 // The table of a file, checked; any fault of the file is a usage error (exit 2),
 // raised before the port is opened. A workbook is read as the Tarir page imports it;
 // anything else is CSV text.
-Tarir::TRows loadTable(const QString &path)
+Tarir::TableRows loadTable(const QString &path)
 {
     if (isWorkbook(path)) {
-        const Tarir::TImport imported = Tarir::ImportTable(path);
+        const Tarir::ImportResult imported = Tarir::ImportTable(path);
         if (!imported.ok()) throw UsageError(imported.Error, false, ErrCode::BadFile);
         return imported.Rows;
     }
@@ -145,7 +145,7 @@ Tarir::TRows loadTable(const QString &path)
     if (f.error() != QFileDevice::NoError)
         throw UsageError(QStringLiteral("%1: %2 (%3)").arg(cli_file_unread(), path, f.errorString()), false,
                          ErrCode::FileError);
-    Tarir::TCsv csv = Tarir::ReadCsv(bytes);
+    Tarir::CsvTable csv = Tarir::ReadCsv(bytes);
     if (!csv.ok()) throw UsageError(path + QStringLiteral(": ") + csv.Error, false, ErrCode::BadFile);
     return csv.Rows;
 }
@@ -153,9 +153,9 @@ Tarir::TRows loadTable(const QString &path)
 CommandRun prepareTarirWrite(const QStringList &args)
 {
     expectArgs(args, 1, QStringLiteral("tarir-write"));
-    const Tarir::TRows rows = loadTable(args[0]);
-    auto table = std::make_shared<Tarir::TTable>();
-    const Tarir::TCheck check = Tarir::CheckRows(rows, table.get());
+    const Tarir::TableRows rows = loadTable(args[0]);
+    auto table = std::make_shared<Tarir::TableRecords>();
+    const Tarir::TableCheck check = Tarir::CheckRows(rows, table.get());
     if (!check.ok())
         throw UsageError(args[0] + QStringLiteral(": ") + msg_mfsc_tar_table_errin() + QStringLiteral(": ")
                              + Tarir::CheckText(check),
@@ -166,15 +166,15 @@ CommandRun prepareTarirWrite(const QStringList &args)
         Blocks blocks;
         int sent = 0;
         ProgressLine progress(c);
-        const Tarir::TWriteResult r = Tarir::WriteTable(
+        const Tarir::WriteResult r = Tarir::WriteTable(
             *DUT, n, blockStep(progress, msg_mfsc_tar_table_writing(), blocks), Interrupted, &sent);
         progress.End();
-        if (r == Tarir::TWriteResult::Cancelled) {
+        if (r == Tarir::WriteResult::Cancelled) {
             c.failure(ErrCode::Interrupted, Tarir::WriteStopText(sent, blocks.total));
             return 130;
         }
         // A block or the count refused by its status reports nothing of its own.
-        if (r != Tarir::TWriteResult::Ok) return c.fail(cli_refused());
+        if (r != Tarir::WriteResult::Ok) return c.fail(cli_refused());
         c.result(QStringLiteral("tarir-write"), {{QStringLiteral("count"), n}}, {msg_mfsc_tar_table_writeok() + RetriesNote(DUT->RetryCount)});
         return int(exitOk);
     };

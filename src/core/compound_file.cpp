@@ -20,7 +20,7 @@ quint32 u32At(const char *p) { return u16At(p) | u16At(p + 2) << 16; }
 
 }  // namespace
 
-const char *TCompoundFile::sector(quint32 id, qsizetype *len) const
+const char *CompoundFile::sector(quint32 id, qsizetype *len) const
 {
     if (id >= sectors_) return nullptr;
     const qsizetype at = (qsizetype(id) + 1) * sectorSize_;
@@ -28,7 +28,7 @@ const char *TCompoundFile::sector(quint32 id, qsizetype *len) const
     return data_.constData() + at;
 }
 
-bool TCompoundFile::chain(const QVector<quint32> &table, quint32 count, quint32 start, quint32 want,
+bool CompoundFile::chain(const QVector<quint32> &table, quint32 count, quint32 start, quint32 want,
                           QVector<quint32> *out) const
 {
     out->clear();
@@ -42,7 +42,7 @@ bool TCompoundFile::chain(const QVector<quint32> &table, quint32 count, quint32 
     return want == 0 || quint32(out->size()) == want;
 }
 
-QVector<quint32> TCompoundFile::tableOf(const QVector<quint32> &ids) const
+QVector<quint32> CompoundFile::tableOf(const QVector<quint32> &ids) const
 {
     QVector<quint32> t;
     t.reserve(ids.size() * (sectorSize_ / 4));
@@ -55,7 +55,7 @@ QVector<quint32> TCompoundFile::tableOf(const QVector<quint32> &ids) const
     return t;
 }
 
-bool TCompoundFile::readFat()
+bool CompoundFile::readFat()
 {
     const char *h = data_.constData();
     const quint32 fatSectors = u32At(h + 44);
@@ -87,7 +87,7 @@ bool TCompoundFile::readFat()
     return true;
 }
 
-bool TCompoundFile::readDirectory()
+bool CompoundFile::readDirectory()
 {
     QVector<quint32> ids;
     if (!chain(fat_, sectors_, u32At(data_.constData() + 48), 0, &ids) || ids.isEmpty()) return false;
@@ -96,7 +96,7 @@ bool TCompoundFile::readDirectory()
         const char *s = sector(id, &len);
         for (qsizetype at = 0; at + kEntrySize <= len; at += kEntrySize) {
             const char *e = s + at;
-            TEntry entry;
+            DirEntry entry;
             const quint32 nameBytes = u16At(e + 64);
             if (nameBytes >= 2 && nameBytes <= 64 && nameBytes % 2 == 0)
                 entry.Name = QString::fromUtf16(reinterpret_cast<const char16_t *>(e), nameBytes / 2 - 1);
@@ -127,7 +127,7 @@ bool TCompoundFile::readDirectory()
     return true;
 }
 
-bool TCompoundFile::readRegular(quint32 start, quint64 size, QByteArray *out) const
+bool CompoundFile::readRegular(quint32 start, quint64 size, QByteArray *out) const
 {
     out->clear();
     if (size == 0) return true;
@@ -147,7 +147,7 @@ bool TCompoundFile::readRegular(quint32 start, quint64 size, QByteArray *out) co
     return true;
 }
 
-bool TCompoundFile::readMini(quint32 start, quint64 size, QByteArray *out) const
+bool CompoundFile::readMini(quint32 start, quint64 size, QByteArray *out) const
 {
     out->clear();
     if (size == 0) return true;
@@ -164,9 +164,9 @@ bool TCompoundFile::readMini(quint32 start, quint64 size, QByteArray *out) const
     return true;
 }
 
-bool TCompoundFile::Open(const QByteArray &data)
+bool CompoundFile::Open(const QByteArray &data)
 {
-    *this = TCompoundFile();
+    *this = CompoundFile();
     if (data.size() < 512 || !data.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return false;
     data_ = data;
     const char *h = data_.constData();
@@ -186,17 +186,17 @@ bool TCompoundFile::Open(const QByteArray &data)
     return true;
 }
 
-QStringList TCompoundFile::RootNames() const
+QStringList CompoundFile::RootNames() const
 {
     QStringList names;
     for (const int i : rootChildren_) names.append(dir_[i].Name);
     return names;
 }
 
-bool TCompoundFile::ReadStream(const QString &name, QByteArray *out) const
+bool CompoundFile::ReadStream(const QString &name, QByteArray *out) const
 {
     for (const int i : rootChildren_) {
-        const TEntry &e = dir_[i];
+        const DirEntry &e = dir_[i];
         if (e.Type != kTypeStream || e.Name.compare(name, Qt::CaseInsensitive) != 0) continue;
         return e.Size < miniCutoff_ ? readMini(e.Start, e.Size, out) : readRegular(e.Start, e.Size, out);
     }

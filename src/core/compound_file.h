@@ -14,7 +14,7 @@
 
 namespace Cfb {
 
-class TCompoundFile {
+class CompoundFile {
 public:
     // Reads the container's tables. False: not a compound file, or one too damaged
     // to find its directory in.
@@ -28,7 +28,7 @@ public:
     bool ReadStream(const QString &name, QByteArray *out) const;
 
 private:
-    struct TEntry {
+    struct DirEntry {
         QString Name;
         quint8 Type = 0;  // 1 storage, 2 stream, 5 root
         quint32 Left = 0, Right = 0, Child = 0;  // the directory tree's links
@@ -56,7 +56,7 @@ private:
     quint32 miniCutoff_ = 4096;
     QVector<quint32> fat_, miniFat_;
     QByteArray mini_;       // the mini stream (the root entry's stream)
-    QVector<TEntry> dir_;
+    QVector<DirEntry> dir_;
     QVector<int> rootChildren_;  // indices into dir_
 };
 

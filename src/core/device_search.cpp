@@ -18,8 +18,8 @@ QString SearchResultCaption(int number, const QString &portName, quint8 addr, qi
     return QLatin1Char(' ') + SearchResultText(number, portName, addr, baud) + QLatin1Char(' ');
 }
 
-SearchOutcome RunDeviceSearch(TDUT &dut, const QString &portName, int first, int last, const TSearchHooks &hooks,
-                              std::vector<TSearchResult> *results)
+SearchOutcome RunDeviceSearch(TDUT &dut, const QString &portName, int first, int last, const SearchHooks &hooks,
+                              std::vector<SearchResult> *results)
 {
     TRS232 &link = dut.link();
     link.ClosePort();
@@ -37,10 +37,10 @@ std::vector<qint32> SearchSpeeds(const TDUT &dut)
     return {BaudIndex(dut.Baud) >= 0 ? dut.Baud : dut.link().Baud()};
 }
 
-SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHooks &hooks,
-                               std::vector<TSearchResult> *results)
+SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const SearchHooks &hooks,
+                               std::vector<SearchResult> *results)
 {
-    std::vector<TSearchResult> found;
+    std::vector<SearchResult> found;
     // A probe is not sent again: silence is the usual answer of an empty address, and
     // answers that collide at the broadcast address collide again.
     const int keptRetries = dut.Retries;
@@ -59,7 +59,7 @@ SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHook
             if (hooks.Probe) hooks.Probe();
             dut.Address = quint8(a);
             if (dut.ReadSettings()) {
-                const TSearchResult r{dut.lastResult().address, baud};
+                const SearchResult r{dut.lastResult().address, baud};
                 found.push_back(r);
                 if (hooks.Found) hooks.Found(int(found.size()) - 1, r);
                 if (int(found.size()) >= kMaxSearchResults)

@@ -17,7 +17,7 @@ class TDUT;
 constexpr int kBroadcastAddress = 255;
 constexpr int kMaxSearchResults = 8;
 
-struct TSearchResult {
+struct SearchResult {
     quint8 Addr = 0;  // the address the sensor answered with
     qint32 Baud = 0;  // the speed it answered at
 };
@@ -30,9 +30,9 @@ QString SearchResultText(int number, const QString &portName, quint8 addr, qint3
 // The caption of a result line: the text framed by blanks, " 1. COM3 : 7 : 19200 ".
 QString SearchResultCaption(int number, const QString &portName, quint8 addr, qint32 baud);
 
-struct TSearchHooks {
+struct SearchHooks {
     std::function<void()> Probe;                                // before each probe
-    std::function<void(int slot, const TSearchResult &)> Found;  // a new result
+    std::function<void(int slot, const SearchResult &)> Found;  // a new result
     std::function<bool()> Aborted;  // asked before the first probe and after each probe
     // Switches the line to the next speed before its probes; false ends the search
     // with PortFailed, the port left as it is. Unset: ConfigPort(baud), and a speed
@@ -44,8 +44,8 @@ enum class SearchOutcome { Finished, Aborted, PortFailed };
 
 // Closes the port, opens portName at 9600, then searches as SearchOnOpenPort does.
 // On a port that does not open the outcome is PortFailed and the port is closed.
-SearchOutcome RunDeviceSearch(TDUT &dut, const QString &portName, int first, int last, const TSearchHooks &hooks,
-                              std::vector<TSearchResult> *results);
+SearchOutcome RunDeviceSearch(TDUT &dut, const QString &portName, int first, int last, const SearchHooks &hooks,
+                              std::vector<SearchResult> *results);
 
 // The speeds a search on dut's open port tries: the five, or on a port whose speed is
 // set on its server (raw TCP) only the one it has, dut.Baud when that is one of the five.
@@ -57,8 +57,8 @@ std::vector<qint32> SearchSpeeds(const TDUT &dut);
 // (the worker gave it up: an adapter pulled out, a line error). Otherwise the port
 // stays open at the last speed tried.
 // dut.Address is left at the last probed address.
-SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const TSearchHooks &hooks,
-                               std::vector<TSearchResult> *results);
+SearchOutcome SearchOnOpenPort(TDUT &dut, int first, int last, const SearchHooks &hooks,
+                               std::vector<SearchResult> *results);
 
 // Where the package puts its udev rule for USB serial adapters (inactive there), and
 // the one command that turns it on.

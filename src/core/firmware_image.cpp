@@ -22,25 +22,25 @@ namespace {
 quint16 le16(const quint8 *p) { return quint16(p[0] | (p[1] << 8)); }
 }  // namespace
 
-TLoad ParseImage(const QByteArray &bytes)
+LoadedFile ParseImage(const QByteArray &bytes)
 {
-    TLoad r;
+    LoadedFile r;
     const qsizetype size = bytes.size();
     r.Size = size;
     // A partial last block counts as a block, as the dialog always counted it: one byte
     // beyond 638 blocks is a 639th block and a file too long.
     const qsizetype blocks = (size + kBlockBytes - 1) / kBlockBytes;
     if (blocks > kMaxFileBlocks) {
-        r.Error = TLoadError::TooLong;
+        r.Error = LoadError::TooLong;
         return r;
     }
     if (blocks < kMinFileBlocks) {
-        r.Error = TLoadError::TooShort;
+        r.Error = LoadError::TooShort;
         return r;
     }
     // Its missing bytes would be sent as whatever they happen to be: refused.
     if (size % kBlockBytes != 0) {
-        r.Error = TLoadError::PartialBlock;
+        r.Error = LoadError::PartialBlock;
         return r;
     }
     const auto *p = reinterpret_cast<const quint8 *>(bytes.constData());
@@ -53,21 +53,21 @@ TLoad ParseImage(const QByteArray &bytes)
     r.File.Trailer.Checksum = le16(t + 6);
     r.File.ComputedCrc = Crc16Modbus(p, trailerAt + kTrailerCrcBytes);
     if (r.File.ComputedCrc != r.File.Trailer.Checksum) {
-        r.Error = TLoadError::BadChecksum;
+        r.Error = LoadError::BadChecksum;
         return r;
     }
     r.File.Image = bytes.left(trailerAt);
-    r.Error = TLoadError::None;
+    r.Error = LoadError::None;
     return r;
 }
 
-TLoad LoadImage(const QString &path)
+LoadedFile LoadImage(const QString &path)
 {
     QFile f;
-    if (!OpenUserFile(f, path)) return TLoad{};  // a FIFO or a device is never read
+    if (!OpenUserFile(f, path)) return LoadedFile{};  // a FIFO or a device is never read
     const QByteArray bytes = f.read(kMaxFileBytes + 1);
-    if (f.error() != QFileDevice::NoError) return TLoad{};
-    TLoad r = ParseImage(bytes);
+    if (f.error() != QFileDevice::NoError) return LoadedFile{};
+    LoadedFile r = ParseImage(bytes);
     if (bytes.size() <= kMaxFileBytes) return r;
     // Too long: the size is the file's, not what was read of it. A pipe tells none
     // but by being read to its end (an empty read).
@@ -77,13 +77,13 @@ TLoad LoadImage(const QString &path)
     }
     for (;;) {
         const QByteArray more = f.read(1 << 16);
-        if (f.error() != QFileDevice::NoError) return TLoad{};
+        if (f.error() != QFileDevice::NoError) return LoadedFile{};
         if (more.isEmpty()) return r;
         r.Size += more.size();
     }
 }
 
-QByteArray MakeFile(const QByteArray &image, const TTrailer &t)
+QByteArray MakeFile(const QByteArray &image, const FirmwareTrailer &t)
 {
     QByteArray trailer(kBlockBytes, char(0xFF));
     trailer[0] = char(t.Major);
@@ -99,17 +99,17 @@ QByteArray MakeFile(const QByteArray &image, const TTrailer &t)
     return file;
 }
 
-QString LoadErrorText(TLoadError e)
+QString LoadErrorText(LoadError e)
 {
     switch (e) {
-    case TLoadError::None: return QString();
-    case TLoadError::Unreadable:
-    case TLoadError::TooLong: return msg_ffwupd_file_err();
+    case LoadError::None: return QString();
+    case LoadError::Unreadable:
+    case LoadError::TooLong: return msg_ffwupd_file_err();
     default: return msg_ffwupd_file_corrupt();
     }
 }
 
-QString VersionText(const TTrailer &t)
+QString VersionText(const FirmwareTrailer &t)
 {
     return QStringLiteral("%1.%2.%3 - %4%5%6")
         .arg(t.Major)

@@ -24,7 +24,7 @@ constexpr int kTrailerCrcBytes = 5;
 quint16 Crc16Modbus(const quint8 *data, qsizetype len, quint16 crc = 0xFFFF);
 
 // The trailer block, little-endian fields.
-struct TTrailer {
+struct FirmwareTrailer {
     quint8 Major = 0;
     quint8 Minor = 0;
     quint16 Build = 0;
@@ -36,7 +36,7 @@ struct TTrailer {
     int Year() const { return 2000 + ((Date >> 9) & 0x3F); }
 };
 
-enum class TLoadError {
+enum class LoadError {
     None,
     Unreadable,   // the file does not open or cannot be read
     TooLong,      // more than 638 blocks
@@ -45,9 +45,9 @@ enum class TLoadError {
     BadChecksum,  // the stored checksum is not the computed one
 };
 
-struct TImage {
+struct FirmwareImage {
     QByteArray Image;  // the blocks that are sent: every block but the trailer
-    TTrailer Trailer;
+    FirmwareTrailer Trailer;
     quint16 ComputedCrc = 0;
 
     int ImageBlocks() const { return int(Image.size() / kBlockBytes); }
@@ -55,30 +55,30 @@ struct TImage {
     const quint8 *Block(int b) const { return reinterpret_cast<const quint8 *>(Image.constData()) + qsizetype(b) * kBlockBytes; }
 };
 
-struct TLoad {
-    TLoadError Error = TLoadError::Unreadable;
+struct LoadedFile {
+    LoadError Error = LoadError::Unreadable;
     // The file's size in bytes: of a file too long the whole of it, though no more
     // than one byte beyond the largest file is read.
     qint64 Size = 0;
-    TImage File;         // the trailer once the size is right; the image only for a good file
-    bool ok() const { return Error == TLoadError::None; }
+    FirmwareImage File;         // the trailer once the size is right; the image only for a good file
+    bool ok() const { return Error == LoadError::None; }
 };
 
 // Checks the bytes of a file.
-TLoad ParseImage(const QByteArray &bytes);
+LoadedFile ParseImage(const QByteArray &bytes);
 // Reads and checks a file; never keeps more than one byte beyond the largest file.
-TLoad LoadImage(const QString &path);
+LoadedFile LoadImage(const QString &path);
 
 // The dialog's message for a refusal: "Ошибка открытия файла" for a file that does not
 // open or is too long, "Файл прошивки поврежден" for the rest.
-QString LoadErrorText(TLoadError e);
+QString LoadErrorText(LoadError e);
 
 // A file of `image` (whole blocks) and a trailer with t's fields, its checksum computed
 // (t.Checksum is ignored), as a firmware build lays it out; the tests and the
 // benchmark make their files with it.
-QByteArray MakeFile(const QByteArray &image, const TTrailer &t);
+QByteArray MakeFile(const QByteArray &image, const FirmwareTrailer &t);
 
 // "1.4.27 - 20190305": major.minor.build, then the date as yyyymmdd.
-QString VersionText(const TTrailer &t);
+QString VersionText(const FirmwareTrailer &t);
 
 }  // namespace Firmware

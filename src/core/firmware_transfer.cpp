@@ -8,9 +8,9 @@
 namespace Firmware {
 
 
-TOutcome Transfer(TDUT &dut, const TImage &file, const TStep &step, const TPause &pause, const TCancel &cancel)
+TransferOutcome Transfer(TDUT &dut, const FirmwareImage &file, const StepFn &step, const PauseFn &pause, const CancelCheck &cancel)
 {
-    TOutcome o;
+    TransferOutcome o;
     bool started = false;
     while (!started && o.StartAttempts < kStartAttempts) {
         ++o.StartAttempts;
@@ -27,18 +27,18 @@ TOutcome Transfer(TDUT &dut, const TImage &file, const TStep &step, const TPause
     if (step) step(0, total);
     for (int b = 0; b < total; ++b) {
         if (cancel && cancel()) {
-            o.Result = TResult::Cancelled;
+            o.Result = TransferResult::Cancelled;
             return o;
         }
         if (!dut.bldrWriteBlock(quint16(b), file.Block(b))) {
-            o.Result = TResult::BlockFailed;
+            o.Result = TransferResult::BlockFailed;
             o.FailedBlock = b + 1;
             return o;
         }
         o.BlocksSent = b + 1;
         if (step) step(b + 1, total);
     }
-    o.Result = dut.bldrFinish() ? TResult::Ok : TResult::FinishFailed;
+    o.Result = dut.bldrFinish() ? TransferResult::Ok : TransferResult::FinishFailed;
     return o;
 }
 
@@ -50,14 +50,14 @@ QString ProgressText(int done, int total, const QLocale &locale)
     return msg_ffwupd_block_num() + QStringLiteral("%1/%2 : %3%").arg(done).arg(total).arg(share);
 }
 
-QString OutcomeText(const TOutcome &o)
+QString OutcomeText(const TransferOutcome &o)
 {
     switch (o.Result) {
-    case TResult::Ok: return QString();
-    case TResult::StartFailed: return msg_ffwupd_bldr_fail();
-    case TResult::BlockFailed: return msg_ffwupd_block_err() + QString::number(o.FailedBlock);
-    case TResult::FinishFailed: return msg_ffwupd_finish_err();
-    case TResult::Cancelled: return msg_ffwupd_stopped().arg(o.BlocksSent).arg(o.Blocks);
+    case TransferResult::Ok: return QString();
+    case TransferResult::StartFailed: return msg_ffwupd_bldr_fail();
+    case TransferResult::BlockFailed: return msg_ffwupd_block_err() + QString::number(o.FailedBlock);
+    case TransferResult::FinishFailed: return msg_ffwupd_finish_err();
+    case TransferResult::Cancelled: return msg_ffwupd_stopped().arg(o.BlocksSent).arg(o.Blocks);
     }
     return QString();
 }

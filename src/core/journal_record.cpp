@@ -29,9 +29,9 @@ int JournalRecordDataBytes(quint8 kind)
     }
 }
 
-TJournalRecord DecodeJournalRecord(const quint8 *b)
+JournalRecord DecodeJournalRecord(const quint8 *b)
 {
-    TJournalRecord r;
+    JournalRecord r;
     r.Raw = QByteArray(reinterpret_cast<const char *>(b), kJournalRecordSize);
     r.Empty = b[2] == 255;
     if (r.Empty) return r;
@@ -47,31 +47,31 @@ TJournalRecord DecodeJournalRecord(const quint8 *b)
     return r;
 }
 
-QString TJournalRecord::DateText() const
+QString JournalRecord::DateText() const
 {
     return twoDigits(Day) + QLatin1Char('.') + twoDigits(Month) + QLatin1Char('.') + QString::number(Year);
 }
 
-QString TJournalRecord::IsoDate() const
+QString JournalRecord::IsoDate() const
 {
     return QString::number(Year) + QLatin1Char('-') + twoDigits(Month) + QLatin1Char('-') + twoDigits(Day);
 }
 
-QString TJournalRecord::TimeText() const
+QString JournalRecord::TimeText() const
 {
     return twoDigits(Hour) + QLatin1Char(':') + twoDigits(Minute) + QLatin1Char(':') + twoDigits(Second);
 }
 
-QString TJournalRecord::PcIdText() const { return QStringLiteral("%1").arg(PcId, 8, 16, QLatin1Char('0')).toUpper(); }
+QString JournalRecord::PcIdText() const { return QStringLiteral("%1").arg(PcId, 8, 16, QLatin1Char('0')).toUpper(); }
 
-bool TJournalRecord::TimeValid() const
+bool JournalRecord::TimeValid() const
 {
     return !Empty && QDate::isValid(Year, Month, Day) && QTime::isValid(Hour, Minute, Second);
 }
 
-QString TJournalRecord::DataHex() const { return QString::fromLatin1(Data.toHex(' ').toUpper()); }
+QString JournalRecord::DataHex() const { return QString::fromLatin1(Data.toHex(' ').toUpper()); }
 
-QJsonObject JournalRecordFields(const TJournalRecord &r)
+QJsonObject JournalRecordFields(const JournalRecord &r)
 {
     QJsonObject o{{QStringLiteral("error"), !r.TimeValid()},
                   {QStringLiteral("time"), r.TimeValid() ? QJsonValue(r.IsoDate() + QLatin1Char('T') + r.TimeText())
@@ -89,7 +89,7 @@ QJsonObject JournalRecordFields(const TJournalRecord &r)
     return o;
 }
 
-QString JournalRecordText(const TJournalRecord &r)
+QString JournalRecordText(const JournalRecord &r)
 {
     if (r.Empty) return msg_mfsc_log_err_rec();  // as the report's line has it
     return msg_journal_rec_line()

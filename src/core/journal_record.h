@@ -14,7 +14,7 @@
 
 constexpr int kJournalRecordSize = 16;
 
-struct TJournalRecord {
+struct JournalRecord {
     QByteArray Raw;      // the 16 bytes as the sensor sent them
     bool Empty = true;   // marked erroneous (day 255); the fields below are then unset
     int Year = 0;        // in full: 2000 + the stored byte
@@ -37,15 +37,15 @@ struct TJournalRecord {
 int JournalRecordDataBytes(quint8 kind);
 
 // Decodes kJournalRecordSize bytes as read from the sensor.
-TJournalRecord DecodeJournalRecord(const quint8 *bytes);
+JournalRecord DecodeJournalRecord(const quint8 *bytes);
 
 // The fields of a record for machine-readable output, one shape for fls-cli's journal
 // and journal-record: "error" (marked erroneous, or date and time bytes that make no
 // real moment), "time" (ISO 8601, null for no real moment) and "text" (the report's
 // description); a record not marked erroneous adds "pc_id", "type" (the change kind)
 // and "params" (the five bytes after it, as numbers).
-QJsonObject JournalRecordFields(const TJournalRecord &r);
+QJsonObject JournalRecordFields(const JournalRecord &r);
 
 // The record in one line: "Ошибочная запись", as the report's line says, or
 // "15.03.2019 10:20:30, ПК 1A2B3C4D, вид 7, данные 21 05 0A 07 D0".
-QString JournalRecordText(const TJournalRecord &r);
+QString JournalRecordText(const JournalRecord &r);

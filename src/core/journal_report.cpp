@@ -12,7 +12,7 @@ QString onOff(quint8 p) { return p != 0 ? msg_mfsc_log_acton() : msg_mfsc_log_ac
 
 }  // namespace
 
-TPlan PlanFor(quint16 changeCount)
+ReadPlan PlanFor(quint16 changeCount)
 {
     if (changeCount < kRingSize) return {0, changeCount};
     return {changeCount % kRingSize, kRingSize};
@@ -70,14 +70,14 @@ QString ParamText(quint8 type, const quint8 *p)
     }
 }
 
-QString Description(const TJournalRecord &r)
+QString Description(const JournalRecord &r)
 {
     if (r.Empty) return {};
     const auto *b = reinterpret_cast<const quint8 *>(r.Raw.constData());
     return TypeText(r.Kind) + ParamText(r.Kind, b + 11);
 }
 
-QString RecordLine(int number, const TJournalRecord &r)
+QString RecordLine(int number, const JournalRecord &r)
 {
     const QString head = QLatin1Char(' ') + QStringLiteral("%1").arg(number, -5);
     if (r.Empty) return head + msg_mfsc_log_err_rec();
@@ -98,7 +98,7 @@ QStringList HeaderLines()
             msg_log_line5(), QString(85, QLatin1Char('-'))};
 }
 
-QStringList HeaderLines(const TCounters &c, const QLocale &locale)
+QStringList HeaderLines(const JournalCounters &c, const QLocale &locale)
 {
     QStringList lines = HeaderLines();
     lines[kCounterLine] = WorkTimeLine(c.WorkTime, locale);
@@ -117,41 +117,41 @@ QByteArray ExportText(const QStringList &lines)
     return out;
 }
 
-void TLoaded::Retext()
+void LoadedJournal::Retext()
 {
     for (int i = 0; i < Lines.size() && i < Records.size(); ++i) Lines[i] = RecordLine(i + 1, Records[i]);
 }
 
-QString TLoaded::StopLine() const { return msg_mfsc_log_stopped().arg(Lines.size()).arg(Plan.Count); }
+QString LoadedJournal::StopLine() const { return msg_mfsc_log_stopped().arg(Lines.size()).arg(Plan.Count); }
 
-QStringList TLoaded::Report(const QLocale &locale) const
+QStringList LoadedJournal::Report(const QLocale &locale) const
 {
     QStringList lines = HeaderLines(Counters, locale) + Lines;
     if (Stopped()) lines << StopLine();
     return lines;
 }
 
-TLoadResult Load(TDUT &dut, TLoaded &out, const TStep &step, const std::function<bool()> &cancel)
+LoadResult Load(TDUT &dut, LoadedJournal &out, const StepFn &step, const std::function<bool()> &cancel)
 {
-    out = TLoaded{};
-    if (!dut.ReadJournalInfo()) return TLoadResult::InfoFailed;
+    out = LoadedJournal{};
+    if (!dut.ReadJournalInfo()) return LoadResult::InfoFailed;
     out.Counters = {dut.PowerOnCount, dut.ChangeCount, dut.WorkTime};
     out.Plan = PlanFor(dut.ChangeCount);
     const int n = out.Plan.Count;
     out.Records.reserve(n);
     out.Lines.reserve(n);
     if (step) step(0, n);
-    if (n == 0) return TLoadResult::Empty;
+    if (n == 0) return LoadResult::Empty;
     for (int i = 0; i < n; ++i) {
-        if (cancel && cancel()) return TLoadResult::Cancelled;
-        if (!dut.ReadJournalRecord(IndexOf(out.Plan, i))) return TLoadResult::RecordFailed;
+        if (cancel && cancel()) return LoadResult::Cancelled;
+        if (!dut.ReadJournalRecord(IndexOf(out.Plan, i))) return LoadResult::RecordFailed;
         out.Records.append(DecodeJournalRecord(dut.journalRecord().data()));
         out.Lines.append(RecordLine(i + 1, out.Records.last()));
         if (step) step(i + 1, n);
     }
     // The last record was taken at its length: its guard is waited before success.
-    if (!dut.Settle()) return TLoadResult::RecordFailed;
-    return TLoadResult::Ok;
+    if (!dut.Settle()) return LoadResult::RecordFailed;
+    return LoadResult::Ok;
 }
 
 } // namespace Journal

@@ -19,7 +19,7 @@ namespace Journal {
 // The ring holds 256 records; its index is an 8-bit value.
 constexpr int kRingSize = 256;
 
-struct TCounters {
+struct JournalCounters {
     quint16 PowerOnCount = 0;
     quint16 ChangeCount = 0;
     qint32 WorkTime = 0;  // tenths of an hour
@@ -29,30 +29,30 @@ struct TCounters {
 // 255 to 0. Change k goes into slot (k - 1) mod 256, so up to 255 changes the ring has
 // not wrapped and reads from 0; past that all 256 slots are read, oldest first: the
 // oldest is the slot the next change fills, ChangeCount mod 256.
-struct TPlan {
+struct ReadPlan {
     int First = 0;
     int Count = 0;
 };
-TPlan PlanFor(quint16 changeCount);
+ReadPlan PlanFor(quint16 changeCount);
 // The ring index of record number i (0-based) of a plan.
-inline quint8 IndexOf(const TPlan &plan, int i) { return quint8((plan.First + i) % kRingSize); }
+inline quint8 IndexOf(const ReadPlan &plan, int i) { return quint8((plan.First + i) % kRingSize); }
 
 // The change type's text and the parameter text after it (bytes 10..15 of the record).
 QString TypeText(quint8 type);
 QString ParamText(quint8 type, const quint8 *params);
 // Type text and parameter text of a record; empty for an erroneous record.
-QString Description(const TJournalRecord &r);
+QString Description(const JournalRecord &r);
 
 // One report line: " n    dd.mm.yyyy hh:mm:ss  PCID  description", or the number and
 // "Ошибочная запись" for a record marked erroneous (day 255).
-QString RecordLine(int number, const TJournalRecord &r);
+QString RecordLine(int number, const JournalRecord &r);
 
 // "    Общее время работы датчика: 1 дн. 0,5 ч." for 245 tenths of an hour: days in
 // whole numbers, the rest in hours with the locale's decimal separator.
 QString WorkTimeLine(qint32 workTime, const QLocale &locale = QLocale());
 // The nine header lines (empty, title, empty, three counters, empty, column titles,
 // 85 hyphens); without counters the three counter lines hold their captions only.
-QStringList HeaderLines(const TCounters &c, const QLocale &locale = QLocale());
+QStringList HeaderLines(const JournalCounters &c, const QLocale &locale = QLocale());
 QStringList HeaderLines();
 // Header line numbers (0-based) of the three counter lines.
 constexpr int kCounterLine = 3;
@@ -63,10 +63,10 @@ QByteArray ExportText(const QStringList &lines);
 
 // What a load brought: the counters and the records in the order read, each with its
 // report line.
-struct TLoaded {
-    TCounters Counters;
-    TPlan Plan;
-    QVector<TJournalRecord> Records;
+struct LoadedJournal {
+    JournalCounters Counters;
+    ReadPlan Plan;
+    QVector<JournalRecord> Records;
     QStringList Lines;
     // The load ended before the last record of its plan: the report is not the whole
     // journal.
@@ -84,9 +84,9 @@ struct TLoaded {
 
 // Called once the counters are known (done 0, total the number of records to read,
 // 0 for an empty journal), then after each record read.
-using TStep = std::function<void(int done, int total)>;
+using StepFn = std::function<void(int done, int total)>;
 
-enum class TLoadResult {
+enum class LoadResult {
     Ok,
     InfoFailed,    // the counters could not be read: nothing else was read
     Empty,         // no change was ever recorded
@@ -96,6 +96,6 @@ enum class TLoadResult {
 // Reads the counters, then the records the plan names, one exchange each, into out.
 // A failure's message is the failed command's, in dut.lastResult(). `cancel` is asked
 // before each record (a safe point: nothing on the sensor changes).
-TLoadResult Load(TDUT &dut, TLoaded &out, const TStep &step = {}, const std::function<bool()> &cancel = {});
+LoadResult Load(TDUT &dut, LoadedJournal &out, const StepFn &step = {}, const std::function<bool()> &cancel = {});
 
 } // namespace Journal

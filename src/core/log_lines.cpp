@@ -29,7 +29,7 @@ QString TimeText(const QDateTime &at, const QLocale &locale)
     return locale.toString(at.time(), format.trimmed());
 }
 
-QString TernHeaderLine(const QDateTime &at, const TSensorIdentity &dut1, const TSensorIdentity &dut2,
+QString TernHeaderLine(const QDateTime &at, const SensorIdentity &dut1, const SensorIdentity &dut2,
                        const QLocale &locale)
 {
     QString line = QStringLiteral("========== LOG START at") + DateText(at, locale) + QLatin1Char(' ')
@@ -37,7 +37,7 @@ QString TernHeaderLine(const QDateTime &at, const TSensorIdentity &dut1, const T
     const auto text = [](const auto &value) {
         return value ? QString::number(*value) : QString::fromLatin1(kNoReading);
     };
-    const std::pair<const char *, const TSensorIdentity *> duts[] = {{"dut1", &dut1}, {"dut2", &dut2}};
+    const std::pair<const char *, const SensorIdentity *> duts[] = {{"dut1", &dut1}, {"dut2", &dut2}};
     for (const auto &[name, d] : duts) {
         const QString prefix = QLatin1Char(' ') + QLatin1String(name);
         line += prefix + QStringLiteral(".sn=") + text(d->SerialNumber);
@@ -47,23 +47,23 @@ QString TernHeaderLine(const QDateTime &at, const TSensorIdentity &dut1, const T
     return line + QStringLiteral(" ==========");
 }
 
-QString TernDataLine(const QDateTime &at, const std::optional<TSensorReading> &dut1,
-                     const std::optional<TSensorReading> &dut2, const QLocale &locale)
+QString TernDataLine(const QDateTime &at, const std::optional<SensorReading> &dut1,
+                     const std::optional<SensorReading> &dut2, const QLocale &locale)
 {
     QStringList fields{DateText(at, locale), TimeText(at, locale)};
-    for (const std::optional<TSensorReading> *d : {&dut1, &dut2}) {
+    for (const std::optional<SensorReading> *d : {&dut1, &dut2}) {
         if (!*d) {
             for (int i = 0; i < 5; ++i) fields << QLatin1String(kNoReading);
             continue;
         }
-        const TSensorReading &r = **d;
+        const SensorReading &r = **d;
         fields << QString::number(r.LevelN) << QString::number(r.FreqF) << QString::number(r.Temperature)
                << QString::number(r.RawFreq) << QString::number(r.FreqStable ? 1 : 0);
     }
     return fields.join(QLatin1Char(';'));
 }
 
-QString DataLogLine(const QDateTime &at, std::optional<qint32> rawFreq, std::optional<TLiveValues> live,
+QString DataLogLine(const QDateTime &at, std::optional<qint32> rawFreq, std::optional<LiveValues> live,
                     const QLocale &locale)
 {
     const QString none = QLatin1String(kNoValue);
@@ -85,7 +85,7 @@ QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)
 
 }  // namespace
 
-bool TLogAppender::Open(const QString &fileName)
+bool LogAppender::Open(const QString &fileName)
 {
     Close();
     fileName_ = fileName;
@@ -99,13 +99,13 @@ bool TLogAppender::Open(const QString &fileName)
     return true;
 }
 
-void TLogAppender::Close()
+void LogAppender::Close()
 {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
 
-bool TLogAppender::WriteLine(const QString &line)
+bool LogAppender::WriteLine(const QString &line)
 {
     if (fd_ < 0) {
         error_ = SystemReason(EBADF);
@@ -135,9 +135,9 @@ bool TLogAppender::WriteLine(const QString &line)
     return true;
 }
 
-bool TLogAppender::AppendLine(const QString &fileName, const QString &line, QString *why)
+bool LogAppender::AppendLine(const QString &fileName, const QString &line, QString *why)
 {
-    TLogAppender log;
+    LogAppender log;
     const bool ok = log.Open(fileName) && log.WriteLine(line);
     if (why) *why = log.ErrorString();
     return ok;

@@ -32,14 +32,14 @@ QString TimeText(const QDateTime &at, const QLocale &locale = QLocale::system())
 
 // What the header of "TernLOG.txt" records of one sensor: what it answered when the
 // page was opened (none: the read failed, written as "-").
-struct TSensorIdentity {
+struct SensorIdentity {
     std::optional<quint32> SerialNumber;
     std::optional<qint32> FullFreq;
     std::optional<qint32> EmptyFreq;
 };
 
 // What a data line of "TernLOG.txt" records of one sensor.
-struct TSensorReading {
+struct SensorReading {
     quint16 LevelN = 0;
     quint16 FreqF = 0;
     qint8 Temperature = 0;
@@ -48,22 +48,22 @@ struct TSensorReading {
 };
 
 // "========== LOG START at<date> <time> dut1.sn=... dut2.empty.freq=... =========="
-QString TernHeaderLine(const QDateTime &at, const TSensorIdentity &dut1, const TSensorIdentity &dut2,
+QString TernHeaderLine(const QDateTime &at, const SensorIdentity &dut1, const SensorIdentity &dut2,
                        const QLocale &locale = QLocale::system());
 // date;time;N1;F1;T1;Raw1;stable1;N2;F2;T2;Raw2;stable2. A sensor that gave no reading
 // this tick (none) keeps its five fields, each "-": the line keeps its twelve fields.
-QString TernDataLine(const QDateTime &at, const std::optional<TSensorReading> &dut1,
-                     const std::optional<TSensorReading> &dut2, const QLocale &locale = QLocale::system());
+QString TernDataLine(const QDateTime &at, const std::optional<SensorReading> &dut1,
+                     const std::optional<SensorReading> &dut2, const QLocale &locale = QLocale::system());
 
 // The level code and output frequency of one live-data read.
-struct TLiveValues {
+struct LiveValues {
     quint16 LevelN = 0;
     quint16 FreqF = 0;
 };
 
 // date;time;raw;N;F of the connected sensor; a read that failed (no value) is written
 // as 999999 (N and F fail together).
-QString DataLogLine(const QDateTime &at, std::optional<qint32> rawFreq, std::optional<TLiveValues> live,
+QString DataLogLine(const QDateTime &at, std::optional<qint32> rawFreq, std::optional<LiveValues> live,
                     const QLocale &locale = QLocale::system());
 
 // A note in the data log: date;time;# text. The third field of a data line is a
@@ -78,12 +78,12 @@ QString DataLogNote(const QDateTime &at, const QString &text, const QLocale &loc
 // power loss: nothing is synced). A line the file does not take whole (a full disk) is
 // cut off again: the file keeps its length from before it, and the next line starts on
 // a line of its own. Nothing refused is kept to be written later.
-class TLogAppender {
+class LogAppender {
 public:
-    TLogAppender() = default;
-    ~TLogAppender() { Close(); }
-    TLogAppender(const TLogAppender &) = delete;
-    TLogAppender &operator=(const TLogAppender &) = delete;
+    LogAppender() = default;
+    ~LogAppender() { Close(); }
+    LogAppender(const LogAppender &) = delete;
+    LogAppender &operator=(const LogAppender &) = delete;
 
     // Closes the file open before, then opens `fileName`; false when it cannot be
     // opened for writing (nothing is open then).

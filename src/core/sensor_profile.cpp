@@ -22,7 +22,7 @@
 
 namespace Profile {
 
-bool DacValid(const TDac &d) { return DacParamsValid(d.Vdd, d.VMax, d.VMin); }
+bool DacValid(const DacParams &d) { return DacParamsValid(d.Vdd, d.VMax, d.VMin); }
 
 namespace {
 
@@ -87,9 +87,9 @@ QJsonObject object(const QJsonObject &o, const QString &path, const QString &key
 // A key that may be absent or null: then nothing.
 bool present(const QJsonObject &o, const QString &key) { return o.contains(key) && !o.value(key).isNull(); }
 
-TProfile parse(const QJsonObject &root, qint64 version)
+SensorProfile parse(const QJsonObject &root, qint64 version)
 {
-    TProfile p;
+    SensorProfile p;
     checkKeys(root, QString(), {"format", "version", "source", "settings", "table"},
               {"format", "version", "source", "settings", "table"});
 
@@ -117,7 +117,7 @@ TProfile parse(const QJsonObject &root, qint64 version)
         const QJsonObject d = object(set, t, QStringLiteral("dac"));
         const QString dp = QStringLiteral("settings.dac");
         checkKeys(d, dp, {"vdd", "vmax", "vmin"}, {"vdd", "vmax", "vmin"});
-        TDac dac;
+        DacParams dac;
         dac.Vdd = int(integer(d, dp, QStringLiteral("vdd"), 0, 65535));
         dac.VMax = int(integer(d, dp, QStringLiteral("vmax"), 0, 65535));
         dac.VMin = int(integer(d, dp, QStringLiteral("vmin"), 0, 65535));
@@ -138,7 +138,7 @@ TProfile parse(const QJsonObject &root, qint64 version)
                       {"empty_freq", "full_freq", "empty_calibrated", "full_calibrated"});
         else
             checkKeys(c, cp, {"empty_freq", "full_freq"}, {"empty_freq", "full_freq"});
-        TCalibFreqs f;
+        CalibFreqs f;
         f.Empty = integer(c, cp, QStringLiteral("empty_freq"), 0, kCalibFreqMax);
         f.Full = integer(c, cp, QStringLiteral("full_freq"), 0, kCalibFreqMax);
         if (version >= 2) {
@@ -154,7 +154,7 @@ TProfile parse(const QJsonObject &root, qint64 version)
     const QJsonValue table = root.value(QStringLiteral("table"));
     if (!table.isArray()) refuse(QStringLiteral("table"), msg_prof_need_list());
     const QJsonArray rows = table.toArray();
-    Tarir::TRows text;
+    Tarir::TableRows text;
     for (int i = 0; i < rows.size(); ++i) {
         const QString rp = QStringLiteral("table[%1]").arg(i);
         if (!rows[i].isObject()) refuse(rp, msg_prof_need_object());
@@ -167,18 +167,18 @@ TProfile parse(const QJsonObject &root, qint64 version)
     }
     // The checks of a table written from a file: count, cells, rising volumes and values.
     if (!text.isEmpty()) {
-        const Tarir::TCheck check = Tarir::CheckRows(text, nullptr);
+        const Tarir::TableCheck check = Tarir::CheckRows(text, nullptr);
         if (!check.ok()) throw TRefusal{QStringLiteral("table"), msg_prof_table().arg(Tarir::CheckText(check))};
     }
-    for (const Tarir::TRow &r : text) p.Table.append({r.Volume.toInt(), r.Value.toInt()});
+    for (const Tarir::TableRow &r : text) p.Table.append({r.Volume.toInt(), r.Value.toInt()});
     return p;
 }
 
 } // namespace
 
-TLoad FromJson(const QByteArray &json)
+LoadedFile FromJson(const QByteArray &json)
 {
-    TLoad l;
+    LoadedFile l;
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
     if (err.error != QJsonParseError::NoError) {
@@ -221,9 +221,9 @@ TLoad FromJson(const QByteArray &json)
     return l;
 }
 
-TLoad LoadFile(const QString &path)
+LoadedFile LoadFile(const QString &path)
 {
-    TLoad l;
+    LoadedFile l;
     const QFileInfo info(path);
     if (info.exists() && info.isFile() && info.size() > kMaxFileBytes) {
         l.Error = msg_prof_file_too_big();
@@ -265,7 +265,7 @@ QString isoDate(const QDateTime &t) { return t.toOffsetFromUtc(t.offsetFromUtc()
 
 } // namespace
 
-QByteArray ToJson(const TProfile &p)
+QByteArray ToJson(const SensorProfile &p)
 {
     // Written by hand: the keys in the order a reader expects them, one table row a line.
     QByteArray o;
@@ -309,7 +309,7 @@ QByteArray ToJson(const TProfile &p)
     return o;
 }
 
-QString SaveFile(const QString &path, const TProfile &p) { return SaveFileBytes(path, ToJson(p)).Text; }
+QString SaveFile(const QString &path, const SensorProfile &p) { return SaveFileBytes(path, ToJson(p)).Text; }
 
 // ---------------------------------------------------------------- the sensor
 
@@ -324,26 +324,26 @@ QString lastError(const TDUT &dut)
 
 QString readFailure(const QString &what, const QString &why) { return msg_prof_read_failed().arg(what, why); }
 
-QString tableReadError(TDUT &dut, Tarir::TReadResult r, int found)
+QString tableReadError(TDUT &dut, Tarir::ReadResult r, int found)
 {
     switch (r) {
-    case Tarir::TReadResult::Ok:
-    case Tarir::TReadResult::NoTable:
-    case Tarir::TReadResult::Cancelled: break;  // a profile read passes no cancel
-    case Tarir::TReadResult::NoRows: return msg_mfsc_tar_table_norows().arg(dut.TarirCount);
-    case Tarir::TReadResult::CountMismatch: return msg_mfsc_tar_table_partial().arg(found).arg(dut.TarirCount);
-    case Tarir::TReadResult::StateFailed:
-    case Tarir::TReadResult::BlockFailed: return lastError(dut);
+    case Tarir::ReadResult::Ok:
+    case Tarir::ReadResult::NoTable:
+    case Tarir::ReadResult::Cancelled: break;  // a profile read passes no cancel
+    case Tarir::ReadResult::NoRows: return msg_mfsc_tar_table_norows().arg(dut.TarirCount);
+    case Tarir::ReadResult::CountMismatch: return msg_mfsc_tar_table_partial().arg(found).arg(dut.TarirCount);
+    case Tarir::ReadResult::StateFailed:
+    case Tarir::ReadResult::BlockFailed: return lastError(dut);
     }
     return QString();
 }
 
 } // namespace
 
-TRead ReadSensor(TDUT &dut, const TReadOptions &options, const QDateTime &saved, const Tarir::TBlockStep &step)
+ReadReport ReadSensor(TDUT &dut, const ReadOptions &options, const QDateTime &saved, const Tarir::BlockStep &step)
 {
-    TRead r;
-    TProfile &p = r.Profile;
+    ReadReport r;
+    SensorProfile &p = r.Profile;
     struct Step {
         bool (TDUT::*read)();
         QString (*what)();
@@ -366,19 +366,19 @@ TRead ReadSensor(TDUT &dut, const TReadOptions &options, const QDateTime &saved,
     p.PullUp = dut.FreqPullUp;
     p.AvgDelta = dut.AvgDelta;
 
-    Tarir::TRows rows;
+    Tarir::TableRows rows;
     int found = 0;
-    const Tarir::TReadResult t = Tarir::ReadTable(dut, rows, step, &found);
-    const bool broken = t == Tarir::TReadResult::NoRows || t == Tarir::TReadResult::CountMismatch;
+    const Tarir::ReadResult t = Tarir::ReadTable(dut, rows, step, &found);
+    const bool broken = t == Tarir::ReadResult::NoRows || t == Tarir::ReadResult::CountMismatch;
     if (broken && options.AcceptBrokenTable) {
         p.TableBroken = true;
         p.TableFound = found;
         p.TableCount = dut.TarirCount;
-    } else if (t != Tarir::TReadResult::Ok && t != Tarir::TReadResult::NoTable) {
+    } else if (t != Tarir::ReadResult::Ok && t != Tarir::ReadResult::NoTable) {
         r.Error = readFailure(msg_prof_r_table(), tableReadError(dut, t, found));
         return r;
     }
-    for (const Tarir::TRow &row : rows) p.Table.append({row.Volume.toInt(), row.Value.toInt()});
+    for (const Tarir::TableRow &row : rows) p.Table.append({row.Volume.toInt(), row.Value.toInt()});
 
     if (options.WithCalibration) {
         if (!dut.ReadCalibFreqs()) {
@@ -386,7 +386,7 @@ TRead ReadSensor(TDUT &dut, const TReadOptions &options, const QDateTime &saved,
             return r;
         }
         // The state bits came with the table's read (its count is in the same answer).
-        TCalibFreqs c{dut.EmptyFreq, dut.FullFreq, (dut.CalibState & 0x01) != 0, (dut.CalibState & 0x02) != 0};
+        CalibFreqs c{dut.EmptyFreq, dut.FullFreq, (dut.CalibState & 0x01) != 0, (dut.CalibState & 0x02) != 0};
         if (c.EmptySet && c.FullSet && c.Full >= c.Empty)
             r.Warning = msg_prof_calib_left_out().arg(c.Full).arg(c.Empty);  // a pair no file may hold
         else
@@ -399,62 +399,62 @@ TRead ReadSensor(TDUT &dut, const TReadOptions &options, const QDateTime &saved,
 
 // ---------------------------------------------------------------- diff
 
-QString FieldKey(TField f)
+QString FieldKey(ProfileField f)
 {
     switch (f) {
-    case TField::OutMode: return QStringLiteral("output_mode");
-    case TField::OutInterval: return QStringLiteral("output_interval");
-    case TField::FilterSec: return QStringLiteral("filter_seconds");
-    case TField::FreqOutMax: return QStringLiteral("freq_out_max");
-    case TField::PullUp: return QStringLiteral("freq_pull_up");
-    case TField::AvgDelta: return QStringLiteral("avg_delta");
-    case TField::Dac: return QStringLiteral("dac");
-    case TField::Table: return QStringLiteral("table");
-    case TField::UseTable: return QStringLiteral("use_table");
-    case TField::Calib: return QStringLiteral("calibration");
-    case TField::Baud: return QStringLiteral("speed");
+    case ProfileField::OutMode: return QStringLiteral("output_mode");
+    case ProfileField::OutInterval: return QStringLiteral("output_interval");
+    case ProfileField::FilterSec: return QStringLiteral("filter_seconds");
+    case ProfileField::FreqOutMax: return QStringLiteral("freq_out_max");
+    case ProfileField::PullUp: return QStringLiteral("freq_pull_up");
+    case ProfileField::AvgDelta: return QStringLiteral("avg_delta");
+    case ProfileField::Dac: return QStringLiteral("dac");
+    case ProfileField::Table: return QStringLiteral("table");
+    case ProfileField::UseTable: return QStringLiteral("use_table");
+    case ProfileField::Calib: return QStringLiteral("calibration");
+    case ProfileField::Baud: return QStringLiteral("speed");
     }
     return QString();
 }
 
-QString FieldName(TField f)
+QString FieldName(ProfileField f)
 {
     switch (f) {
-    case TField::OutMode: return msg_prof_f_out_mode();
-    case TField::OutInterval: return msg_prof_f_interval();
-    case TField::FilterSec: return msg_prof_f_filter();
-    case TField::FreqOutMax: return msg_prof_f_freq_max();
-    case TField::PullUp: return msg_prof_f_pullup();
-    case TField::AvgDelta: return msg_prof_f_avg_delta();
-    case TField::Dac: return msg_prof_f_dac();
-    case TField::Table: return msg_prof_f_table();
-    case TField::UseTable: return msg_prof_f_use_table();
-    case TField::Calib: return msg_prof_f_calib();
-    case TField::Baud: return msg_prof_f_speed();
+    case ProfileField::OutMode: return msg_prof_f_out_mode();
+    case ProfileField::OutInterval: return msg_prof_f_interval();
+    case ProfileField::FilterSec: return msg_prof_f_filter();
+    case ProfileField::FreqOutMax: return msg_prof_f_freq_max();
+    case ProfileField::PullUp: return msg_prof_f_pullup();
+    case ProfileField::AvgDelta: return msg_prof_f_avg_delta();
+    case ProfileField::Dac: return msg_prof_f_dac();
+    case ProfileField::Table: return msg_prof_f_table();
+    case ProfileField::UseTable: return msg_prof_f_use_table();
+    case ProfileField::Calib: return msg_prof_f_calib();
+    case ProfileField::Baud: return msg_prof_f_speed();
     }
     return QString();
 }
 
-QString ValueText(TField f, const QJsonValue &v)
+QString ValueText(ProfileField f, const QJsonValue &v)
 {
     if (v.isNull() || v.isUndefined()) return msg_prof_v_unknown();
     switch (f) {
-    case TField::PullUp:
-    case TField::UseTable: return v.toBool() ? msg_prof_v_on() : msg_prof_v_off();
-    case TField::OutMode: {
+    case ProfileField::PullUp:
+    case ProfileField::UseTable: return v.toBool() ? msg_prof_v_on() : msg_prof_v_off();
+    case ProfileField::OutMode: {
         // As the General page's list names the modes.
         const int mode = v.toInt();
         const QString names[] = {msg_mf_cboutputmode1(), msg_mf_cboutputmode2(), msg_mf_cboutputmode3()};
         return mode >= 0 && mode <= 2 ? names[mode] : QString::number(mode);
     }
-    case TField::Dac: {
+    case ProfileField::Dac: {
         const QJsonObject o = v.toObject();
         return QStringLiteral("%1, %2, %3")
             .arg(o.value(QStringLiteral("vdd")).toInt())
             .arg(o.value(QStringLiteral("vmax")).toInt())
             .arg(o.value(QStringLiteral("vmin")).toInt());
     }
-    case TField::Calib: {
+    case ProfileField::Calib: {
         const QJsonObject o = v.toObject();
         auto point = [&o](const char *freq, const char *set) {
             return o.value(QLatin1String(set)).toBool(true) ? QString::number(qint64(o.value(QLatin1String(freq)).toDouble()))
@@ -462,7 +462,7 @@ QString ValueText(TField f, const QJsonValue &v)
         };
         return point("empty_freq", "empty_calibrated") + QStringLiteral(", ") + point("full_freq", "full_calibrated");
     }
-    case TField::Table: {
+    case ProfileField::Table: {
         if (v.isString()) {
             const QStringList n = v.toString().mid(7).split(QLatin1Char('/'));
             return msg_prof_v_table_broken().arg(n.value(0), n.value(1));
@@ -483,19 +483,19 @@ QString ValueText(TField f, const QJsonValue &v)
 
 namespace {
 
-QJsonValue tableJson(const TTableRows &rows)
+QJsonValue tableJson(const ProfileTableRows &rows)
 {
     QJsonArray a;
-    for (const TTableRow &r : rows) a.append(QJsonArray{r.Volume, r.Value});
+    for (const ProfileTableRow &r : rows) a.append(QJsonArray{r.Volume, r.Value});
     return a;
 }
 
-QJsonValue dacJson(const TDac &d)
+QJsonValue dacJson(const DacParams &d)
 {
     return QJsonObject{{QStringLiteral("vdd"), d.Vdd}, {QStringLiteral("vmax"), d.VMax}, {QStringLiteral("vmin"), d.VMin}};
 }
 
-QJsonValue calibJson(const TCalibFreqs &c)
+QJsonValue calibJson(const CalibFreqs &c)
 {
     // The frequency of a point that is not calibrated means nothing: it compares as 0.
     return QJsonObject{{QStringLiteral("empty_freq"), c.EmptySet ? c.Empty : 0},
@@ -506,54 +506,54 @@ QJsonValue calibJson(const TCalibFreqs &c)
 
 // Every field `profile` holds, in the order of an apply, with the value `p` has (null
 // where `p` does not hold it).
-QVector<TField> fieldsOf(const TProfile &profile)
+QVector<ProfileField> fieldsOf(const SensorProfile &profile)
 {
-    QVector<TField> f{TField::OutMode, TField::OutInterval, TField::FilterSec, TField::FreqOutMax, TField::PullUp,
-                      TField::AvgDelta};
-    if (profile.Dac) f << TField::Dac;
-    f << TField::Table;
-    if (profile.UseTable) f << TField::UseTable;
-    if (profile.Calib) f << TField::Calib;
-    if (profile.Baud) f << TField::Baud;
+    QVector<ProfileField> f{ProfileField::OutMode, ProfileField::OutInterval, ProfileField::FilterSec, ProfileField::FreqOutMax, ProfileField::PullUp,
+                      ProfileField::AvgDelta};
+    if (profile.Dac) f << ProfileField::Dac;
+    f << ProfileField::Table;
+    if (profile.UseTable) f << ProfileField::UseTable;
+    if (profile.Calib) f << ProfileField::Calib;
+    if (profile.Baud) f << ProfileField::Baud;
     return f;
 }
 
-QJsonValue valueOf(const TProfile &p, TField f)
+QJsonValue valueOf(const SensorProfile &p, ProfileField f)
 {
     switch (f) {
-    case TField::OutMode: return p.OutMode;
-    case TField::OutInterval: return p.OutInterval;
-    case TField::FilterSec: return p.FilterSec;
-    case TField::FreqOutMax: return p.FreqOutMax;
-    case TField::PullUp: return p.PullUp;
-    case TField::AvgDelta: return p.AvgDelta;
-    case TField::Dac: return p.Dac ? dacJson(*p.Dac) : QJsonValue();
-    case TField::Table:
+    case ProfileField::OutMode: return p.OutMode;
+    case ProfileField::OutInterval: return p.OutInterval;
+    case ProfileField::FilterSec: return p.FilterSec;
+    case ProfileField::FreqOutMax: return p.FreqOutMax;
+    case ProfileField::PullUp: return p.PullUp;
+    case ProfileField::AvgDelta: return p.AvgDelta;
+    case ProfileField::Dac: return p.Dac ? dacJson(*p.Dac) : QJsonValue();
+    case ProfileField::Table:
         // A table that did not come whole is none the profile's could equal.
         if (p.TableBroken) return QStringLiteral("broken %1/%2").arg(p.TableFound).arg(p.TableCount);
         return tableJson(p.Table);
-    case TField::UseTable: return p.UseTable ? QJsonValue(*p.UseTable) : QJsonValue();
-    case TField::Calib: return p.Calib ? calibJson(*p.Calib) : QJsonValue();
-    case TField::Baud: return p.Baud ? QJsonValue(*p.Baud) : QJsonValue();
+    case ProfileField::UseTable: return p.UseTable ? QJsonValue(*p.UseTable) : QJsonValue();
+    case ProfileField::Calib: return p.Calib ? calibJson(*p.Calib) : QJsonValue();
+    case ProfileField::Baud: return p.Baud ? QJsonValue(*p.Baud) : QJsonValue();
     }
     return QJsonValue();
 }
 
 // The sensor cannot report these: they always may differ.
-bool unreadable(TField f) { return f == TField::Dac || f == TField::UseTable; }
+bool unreadable(ProfileField f) { return f == ProfileField::Dac || f == ProfileField::UseTable; }
 
 } // namespace
 
-TTableRows TableRowsOf(const QJsonValue &v)
+ProfileTableRows TableRowsOf(const QJsonValue &v)
 {
-    TTableRows rows;
+    ProfileTableRows rows;
     for (const QJsonValue &r : v.toArray()) rows.append({r.toArray().at(0).toInt(), r.toArray().at(1).toInt()});
     return rows;
 }
 
 QVector<int> TableRowsDiffering(const QJsonValue &a, const QJsonValue &b)
 {
-    const TTableRows x = TableRowsOf(a), y = TableRowsOf(b);
+    const ProfileTableRows x = TableRowsOf(a), y = TableRowsOf(b);
     QVector<int> rows;
     for (int i = 0; i < std::max(x.size(), y.size()); ++i)
         if (i >= x.size() || i >= y.size() || !(x[i] == y[i])) rows.append(i + 1);
@@ -571,7 +571,7 @@ QString TableDiffText(const QJsonValue &a, const QJsonValue &b)
     return rows.size() <= kAll ? msg_prof_rows_differ().arg(list) : msg_prof_rows_differ_n().arg(rows.size()).arg(list + QStringLiteral("…"));
 }
 
-QString SourceText(const TProfile &p)
+QString SourceText(const SensorProfile &p)
 {
     constexpr int kFirmwareShown = 24;
     const QString fw = p.Firmware.size() > kFirmwareShown ? p.Firmware.left(kFirmwareShown - 1) + QStringLiteral("…") : p.Firmware;
@@ -580,16 +580,16 @@ QString SourceText(const TProfile &p)
         .arg(fw, p.Saved.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
 }
 
-QString FirmwareWarning(const TProfile &p, const QString &sensorFirmware)
+QString FirmwareWarning(const SensorProfile &p, const QString &sensorFirmware)
 {
     if (p.Firmware.isEmpty() || sensorFirmware.isEmpty() || p.Firmware == sensorFirmware) return QString();
     return msg_prof_fw_differs().arg(sensorFirmware, p.Firmware);
 }
 
-QVector<TDiff> Diff(const TProfile &profile, const TProfile &sensor)
+QVector<FieldDiff> Diff(const SensorProfile &profile, const SensorProfile &sensor)
 {
-    QVector<TDiff> d;
-    for (TField f : fieldsOf(profile)) {
+    QVector<FieldDiff> d;
+    for (ProfileField f : fieldsOf(profile)) {
         const QJsonValue before = unreadable(f) ? QJsonValue() : valueOf(sensor, f);
         const QJsonValue after = valueOf(profile, f);
         if (unreadable(f) || before != after) d.append({f, before, after});
@@ -599,48 +599,48 @@ QVector<TDiff> Diff(const TProfile &profile, const TProfile &sensor)
 
 // ---------------------------------------------------------------- apply
 
-QString OutcomeText(TOutcome o)
+QString OutcomeText(FieldOutcome o)
 {
     switch (o) {
-    case TOutcome::Unchanged: return msg_prof_o_unchanged();
-    case TOutcome::Verified: return msg_prof_o_verified();
-    case TOutcome::Mismatch: return msg_prof_o_mismatch();
-    case TOutcome::Failed: return msg_prof_o_failed();
-    case TOutcome::NotAttempted: return msg_prof_o_not_tried();
-    case TOutcome::Unverifiable: return msg_prof_o_unverifiable();
-    case TOutcome::Unread: return msg_prof_o_unread();
+    case FieldOutcome::Unchanged: return msg_prof_o_unchanged();
+    case FieldOutcome::Verified: return msg_prof_o_verified();
+    case FieldOutcome::Mismatch: return msg_prof_o_mismatch();
+    case FieldOutcome::Failed: return msg_prof_o_failed();
+    case FieldOutcome::NotAttempted: return msg_prof_o_not_tried();
+    case FieldOutcome::Unverifiable: return msg_prof_o_unverifiable();
+    case FieldOutcome::Unread: return msg_prof_o_unread();
     }
     return QString();
 }
 
-QString OutcomeKey(TOutcome o)
+QString OutcomeKey(FieldOutcome o)
 {
     switch (o) {
-    case TOutcome::Unchanged: return QStringLiteral("unchanged");
-    case TOutcome::Verified: return QStringLiteral("verified");
-    case TOutcome::Mismatch: return QStringLiteral("mismatch");
-    case TOutcome::Failed: return QStringLiteral("failed");
-    case TOutcome::NotAttempted: return QStringLiteral("not_attempted");
-    case TOutcome::Unverifiable: return QStringLiteral("written_unverifiable");
-    case TOutcome::Unread: return QStringLiteral("written_unread");
+    case FieldOutcome::Unchanged: return QStringLiteral("unchanged");
+    case FieldOutcome::Verified: return QStringLiteral("verified");
+    case FieldOutcome::Mismatch: return QStringLiteral("mismatch");
+    case FieldOutcome::Failed: return QStringLiteral("failed");
+    case FieldOutcome::NotAttempted: return QStringLiteral("not_attempted");
+    case FieldOutcome::Unverifiable: return QStringLiteral("written_unverifiable");
+    case FieldOutcome::Unread: return QStringLiteral("written_unread");
     }
     return QString();
 }
 
-bool TApply::equal() const
+bool ApplyReport::equal() const
 {
     if (!Error.isEmpty() || ReadFailed) return false;
-    for (const TFieldReport &f : Fields)
-        if (f.Outcome != TOutcome::Unchanged && f.Outcome != TOutcome::Verified && f.Outcome != TOutcome::Unverifiable)
+    for (const FieldReport &f : Fields)
+        if (f.Outcome != FieldOutcome::Unchanged && f.Outcome != FieldOutcome::Verified && f.Outcome != FieldOutcome::Unverifiable)
             return false;
     return true;
 }
 
-QString TApply::SuccessText() const
+QString ApplyReport::SuccessText() const
 {
     QStringList unchecked;
-    for (const TFieldReport &f : Fields)
-        if (f.Outcome == TOutcome::Unverifiable) unchecked << FieldName(f.Field);
+    for (const FieldReport &f : Fields)
+        if (f.Outcome == FieldOutcome::Unverifiable) unchecked << FieldName(f.Field);
     return unchecked.isEmpty() ? msg_prof_apply_ok() : msg_prof_apply_ok_unchecked().arg(unchecked.join(QStringLiteral("; ")));
 }
 
@@ -656,16 +656,16 @@ namespace {
 // the one that passes.
 // Whether any write of the apply got as far as the sensor: a field written, or one
 // whose write failed after the password was taken.
-bool anyWent(const TApply &a)
+bool anyWent(const ApplyReport &a)
 {
-    for (const TFieldReport &f : a.Fields)
-        if (f.Outcome == TOutcome::Verified || f.Outcome == TOutcome::Unverifiable) return true;
+    for (const FieldReport &f : a.Fields)
+        if (f.Outcome == FieldOutcome::Verified || f.Outcome == FieldOutcome::Unverifiable) return true;
     return false;
 }
 
-bool writeCalib(TDUT &dut, const TCalibFreqs &sensor, const TCalibFreqs &want)
+bool writeCalib(TDUT &dut, const CalibFreqs &sensor, const CalibFreqs &want)
 {
-    TCalibFreqs now = sensor;
+    CalibFreqs now = sensor;
     if ((!want.EmptySet && now.EmptySet) || (!want.FullSet && now.FullSet)) {
         if (!dut.Calibrate(calReset)) return false;
         now.EmptySet = now.FullSet = false;
@@ -683,11 +683,11 @@ bool writeCalib(TDUT &dut, const TCalibFreqs &sensor, const TCalibFreqs &want)
 
 } // namespace
 
-TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step, const Tarir::TCancel &cancel)
+ApplyReport Apply(TDUT &dut, const SensorProfile &profile, const Tarir::BlockStep &step, const Tarir::CancelCheck &cancel)
 {
-    const TRead before = ReadSensor(dut, {bool(profile.Baud), bool(profile.Calib), true}, QDateTime::currentDateTime(), step);
+    const ReadReport before = ReadSensor(dut, {bool(profile.Baud), bool(profile.Calib), true}, QDateTime::currentDateTime(), step);
     if (!before.ok()) {
-        TApply a;
+        ApplyReport a;
         a.ReadFailed = true;
         a.Error = msg_prof_apply_unread().arg(before.Error);
         return a;
@@ -695,61 +695,61 @@ TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step, 
     return Apply(dut, profile, before.Profile, step, cancel);
 }
 
-TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tarir::TBlockStep &step,
-             const Tarir::TCancel &cancel)
+ApplyReport Apply(TDUT &dut, const SensorProfile &profile, const SensorProfile &now, const Tarir::BlockStep &step,
+             const Tarir::CancelCheck &cancel)
 {
-    TApply a;
-    const TReadOptions options{bool(profile.Baud), bool(profile.Calib), true};
-    const QVector<TDiff> diff = Diff(profile, now);
-    auto differs = [&diff](TField f) {
-        for (const TDiff &d : diff)
+    ApplyReport a;
+    const ReadOptions options{bool(profile.Baud), bool(profile.Calib), true};
+    const QVector<FieldDiff> diff = Diff(profile, now);
+    auto differs = [&diff](ProfileField f) {
+        for (const FieldDiff &d : diff)
             if (d.Field == f) return true;
         return false;
     };
-    for (TField f : fieldsOf(profile))
+    for (ProfileField f : fieldsOf(profile))
         a.Fields.append({f, unreadable(f) ? QJsonValue() : valueOf(now, f), valueOf(profile, f), QJsonValue(),
-                         TOutcome::Unchanged, QString()});
+                         FieldOutcome::Unchanged, QString()});
 
     // The writes, in order; the filter and the frequency maximum are one command.
     struct Write {
-        QVector<TField> fields;
+        QVector<ProfileField> fields;
         std::function<bool()> op;
     };
-    const TProfile &p = profile;
+    const SensorProfile &p = profile;
     QString tableStop;  // what the sensor holds of a table write the user stopped
     QVector<Write> writes;
-    writes.append({{TField::OutMode}, [&] { return dut.WriteOutputMode(quint8(p.OutMode)); }});
-    writes.append({{TField::OutInterval}, [&] { return dut.WriteOutputInterval(quint8(p.OutInterval)); }});
-    writes.append({{TField::FilterSec, TField::FreqOutMax},
+    writes.append({{ProfileField::OutMode}, [&] { return dut.WriteOutputMode(quint8(p.OutMode)); }});
+    writes.append({{ProfileField::OutInterval}, [&] { return dut.WriteOutputInterval(quint8(p.OutInterval)); }});
+    writes.append({{ProfileField::FilterSec, ProfileField::FreqOutMax},
                    [&] { return dut.WriteFilterAndFreqMax(quint8(p.FilterSec), quint16(p.FreqOutMax), 0); }});
-    writes.append({{TField::PullUp}, [&] { return dut.WriteFreqPullUp(p.PullUp); }});
-    writes.append({{TField::AvgDelta}, [&] { return dut.WriteAvgDelta(quint16(p.AvgDelta)); }});
+    writes.append({{ProfileField::PullUp}, [&] { return dut.WriteFreqPullUp(p.PullUp); }});
+    writes.append({{ProfileField::AvgDelta}, [&] { return dut.WriteAvgDelta(quint16(p.AvgDelta)); }});
     if (p.Dac)
-        writes.append({{TField::Dac}, [&] {
+        writes.append({{ProfileField::Dac}, [&] {
                            return dut.WriteDacParams(quint16(p.Dac->Vdd), quint16(p.Dac->VMax), quint16(p.Dac->VMin));
                        }});
-    writes.append({{TField::Table}, [&] {
+    writes.append({{ProfileField::Table}, [&] {
                        if (p.Table.isEmpty()) return dut.ClearTarirTable();
-                       Tarir::TRows rows;
-                       for (const TTableRow &r : p.Table) rows.append({QString::number(r.Volume), QString::number(r.Value)});
-                       Tarir::TTable table;
+                       Tarir::TableRows rows;
+                       for (const ProfileTableRow &r : p.Table) rows.append({QString::number(r.Volume), QString::number(r.Value)});
+                       Tarir::TableRecords table;
                        if (!Tarir::CheckRows(rows, &table).ok()) return false;  // refused when the file was read
                        dut.TarirTable = table;
                        int sent = 0, blocks = (int(rows.size()) + 3) / 4;
-                       const Tarir::TWriteResult w = Tarir::WriteTable(dut, rows.size(), step, cancel, &sent);
-                       if (w == Tarir::TWriteResult::Cancelled) {
+                       const Tarir::WriteResult w = Tarir::WriteTable(dut, rows.size(), step, cancel, &sent);
+                       if (w == Tarir::WriteResult::Cancelled) {
                            a.Cancelled = true;
                            tableStop = Tarir::WriteStopText(sent, blocks);
                        }
-                       return w == Tarir::TWriteResult::Ok;
+                       return w == Tarir::WriteResult::Ok;
                    }});
-    if (p.UseTable) writes.append({{TField::UseTable}, [&] { return dut.WriteUseTarirTable(*p.UseTable); }});
-    if (p.Calib) writes.append({{TField::Calib}, [&] { return writeCalib(dut, *now.Calib, *p.Calib); }});
+    if (p.UseTable) writes.append({{ProfileField::UseTable}, [&] { return dut.WriteUseTarirTable(*p.UseTable); }});
+    if (p.Calib) writes.append({{ProfileField::Calib}, [&] { return writeCalib(dut, *now.Calib, *p.Calib); }});
     // Last: the port follows the sensor to its new speed.
-    if (p.Baud) writes.append({{TField::Baud}, [&] { return dut.WritePortSpeed(*p.Baud); }});
+    if (p.Baud) writes.append({{ProfileField::Baud}, [&] { return dut.WritePortSpeed(*p.Baud); }});
 
-    auto report = [&a](TField f) -> TFieldReport & {
-        for (TFieldReport &r : a.Fields)
+    auto report = [&a](ProfileField f) -> FieldReport & {
+        for (FieldReport &r : a.Fields)
             if (r.Field == f) return r;
         throw std::logic_error("field not in the report");
     };
@@ -757,7 +757,7 @@ TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tari
     bool wrote = false;
     for (const Write &w : writes) {
         bool needed = false;
-        for (TField f : w.fields) needed = needed || differs(f);
+        for (ProfileField f : w.fields) needed = needed || differs(f);
         if (!needed) continue;
         if (!stopped && cancel && cancel()) {
             // Stopped by the user between two writes: the rest is not attempted.
@@ -765,19 +765,19 @@ TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tari
             a.Error = msg_prof_apply_stopped();
         }
         if (stopped) {
-            for (TField f : w.fields)
-                if (differs(f)) report(f).Outcome = TOutcome::NotAttempted;
+            for (ProfileField f : w.fields)
+                if (differs(f)) report(f).Outcome = FieldOutcome::NotAttempted;
             continue;
         }
         const bool ok = w.op();
         wrote = true;
-        for (TField f : w.fields) {
+        for (ProfileField f : w.fields) {
             if (!differs(f)) continue;
-            TFieldReport &r = report(f);
+            FieldReport &r = report(f);
             if (ok) {
-                r.Outcome = unreadable(f) ? TOutcome::Unverifiable : TOutcome::Verified;  // until read back
+                r.Outcome = unreadable(f) ? FieldOutcome::Unverifiable : FieldOutcome::Verified;  // until read back
             } else {
-                r.Outcome = TOutcome::Failed;
+                r.Outcome = FieldOutcome::Failed;
                 r.Error = tableStop.isEmpty() ? lastError(dut) : tableStop;
             }
         }
@@ -796,18 +796,18 @@ TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &now, const Tari
 
     // Everything read back: a write that went out is only reported applied when its
     // field reads back equal.
-    const TRead after = ReadSensor(dut, options, QDateTime::currentDateTime(), step);
-    for (TFieldReport &r : a.Fields) {
+    const ReadReport after = ReadSensor(dut, options, QDateTime::currentDateTime(), step);
+    for (FieldReport &r : a.Fields) {
         if (unreadable(r.Field)) continue;
         if (!after.ok()) {
             // Not read back: neither applied nor known to be as it was.
-            if (r.Outcome == TOutcome::Verified || r.Outcome == TOutcome::Unchanged) r.Outcome = TOutcome::Unread;
+            if (r.Outcome == FieldOutcome::Verified || r.Outcome == FieldOutcome::Unchanged) r.Outcome = FieldOutcome::Unread;
             continue;
         }
         r.ReadBack = valueOf(after.Profile, r.Field);
         const bool same = r.ReadBack == r.After;
-        if ((r.Outcome == TOutcome::Verified || r.Outcome == TOutcome::Unchanged) && !same)
-            r.Outcome = TOutcome::Mismatch;
+        if ((r.Outcome == FieldOutcome::Verified || r.Outcome == FieldOutcome::Unchanged) && !same)
+            r.Outcome = FieldOutcome::Mismatch;
     }
     if (!after.ok() && a.Error.isEmpty()) {
         a.Error = msg_prof_readback_failed().arg(after.Error);

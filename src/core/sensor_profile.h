@@ -37,32 +37,32 @@ inline constexpr const char *kFormat = "fls-profile";
 // "full_calibrated"); a version 1 file's calibration counts as both calibrated.
 constexpr int kVersion = 2;
 
-struct TDac {
+struct DacParams {
     int Vdd = 0, VMax = 0, VMin = 0;  // mV
-    bool operator==(const TDac &o) const { return Vdd == o.Vdd && VMax == o.VMax && VMin == o.VMin; }
+    bool operator==(const DacParams &o) const { return Vdd == o.Vdd && VMax == o.VMax && VMin == o.VMin; }
 };
 // 4500 <= Vdd <= 5500, VMin < VMax < Vdd, VMax - VMin >= 1000 (the sensor's own rules).
-bool DacValid(const TDac &d);
+bool DacValid(const DacParams &d);
 
-struct TCalibFreqs {
+struct CalibFreqs {
     qint64 Empty = 0, Full = 0;  // Hz, 24 bits each
     // Whether the sensor holds each point as calibrated (the state bits it reports):
     // a frequency left over after a reset is no calibration.
     bool EmptySet = true, FullSet = true;
-    bool operator==(const TCalibFreqs &o) const
+    bool operator==(const CalibFreqs &o) const
     {
         return Empty == o.Empty && Full == o.Full && EmptySet == o.EmptySet && FullSet == o.FullSet;
     }
 };
 
-struct TTableRow {
+struct ProfileTableRow {
     int Volume = 0;  // litres
     int Value = 0;   // N or F
-    bool operator==(const TTableRow &o) const { return Volume == o.Volume && Value == o.Value; }
+    bool operator==(const ProfileTableRow &o) const { return Volume == o.Volume && Value == o.Value; }
 };
-using TTableRows = QVector<TTableRow>;
+using ProfileTableRows = QVector<ProfileTableRow>;
 
-struct TProfile {
+struct SensorProfile {
     // Where it came from and when.
     quint32 SerialNumber = 0;
     QString Firmware;  // "1.2.300"
@@ -74,11 +74,11 @@ struct TProfile {
     int FreqOutMax = 2000; // 500..2047
     bool PullUp = false;
     int AvgDelta = 1000;   // 100..10000
-    std::optional<TDac> Dac;        // absent: not known (the sensor cannot report it)
+    std::optional<DacParams> Dac;        // absent: not known (the sensor cannot report it)
     std::optional<bool> UseTable;   // likewise
-    TTableRows Table;               // empty: the sensor holds no table
+    ProfileTableRows Table;               // empty: the sensor holds no table
     std::optional<qint32> Baud;     // only when asked for
-    std::optional<TCalibFreqs> Calib;  // only when asked for
+    std::optional<CalibFreqs> Calib;  // only when asked for
     // Read from a sensor whose table did not come whole (its count and its filled rows
     // disagree): Table is empty, and an apply writes the profile's table over it.
     // Never in a file.
@@ -89,8 +89,8 @@ struct TProfile {
 // ---------------------------------------------------------------- the file
 
 // A file read: the profile, or why it is refused (the message names the field).
-struct TLoad {
-    TProfile Profile;
+struct LoadedFile {
+    SensorProfile Profile;
     QString Error;  // empty when the file was taken
     QString Field;  // the field refused ("settings.output_interval"); empty for the whole file
     int SystemError = 0;  // the file could not be read: errno (0: it was read)
@@ -100,22 +100,22 @@ struct TLoad {
 // Strict: damaged JSON, another format, a newer version, a missing or unknown field, a
 // value of the wrong type or out of range, and a table that a write from a file would
 // refuse are all refused with the field named.
-TLoad FromJson(const QByteArray &json);
+LoadedFile FromJson(const QByteArray &json);
 // Files larger than this are refused before they are read (a full table is ~5 KiB).
 constexpr qint64 kMaxFileBytes = 256 * 1024;
 // Reads and checks a file; a file that cannot be read is refused with its reason.
-TLoad LoadFile(const QString &path);
+LoadedFile LoadFile(const QString &path);
 
 // Pretty JSON, keys in a fixed order, dates in ISO 8601 with the offset from UTC, one
 // table row a line.
-QByteArray ToJson(const TProfile &p);
+QByteArray ToJson(const SensorProfile &p);
 // Writes the file through a temporary one renamed at the end; the error text, or
 // empty on success.
-QString SaveFile(const QString &path, const TProfile &p);
+QString SaveFile(const QString &path, const SensorProfile &p);
 
 // ---------------------------------------------------------------- the sensor
 
-struct TReadOptions {
+struct ReadOptions {
     bool WithSpeed = false;        // the line speed the sensor answers at
     bool WithCalibration = false;  // the calibration frequencies
     // A table that did not come whole is taken as TableBroken instead of failing the
@@ -124,8 +124,8 @@ struct TReadOptions {
 };
 
 // A read from the sensor: whole or nothing.
-struct TRead {
-    TProfile Profile;
+struct ReadReport {
+    SensorProfile Profile;
     QString Error;  // what could not be read and why; empty on success
     QString Warning;  // something asked for that the profile leaves out, and why
     bool ok() const { return Error.isEmpty(); }
@@ -134,24 +134,24 @@ struct TRead {
 // gives an empty table) and what the options ask for, through the sensor object's
 // read methods. The analog output and the use-table switch stay absent. `saved` is
 // the time stamped into the profile. `step` follows the table's blocks.
-TRead ReadSensor(TDUT &dut, const TReadOptions &options, const QDateTime &saved,
-                 const Tarir::TBlockStep &step = {});
+ReadReport ReadSensor(TDUT &dut, const ReadOptions &options, const QDateTime &saved,
+                 const Tarir::BlockStep &step = {});
 
 // One field that differs (or, for the analog output and the use-table switch, may
 // differ: the sensor cannot tell).
-enum class TField { OutMode, OutInterval, FilterSec, FreqOutMax, PullUp, AvgDelta, Dac, Table, UseTable, Calib, Baud };
-struct TDiff {
-    TField Field;
+enum class ProfileField { OutMode, OutInterval, FilterSec, FreqOutMax, PullUp, AvgDelta, Dac, Table, UseTable, Calib, Baud };
+struct FieldDiff {
+    ProfileField Field;
     QJsonValue Before;  // null: the sensor cannot report it
     QJsonValue After;
 };
 // The key of a field in the file and in fls-cli's output ("output_mode", ...).
-QString FieldKey(TField f);
+QString FieldKey(ProfileField f);
 // The field in the user's words ("Режим выдачи", ...).
-QString FieldName(TField f);
+QString FieldName(ProfileField f);
 // A value as the user reads it: numbers, the output mode by its name, "вкл"/"выкл",
 // the table as its row count and range, "неизвестно" for null.
-QString ValueText(TField f, const QJsonValue &v);
+QString ValueText(ProfileField f, const QJsonValue &v);
 
 // The rows (1-based) in which two tables (as the diff carries them) differ: a row
 // only one of them has differs too.
@@ -160,23 +160,23 @@ QVector<int> TableRowsDiffering(const QJsonValue &a, const QJsonValue &b);
 // else the count and the first ones; empty when the tables are the same.
 QString TableDiffText(const QJsonValue &a, const QJsonValue &b);
 // The table of a diff value as rows (volume, value).
-TTableRows TableRowsOf(const QJsonValue &v);
+ProfileTableRows TableRowsOf(const QJsonValue &v);
 // The profile's origin in one line: "датчик № 000001001, ПО 1.4.27, сохранен
 // 16.12.2026 07:30"; a firmware string longer than 24 characters is cut with "…" so that
 // the date stays readable.
-QString SourceText(const TProfile &p);
+QString SourceText(const SensorProfile &p);
 // A warning when the sensor's firmware is not the profile's; empty when it is, or when
 // either is not known.
-QString FirmwareWarning(const TProfile &p, const QString &sensorFirmware);
+QString FirmwareWarning(const SensorProfile &p, const QString &sensorFirmware);
 
 // What `profile` would change on a sensor that holds `sensor` (read by ReadSensor), in
 // the order an apply writes: the settings, the analog output, the table, the use-table
 // switch, the calibration frequencies and the speed last. Fields the profile leaves
 // out are not compared.
-QVector<TDiff> Diff(const TProfile &profile, const TProfile &sensor);
+QVector<FieldDiff> Diff(const SensorProfile &profile, const SensorProfile &sensor);
 
 // What became of one field in an apply.
-enum class TOutcome {
+enum class FieldOutcome {
     Unchanged,     // the sensor had it already (and still has it)
     Verified,      // written and read back equal
     Mismatch,      // written (or meant unchanged) but read back different
@@ -186,18 +186,18 @@ enum class TOutcome {
     Unread,        // written, but the read back failed
 };
 // The outcome in the user's words, and its stable English word for scripts.
-QString OutcomeText(TOutcome o);
-QString OutcomeKey(TOutcome o);
+QString OutcomeText(FieldOutcome o);
+QString OutcomeKey(FieldOutcome o);
 
-struct TFieldReport {
-    TField Field;
+struct FieldReport {
+    ProfileField Field;
     QJsonValue Before, After, ReadBack;  // ReadBack null when not read back
-    TOutcome Outcome = TOutcome::Unchanged;
+    FieldOutcome Outcome = FieldOutcome::Unchanged;
     QString Error;
 };
 
-struct TApply {
-    QVector<TFieldReport> Fields;  // every field the profile holds, in the order of Diff
+struct ApplyReport {
+    QVector<FieldReport> Fields;  // every field the profile holds, in the order of Diff
     QString Error;      // the first failure: a write, the read before or the read back
     // The sensor object's status of that failure (a refused password, a lost port);
     // Ok when the failure is a read back that differs.
@@ -220,11 +220,11 @@ struct TApply {
 // and compares. `step` follows the table's blocks (the reads' and the write's).
 // `cancel` is asked before each write and each block of the table: a stop leaves the
 // rest not attempted, and what was written is read back as after a failure.
-TApply Apply(TDUT &dut, const TProfile &profile, const Tarir::TBlockStep &step = {},
-             const Tarir::TCancel &cancel = {});
+ApplyReport Apply(TDUT &dut, const SensorProfile &profile, const Tarir::BlockStep &step = {},
+             const Tarir::CancelCheck &cancel = {});
 // The same from `before`, what the sensor was read to have just now (the diff a user
 // confirmed): it is not read again before the writes.
-TApply Apply(TDUT &dut, const TProfile &profile, const TProfile &before, const Tarir::TBlockStep &step = {},
-             const Tarir::TCancel &cancel = {});
+ApplyReport Apply(TDUT &dut, const SensorProfile &profile, const SensorProfile &before, const Tarir::BlockStep &step = {},
+             const Tarir::CancelCheck &cancel = {});
 
 } // namespace Profile

@@ -14,17 +14,17 @@
 
 namespace Tarir {
 
-TSheetTexts DefaultSheetTexts()
+SheetTexts DefaultSheetTexts()
 {
     return {msg_mfsc_tar_table(), QStringLiteral("№"), msg_tar_value(), msg_tar_sensor()};
 }
 
-TFileKind KindOfName(const QString &path)
+FileKind KindOfName(const QString &path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == QLatin1String("xlsx")) return TFileKind::Xlsx;
-    if (ext == QLatin1String("csv")) return TFileKind::Csv;
-    return TFileKind::Xls;
+    if (ext == QLatin1String("xlsx")) return FileKind::Xlsx;
+    if (ext == QLatin1String("csv")) return FileKind::Csv;
+    return FileKind::Xls;
 }
 
 namespace {
@@ -33,9 +33,9 @@ namespace {
 QString saveBytes(const QString &path, const QByteArray &bytes) { return SaveFileBytes(path, bytes).Text; }
 
 // The CSV form of the rows as numbers (blanks around a value dropped).
-QByteArray csvOf(const TRows &rows)
+QByteArray csvOf(const TableRows &rows)
 {
-    TRows numbers;
+    TableRows numbers;
     for (int r = 1; r <= rows.size(); ++r) {
         const auto cells = SheetRowNumbers(rows, r);
         numbers.push_back({QString::number(cells[1]), QString::number(cells[2])});
@@ -48,13 +48,13 @@ QByteArray csvOf(const TRows &rows)
 constexpr int kXlsxRoom = 64 * 1024;
 
 // Whether `bytes` read as an .xlsx workbook hold exactly the numbers of `rows`.
-bool readsBack(const QByteArray &bytes, const TRows &rows)
+bool readsBack(const QByteArray &bytes, const TableRows &rows)
 {
-    const TImport back = ImportXlsxBytes(bytes, QString());
+    const ImportResult back = ImportXlsxBytes(bytes, QString());
     if (!back.ok() || back.Rows.size() != rows.size()) return false;
     for (int r = 1; r <= rows.size(); ++r) {
         const auto cells = SheetRowNumbers(rows, r);
-        if (!(back.Rows[r - 1] == TRow{QString::number(cells[1]), QString::number(cells[2])})) return false;
+        if (!(back.Rows[r - 1] == TableRow{QString::number(cells[1]), QString::number(cells[2])})) return false;
     }
     return true;
 }
@@ -66,7 +66,7 @@ bool readsBack(const QByteArray &bytes, const TRows &rows)
 // that folder has taken kXlsxRoom bytes (a full disk or a file size limit shows there,
 // with the system's reason, before the library writes anything); the workbook is read
 // back, and goes to `path` the way the other formats do.
-QString saveXlsx(const QString &path, const TRows &rows, const TSheetTexts &texts)
+QString saveXlsx(const QString &path, const TableRows &rows, const SheetTexts &texts)
 {
     const QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("fls-xlsx-XXXXXX")));
     const QString where = QDir::toNativeSeparators(work.path());
@@ -88,17 +88,17 @@ QString saveXlsx(const QString &path, const TRows &rows, const TSheetTexts &text
 
 } // namespace
 
-QString ExportTable(const QString &path, const TRows &rows, const TSheetTexts &texts)
+QString ExportTable(const QString &path, const TableRows &rows, const SheetTexts &texts)
 {
     QString reason;
-    const TCheck check = CheckCells(rows);
-    const TFileKind kind = KindOfName(path);
+    const TableCheck check = CheckCells(rows);
+    const FileKind kind = KindOfName(path);
     if (!check.ok())
         reason = CheckText(check);
-    else if (kind == TFileKind::Xlsx)
+    else if (kind == FileKind::Xlsx)
         reason = saveXlsx(path, rows, texts);
     else
-        reason = saveBytes(path, kind == TFileKind::Csv ? csvOf(rows) : XlsBytes(rows, texts));
+        reason = saveBytes(path, kind == FileKind::Csv ? csvOf(rows) : XlsBytes(rows, texts));
     return reason.isEmpty() ? QString() : msg_tarfile_write_err().arg(QDir::toNativeSeparators(path), reason);
 }
 

@@ -12,11 +12,11 @@
 namespace Tarir {
 
 // The sheet's texts in the current language.
-TSheetTexts DefaultSheetTexts();
+SheetTexts DefaultSheetTexts();
 
-enum class TFileKind { Xls, Xlsx, Csv };
+enum class FileKind { Xls, Xlsx, Csv };
 // By the extension, case-insensitive: .xlsx, .csv, and anything else .xls.
-TFileKind KindOfName(const QString &path);
+FileKind KindOfName(const QString &path);
 
 // Writes the table to `path` in the format of its extension; the cells are written as
 // their numbers (the CSV form is WriteCsv's). The file is written beside `path` under
@@ -24,6 +24,6 @@ TFileKind KindOfName(const QString &path);
 // leaves a truncated file where a good one was. Returns an empty string on success,
 // else "Не удалось сохранить файл <path>: <reason>" with the system's reason. A table
 // whose cells do not pass CheckCells is refused with the same text.
-QString ExportTable(const QString &path, const TRows &rows, const TSheetTexts &texts);
+QString ExportTable(const QString &path, const TableRows &rows, const SheetTexts &texts);
 
 } // namespace Tarir

@@ -41,32 +41,32 @@ QString CellNumberText(double v)
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
-void TSheetCells::Set(qint64 row, qint64 col, const QString &text)
+void SheetCells::Set(qint64 row, qint64 col, const QString &text)
 {
     if (Wanted(row, col)) cells_[row - kFirstRow][col - 1].Text = text;
 }
 
-void TSheetCells::SetNoNumber(qint64 row, qint64 col, const QString &why)
+void SheetCells::SetNoNumber(qint64 row, qint64 col, const QString &why)
 {
     if (Wanted(row, col)) cells_[row - kFirstRow][col - 1].NoNumber = why;
 }
 
-TImport TSheetCells::Import(const QString &name) const
+ImportResult SheetCells::Import(const QString &name) const
 {
-    TImport result;
+    ImportResult result;
     const auto cellName = [](int r, int col) {
         return QLatin1Char(col == 0 ? 'B' : 'C') + QString::number(r + kFirstRow);
     };
     for (int r = 0; r <= kMaxRows; ++r) {
-        const TCell(&row)[2] = cells_[r];
+        const CellValue(&row)[2] = cells_[r];
         for (int col = 0; col < 2; ++col)
             if (!row[col].NoNumber.isEmpty())
                 return ImportError(msg_tarfile_bad_cell().arg(name, cellName(r, col), row[col].NoNumber));
         const QString volume = trimControls(row[0].Text), value = trimControls(row[1].Text);
         if (volume.isEmpty() || value.isEmpty()) break;
         if (r == kMaxRows) return ImportError(msg_tarfile_too_many_rows().arg(name).arg(kMaxRows));
-        const TRows one{{volume, value}};
-        const TCheck check = CheckCells(one);
+        const TableRows one{{volume, value}};
+        const TableCheck check = CheckCells(one);
         if (!check.ok()) return ImportError(msg_tarfile_bad_cell().arg(name, cellName(r, check.Col - 1), CellFaultText(check.Fault)));
         result.Rows.append(one.first());
     }
@@ -78,10 +78,10 @@ bool IsCompoundFile(const QByteArray &data) { return data.startsWith("\xD0\xCF\x
 
 bool IsZip(const QByteArray &data) { return data.startsWith("PK\x03\x04"); }
 
-TCompound ReadCompound(const QByteArray &data)
+CompoundStreams ReadCompound(const QByteArray &data)
 {
-    TCompound r;
-    Cfb::TCompoundFile ole;
+    CompoundStreams r;
+    Cfb::CompoundFile ole;
     if (!ole.Open(data)) return r;
     r.Opened = true;
     r.EncryptedPackage = ole.RootNames().contains(QLatin1String("EncryptedPackage"));
@@ -96,14 +96,14 @@ bool IsWorkbook(const QByteArray &head) { return IsCompoundFile(head) || IsZip(h
 
 QString ImportFileName(const QString &path) { return QDir::toNativeSeparators(path); }
 
-TImport ImportError(const QString &message)
+ImportResult ImportError(const QString &message)
 {
-    TImport r;
+    ImportResult r;
     r.Error = message;
     return r;
 }
 
-bool SizeRefused(const QByteArray &data, const QString &name, TImport *result)
+bool SizeRefused(const QByteArray &data, const QString &name, ImportResult *result)
 {
     if (data.isEmpty()) {
         *result = ImportError(msg_tarfile_empty().arg(name));
@@ -116,7 +116,7 @@ bool SizeRefused(const QByteArray &data, const QString &name, TImport *result)
     return false;
 }
 
-TImport ImportTable(const QString &path)
+ImportResult ImportTable(const QString &path)
 {
     const QString name = ImportFileName(path);
     QFile file;
@@ -128,14 +128,14 @@ TImport ImportTable(const QString &path)
     if (file.error() != QFileDevice::NoError) return ImportError(msg_tarfile_open_err().arg(name, file.errorString()));
     file.close();
 
-    TImport refused;
+    ImportResult refused;
     if (SizeRefused(data, name, &refused)) return refused;
     if (IsCompoundFile(data)) return ImportXlsWorkbook(data, name);
     if (IsZip(data)) return ImportXlsxBytes(data, path);
     if (!isCsvName(path)) return ImportError(msg_tarfile_foreign().arg(name));
-    const TCsv csv = ReadCsv(data);
+    const CsvTable csv = ReadCsv(data);
     if (!csv.ok()) return ImportError(msg_tarfile_csv_err().arg(name, csv.Error));
-    TImport r;
+    ImportResult r;
     r.Rows = csv.Rows;
     return r;
 }

@@ -15,8 +15,8 @@
 
 namespace Tarir {
 
-struct TImport {
-    TRows Rows;
+struct ImportResult {
+    TableRows Rows;
     QString Error;  // empty on success; names the file
     bool ok() const { return Error.isEmpty(); }
 };
@@ -29,7 +29,7 @@ constexpr qint64 kMaxZipEntryBytes = 32 * 1024 * 1024;
 // The file at `path`: an OLE2 compound file is an .xls workbook (or an encrypted
 // .xlsx), a zip an .xlsx workbook; else a name ending in .csv or .txt is a CSV table
 // (ReadCsv); anything else is refused as foreign.
-TImport ImportTable(const QString &path);
+ImportResult ImportTable(const QString &path);
 
 // Whether a file beginning with `head` (its first 8 bytes will do) is read as a
 // workbook by ImportTable, whatever its name.
@@ -37,8 +37,8 @@ bool IsWorkbook(const QByteArray &head);
 
 // The readers on bytes already in memory; `nameForMessages` is the file named in an
 // error. The .xls reader writes the bytes to a temporary file for the .xls library.
-TImport ImportXlsBytes(const QByteArray &data, const QString &nameForMessages);
-TImport ImportXlsxBytes(const QByteArray &data, const QString &nameForMessages);
+ImportResult ImportXlsBytes(const QByteArray &data, const QString &nameForMessages);
+ImportResult ImportXlsxBytes(const QByteArray &data, const QString &nameForMessages);
 
 // A number cell as text: the shortest decimal form that reads back as the same
 // value; integral values without a fraction ("12", not "12.0").

@@ -10,34 +10,34 @@ constexpr quint32 kBlack = 0x000000;
 constexpr quint32 kHeaderGrey = 0xD9D9D9;  // RGB(217, 217, 217)
 } // namespace
 
-TCellLook SheetCellLook(int sheetRow, int col, int dataRows)
+CellStyle SheetCellLook(int sheetRow, int col, int dataRows)
 {
-    TCellLook l;
+    CellStyle l;
     l.Font = {QStringLiteral("Arial"), 10, false, kBlack};
-    l.HAlign = THAlign::Centre;
-    l.VAlign = TVAlign::Centre;
+    l.HAlign = HorizontalAlign::Centre;
+    l.VAlign = VerticalAlign::Centre;
     l.LineRgb = kBlack;
     const bool first = col == 0, last = col == kSheetColumns - 1;
     if (sheetRow == 0) {
         l.Filled = true;
         l.FillRgb = kHeaderGrey;
-        l.Top = TLine::Medium;
-        l.Bottom = TLine::Double;
+        l.Top = BorderLine::Medium;
+        l.Bottom = BorderLine::Double;
     } else {
-        l.Top = TLine::Thin;
-        l.Bottom = sheetRow == dataRows ? TLine::Medium : TLine::Thin;
+        l.Top = BorderLine::Thin;
+        l.Bottom = sheetRow == dataRows ? BorderLine::Medium : BorderLine::Thin;
     }
-    l.Left = first ? TLine::Medium : TLine::Thin;
-    l.Right = last ? TLine::Medium : TLine::Thin;
+    l.Left = first ? BorderLine::Medium : BorderLine::Thin;
+    l.Right = last ? BorderLine::Medium : BorderLine::Thin;
     return l;
 }
 
-TSheetLooks SheetLooks(int dataRows)
+SheetStyles SheetLooks(int dataRows)
 {
-    TSheetLooks s;
+    SheetStyles s;
     for (int r = 0; r <= dataRows; ++r) {
         for (int c = 0; c < kSheetColumns; ++c) {
-            const TCellLook l = SheetCellLook(r, c, dataRows);
+            const CellStyle l = SheetCellLook(r, c, dataRows);
             int i = int(s.Looks.indexOf(l));
             if (i < 0) {
                 i = int(s.Looks.size());
@@ -49,7 +49,7 @@ TSheetLooks SheetLooks(int dataRows)
     return s;
 }
 
-std::array<int, kSheetColumns> SheetRowNumbers(const TRows &rows, int dataRow)
+std::array<int, kSheetColumns> SheetRowNumbers(const TableRows &rows, int dataRow)
 {
     quint16 volume = 0, value = 0;
     ParseCell(rows[dataRow - 1].Volume, &volume);

@@ -15,7 +15,7 @@
 namespace Tarir {
 
 // The texts of the sheet: its name and the three column headings.
-struct TSheetTexts {
+struct SheetTexts {
     QString Sheet;   // "Тарировочная таблица"
     QString Number;  // "№"
     QString Volume;  // "Объём, л"
@@ -25,30 +25,30 @@ struct TSheetTexts {
 // Columns of the sheet: A the row number, B the volume, C the sensor value.
 constexpr int kSheetColumns = 3;
 
-enum class TLine { None, Thin, Medium, Double };
-enum class THAlign { Left, Centre, Right };
-enum class TVAlign { Top, Centre, Bottom };
+enum class BorderLine { None, Thin, Medium, Double };
+enum class HorizontalAlign { Left, Centre, Right };
+enum class VerticalAlign { Top, Centre, Bottom };
 
-struct TCellFont {
+struct CellFont {
     QString Name;
     int Points = 10;
     bool Bold = false;
     quint32 Rgb = 0;  // 0xRRGGBB
-    bool operator==(const TCellFont &o) const
+    bool operator==(const CellFont &o) const
     {
         return Name == o.Name && Points == o.Points && Bold == o.Bold && Rgb == o.Rgb;
     }
 };
 
-struct TCellLook {
-    TCellFont Font;
-    THAlign HAlign = THAlign::Centre;
-    TVAlign VAlign = TVAlign::Centre;
+struct CellStyle {
+    CellFont Font;
+    HorizontalAlign HAlign = HorizontalAlign::Centre;
+    VerticalAlign VAlign = VerticalAlign::Centre;
     bool Filled = false;  // solid fill of FillRgb
     quint32 FillRgb = 0xFFFFFF;
-    TLine Left = TLine::None, Right = TLine::None, Top = TLine::None, Bottom = TLine::None;
+    BorderLine Left = BorderLine::None, Right = BorderLine::None, Top = BorderLine::None, Bottom = BorderLine::None;
     quint32 LineRgb = 0;  // colour of every border line
-    bool operator==(const TCellLook &o) const
+    bool operator==(const CellStyle &o) const
     {
         return Font == o.Font && HAlign == o.HAlign && VAlign == o.VAlign && Filled == o.Filled &&
                FillRgb == o.FillRgb && Left == o.Left && Right == o.Right && Top == o.Top &&
@@ -58,20 +58,20 @@ struct TCellLook {
 
 // The cell at 0-based sheet row `sheetRow` (0 the header, 1..dataRows the data rows)
 // and 0-based column `col` (0..kSheetColumns-1) of a table of `dataRows` rows.
-TCellLook SheetCellLook(int sheetRow, int col, int dataRows);
+CellStyle SheetCellLook(int sheetRow, int col, int dataRows);
 
 // Every cell's look for a table of `dataRows` rows, as the writers use it: the
 // distinct looks in order of first use (row by row) and each cell's index among them.
-struct TSheetLooks {
-    QVector<TCellLook> Looks;
+struct SheetStyles {
+    QVector<CellStyle> Looks;
     QVector<int> CellLook;  // row-major over (dataRows + 1) x kSheetColumns
     int At(int sheetRow, int col) const { return CellLook[sheetRow * kSheetColumns + col]; }
 };
-TSheetLooks SheetLooks(int dataRows);
+SheetStyles SheetLooks(int dataRows);
 
 // The numbers of data row `dataRow` (1-based) as the sheet shows them: the row's
 // number, its volume and its value. The row's cells pass CheckCells.
-std::array<int, kSheetColumns> SheetRowNumbers(const TRows &rows, int dataRow);
+std::array<int, kSheetColumns> SheetRowNumbers(const TableRows &rows, int dataRow);
 
 // Column widths. A spreadsheet measures a column in widths of the digit '0' of its
 // default font (Arial 10: 7 px at 96 dpi, so one digit is 7 * 25.4 / 96 = 1.852 mm),

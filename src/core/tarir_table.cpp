@@ -12,35 +12,35 @@ namespace Tarir {
 
 int BlockCount(int n) { return n <= 0 ? 0 : (n + kBlockRecords - 1) / kBlockRecords; }
 
-TCellFault ParseCell(const QString &text, quint16 *value)
+CellFault ParseCell(const QString &text, quint16 *value)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty()) return TCellFault::Empty;
+    if (t.isEmpty()) return CellFault::Empty;
     quint32 v = 0;
     for (QChar c : t) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return TCellFault::NotNumber;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return CellFault::NotNumber;
         v = v * 10 + quint32(c.unicode() - '0');
-        if (v > 0xFFFF) return TCellFault::TooLarge;  // stops before the number can overflow
+        if (v > 0xFFFF) return CellFault::TooLarge;  // stops before the number can overflow
     }
     if (value) *value = quint16(v);
-    return TCellFault::None;
+    return CellFault::None;
 }
 
-TCheck CheckCells(const TRows &rows)
+TableCheck CheckCells(const TableRows &rows)
 {
-    TCheck r;
+    TableCheck r;
     const int n = rows.size();
     if (n < 1 || n > kMaxRows) {
-        r.Kind = TCheck::BadCount;
+        r.Kind = TableCheck::BadCount;
         return r;
     }
     for (int i = 0; i < n; ++i) {
         for (int col = 1; col <= 2; ++col) {
             quint16 v = 0;
-            TCellFault f = ParseCell(col == 1 ? rows[i].Volume : rows[i].Value, &v);
-            if (f == TCellFault::None && col == 1 && v >= kUnusedVolume) f = TCellFault::VolumeTooLarge;
-            if (f != TCellFault::None) {
-                r.Kind = TCheck::Syntax;
+            CellFault f = ParseCell(col == 1 ? rows[i].Volume : rows[i].Value, &v);
+            if (f == CellFault::None && col == 1 && v >= kUnusedVolume) f = CellFault::VolumeTooLarge;
+            if (f != CellFault::None) {
+                r.Kind = TableCheck::Syntax;
                 r.Row = i + 1;
                 r.Col = col;
                 r.Fault = f;
@@ -51,13 +51,13 @@ TCheck CheckCells(const TRows &rows)
     return r;
 }
 
-TCheck CheckRows(const TRows &rows, TTable *table)
+TableCheck CheckRows(const TableRows &rows, TableRecords *table)
 {
-    TCheck r = CheckCells(rows);
+    TableCheck r = CheckCells(rows);
     if (!r.ok()) return r;
     const int n = rows.size();
-    TTable local;
-    TTable &t = table ? *table : local;
+    TableRecords local;
+    TableRecords &t = table ? *table : local;
     t.fill(TTarirLine{});
     for (int i = 0; i < n; ++i) {
         ParseCell(rows[i].Volume, &t[size_t(i)].Volume);
@@ -67,7 +67,7 @@ TCheck CheckRows(const TRows &rows, TTable *table)
         const TTarirLine &a = t[size_t(i - 1)];
         const TTarirLine &b = t[size_t(i)];
         if (b.Volume <= a.Volume || b.Value <= a.Value) {
-            r.Kind = TCheck::Order;
+            r.Kind = TableCheck::Order;
             r.Row = i + 1;
             r.Col = b.Volume <= a.Volume ? 1 : 2;
             return r;
@@ -76,20 +76,20 @@ TCheck CheckRows(const TRows &rows, TTable *table)
     return r;
 }
 
-QString CheckText(const TCheck &check)
+QString CheckText(const TableCheck &check)
 {
     switch (check.Kind) {
-    case TCheck::Ok: return QString();
-    case TCheck::BadCount: return msg_dutcmd_tbl_fail();
-    case TCheck::Syntax: return msg_tarcsv_at_cell().arg(check.Row).arg(check.Col).arg(CellFaultText(check.Fault));
-    case TCheck::Order:
+    case TableCheck::Ok: return QString();
+    case TableCheck::BadCount: return msg_dutcmd_tbl_fail();
+    case TableCheck::Syntax: return msg_tarcsv_at_cell().arg(check.Row).arg(check.Col).arg(CellFaultText(check.Fault));
+    case TableCheck::Order:
         return msg_tarcsv_at_cell().arg(check.Row).arg(check.Col).arg(check.Col == 1 ? msg_tarcsv_volume_order()
                                                                                      : msg_tarcsv_value_order());
     }
     return QString();
 }
 
-void ApplyReadBlock(TRows &rows, const TTable &table, int start)
+void ApplyReadBlock(TableRows &rows, const TableRecords &table, int start)
 {
     for (int i = 0; i < kBlockRecords; ++i) {
         const int rec = start + i;
@@ -103,12 +103,12 @@ void ApplyReadBlock(TRows &rows, const TTable &table, int start)
 
 // ---------------------------------------------------------------- CSV
 
-QString CellFaultText(TCellFault f)
+QString CellFaultText(CellFault f)
 {
     switch (f) {
-    case TCellFault::Empty: return msg_tarcsv_empty_cell();
-    case TCellFault::TooLarge: return msg_tarcsv_too_large();
-    case TCellFault::VolumeTooLarge: return msg_tarcsv_volume_too_large();
+    case CellFault::Empty: return msg_tarcsv_empty_cell();
+    case CellFault::TooLarge: return msg_tarcsv_too_large();
+    case CellFault::VolumeTooLarge: return msg_tarcsv_volume_too_large();
     default: return msg_tarcsv_not_number();
     }
 }
@@ -148,9 +148,9 @@ QStringList splitFields(const QString &line, QChar sep)
     return fields;
 }
 
-TCsv failAt(int line, int column, const QString &reason)
+CsvTable failAt(int line, int column, const QString &reason)
 {
-    TCsv r;
+    CsvTable r;
     r.ErrorLine = line;
     r.ErrorColumn = column;
     r.Error = column ? msg_tarcsv_at_cell().arg(line).arg(column).arg(reason) : msg_tarcsv_at_line().arg(line).arg(reason);
@@ -159,17 +159,17 @@ TCsv failAt(int line, int column, const QString &reason)
 
 } // namespace
 
-TCsv ReadCsv(const QByteArray &data)
+CsvTable ReadCsv(const QByteArray &data)
 {
     if (data.size() > kMaxCsvBytes) {
-        TCsv r;
+        CsvTable r;
         r.Error = msg_tarcsv_too_big();
         return r;
     }
     QByteArray bytes = data;
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
 
-    TCsv out;
+    CsvTable out;
     const QList<QByteArray> lines = bytes.split('\n');
     QChar sep;
     bool first = true;
@@ -188,7 +188,7 @@ TCsv ReadCsv(const QByteArray &data)
         if (first) {
             first = false;
             // A header names the columns: neither field is a number.
-            if (ParseCell(fields[0], nullptr) != TCellFault::None && ParseCell(fields[1], nullptr) != TCellFault::None)
+            if (ParseCell(fields[0], nullptr) != CellFault::None && ParseCell(fields[1], nullptr) != CellFault::None)
                 continue;
         }
         out.Rows.push_back({fields[0], fields[1]});
@@ -196,26 +196,26 @@ TCsv ReadCsv(const QByteArray &data)
         if (out.Rows.size() > kMaxRows) return failAt(lineNo, 0, msg_dutcmd_tbl_fail());
     }
     if (out.Rows.isEmpty()) {
-        TCsv r;
+        CsvTable r;
         r.Error = msg_tarcsv_no_rows();
         return r;
     }
-    const TCheck c = CheckRows(out.Rows, nullptr);
-    if (c.Kind == TCheck::Syntax) return failAt(out.Lines[c.Row - 1], c.Col, CellFaultText(c.Fault));
-    if (c.Kind == TCheck::Order)
+    const TableCheck c = CheckRows(out.Rows, nullptr);
+    if (c.Kind == TableCheck::Syntax) return failAt(out.Lines[c.Row - 1], c.Col, CellFaultText(c.Fault));
+    if (c.Kind == TableCheck::Order)
         return failAt(out.Lines[c.Row - 1], c.Col, c.Col == 1 ? msg_tarcsv_volume_order() : msg_tarcsv_value_order());
     // Only the count is left, and it was checked above.
-    for (TRow &r : out.Rows) {
+    for (TableRow &r : out.Rows) {
         r.Volume = r.Volume.trimmed();
         r.Value = r.Value.trimmed();
     }
     return out;
 }
 
-QByteArray WriteCsv(const TRows &rows)
+QByteArray WriteCsv(const TableRows &rows)
 {
     QByteArray out;
-    for (const TRow &r : rows) out += r.Volume.toUtf8() + ';' + r.Value.toUtf8() + '\n';
+    for (const TableRow &r : rows) out += r.Volume.toUtf8() + ';' + r.Value.toUtf8() + '\n';
     return out;
 }
 
@@ -226,9 +226,9 @@ bool LevelComputable(quint8 calibState, quint32 emptyFreq, quint32 fullFreq)
     return calibState == 3 && emptyFreq > fullFreq && fullFreq != 0;
 }
 
-TLiveLevel LiveLevel(quint32 raw, quint8 calibState, quint32 emptyFreq, quint32 fullFreq, quint16 freqOutMax)
+LevelCodes LiveLevel(quint32 raw, quint8 calibState, quint32 emptyFreq, quint32 fullFreq, quint16 freqOutMax)
 {
-    TLiveLevel r;
+    LevelCodes r;
     const quint32 E = emptyFreq, U = fullFreq;
     // Points that do not fall would divide by zero or give a level of nonsense.
     if (!LevelComputable(calibState, E, U)) return r;
@@ -259,14 +259,14 @@ TLiveLevel LiveLevel(quint32 raw, quint8 calibState, quint32 emptyFreq, quint32 
     return r;
 }
 
-void TFreqRing::Push(quint32 raw)
+void FreqRing::Push(quint32 raw)
 {
     ring_[size_t(pos_)] = raw;
     pos_ = (pos_ + 1) % int(ring_.size());
     if (count_ < int(ring_.size())) ++count_;
 }
 
-bool TFreqRing::Stable() const
+bool FreqRing::Stable() const
 {
     quint32 sum = 0;
     for (quint32 v : ring_) sum += v;

@@ -22,21 +22,21 @@ constexpr int kBlockRecords = 4;
 // 0xFFFF).
 constexpr quint16 kUnusedVolume = 60000;
 
-using TTable = std::array<TTarirLine, 128>;
+using TableRecords = std::array<TTarirLine, 128>;
 
 // Number of blocks of four records that carry n records.
 int BlockCount(int n);
 
 // One data row as text: the grid's volume (litres) and sensor value (N or F) columns.
-struct TRow {
+struct TableRow {
     QString Volume;
     QString Value;
-    bool operator==(const TRow &o) const { return Volume == o.Volume && Value == o.Value; }
+    bool operator==(const TableRow &o) const { return Volume == o.Volume && Value == o.Value; }
 };
-using TRows = QVector<TRow>;
+using TableRows = QVector<TableRow>;
 
 // What is wrong with one cell.
-enum class TCellFault {
+enum class CellFault {
     None,
     Empty,      // nothing typed
     NotNumber,  // not a plain decimal integer (sign, fraction, letters)
@@ -44,12 +44,12 @@ enum class TCellFault {
     VolumeTooLarge,  // a volume of kUnusedVolume or more: the sensor would read it back as unused
 };
 // A cell's value: decimal digits only, blanks around them ignored, 0..65535.
-TCellFault ParseCell(const QString &text, quint16 *value);
+CellFault ParseCell(const QString &text, quint16 *value);
 // Why a cell is not a value, as a reader is told ("пустое значение", ...).
-QString CellFaultText(TCellFault f);
+QString CellFaultText(CellFault f);
 
 // Result of the checks before a write.
-struct TCheck {
+struct TableCheck {
     enum Kind {
         Ok,
         BadCount,  // no rows, or more than kMaxRows
@@ -58,7 +58,7 @@ struct TCheck {
     } Kind = Ok;
     int Row = 0;  // the offending data row, 1-based (0: none)
     int Col = 0;  // 1 volume, 2 value (0: none)
-    TCellFault Fault = TCellFault::None;
+    CellFault Fault = CellFault::None;
     bool ok() const { return Kind == Ok; }
 };
 
@@ -67,28 +67,28 @@ struct TCheck {
 // volume before the value, both strictly increasing. On success `table` holds the
 // rows, followed by unused records (0xFFFF) up to 128; on failure its content is
 // unspecified. `table` may be null to check only.
-TCheck CheckRows(const TRows &rows, TTable *table);
+TableCheck CheckRows(const TableRows &rows, TableRecords *table);
 // The cell checks of a write without the order: the number of rows (1..128), then the
 // first cell, row by row and the volume before the value, that is not a value or is a
 // volume of kUnusedVolume or more (Kind Syntax with Row, Col and Fault). The rows of a table that passes can be written to
 // a file as numbers.
-TCheck CheckCells(const TRows &rows);
+TableCheck CheckCells(const TableRows &rows);
 
 // Why a table did not pass: "Строка 3, столбец 1: объем должен возрастать" (the data
 // row and column of the check), or the count's text; empty for a table that passed.
-QString CheckText(const TCheck &check);
+QString CheckText(const TableCheck &check);
 
 // A block of four records just read from the sensor, starting at `start`, applied to
 // the rows: a record whose volume is kUnusedVolume or more is skipped; any other makes
 // the row count exactly its index + 1 (rows beyond are dropped, missing rows added
 // empty) and fills that row.
-void ApplyReadBlock(TRows &rows, const TTable &table, int start);
+void ApplyReadBlock(TableRows &rows, const TableRecords &table, int start);
 
 // ---------------------------------------------------------------- CSV
 
 // A table file read: the rows, the file line of each row, or the first error.
-struct TCsv {
-    TRows Rows;
+struct CsvTable {
+    TableRows Rows;
     QVector<int> Lines;  // 1-based file line of each row
     QString Error;       // empty when the file was taken; names the line (and column)
     int ErrorLine = 0;
@@ -103,13 +103,13 @@ constexpr qint64 kMaxCsvBytes = 64 * 1024;
 // be quoted. Each line carries the volume and the value; empty fields after them are
 // allowed. The rows pass the checks of a write (CheckRows), so a file that is read is
 // a table the sensor takes.
-TCsv ReadCsv(const QByteArray &data);
+CsvTable ReadCsv(const QByteArray &data);
 // One "volume;value" line per row, without a header.
-QByteArray WriteCsv(const TRows &rows);
+QByteArray WriteCsv(const TableRows &rows);
 
 // ---------------------------------------------------------------- live level
 
-struct TLiveLevel {
+struct LevelCodes {
     quint16 N = 2048;
     quint16 F = 1000;
 };
@@ -122,7 +122,7 @@ struct TLiveLevel {
 //   F = round(round((N - 30) * 100 * (Fmax - 30) / 4065) / 100) + 30
 // with the product taken as an unsigned 32-bit number and both roundings to the even
 // neighbour. Calibration points that do not fall (E <= U) give 2048/1000 as well.
-TLiveLevel LiveLevel(quint32 raw, quint8 calibState, quint32 emptyFreq, quint32 fullFreq, quint16 freqOutMax);
+LevelCodes LiveLevel(quint32 raw, quint8 calibState, quint32 emptyFreq, quint32 fullFreq, quint16 freqOutMax);
 
 // Whether LiveLevel can compute a level from these points: both calibrated, and the
 // full tank's frequency below the empty tank's. Otherwise its 2048/1000 is no level.
@@ -132,12 +132,12 @@ bool LevelComputable(quint8 calibState, quint32 emptyFreq, quint32 fullFreq);
 // within mean div 5000 of their mean (sum and mean as unsigned 32-bit). It starts
 // with zeros, so it is unstable until five readings have come in; Full() says when
 // they have (since the start or the last Reset), and so whether Stable() is known.
-class TFreqRing {
+class FreqRing {
 public:
     void Push(quint32 raw);
     bool Stable() const;
     bool Full() const { return count_ >= int(ring_.size()); }
-    void Reset() { *this = TFreqRing(); }
+    void Reset() { *this = FreqRing(); }
 
 private:
     std::array<quint32, 5> ring_{};

@@ -17,11 +17,11 @@ namespace Tarir {
 // Called once the number of blocks is known (done 0) and after each block with the
 // blocks done so far and their total; the Tarir page shows and moves its progress bar
 // and lets the interface run there.
-using TBlockStep = std::function<void(int done, int total)>;
+using BlockStep = std::function<void(int done, int total)>;
 // Asked between blocks (fls-cli: Ctrl+C); true stops the transfer there. Empty: never.
-using TCancel = std::function<bool()>;
+using CancelCheck = std::function<bool()>;
 
-enum class TReadResult {
+enum class ReadResult {
     Ok,
     StateFailed,    // the record count could not be read
     NoTable,        // the sensor holds no table (count 0): nothing else was read
@@ -35,10 +35,10 @@ enum class TReadResult {
 // when the whole table came and its used records are exactly the first `TarirCount`
 // ones; on any other result it keeps what it held. `found` (if given) receives the
 // number of used records read back. `cancel` is asked before each block.
-TReadResult ReadTable(TDUT &dut, TRows &rows, const TBlockStep &step = {}, int *found = nullptr,
-                      const TCancel &cancel = {});
+ReadResult ReadTable(TDUT &dut, TableRows &rows, const BlockStep &step = {}, int *found = nullptr,
+                      const CancelCheck &cancel = {});
 
-enum class TWriteResult {
+enum class WriteResult {
     Ok,
     BlockFailed,   // a block was not acknowledged; the count is not written (see below)
     CountRefused,  // all blocks went, the count was refused (password, range, no answer)
@@ -52,7 +52,7 @@ enum class TWriteResult {
 // leaves the sensor's old count over records of which the first 4 * sent are already
 // the new ones (WriteStopText says so). Only a stop before the first block leaves the
 // old table whole.
-TWriteResult WriteTable(TDUT &dut, int n, const TBlockStep &step = {}, const TCancel &cancel = {},
+WriteResult WriteTable(TDUT &dut, int n, const BlockStep &step = {}, const CancelCheck &cancel = {},
                         int *sent = nullptr);
 
 // What the sensor holds after a write stopped with `sent` of `blocks` blocks taken.

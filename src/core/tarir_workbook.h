@@ -8,7 +8,7 @@ namespace Tarir {
 
 // Columns B and C of sheet rows 2..130 as a reader finds them, turned into rows. Row
 // 130 is read only to tell a table of more than kMaxRows rows.
-class TSheetCells {
+class SheetCells {
 public:
     static constexpr int kFirstRow = 2;  // 1-based sheet row of data row 1
     static constexpr int kLastRow = kFirstRow + kMaxRows - 1;
@@ -32,14 +32,14 @@ public:
     //   the sensor can keep (ParseCell, volumes below 60000), refuses the file naming
     //   the cell ("C3");
     // - a table that goes on past kMaxRows rows, or has no row at all, is refused.
-    TImport Import(const QString &name) const;
+    ImportResult Import(const QString &name) const;
 
 private:
-    struct TCell {
+    struct CellValue {
         QString Text;
         QString NoNumber;  // non-empty: present, but no number
     };
-    TCell cells_[kMaxRows + 1][2];
+    CellValue cells_[kMaxRows + 1][2];
 };
 
 // The first bytes of an OLE2 compound file (.xls, encrypted .xlsx) and of a zip (.xlsx).
@@ -47,21 +47,21 @@ bool IsCompoundFile(const QByteArray &data);
 bool IsZip(const QByteArray &data);
 // What a compound file holds: an "EncryptedPackage" stream (a password-protected
 // .xlsx), and the BIFF stream of an .xls ("Workbook", or "Book" of older files).
-struct TCompound {
+struct CompoundStreams {
     bool Opened = false;  // false: not a compound file, or one too damaged to open
     bool EncryptedPackage = false;
     QByteArray Workbook;  // empty if there is none or it cannot be read whole
 };
-TCompound ReadCompound(const QByteArray &data);
+CompoundStreams ReadCompound(const QByteArray &data);
 bool IsEncryptedPackage(const QByteArray &data);
 
 // The file name as messages show it, and an error result with a message.
 QString ImportFileName(const QString &path);
-TImport ImportError(const QString &message);
+ImportResult ImportError(const QString &message);
 // The size checks every file passes first: empty, too large.
-bool SizeRefused(const QByteArray &data, const QString &name, TImport *result);
+bool SizeRefused(const QByteArray &data, const QString &name, ImportResult *result);
 
 // The bytes of an .xls workbook (a compound file) named `name` in messages.
-TImport ImportXlsWorkbook(const QByteArray &data, const QString &name);
+ImportResult ImportXlsWorkbook(const QByteArray &data, const QString &name);
 
 } // namespace Tarir

@@ -315,7 +315,7 @@ double rkValue(quint32 rk, bool *integer)
 
 class TWorkbookReader {
 public:
-    TWorkbookReader(const QByteArray &biff, TSheetCells *cells)
+    TWorkbookReader(const QByteArray &biff, SheetCells *cells)
         : biff_(biff), p_(reinterpret_cast<const uchar *>(biff.constData())), cells_(cells)
     {
     }
@@ -508,7 +508,7 @@ private:
     // A number cell in the cell format `xf`: its text, or the date's in a date format.
     void number(qint64 row, qint64 col, quint32 xf, double v, bool integer)
     {
-        if (!TSheetCells::Wanted(row, col)) return;
+        if (!SheetCells::Wanted(row, col)) return;
         const int kind = dateKind(xf);
         if (kind != kNoDate)
             cells_->Set(row, col, dateText(v, date1904_, kind));
@@ -526,7 +526,7 @@ private:
 
     const QByteArray &biff_;
     const uchar *p_;
-    TSheetCells *cells_;
+    SheetCells *cells_;
     bool biff8_ = true;
     bool date1904_ = false;
     QByteArray encoding_;  // of 8-bit strings, empty: Latin-1
@@ -537,12 +537,12 @@ private:
 
 }  // namespace
 
-TImport ImportXlsWorkbook(const QByteArray &data, const QString &name)
+ImportResult ImportXlsWorkbook(const QByteArray &data, const QString &name)
 {
-    const TCompound ole = ReadCompound(data);
+    const CompoundStreams ole = ReadCompound(data);
     if (ole.EncryptedPackage) return ImportError(msg_tarfile_encrypted().arg(name));
     if (ole.Workbook.isEmpty()) return ImportError(msg_tarfile_damaged().arg(name));
-    TSheetCells cells;
+    SheetCells cells;
     switch (TWorkbookReader(ole.Workbook, &cells).Read()) {
     case TFault::None: return cells.Import(name);
     case TFault::Encrypted: return ImportError(msg_tarfile_encrypted().arg(name));
@@ -552,10 +552,10 @@ TImport ImportXlsWorkbook(const QByteArray &data, const QString &name)
     return ImportError(msg_tarfile_damaged().arg(name));
 }
 
-TImport ImportXlsBytes(const QByteArray &data, const QString &nameForMessages)
+ImportResult ImportXlsBytes(const QByteArray &data, const QString &nameForMessages)
 {
     const QString name = ImportFileName(nameForMessages);
-    TImport refused;
+    ImportResult refused;
     if (SizeRefused(data, name, &refused)) return refused;
     if (!IsCompoundFile(data)) return ImportError(msg_tarfile_foreign().arg(name));
     return ImportXlsWorkbook(data, name);

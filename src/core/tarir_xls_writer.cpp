@@ -164,7 +164,7 @@ QByteArray bof(int kind)
     return b.data();
 }
 
-QByteArray font(const TCellFont &f, quint16 icv)
+QByteArray font(const CellFont &f, quint16 icv)
 {
     TBody b;
     b.u16(f.Points * 20).u16(0).u16(icv).u16(f.Bold ? 700 : 400).u16(0).u8(0).u8(2 /* swiss */).u8(1 /* default charset */).u8(0);
@@ -172,18 +172,18 @@ QByteArray font(const TCellFont &f, quint16 icv)
     return b.data();
 }
 
-int lineCode(TLine l)
+int lineCode(BorderLine l)
 {
     switch (l) {
-    case TLine::Thin: return 1;
-    case TLine::Medium: return 2;
-    case TLine::Double: return 6;
+    case BorderLine::Thin: return 1;
+    case BorderLine::Medium: return 2;
+    case BorderLine::Double: return 6;
     default: return 0;
     }
 }
 
-int hAlignCode(THAlign a) { return a == THAlign::Left ? 1 : a == THAlign::Right ? 3 : 2; }
-int vAlignCode(TVAlign a) { return a == TVAlign::Top ? 0 : a == TVAlign::Bottom ? 2 : 1; }
+int hAlignCode(HorizontalAlign a) { return a == HorizontalAlign::Left ? 1 : a == HorizontalAlign::Right ? 3 : 2; }
+int vAlignCode(VerticalAlign a) { return a == VerticalAlign::Top ? 0 : a == VerticalAlign::Bottom ? 2 : 1; }
 
 // A cell format. `style`: one of the 15 style formats (parent none), else a cell
 // format whose attributes are all its own (parent the Normal style).
@@ -251,23 +251,23 @@ int columnUnits(int col) { return int(std::lround(SheetColumnPx(col) / kDigitPx 
 
 // The Workbook stream, padded with zeros to 4096 bytes: a shorter stream would go to
 // the compound file's mini stream, which not every reader of the format takes.
-QByteArray workbookStream(const TRows &rows, const TSheetTexts &texts)
+QByteArray workbookStream(const TableRows &rows, const SheetTexts &texts)
 {
     if (!CheckCells(rows).ok()) return {};
     const int n = rows.size();
 
     // One cell format per distinct look, and the fonts of those looks, in order of first use.
-    const TSheetLooks looks = SheetLooks(n);
+    const SheetStyles looks = SheetLooks(n);
     const auto cellXf = [&looks](int r, int c) { return kFirstCellXf + looks.At(r, c); };
-    QVector<TCellFont> fonts;
-    for (const TCellLook &l : looks.Looks)
+    QVector<CellFont> fonts;
+    for (const CellStyle &l : looks.Looks)
         if (!fonts.contains(l.Font)) fonts.push_back(l.Font);
 
     TPalette palette;
-    const TCellFont baseFont{QStringLiteral("Arial"), 10, false, 0};
+    const CellFont baseFont{QStringLiteral("Arial"), 10, false, 0};
     QVector<QByteArray> fontRecords;
     for (int i = 0; i < kFirstFont - 1; ++i) fontRecords.push_back(font(baseFont, 0x7FFF));
-    for (const TCellFont &f : fonts) fontRecords.push_back(font(f, palette.Index(f.Rgb)));
+    for (const CellFont &f : fonts) fontRecords.push_back(font(f, palette.Index(f.Rgb)));
 
     QVector<QByteArray> xfRecords;
     for (int i = 0; i < 15; ++i) {
@@ -278,7 +278,7 @@ QByteArray workbookStream(const TRows &rows, const TSheetTexts &texts)
         xfRecords.push_back(xf(s));
     }
     xfRecords.push_back(xf(TXf{}));  // the default cell format
-    for (const TCellLook &l : looks.Looks) {
+    for (const CellStyle &l : looks.Looks) {
         TXf x;
         x.Font = kFirstFont + int(fonts.indexOf(l.Font));
         x.UsedAttr = 0x3F;
@@ -336,7 +336,7 @@ QByteArray workbookStream(const TRows &rows, const TSheetTexts &texts)
 
 } // namespace
 
-QByteArray XlsBytes(const TRows &rows, const TSheetTexts &texts)
+QByteArray XlsBytes(const TableRows &rows, const SheetTexts &texts)
 {
     const QByteArray stream = workbookStream(rows, texts);
     if (stream.isEmpty()) return {};

@@ -14,6 +14,6 @@ namespace Tarir {
 // The whole .xls file in memory: the Workbook stream (the globals: fonts, cell
 // formats, palette, sheet list, shared strings; then the worksheet) in a compound
 // file. Empty when the cells do not pass CheckCells.
-QByteArray XlsBytes(const TRows &rows, const TSheetTexts &texts);
+QByteArray XlsBytes(const TableRows &rows, const SheetTexts &texts);
 
 } // namespace Tarir

@@ -229,7 +229,7 @@ QString cellText(QStringView type, const QString &v, const QString &inlineText, 
 
 // Reads the sheet's cells of columns B and C up to the last wanted row; cells holding
 // a shared string go to `shared`.
-TFail readSheet(const QByteArray &sheet, TSheetCells *cells, QVector<TSharedRef> *shared)
+TFail readSheet(const QByteArray &sheet, SheetCells *cells, QVector<TSharedRef> *shared)
 {
     QXmlStreamReader x(sheet);
     qint64 row = 0, col = -1;
@@ -245,7 +245,7 @@ TFail readSheet(const QByteArray &sheet, TSheetCells *cells, QVector<TSharedRef>
                 row = r.toLongLong(&ok);
                 if (!ok || row < 1) return TFail::Damaged;
             }
-            if (row > TSheetCells::kOverflowRow) return TFail::None;  // the rest cannot be read
+            if (row > SheetCells::kOverflowRow) return TFail::None;  // the rest cannot be read
             col = -1;
             continue;
         }
@@ -274,7 +274,7 @@ TFail readSheet(const QByteArray &sheet, TSheetCells *cells, QVector<TSharedRef>
                 x.skipCurrentElement();
             }
         }
-        if (!TSheetCells::Wanted(row, col)) continue;
+        if (!SheetCells::Wanted(row, col)) continue;
         if (type == QLatin1String("b")) {
             cells->SetNoNumber(row, col, msg_tarfile_cell_bool());
         } else if (type == QLatin1String("e")) {
@@ -296,7 +296,7 @@ TFail readSheet(const QByteArray &sheet, TSheetCells *cells, QVector<TSharedRef>
 
 // The shared strings the cells name, by index; an index the table does not hold is a
 // damaged file.
-TFail readSharedStrings(const QByteArray &sst, const QVector<TSharedRef> &refs, TSheetCells *cells)
+TFail readSharedStrings(const QByteArray &sst, const QVector<TSharedRef> &refs, SheetCells *cells)
 {
     QMap<qint64, QString> wanted;
     for (const TSharedRef &r : refs) wanted.insert(r.Index, QString());
@@ -320,7 +320,7 @@ TFail readSharedStrings(const QByteArray &sst, const QVector<TSharedRef> &refs, 
 }
 
 // The cells of the first sheet of the zip `z`.
-TFail readWorkbook(zip_t *z, TSheetCells *cells)
+TFail readWorkbook(zip_t *z, SheetCells *cells)
 {
     // The package's relationships name the workbook; without them it is at its usual place.
     QMap<QString, TRel> packageRels;
@@ -362,10 +362,10 @@ TFail readWorkbook(zip_t *z, TSheetCells *cells)
 
 }  // namespace
 
-TImport ImportXlsxBytes(const QByteArray &data, const QString &nameForMessages)
+ImportResult ImportXlsxBytes(const QByteArray &data, const QString &nameForMessages)
 {
     const QString name = ImportFileName(nameForMessages);
-    TImport result;
+    ImportResult result;
     if (SizeRefused(data, name, &result)) return result;
     // A password-protected .xlsx is a compound file holding the encrypted zip.
     if (IsEncryptedPackage(data)) return ImportError(msg_tarfile_encrypted().arg(name));
@@ -381,7 +381,7 @@ TImport ImportXlsxBytes(const QByteArray &data, const QString &nameForMessages)
         return ImportError(msg_tarfile_damaged().arg(name));
     }
 
-    TSheetCells cells;
+    SheetCells cells;
     switch (readWorkbook(z.get(), &cells)) {
     case TFail::None:
         return cells.Import(name);

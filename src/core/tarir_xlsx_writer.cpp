@@ -14,12 +14,12 @@ namespace Tarir {
 
 namespace {
 
-uint8_t borderOf(TLine l)
+uint8_t borderOf(BorderLine l)
 {
     switch (l) {
-    case TLine::Thin: return LXW_BORDER_THIN;
-    case TLine::Medium: return LXW_BORDER_MEDIUM;
-    case TLine::Double: return LXW_BORDER_DOUBLE;
+    case BorderLine::Thin: return LXW_BORDER_THIN;
+    case BorderLine::Medium: return LXW_BORDER_MEDIUM;
+    case BorderLine::Double: return LXW_BORDER_DOUBLE;
     default: return LXW_BORDER_NONE;
     }
 }
@@ -27,16 +27,16 @@ uint8_t borderOf(TLine l)
 // libxlsxwriter takes 0 for "no colour"; its black is a separate value.
 lxw_color_t colourOf(quint32 rgb) { return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(rgb); }
 
-lxw_format *formatOf(lxw_workbook *wb, const TCellLook &l)
+lxw_format *formatOf(lxw_workbook *wb, const CellStyle &l)
 {
     lxw_format *f = workbook_add_format(wb);
     format_set_font_name(f, l.Font.Name.toUtf8().constData());
     format_set_font_size(f, l.Font.Points);
     if (l.Font.Bold) format_set_bold(f);
     format_set_font_color(f, colourOf(l.Font.Rgb));
-    format_set_align(f, l.HAlign == THAlign::Left ? LXW_ALIGN_LEFT : l.HAlign == THAlign::Right ? LXW_ALIGN_RIGHT : LXW_ALIGN_CENTER);
-    format_set_align(f, l.VAlign == TVAlign::Top      ? LXW_ALIGN_VERTICAL_TOP
-                        : l.VAlign == TVAlign::Bottom ? LXW_ALIGN_VERTICAL_BOTTOM
+    format_set_align(f, l.HAlign == HorizontalAlign::Left ? LXW_ALIGN_LEFT : l.HAlign == HorizontalAlign::Right ? LXW_ALIGN_RIGHT : LXW_ALIGN_CENTER);
+    format_set_align(f, l.VAlign == VerticalAlign::Top      ? LXW_ALIGN_VERTICAL_TOP
+                        : l.VAlign == VerticalAlign::Bottom ? LXW_ALIGN_VERTICAL_BOTTOM
                                                       : LXW_ALIGN_VERTICAL_CENTER);
     if (l.Filled) {
         format_set_pattern(f, LXW_PATTERN_SOLID);
@@ -56,9 +56,9 @@ lxw_format *formatOf(lxw_workbook *wb, const TCellLook &l)
 
 } // namespace
 
-QString WriteXlsx(const QString &fileName, const TRows &rows, const TSheetTexts &texts, const QString &tempDir)
+QString WriteXlsx(const QString &fileName, const TableRows &rows, const SheetTexts &texts, const QString &tempDir)
 {
-    const TCheck check = CheckCells(rows);
+    const TableCheck check = CheckCells(rows);
     if (!check.ok()) return msg_dutcmd_tbl_fail();
     const int n = rows.size();
 
@@ -73,9 +73,9 @@ QString WriteXlsx(const QString &fileName, const TRows &rows, const TSheetTexts 
         return lxw_strerror(LXW_ERROR_INVALID_SHEETNAME_CHARACTER);
     }
 
-    const TSheetLooks looks = SheetLooks(n);
+    const SheetStyles looks = SheetLooks(n);
     QVector<lxw_format *> formats;
-    for (const TCellLook &l : looks.Looks) formats.push_back(formatOf(wb, l));
+    for (const CellStyle &l : looks.Looks) formats.push_back(formatOf(wb, l));
     const auto format = [&](int r, int c) { return formats[looks.At(r, c)]; };
 
     for (int c = 0; c < kSheetColumns; ++c) worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), SheetColumnDigits(c), nullptr);

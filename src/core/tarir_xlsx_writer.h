@@ -17,7 +17,7 @@ namespace Tarir {
 // of its temporary files fail (a part cut short goes into the workbook as it is) and
 // reports the failures it sees on stderr itself: the export (tarir_export.cpp) gives it
 // a folder that has shown it has room, and reads the workbook back.
-QString WriteXlsx(const QString &fileName, const TRows &rows, const TSheetTexts &texts,
+QString WriteXlsx(const QString &fileName, const TableRows &rows, const SheetTexts &texts,
                   const QString &tempDir = QString());
 
 } // namespace Tarir

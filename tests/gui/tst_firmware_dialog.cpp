@@ -50,7 +50,7 @@ QByteArray firmwareFile(int fileBlocks)
 {
     QByteArray image(qsizetype(fileBlocks - 1) * Firmware::kBlockBytes, '\0');
     for (qsizetype i = 0; i < image.size(); ++i) image[i] = char((i * 13 + 5) & 0xFF);
-    Firmware::TTrailer t;
+    Firmware::FirmwareTrailer t;
     t.Major = 1;
     t.Minor = 4;
     t.Build = 27;

@@ -574,7 +574,7 @@ private slots:
         QVERIFY(rig.startSim());
         rig.createForms();
         QVERIFY(enterService(rig, kLineSensor1));
-        Profile::TProfile p;
+        Profile::SensorProfile p;
         p.SerialNumber = 777;
         p.Firmware = QStringLiteral("1.2.300");
         p.Saved = QDateTime::currentDateTime();
@@ -655,7 +655,7 @@ private slots:
         QVERIFY(rig.startSim(bus));
         rig.createForms();
         QVERIFY(enterService(rig, kLineSensor1));
-        Profile::TProfile p;
+        Profile::SensorProfile p;
         p.SerialNumber = 777;
         p.Firmware = QStringLiteral("9.9.9-") + QString(60, QLatin1Char('x'));
         p.Saved = QDateTime(QDate(2026, 12, 18), QTime(9, 15));

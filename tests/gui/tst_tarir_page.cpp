@@ -45,9 +45,9 @@ namespace {
 TarirPage *page() { return static_cast<TarirPage *>(FMain->Page(pgTarir)); }
 QString status() { return FMain->LbStatusBar->text(); }
 
-Tarir::TRows tableRows(int n, int volumeStep = 10)
+Tarir::TableRows tableRows(int n, int volumeStep = 10)
 {
-    Tarir::TRows rows;
+    Tarir::TableRows rows;
     for (int i = 0; i < n; ++i) rows.push_back({QString::number(i * volumeStep), QString::number(30 + 400 * i)});
     return rows;
 }
@@ -85,11 +85,11 @@ private:
 };
 
 // The grid filled from outside its own paths (any content, any count).
-void fillGrid(const Tarir::TRows &rows)
+void fillGrid(const Tarir::TableRows &rows)
 {
     TarirGrid *g = page()->STGTarTbl;
     g->setRowCount(0);
-    for (const Tarir::TRow &r : rows) {
+    for (const Tarir::TableRow &r : rows) {
         g->setRowCount(g->rowCount() + 1);
         g->SetCell(g->rowCount(), 1, r.Volume);
         g->SetCell(g->rowCount(), 2, r.Value);
@@ -121,7 +121,7 @@ private slots:
         rig.createForms();
         QVERIFY(enterTarir(rig));
         TarirPage *p = page();
-        QCOMPARE(p->STGTarTbl->Rows(), (Tarir::TRows{{"0", "30"}}));
+        QCOMPARE(p->STGTarTbl->Rows(), (Tarir::TableRows{{"0", "30"}}));
         QVERIFY(p->ChBoxTarirLevelN->checked());
         p->BCTBTarirStep->setValue(7);
 
@@ -178,7 +178,7 @@ private slots:
         p->STGTarTbl->SetRows({{"", ""}});
         click(p->MBtnTarirAdd);
         QCOMPARE(status(), QStringLiteral("Строка добавлена"));
-        QCOMPARE(p->STGTarTbl->Rows(), (Tarir::TRows{{"0", QString::number(p->LiveLevel().value().N)}}));
+        QCOMPARE(p->STGTarTbl->Rows(), (Tarir::TableRows{{"0", QString::number(p->LiveLevel().value().N)}}));
 
         // Entering the page again reads the calibration state.
         const auto reenter = [] {
@@ -187,7 +187,7 @@ private slots:
             QVERIFY(QTest::qWaitFor([] { return PollEnabled && !PortBusy; }, 10000));
         };
         const auto refused = [&](const QString &why) {
-            const Tarir::TRows before = p->STGTarTbl->Rows();
+            const Tarir::TableRows before = p->STGTarTbl->Rows();
             click(p->MBtnTarirAdd);
             QCOMPARE(status(), why);
             QCOMPARE(FMain->StatusIcon(), int(Pictures::StatusError));
@@ -237,7 +237,7 @@ private slots:
 
         click(p->MBtnGetTarTbl);
         QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Загрузка тарировочной таблицы - OK!"), 10000);
-        const Tarir::TRows table{{"0", "30"}, {"10", "900"}, {"20", "1800"}};
+        const Tarir::TableRows table{{"0", "30"}, {"10", "900"}, {"20", "1800"}};
         QCOMPARE(p->STGTarTbl->Rows(), table);
         QVERIFY(p->ChBoxUseTarTbl->unknown());  // not written to sensor 1 yet
         QVERIFY(QTest::qWaitFor([] { return !PortBusy; }, 5000));
@@ -289,7 +289,7 @@ private slots:
         rig.createForms();
         QVERIFY(enterTarir(rig));
         TarirPage *p = page();
-        Tarir::TRows rows;
+        Tarir::TableRows rows;
         for (int i = 0; i < Tarir::kMaxRows; ++i) rows.append({QString::number(i * 10), QString::number(30 + i * 30)});
         p->STGTarTbl->SetRows(rows);
         QVERIFY(!FMain->MBtnCancelOp->isVisible());
@@ -439,7 +439,7 @@ private slots:
             MessageAnswer yes(true);
             click(p->MBtnClearTarTblPC);
         }
-        QCOMPARE(g->Rows(), (Tarir::TRows{{"", ""}}));
+        QCOMPARE(g->Rows(), (Tarir::TableRows{{"", ""}}));
         QCOMPARE(g->item(0, 0)->text(), QStringLiteral("1"));
     }
 
@@ -447,29 +447,29 @@ private slots:
     // table frame is sent; a key press clears the mark.
     void writeRefusesBadGrid_data()
     {
-        QTest::addColumn<Tarir::TRows>("rows");
+        QTest::addColumn<Tarir::TableRows>("rows");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("message");
         // The refusal says which rule the cell broke.
         const auto errin = [](const char *why) { return QStringLiteral("Тарировочная таблица содержит ошибки: ") + QString::fromUtf8(why); };
-        QTest::newRow("empty value") << Tarir::TRows{{"0", "30"}, {"10", "40"}, {"20", ""}} << 3 << 2
+        QTest::newRow("empty value") << Tarir::TableRows{{"0", "30"}, {"10", "40"}, {"20", ""}} << 3 << 2
                                      << errin("Строка 3, столбец 2: пустое значение");
-        QTest::newRow("volume repeats") << Tarir::TRows{{"0", "30"}, {"10", "40"}, {"10", "50"}} << 3 << 1
+        QTest::newRow("volume repeats") << Tarir::TableRows{{"0", "30"}, {"10", "40"}, {"10", "50"}} << 3 << 1
                                         << errin("Строка 3, столбец 1: объем должен возрастать");
-        QTest::newRow("value repeats") << Tarir::TRows{{"0", "30"}, {"10", "30"}, {"20", "40"}} << 2 << 2
+        QTest::newRow("value repeats") << Tarir::TableRows{{"0", "30"}, {"10", "30"}, {"20", "40"}} << 2 << 2
                                        << errin("Строка 2, столбец 2: значение ДУТ должно возрастать");
-        QTest::newRow("above 65535") << Tarir::TRows{{"0", "30"}, {"70000", "40"}} << 2 << 1
+        QTest::newRow("above 65535") << Tarir::TableRows{{"0", "30"}, {"70000", "40"}} << 2 << 1
                                      << errin("Строка 2, столбец 1: значение больше 65535");
-        QTest::newRow("volume 60000") << Tarir::TRows{{"0", "30"}, {"60000", "40"}} << 2 << 1
+        QTest::newRow("volume 60000") << Tarir::TableRows{{"0", "30"}, {"60000", "40"}} << 2 << 1
                                       << errin("Строка 2, столбец 1: объем должен быть меньше 60000");
         QTest::newRow("129 rows") << tableRows(129, 5) << 0 << 0 << QStringLiteral("Неверное количество записей в таблице");
         // The grid's first row alone (as it starts: nobody typed or read it).
-        QTest::newRow("one row") << Tarir::TRows{{"0", "30"}} << 0 << 0 << msg_mfsc_tartbl_linecntlow();
+        QTest::newRow("one row") << Tarir::TableRows{{"0", "30"}} << 0 << 0 << msg_mfsc_tartbl_linecntlow();
     }
     void writeRefusesBadGrid()
     {
-        QFETCH(Tarir::TRows, rows);
+        QFETCH(Tarir::TableRows, rows);
         QFETCH(int, row);
         QFETCH(int, col);
         QFETCH(QString, message);
@@ -480,7 +480,7 @@ private slots:
         TarirPage *p = page();
         // 129 rows can only come from outside the grid's own paths.
         p->STGTarTbl->setRowCount(0);
-        for (const Tarir::TRow &r : rows) {
+        for (const Tarir::TableRow &r : rows) {
             p->STGTarTbl->setRowCount(p->STGTarTbl->rowCount() + 1);
             p->STGTarTbl->SetCell(p->STGTarTbl->rowCount(), 1, r.Volume);
             p->STGTarTbl->SetCell(p->STGTarTbl->rowCount(), 2, r.Value);
@@ -510,7 +510,7 @@ private slots:
         rig.createForms();
         QVERIFY(enterTarir(rig));
         TarirPage *p = page();
-        const Tarir::TRows nine = tableRows(9);
+        const Tarir::TableRows nine = tableRows(9);
         p->STGTarTbl->SetRows(nine);
         const int before = rig.sim.requests().size();
         click(p->MBtnTarTblWrite);
@@ -598,7 +598,7 @@ private slots:
         QTRY_VERIFY(!OperationRunning);
         QCOMPARE(status(), QStringLiteral("Запись тарировочной таблицы - OK!"));
 
-        const Tarir::TRows before = tableRows(20, 7);
+        const Tarir::TableRows before = tableRows(20, 7);
         p->STGTarTbl->SetRows(before);
         QVERIFY(rig.sim.command("fault 1 0x91 none 1 skip=1").startsWith("ok"));
         const int mark = rig.sim.requests().size();
@@ -629,7 +629,7 @@ private slots:
         GuiRig rig;
         rig.createForms();
         TarirPage *p = page();
-        const Tarir::TRows rows{{"0", "30"}, {"10", "45"}, {"59999", "65535"}};
+        const Tarir::TableRows rows{{"0", "30"}, {"10", "45"}, {"59999", "65535"}};
         fillGrid(rows);
         const QString path = QDir(rig.dir()).filePath(name);
         {
@@ -663,22 +663,22 @@ private slots:
     // reach the file as a wrong number (the first bad cell is marked).
     void exportRefuses_data()
     {
-        QTest::addColumn<Tarir::TRows>("rows");
+        QTest::addColumn<Tarir::TableRows>("rows");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("message");
         const auto errin = [](const char *why) { return QStringLiteral("Тарировочная таблица содержит ошибки: ") + QString::fromUtf8(why); };
-        QTest::newRow("one row") << Tarir::TRows{{"0", "30"}} << 0 << 0 << QStringLiteral("В таблице недостаточно записей!");
-        QTest::newRow("above 65535") << Tarir::TRows{{"0", "30"}, {"10", "70000"}} << 2 << 2
+        QTest::newRow("one row") << Tarir::TableRows{{"0", "30"}} << 0 << 0 << QStringLiteral("В таблице недостаточно записей!");
+        QTest::newRow("above 65535") << Tarir::TableRows{{"0", "30"}, {"10", "70000"}} << 2 << 2
                                      << errin("Строка 2, столбец 2: значение больше 65535");
-        QTest::newRow("not a number") << Tarir::TRows{{"0", "30"}, {"1x", "40"}} << 2 << 1
+        QTest::newRow("not a number") << Tarir::TableRows{{"0", "30"}, {"1x", "40"}} << 2 << 1
                                       << errin("Строка 2, столбец 1: не целое неотрицательное число");
-        QTest::newRow("empty") << Tarir::TRows{{"0", "30"}, {"10", "40"}, {"", "50"}} << 3 << 1
+        QTest::newRow("empty") << Tarir::TableRows{{"0", "30"}, {"10", "40"}, {"", "50"}} << 3 << 1
                                << errin("Строка 3, столбец 1: пустое значение");
     }
     void exportRefuses()
     {
-        QFETCH(Tarir::TRows, rows);
+        QFETCH(Tarir::TableRows, rows);
         QFETCH(int, row);
         QFETCH(int, col);
         QFETCH(QString, message);
@@ -704,7 +704,7 @@ private slots:
         GuiRig rig;
         rig.createForms();
         TarirPage *p = page();
-        const Tarir::TRows rows{{"0", "30"}, {"10", "45"}};
+        const Tarir::TableRows rows{{"0", "30"}, {"10", "45"}};
         fillGrid(rows);
         const QDir dir(rig.dir());
         struct Bad {

@@ -49,14 +49,14 @@ int pdfPages(const QString &pdf)
 
 // Row i (1-based) of a table of made-up rows: the volume text keeps leading zeros and
 // a comma, which the report must print as typed.
-Tarir::TRow madeRow(int i)
+Tarir::TableRow madeRow(int i)
 {
     return {QStringLiteral("0%1,5").arg(i * 10), QString::number(1000 + i)};
 }
 
-Tarir::TRows madeRows(int n)
+Tarir::TableRows madeRows(int n)
 {
-    Tarir::TRows rows;
+    Tarir::TableRows rows;
     for (int i = 1; i <= n; ++i)
         rows.append(madeRow(i));
     return rows;
@@ -70,7 +70,7 @@ struct TPrinted {
     bool ValuesMatch = true;           // each number came with its row's volume and value
 };
 
-TPrinted readPrinted(const QString &text, const Tarir::TRows &rows)
+TPrinted readPrinted(const QString &text, const Tarir::TableRows &rows)
 {
     TPrinted r;
     r.Pages = text.split(QLatin1Char('\f'));
@@ -160,7 +160,7 @@ void TestTarirReport::pdfHoldsEveryRow()
     QFETCH(int, pages);
     QCOMPARE(TarirReportPageCount(rows), pages);
 
-    const Tarir::TRows table = madeRows(rows);
+    const Tarir::TableRows table = madeRows(rows);
     const QString pdf = dir_.filePath(QStringLiteral("rows%1.pdf").arg(rows));
     QString error;
     QVERIFY2(SaveTarirReportPdf(pdf, table, &error), qPrintable(error));
@@ -183,7 +183,7 @@ void TestTarirReport::pdfHoldsEveryRow()
 // under its own header, the title on page 1 only.
 void TestTarirReport::longTableFillsColumnsThenPages()
 {
-    const Tarir::TRows table = madeRows(Tarir::kMaxRows);
+    const Tarir::TableRows table = madeRows(Tarir::kMaxRows);
     const QString pdf = dir_.filePath(QStringLiteral("long.pdf"));
     QVERIFY(SaveTarirReportPdf(pdf, table));
     QCOMPARE(pdfPages(pdf), TarirReportPageCount(table.size()));
@@ -228,7 +228,7 @@ void TestTarirReport::emptyTable()
 // showing the report's pages; its "Сохранить в PDF" writes the same report.
 void TestTarirReport::previewDialog()
 {
-    const Tarir::TRows table = madeRows(100);
+    const Tarir::TableRows table = madeRows(100);
     const QString pdf = dir_.filePath(QStringLiteral("preview.pdf"));
     TTarirReportDialog::ChoosePdfFile = [&](QWidget *) { return pdf; };
     QStringList results;

@@ -23,7 +23,7 @@ private slots:
         sim.setConfigFile(QStringLiteral(FLS_DEMO_BUS));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
 
-        std::vector<TSearchResult> found;
+        std::vector<SearchResult> found;
         {
             TDUT dut;
             QCOMPARE(RunDeviceSearch(dut, sim.port(), kBroadcastAddress, kBroadcastAddress, {}, &found),
@@ -38,16 +38,16 @@ private slots:
             SensorLink link(sim.port(), 9600, 1);
             QVERIFY(link.opened());
             QCOMPARE(link.dut.CheckPassword(QStringLiteral("0000")), int(pwdAccepted));
-            Tarir::TRows rows;
-            QCOMPARE(Tarir::ReadTable(link.dut, rows), Tarir::TReadResult::Ok);
+            Tarir::TableRows rows;
+            QCOMPARE(Tarir::ReadTable(link.dut, rows), Tarir::ReadResult::Ok);
             QVERIFY(rows.size() >= 2);
             quint16 lastValue = 0;
-            QCOMPARE(Tarir::ParseCell(rows.last().Value, &lastValue), Tarir::TCellFault::None);
+            QCOMPARE(Tarir::ParseCell(rows.last().Value, &lastValue), Tarir::CellFault::None);
             // The level as the Tarir page computes it for a new row: above the table's
             // end from the bus's start on.
             QVERIFY(link.dut.ReadCalibFreqs() && link.dut.ReadCalibState() && link.dut.ReadSettings()
                     && link.dut.ReadRawFreq());
-            const Tarir::TLiveLevel live = Tarir::LiveLevel(link.dut.RawFreq, link.dut.CalibState, link.dut.EmptyFreq,
+            const Tarir::LevelCodes live = Tarir::LiveLevel(link.dut.RawFreq, link.dut.CalibState, link.dut.EmptyFreq,
                                                             link.dut.FullFreq, link.dut.FreqOutMax);
             QVERIFY2(live.N > lastValue, qPrintable(QStringLiteral("N %1, table ends at %2").arg(live.N).arg(lastValue)));
         }

@@ -92,7 +92,7 @@ private slots:
         // A firmware update through the bootloader at 115200: the image arrives whole.
         QByteArray image(80 * Firmware::kBlockBytes, '\0');
         for (qsizetype i = 0; i < image.size(); ++i) image[i] = char((i * 7 + i / 64) & 0xFF);
-        Firmware::TTrailer t;
+        Firmware::FirmwareTrailer t;
         t.Major = 1;
         t.Date = 0x2665;
         const QByteArray file = Firmware::MakeFile(image, t);

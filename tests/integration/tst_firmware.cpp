@@ -26,7 +26,7 @@ QByteArray firmwareFile(int fileBlocks)
 {
     QByteArray image(qsizetype(fileBlocks - 1) * Firmware::kBlockBytes, '\0');
     for (qsizetype i = 0; i < image.size(); ++i) image[i] = char((i * 31 + i / 64) & 0xFF);
-    Firmware::TTrailer t;
+    Firmware::FirmwareTrailer t;
     t.Major = 1;
     t.Minor = 4;
     t.Build = 27;
@@ -106,7 +106,7 @@ private slots:
         QTemporaryDir dir;
         const QString imageFile = dir.filePath(QStringLiteral("received.bin"));
         const QByteArray file = firmwareFile(fileBlocks);
-        const Firmware::TLoad load = Firmware::ParseImage(file);
+        const Firmware::LoadedFile load = Firmware::ParseImage(file);
         QVERIFY(load.ok());
         SimProcess sim(simBus({bootSensor(imageFile)}));
         QVERIFY2(sim.start(), qPrintable(sim.error()));
@@ -115,7 +115,7 @@ private slots:
 
         QList<int> steps;
         QString lastText;
-        const Firmware::TOutcome o = Firmware::Transfer(link.dut, load.File, [&](int done, int total) {
+        const Firmware::TransferOutcome o = Firmware::Transfer(link.dut, load.File, [&](int done, int total) {
             QCOMPARE(total, fileBlocks - 1);
             steps << done;
             lastText = Firmware::ProgressText(done, total, QLocale::c());
@@ -164,9 +164,9 @@ private slots:
         SensorLink link(sim.port(), kBaud, 1);
         QVERIFY(link.opened());
 
-        const Firmware::TOutcome o = Firmware::Transfer(link.dut, Firmware::ParseImage(file).File);
+        const Firmware::TransferOutcome o = Firmware::Transfer(link.dut, Firmware::ParseImage(file).File);
         QCOMPARE(o.StartAttempts, attempts);
-        QCOMPARE(int(o.Result), int(started ? Firmware::TResult::Ok : Firmware::TResult::StartFailed));
+        QCOMPARE(int(o.Result), int(started ? Firmware::TransferResult::Ok : Firmware::TransferResult::StartFailed));
         QCOMPARE(Firmware::OutcomeText(o), started ? QString() : msg_ffwupd_bldr_fail());
         QCOMPARE(bootRequests(sim), expectedRequests(attempts, started ? 63 : 0, started));
         sim.stop();
@@ -185,12 +185,12 @@ private slots:
         QVERIFY(link.opened());
 
         QList<int> steps;
-        const Firmware::TOutcome o =
+        const Firmware::TransferOutcome o =
             Firmware::Transfer(link.dut, Firmware::ParseImage(firmwareFile(100)).File, [&](int done, int) {
                 steps << done;
                 if (done == 4) QCOMPARE(sim.command(QStringLiteral("fault 1 0x41 none 1")), QStringLiteral("ok"));
             });
-        QCOMPARE(int(o.Result), int(Firmware::TResult::BlockFailed));
+        QCOMPARE(int(o.Result), int(Firmware::TransferResult::BlockFailed));
         QCOMPARE(o.FailedBlock, 5);
         QCOMPARE(Firmware::OutcomeText(o), QStringLiteral("Ошибка отправки блока 5"));
         QCOMPARE(steps, (QList<int>{0, 1, 2, 3, 4}));

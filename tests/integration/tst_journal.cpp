@@ -83,14 +83,14 @@ private slots:
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         SensorLink link(sim.port(), 19200, 1);
         QVERIFY(link.opened());
-        Journal::TLoaded j;
+        Journal::LoadedJournal j;
         QList<int> steps;
-        const Journal::TLoadResult r = Journal::Load(link.dut, j, [&](int done, int total) {
+        const Journal::LoadResult r = Journal::Load(link.dut, j, [&](int done, int total) {
             QCOMPARE(total, Journal::kRingSize);
             QCOMPARE(j.Lines.size(), done);
             steps << done;
         });
-        QCOMPARE(int(r), int(Journal::TLoadResult::Ok));
+        QCOMPARE(int(r), int(Journal::LoadResult::Ok));
         QVERIFY(link.errors().isEmpty());
         QCOMPARE(recordRequests(sim), wrappedOrder());
         QCOMPARE(steps.size(), Journal::kRingSize + 1);
@@ -114,10 +114,10 @@ private slots:
         QVERIFY2(sim.start(), qPrintable(sim.error()));
         SensorLink link(sim.port(), 19200, 1);
         QVERIFY(link.opened());
-        Journal::TLoaded j;
+        Journal::LoadedJournal j;
         QVERIFY(Journal::Load(link.dut, j, [&](int done, int) {
                     if (done == 2) QCOMPARE(sim.command(QStringLiteral("fault 1 0x9A none 3")).left(2), QStringLiteral("ok"));
-                }) == Journal::TLoadResult::RecordFailed);
+                }) == Journal::LoadResult::RecordFailed);
         QCOMPARE(j.Lines.size(), 2);
         const QList<int> order = wrappedOrder();
         QCOMPARE(recordRequests(sim), (QList<int>{order[0], order[1], order[2], order[2], order[2]}));

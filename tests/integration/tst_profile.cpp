@@ -370,20 +370,20 @@ private slots:
         QTemporaryDir dir;
         const QString file = saveA(sim, dir);
         QVERIFY(!file.isEmpty());
-        const Profile::TLoad loaded = Profile::LoadFile(file);
+        const Profile::LoadedFile loaded = Profile::LoadFile(file);
         QVERIFY2(loaded.ok(), qPrintable(loaded.Error));
-        Profile::TProfile profile = loaded.Profile;
+        Profile::SensorProfile profile = loaded.Profile;
         profile.Baud.reset();  // the link stays at sensor B's speed
         SensorLink link(sim.port(), 19200, 2);
         QVERIFY(link.opened());
         int asked = 0;
-        const Profile::TApply a = Profile::Apply(link.dut, profile, {}, [&] { return ++asked > 2; });
+        const Profile::ApplyReport a = Profile::Apply(link.dut, profile, {}, [&] { return ++asked > 2; });
         QVERIFY(a.Cancelled);
         QVERIFY(a.Written);
         QVERIFY(!a.equal());
         QCOMPARE(a.Error, msg_prof_apply_stopped());
         QStringList got;
-        for (const Profile::TFieldReport &f : a.Fields) got << Profile::FieldKey(f.Field) + '=' + Profile::OutcomeKey(f.Outcome);
+        for (const Profile::FieldReport &f : a.Fields) got << Profile::FieldKey(f.Field) + '=' + Profile::OutcomeKey(f.Outcome);
         QVERIFY2(got.contains("output_mode=verified") && got.contains("output_interval=verified"), qPrintable(got.join(' ')));
         QVERIFY2(got.contains("filter_seconds=not_attempted") && got.contains("table=not_attempted"), qPrintable(got.join(' ')));
         QCOMPARE(sim.sensorField(2, "output_mode").toInt(), 1);

@@ -131,7 +131,7 @@ private slots:
         // 80 blocks, each of its own byte, one of them an IAC.
         QByteArray image;
         for (int b = 0; b < 80; ++b) image += QByteArray(Firmware::kBlockBytes, char(0xF0 + b % 16));
-        const QByteArray file = Firmware::MakeFile(image, Firmware::TTrailer{});
+        const QByteArray file = Firmware::MakeFile(image, Firmware::FirmwareTrailer{});
         const QString fw = dir.filePath(QStringLiteral("fw.bin")), received = dir.filePath(QStringLiteral("got.bin"));
         QFile fwFile(fw);
         QVERIFY(fwFile.open(QIODevice::WriteOnly) && fwFile.write(file) == file.size());

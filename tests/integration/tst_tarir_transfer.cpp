@@ -77,9 +77,9 @@ QByteArray csvOf(const Pairs &p)
     return out;
 }
 
-Tarir::TRows rowsOf(const Pairs &p)
+Tarir::TableRows rowsOf(const Pairs &p)
 {
-    Tarir::TRows rows;
+    Tarir::TableRows rows;
     for (const auto &l : p) rows.push_back({QString::number(l.first), QString::number(l.second)});
     return rows;
 }
@@ -126,19 +126,19 @@ private slots:
             Pairs lines;
             int count;
             QStringList requests;
-            Tarir::TReadResult result;
+            Tarir::ReadResult result;
             QString error;
         };
         const Pairs highVolumes{{0, 30}, {60000, 500}, {100, 1000}, {65000, 1500}, {200, 2000}};
         const Case cases[] = {
-            {"5 records", kFive, 5, {"96", "91 00", "91 04"}, Tarir::TReadResult::Ok, {}},
-            {"0 records", {}, 0, {"96"}, Tarir::TReadResult::NoTable, msg_mfsc_tar_table_notexist()},
+            {"5 records", kFive, 5, {"96", "91 00", "91 04"}, Tarir::ReadResult::Ok, {}},
+            {"0 records", {}, 0, {"96"}, Tarir::ReadResult::NoTable, msg_mfsc_tar_table_notexist()},
             // The sensor counts records none of which is used: said as such.
-            {"a count without a used record", {}, 3, {"96", "91 00"}, Tarir::TReadResult::NoRows,
+            {"a count without a used record", {}, 3, {"96", "91 00"}, Tarir::ReadResult::NoRows,
              msg_mfsc_tar_table_norows().arg(3)},
             // Volumes of 60000 and more read back as unused lines: the table did not come whole.
             {"two volumes of 60000 and more", highVolumes, 5, {"96", "91 00", "91 04"},
-             Tarir::TReadResult::CountMismatch, msg_mfsc_tar_table_partial().arg(3).arg(5)},
+             Tarir::ReadResult::CountMismatch, msg_mfsc_tar_table_partial().arg(3).arg(5)},
         };
         for (const Case &c : cases)
             for (const char *via : {"core", "csv", "json"})
@@ -161,15 +161,15 @@ private slots:
             SensorLink link(sim.port(), 19200, 1);
             QVERIFY(link.opened());
             // A failed read leaves the rows as they were.
-            const Tarir::TRows before{{QStringLiteral("7"), QStringLiteral("8")}};
-            Tarir::TRows rows = before;
+            const Tarir::TableRows before{{QStringLiteral("7"), QStringLiteral("8")}};
+            Tarir::TableRows rows = before;
             QList<int> steps;
-            const Tarir::TReadResult r = Tarir::ReadTable(link.dut, rows, [&](int done, int total) {
+            const Tarir::ReadResult r = Tarir::ReadTable(link.dut, rows, [&](int done, int total) {
                 QCOMPARE(total, requests.size() - 1);
                 steps << done;
             });
             QCOMPARE(int(r), result);
-            QCOMPARE(rows, r == Tarir::TReadResult::Ok ? rowsOf(lines) : before);
+            QCOMPARE(rows, r == Tarir::ReadResult::Ok ? rowsOf(lines) : before);
             QCOMPARE(steps.value(steps.size() - 1), requests.size() - 1);  // the last step: every block done
             QVERIFY(link.errors().isEmpty());
         } else {
@@ -177,7 +177,7 @@ private slots:
             if (via == QLatin1String("json")) args.prepend(QStringLiteral("--json"));
             const CliRun r = runCli(args);
             QVERIFY(!r.crashed);
-            if (result != int(Tarir::TReadResult::Ok)) {
+            if (result != int(Tarir::ReadResult::Ok)) {
                 QCOMPARE(r.exitCode, 1);
                 QCOMPARE(r.err.trimmed(), QStringLiteral("fls-cli: ") + error);
                 if (via == QLatin1String("json")) {
@@ -257,13 +257,13 @@ private slots:
             SensorLink link(sim.port(), 19200, 1);
             QVERIFY(link.opened());
             link.dut.Password = password;
-            Tarir::TTable table;
+            Tarir::TableRecords table;
             QVERIFY(Tarir::CheckRows(rowsOf(nine), &table).ok());
             link.dut.TarirTable = table;
-            const Tarir::TWriteResult r = Tarir::WriteTable(link.dut, nine.size());
-            const Tarir::TWriteResult expected = committed                   ? Tarir::TWriteResult::Ok
-                                                 : requests.contains("AA") ? Tarir::TWriteResult::CountRefused
-                                                                             : Tarir::TWriteResult::BlockFailed;
+            const Tarir::WriteResult r = Tarir::WriteTable(link.dut, nine.size());
+            const Tarir::WriteResult expected = committed                   ? Tarir::WriteResult::Ok
+                                                 : requests.contains("AA") ? Tarir::WriteResult::CountRefused
+                                                                             : Tarir::WriteResult::BlockFailed;
             QCOMPARE(int(r), int(expected));
             QCOMPARE(link.errors(), error.isEmpty() ? QStringList() : QStringList{error});
         } else {
@@ -316,9 +316,9 @@ private slots:
             QVERIFY(Tarir::CheckRows(rowsOf(nine), &link.dut.TarirTable).ok());
             int done = 0;
             int sent = -1;
-            const Tarir::TWriteResult r = Tarir::WriteTable(
+            const Tarir::WriteResult r = Tarir::WriteTable(
                 link.dut, nine.size(), [&](int d, int) { done = d; }, [&] { return done == blocks; }, &sent);
-            QCOMPARE(int(r), int(Tarir::TWriteResult::Cancelled));
+            QCOMPARE(int(r), int(Tarir::WriteResult::Cancelled));
             QCOMPARE(sent, blocks);
             QCOMPARE(Tarir::WriteStopText(sent, 3), text);
         }

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Firmware::TLoadError;
+using Firmware::LoadError;
 
 // A file of `blocks` blocks whose trailer is laid out byte by byte here: version 1.4,
 // build 27 (0x001B), date word 0x2665 (5 March 2019), the checksum over the image and
@@ -31,7 +31,7 @@ QByteArray fixture(int blocks)
     return f;
 }
 
-Firmware::TLoad loadFromDisk(const QByteArray &bytes)
+Firmware::LoadedFile loadFromDisk(const QByteArray &bytes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fw.bin"));
@@ -58,17 +58,17 @@ private slots:
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("message");
         const QString corrupt = msg_ffwupd_file_corrupt(), unreadable = msg_ffwupd_file_err();
-        QTest::newRow("63 blocks") << fixture(63) << int(TLoadError::TooShort) << corrupt;
-        QTest::newRow("64 blocks") << fixture(64) << int(TLoadError::None) << QString();
-        QTest::newRow("638 blocks") << fixture(638) << int(TLoadError::None) << QString();
-        QTest::newRow("639 blocks") << fixture(639) << int(TLoadError::TooLong) << unreadable;
+        QTest::newRow("63 blocks") << fixture(63) << int(LoadError::TooShort) << corrupt;
+        QTest::newRow("64 blocks") << fixture(64) << int(LoadError::None) << QString();
+        QTest::newRow("638 blocks") << fixture(638) << int(LoadError::None) << QString();
+        QTest::newRow("639 blocks") << fixture(639) << int(LoadError::TooLong) << unreadable;
         // One byte beyond 638 blocks is a 639th block.
-        QTest::newRow("638 blocks and a byte") << fixture(638) + 'x' << int(TLoadError::TooLong) << unreadable;
-        QTest::newRow("1 MiB") << fixture(16384) << int(TLoadError::TooLong) << unreadable;
-        QTest::newRow("100 blocks and 10 bytes") << fixture(100) + QByteArray(10, '\0') << int(TLoadError::PartialBlock)
+        QTest::newRow("638 blocks and a byte") << fixture(638) + 'x' << int(LoadError::TooLong) << unreadable;
+        QTest::newRow("1 MiB") << fixture(16384) << int(LoadError::TooLong) << unreadable;
+        QTest::newRow("100 blocks and 10 bytes") << fixture(100) + QByteArray(10, '\0') << int(LoadError::PartialBlock)
                                                  << corrupt;
-        QTest::newRow("63 blocks and a byte") << fixture(63) + 'x' << int(TLoadError::PartialBlock) << corrupt;
-        QTest::newRow("empty") << QByteArray() << int(TLoadError::TooShort) << corrupt;
+        QTest::newRow("63 blocks and a byte") << fixture(63) + 'x' << int(LoadError::PartialBlock) << corrupt;
+        QTest::newRow("empty") << QByteArray() << int(LoadError::TooShort) << corrupt;
     }
 
     void sizes()
@@ -76,7 +76,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, error);
         QFETCH(QString, message);
-        const Firmware::TLoad r = loadFromDisk(bytes);
+        const Firmware::LoadedFile r = loadFromDisk(bytes);
         QCOMPARE(int(r.Error), error);
         // The file's size, also where only its first bytes were read.
         QCOMPARE(r.Size, qint64(bytes.size()));
@@ -94,8 +94,8 @@ private slots:
 
     void missingFileIsUnreadable()
     {
-        const Firmware::TLoad r = Firmware::LoadImage(QStringLiteral("/nonexistent/fw.bin"));
-        QCOMPARE(int(r.Error), int(TLoadError::Unreadable));
+        const Firmware::LoadedFile r = Firmware::LoadImage(QStringLiteral("/nonexistent/fw.bin"));
+        QCOMPARE(int(r.Error), int(LoadError::Unreadable));
         QCOMPARE(Firmware::LoadErrorText(r.Error), msg_ffwupd_file_err());
     }
 
@@ -129,14 +129,14 @@ private slots:
         const qsizetype at = offset < 0 ? f.size() + offset : offset;
         QVERIFY(Firmware::ParseImage(f).ok());
         f[at] = char(f[at] ^ 0x10);
-        QCOMPARE(int(Firmware::ParseImage(f).Error), int(detected ? TLoadError::BadChecksum : TLoadError::None));
+        QCOMPARE(int(Firmware::ParseImage(f).Error), int(detected ? LoadError::BadChecksum : LoadError::None));
     }
 
     void trailerAndVersionText()
     {
-        const Firmware::TLoad r = loadFromDisk(fixture(64));
+        const Firmware::LoadedFile r = loadFromDisk(fixture(64));
         QVERIFY(r.ok());
-        const Firmware::TTrailer &t = r.File.Trailer;
+        const Firmware::FirmwareTrailer &t = r.File.Trailer;
         QCOMPARE(t.Major, quint8(1));
         QCOMPARE(t.Minor, quint8(4));
         QCOMPARE(t.Build, quint16(27));
@@ -150,7 +150,7 @@ private slots:
     // Larger numbers have no leading zeros; the date fields are padded; bit 15 is not the year.
     void versionTextFields()
     {
-        Firmware::TTrailer t;
+        Firmware::FirmwareTrailer t;
         t.Major = 12;
         t.Minor = 0;
         t.Build = 65535;
@@ -184,13 +184,13 @@ private slots:
     // A file made by MakeFile loads with the same fields and image.
     void makeFileRoundTrip()
     {
-        Firmware::TTrailer t;
+        Firmware::FirmwareTrailer t;
         t.Major = 2;
         t.Minor = 7;
         t.Build = 300;
         t.Date = quint16((24 << 9) | (11 << 5) | 9);
         const QByteArray image(200 * 64, char(0x5A));
-        const Firmware::TLoad r = Firmware::ParseImage(Firmware::MakeFile(image, t));
+        const Firmware::LoadedFile r = Firmware::ParseImage(Firmware::MakeFile(image, t));
         QVERIFY(r.ok());
         QCOMPARE(r.File.Image, image);
         QCOMPARE(Firmware::VersionText(r.File.Trailer), QStringLiteral("2.7.300 - 20241109"));

@@ -64,7 +64,7 @@ private slots:
         QFETCH(QByteArray, fields);
         const QByteArray bytes = QByteArray::fromHex(record.replace(' ', ""));
         QCOMPARE(bytes.size(), kJournalRecordSize);
-        const TJournalRecord r = DecodeJournalRecord(reinterpret_cast<const quint8 *>(bytes.constData()));
+        const JournalRecord r = DecodeJournalRecord(reinterpret_cast<const quint8 *>(bytes.constData()));
         QCOMPARE(JournalRecordText(r), text);
         QJsonParseError err{};
         const QJsonObject expected = QJsonDocument::fromJson(fields, &err).object();
@@ -97,7 +97,7 @@ private slots:
         QFETCH(QString, shown);
         const QByteArray bytes = QByteArray::fromHex(record);
         QCOMPARE(bytes.size(), kJournalRecordSize);
-        const TJournalRecord r = DecodeJournalRecord(reinterpret_cast<const quint8 *>(bytes.constData()));
+        const JournalRecord r = DecodeJournalRecord(reinterpret_cast<const quint8 *>(bytes.constData()));
         const QString cli = JournalRecordText(r);
         const QString report = Journal::RecordLine(1, r).mid(6);  // after " 1    "
         QVERIFY2(cli.startsWith(shown), qPrintable(cli));

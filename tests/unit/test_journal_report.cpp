@@ -16,7 +16,7 @@ QByteArray recordBytes(quint8 type, const QByteArray &params)
     return b;
 }
 
-TJournalRecord decode(const QByteArray &bytes) { return DecodeJournalRecord(reinterpret_cast<const quint8 *>(bytes.constData())); }
+JournalRecord decode(const QByteArray &bytes) { return DecodeJournalRecord(reinterpret_cast<const quint8 *>(bytes.constData())); }
 
 QByteArray le40(quint64 v)
 {
@@ -58,7 +58,7 @@ private slots:
         QFETCH(int, changes);
         QFETCH(int, first);
         QFETCH(QList<int>, indices);
-        const Journal::TPlan p = Journal::PlanFor(quint16(changes));
+        const Journal::ReadPlan p = Journal::PlanFor(quint16(changes));
         QCOMPARE(p.First, first);
         QList<int> got;
         for (int i = 0; i < p.Count; ++i) got << Journal::IndexOf(p, i);
@@ -166,7 +166,7 @@ private slots:
     // The header and the export of a small report, byte for byte.
     void exported()
     {
-        Journal::TLoaded j;
+        Journal::LoadedJournal j;
         j.Counters = {7, 2, 245};
         j.Lines << Journal::RecordLine(1, decode(recordBytes(5, {}))) << Journal::RecordLine(2, decode(QByteArray(16, '\xFF')));
         const QStringList report = j.Report(QLocale(QLocale::Russian, QLocale::Russia));

@@ -11,8 +11,8 @@
 using namespace LogLines;
 
 using OptRaw = std::optional<qint32>;
-using OptLive = std::optional<TLiveValues>;
-using OptReading = std::optional<TSensorReading>;
+using OptLive = std::optional<LiveValues>;
+using OptReading = std::optional<SensorReading>;
 Q_DECLARE_METATYPE(OptReading)
 Q_DECLARE_METATYPE(OptRaw)
 Q_DECLARE_METATYPE(OptLive)
@@ -59,17 +59,17 @@ private slots:
         QTest::addColumn<OptReading>("dut1");
         QTest::addColumn<OptReading>("dut2");
         QTest::addColumn<QString>("line");
-        QTest::newRow("both answering") << OptReading(TSensorReading{2063, 1007, 25, 91564, true})
-                                        << OptReading(TSensorReading{4095, 2000, -40, 88128, false})
+        QTest::newRow("both answering") << OptReading(SensorReading{2063, 1007, 25, 91564, true})
+                                        << OptReading(SensorReading{4095, 2000, -40, 88128, false})
                                         << "05.03.2024;09:07:03;2063;1007;25;91564;1;4095;2000;-40;88128;0";
         // Zeros that were measured stay zeros.
-        QTest::newRow("zeros read") << OptReading(TSensorReading{30, 15, -128, 95000, false})
-                                    << OptReading(TSensorReading{})
+        QTest::newRow("zeros read") << OptReading(SensorReading{30, 15, -128, 95000, false})
+                                    << OptReading(SensorReading{})
                                     << "05.03.2024;09:07:03;30;15;-128;95000;0;0;0;0;0;0";
         // A sensor without a reading keeps its five fields, each "-".
-        QTest::newRow("second silent") << OptReading(TSensorReading{30, 15, -128, 95000, false}) << OptReading()
+        QTest::newRow("second silent") << OptReading(SensorReading{30, 15, -128, 95000, false}) << OptReading()
                                        << "05.03.2024;09:07:03;30;15;-128;95000;0;-;-;-;-;-";
-        QTest::newRow("first silent") << OptReading() << OptReading(TSensorReading{4095, 2000, -40, 88128, true})
+        QTest::newRow("first silent") << OptReading() << OptReading(SensorReading{4095, 2000, -40, 88128, true})
                                       << "05.03.2024;09:07:03;-;-;-;-;-;4095;2000;-40;88128;1";
     }
     void ternData()
@@ -85,7 +85,7 @@ private slots:
         QTest::addColumn<OptRaw>("raw");
         QTest::addColumn<OptLive>("live");
         QTest::addColumn<QString>("line");
-        QTest::newRow("all read") << OptRaw(91564) << OptLive(TLiveValues{2063, 1007})
+        QTest::newRow("all read") << OptRaw(91564) << OptLive(LiveValues{2063, 1007})
                                   << "05.03.2024;09:07:03;91564;2063;1007";
         QTest::newRow("live data failed") << OptRaw(0) << OptLive()
                                           << "05.03.2024;09:07:03;0;999999;999999";
@@ -112,7 +112,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("old\r\n");
         }
-        TLogAppender log;
+        LogAppender log;
         QVERIFY(log.Open(a));
         QVERIFY(log.WriteLine("one"));
         QCOMPARE(readAll(a), QByteArray("old\r\none\r\n"));
@@ -121,21 +121,21 @@ private slots:
         QCOMPARE(readAll(a), QByteArray("old\r\none\r\n"));
         QCOMPARE(readAll(b), QByteArray("two\r\n"));
 
-        QVERIFY(TLogAppender::AppendLine(b, "three"));
+        QVERIFY(LogAppender::AppendLine(b, "three"));
         QCOMPARE(readAll(b), QByteArray("two\r\nthree\r\n"));
     }
 
     void appenderRefuses()
     {
         QTemporaryDir dir;
-        TLogAppender log;
+        LogAppender log;
         QVERIFY(log.Open(dir.filePath("ok.txt")));
         // A folder, and a file in a folder that does not exist: nothing stays open.
         QVERIFY(!log.Open(dir.path()));
         QVERIFY(!log.IsOpen());
         QVERIFY(!log.WriteLine("lost"));
         QString why;
-        QVERIFY(!TLogAppender::AppendLine(dir.filePath("missing/x.txt"), "x", &why));
+        QVERIFY(!LogAppender::AppendLine(dir.filePath("missing/x.txt"), "x", &why));
         QVERIFY2(!why.isEmpty(), "no reason given");
     }
 
@@ -165,7 +165,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(before);
         }
-        TLogAppender log;
+        LogAppender log;
         QVERIFY(log.Open(path));
         const auto write = [&](const QString &line, QString *why) {
             if (keptOpen) {
@@ -173,7 +173,7 @@ private slots:
                 *why = log.ErrorString();
                 return ok;
             }
-            return TLogAppender::AppendLine(path, line, why);
+            return LogAppender::AppendLine(path, line, why);
         };
         QString why;
         {

@@ -46,9 +46,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(old);
         }
-        Profile::TProfile p;
+        Profile::SensorProfile p;
         p.Saved = QDateTime::currentDateTime();
-        Tarir::TRows rows;
+        Tarir::TableRows rows;
         for (int i = 0; i < 128; ++i) {
             p.Table.append({i * 10, 30 + i * 30});
             rows.append({QString::number(i * 10), QString::number(30 + i * 30)});

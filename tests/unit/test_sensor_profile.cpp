@@ -16,9 +16,9 @@ using namespace Profile;
 
 namespace {
 
-TProfile fullProfile()
+SensorProfile fullProfile()
 {
-    TProfile p;
+    SensorProfile p;
     p.SerialNumber = 210004217;
     p.Firmware = QStringLiteral("1.4.27");
     p.Saved = QDateTime(QDate(2026, 12, 16), QTime(7, 30, 14), Qt::OffsetFromUTC, 3 * 3600);
@@ -28,11 +28,11 @@ TProfile fullProfile()
     p.FreqOutMax = 1200;
     p.PullUp = true;
     p.AvgDelta = 2500;
-    p.Dac = TDac{5200, 4300, 700};
+    p.Dac = DacParams{5200, 4300, 700};
     p.UseTable = false;
     p.Table = {{0, 30}, {50, 400}, {100, 900}};
     p.Baud = 38400;
-    p.Calib = TCalibFreqs{95000, 88128};
+    p.Calib = CalibFreqs{95000, 88128};
     return p;
 }
 
@@ -52,7 +52,7 @@ Edit set(const QString &a, const QString &b, const QJsonValue &v)
     };
 }
 
-void compareProfiles(const TProfile &a, const TProfile &b)
+void compareProfiles(const SensorProfile &a, const SensorProfile &b)
 {
     QCOMPARE(a.SerialNumber, b.SerialNumber);
     QCOMPARE(a.Firmware, b.Firmware);
@@ -92,7 +92,7 @@ private slots:
         root["version"] = 1;
         set["calibration"] = QJsonObject{{"empty_freq", 95000}, {"full_freq", 88128}};
         root["settings"] = set;
-        TLoad l = FromJson(QJsonDocument(root).toJson());
+        LoadedFile l = FromJson(QJsonDocument(root).toJson());
         QVERIFY2(l.ok(), qPrintable(l.Error));
         QVERIFY(l.Profile.Calib->EmptySet && l.Profile.Calib->FullSet);
 
@@ -105,16 +105,16 @@ private slots:
         QVERIFY(!l.Profile.Calib->EmptySet && !l.Profile.Calib->FullSet);
 
         // A sensor whose calibration was reset, holding the profile's frequencies still.
-        TProfile sensor = fullProfile(), profile = fullProfile();
-        sensor.Calib = TCalibFreqs{95000, 88128, false, false};
+        SensorProfile sensor = fullProfile(), profile = fullProfile();
+        sensor.Calib = CalibFreqs{95000, 88128, false, false};
         auto calibDiffers = [&] {
-            for (const TDiff &d : Diff(profile, sensor))
-                if (d.Field == TField::Calib) return true;
+            for (const FieldDiff &d : Diff(profile, sensor))
+                if (d.Field == ProfileField::Calib) return true;
             return false;
         };
         QVERIFY(calibDiffers());
         // Two uncalibrated pairs with other leftovers are the same calibration.
-        profile.Calib = TCalibFreqs{0, 0, false, false};
+        profile.Calib = CalibFreqs{0, 0, false, false};
         QVERIFY(!calibDiffers());
     }
 
@@ -136,7 +136,7 @@ private slots:
             QByteArray bad = good;
             QVERIFY2(bad.contains(c.from), c.from);
             bad.replace(c.from, c.to);
-            const TLoad l = FromJson(bad);
+            const LoadedFile l = FromJson(bad);
             QVERIFY2(!l.ok(), c.field);
             QCOMPARE(l.Field, QString::fromLatin1(c.field));
             QVERIFY(l.Error.contains(QStringLiteral("задано дважды")));
@@ -145,7 +145,7 @@ private slots:
         const QString fifo = dir.filePath(QStringLiteral("p.json"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         for (const QString &path : {fifo, dir.path()}) {
-            const TLoad l = LoadFile(path);  // returns at once: nothing writes to the FIFO
+            const LoadedFile l = LoadFile(path);  // returns at once: nothing writes to the FIFO
             QVERIFY(!l.ok());
             QVERIFY(l.Unreadable);
         }
@@ -212,7 +212,7 @@ private slots:
         QJsonObject root = QJsonDocument::fromJson(ToJson(fullProfile())).object();
         QVERIFY(FromJson(QJsonDocument(root).toJson()).ok());  // the file before the edit is taken
         edit(root);
-        const TLoad l = FromJson(QJsonDocument(root).toJson());
+        const LoadedFile l = FromJson(QJsonDocument(root).toJson());
         QVERIFY(!l.ok());
         QCOMPARE(l.Field, field);
         QVERIFY2(l.Error.contains(field), qPrintable(l.Error));
@@ -234,7 +234,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, says);
-        const TLoad l = FromJson(bytes);
+        const LoadedFile l = FromJson(bytes);
         QVERIFY(!l.ok());
         QVERIFY2(l.Error.contains(says), qPrintable(l.Error));
     }
@@ -251,7 +251,7 @@ private slots:
     void saveLoadRoundTrip()
     {
         QFETCH(bool, full);
-        TProfile p = fullProfile();
+        SensorProfile p = fullProfile();
         if (!full) {
             p.Dac.reset();
             p.UseTable.reset();
@@ -260,7 +260,7 @@ private slots:
             p.Table.clear();
         }
         const QByteArray json = ToJson(p);
-        const TLoad l = FromJson(json);
+        const LoadedFile l = FromJson(json);
         QVERIFY2(l.ok(), qPrintable(l.Error));
         compareProfiles(l.Profile, p);
         QCOMPARE(ToJson(l.Profile), json);  // written again the same, byte for byte
@@ -289,24 +289,24 @@ private slots:
     {
         QFETCH(bool, withUnreadable);
         QFETCH(QStringList, fields);
-        TProfile profile = fullProfile();
+        SensorProfile profile = fullProfile();
         profile.Baud.reset();
         profile.Calib.reset();
         if (!withUnreadable) {
             profile.Dac.reset();
             profile.UseTable.reset();
         }
-        TProfile sensor = fullProfile();
+        SensorProfile sensor = fullProfile();
         sensor.Dac.reset();
         sensor.UseTable.reset();
         sensor.OutInterval = 3;
         sensor.FreqOutMax = 2000;
         sensor.Table.removeLast();
         QStringList got;
-        for (const TDiff &d : Diff(profile, sensor)) got << FieldKey(d.Field);
+        for (const FieldDiff &d : Diff(profile, sensor)) got << FieldKey(d.Field);
         QCOMPARE(got, fields);
-        for (const TDiff &d : Diff(profile, sensor))
-            if (d.Field == TField::Dac) QVERIFY(d.Before.isNull());
+        for (const FieldDiff &d : Diff(profile, sensor))
+            if (d.Field == ProfileField::Dac) QVERIFY(d.Before.isNull());
     }
 };
 

@@ -23,9 +23,9 @@
 
 namespace {
 
-using Tarir::TImport;
-using Tarir::TRow;
-using Tarir::TRows;
+using Tarir::ImportResult;
+using Tarir::TableRow;
+using Tarir::TableRows;
 
 QString fixturePath(const QString &name) { return QFINDTESTDATA(QStringLiteral("data/tarir/") + name); }
 
@@ -36,7 +36,7 @@ QByteArray fixture(const QString &name)
 }
 
 // The table every "sample" fixture holds.
-TRows sampleRows()
+TableRows sampleRows()
 {
     return {{QStringLiteral("0"), QStringLiteral("30")},
             {QStringLiteral("10"), QStringLiteral("45")},
@@ -189,15 +189,15 @@ QByteArray sampleCells()
     return cell(0x027E, 1, 1, u32(0u << 2 | 2)) + cell(0x027E, 1, 2, u32(30u << 2 | 2)) + number(2, 1, 10) +
            number(2, 2, 45) + record(0x00BD, u16(3) + u16(1) + u16(15) + u32(20u << 2 | 2) + u16(15) + u32(6000u << 2 | 3) + u16(2));
 }
-TRows firstRows()
+TableRows firstRows()
 {
     return {{QStringLiteral("0"), QStringLiteral("30")}, {QStringLiteral("10"), QStringLiteral("45")}, {QStringLiteral("20"), QStringLiteral("60")}};
 }
 
-QString describe(const TImport &r)
+QString describe(const ImportResult &r)
 {
     QStringList rows;
-    for (const TRow &row : r.Rows) rows << QStringLiteral("(%1|%2)").arg(row.Volume, row.Value);
+    for (const TableRow &row : r.Rows) rows << QStringLiteral("(%1|%2)").arg(row.Volume, row.Value);
     return r.Error + QLatin1Char(' ') + rows.join(QLatin1Char(' '));
 }
 
@@ -238,10 +238,10 @@ private slots:
     void writers()
     {
         QFETCH(QString, file);
-        const TImport r = Tarir::ImportTable(fixturePath(file));
+        const ImportResult r = Tarir::ImportTable(fixturePath(file));
         QVERIFY2(r.ok() && r.Rows == sampleRows(), qPrintable(describe(r)));
         const QByteArray bytes = fixture(file);
-        const TImport b = file.endsWith(QLatin1String(".xls")) ? Tarir::ImportXlsBytes(bytes, file)
+        const ImportResult b = file.endsWith(QLatin1String(".xls")) ? Tarir::ImportXlsBytes(bytes, file)
                                                                 : Tarir::ImportXlsxBytes(bytes, file);
         QVERIFY2(b.ok() && b.Rows == sampleRows(), qPrintable(describe(b)));
     }
@@ -277,7 +277,7 @@ private slots:
         QFETCH(TMessage, why);
         const QString path = fixturePath(file);
         const QString name = QDir::toNativeSeparators(path);
-        const TImport r = Tarir::ImportTable(path);
+        const ImportResult r = Tarir::ImportTable(path);
         QVERIFY(r.Rows.isEmpty());
         QString expected;
         if (file.contains(QLatin1String("long")))
@@ -292,12 +292,12 @@ private slots:
     // 128 rows, the most a table holds, come back whole from both workbook forms.
     void fullTable()
     {
-        TRows rows;
+        TableRows rows;
         for (int i = 1; i <= 128; ++i) rows.append({QString::number(i * 10), QString::number(100 + i)});
         for (const char *name : {"full.xls", "full.xlsx"}) {
             const QString path = dir_.filePath(QString::fromLatin1(name));
             QCOMPARE(Tarir::ExportTable(path, rows, Tarir::DefaultSheetTexts()), QString());
-            const TImport r = Tarir::ImportTable(path);
+            const ImportResult r = Tarir::ImportTable(path);
             QVERIFY2(r.ok(), qPrintable(r.Error));
             QCOMPARE(r.Rows, rows);
         }
@@ -313,9 +313,9 @@ private slots:
 
         const QByteArray csv("volume;value\n0;30\n10;45\n");
         for (const char *name : {"t.csv", "t.TXT", "t.Csv"}) {
-            const TImport r = Tarir::ImportTable(write(QString::fromLatin1(name), csv));
+            const ImportResult r = Tarir::ImportTable(write(QString::fromLatin1(name), csv));
             QVERIFY2(r.ok(), qPrintable(r.Error));
-            QCOMPARE(r.Rows, (TRows{{QStringLiteral("0"), QStringLiteral("30")}, {QStringLiteral("10"), QStringLiteral("45")}}));
+            QCOMPARE(r.Rows, (TableRows{{QStringLiteral("0"), QStringLiteral("30")}, {QStringLiteral("10"), QStringLiteral("45")}}));
         }
         const QString foreign = write(QStringLiteral("t.dat"), csv);
         QCOMPARE(Tarir::ImportTable(foreign).Error, msg_tarfile_foreign().arg(QDir::toNativeSeparators(foreign)));
@@ -323,7 +323,7 @@ private slots:
         // A CSV the reader refuses: its error, with the file named.
         const QByteArray badCsv("0;30\n20;10\n");
         const QString bad = write(QStringLiteral("bad.csv"), badCsv);
-        const TImport r = Tarir::ImportTable(bad);
+        const ImportResult r = Tarir::ImportTable(bad);
         QVERIFY(r.Rows.isEmpty());
         QCOMPARE(r.Error, msg_tarfile_csv_err().arg(QDir::toNativeSeparators(bad), Tarir::ReadCsv(badCsv).Error));
     }
@@ -364,7 +364,7 @@ private slots:
         QFETCH(TMessage, message);
         const QString path = write(name, bytes);
         QVERIFY(!path.isEmpty());
-        const TImport r = Tarir::ImportTable(path);
+        const ImportResult r = Tarir::ImportTable(path);
         QCOMPARE(r.Error, message().arg(QDir::toNativeSeparators(path)));
         QVERIFY(r.Rows.isEmpty());
     }
@@ -438,7 +438,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, error);
-        const TImport r = Tarir::ImportXlsBytes(bytes, QStringLiteral("h.xls"));
+        const ImportResult r = Tarir::ImportXlsBytes(bytes, QStringLiteral("h.xls"));
         QCOMPARE(r.Error, error);
         if (error.isEmpty()) QCOMPARE(r.Rows, firstRows());
     }
@@ -446,7 +446,7 @@ private slots:
     void unreadableFile()
     {
         const QString path = dir_.filePath(QStringLiteral("missing.xls"));
-        const TImport r = Tarir::ImportTable(path);
+        const ImportResult r = Tarir::ImportTable(path);
         QVERIFY(r.Rows.isEmpty());
         QFile f(path);
         QVERIFY(!f.open(QIODevice::ReadOnly));

@@ -7,13 +7,13 @@
 
 using namespace Tarir;
 
-Q_DECLARE_METATYPE(Tarir::TRows)
+Q_DECLARE_METATYPE(Tarir::TableRows)
 
 namespace {
 
-TRows rows(std::initializer_list<std::pair<const char *, const char *>> cells)
+TableRows rows(std::initializer_list<std::pair<const char *, const char *>> cells)
 {
-    TRows r;
+    TableRows r;
     for (const auto &c : cells) r.push_back({QString::fromUtf8(c.first), QString::fromUtf8(c.second)});
     return r;
 }
@@ -63,7 +63,7 @@ private slots:
         QFETCH(int, fmax);
         QFETCH(int, n);
         QFETCH(int, f);
-        const TLiveLevel l = LiveLevel(raw, quint8(state), empty, full, quint16(fmax));
+        const LevelCodes l = LiveLevel(raw, quint8(state), empty, full, quint16(fmax));
         QCOMPARE(int(l.N), n);
         QCOMPARE(int(l.F), f);
     }
@@ -81,7 +81,7 @@ private slots:
 
     void stabilityRing()
     {
-        TFreqRing ring;
+        FreqRing ring;
         for (int i = 0; i < 4; ++i) {
             ring.Push(90000);
             QVERIFY2(!ring.Stable(), "zeros of the start count until five readings came in");
@@ -107,35 +107,35 @@ private slots:
 
     void check_data()
     {
-        QTest::addColumn<TRows>("grid");
+        QTest::addColumn<TableRows>("grid");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("col");
-        QTest::newRow("good") << rows({{"0", "30"}, {"10", "40"}, {"20", "4095"}}) << int(TCheck::Ok) << 0 << 0;
-        QTest::newRow("one row") << rows({{"0", "30"}}) << int(TCheck::Ok) << 0 << 0;
-        QTest::newRow("no rows") << TRows() << int(TCheck::BadCount) << 0 << 0;
-        QTest::newRow("empty value row 3") << rows({{"0", "30"}, {"10", "40"}, {"20", ""}}) << int(TCheck::Syntax) << 3 << 2;
-        QTest::newRow("volume before value") << rows({{"0", "30"}, {"", "x"}}) << int(TCheck::Syntax) << 2 << 1;
-        QTest::newRow("syntax before order") << rows({{"10", "30"}, {"0", "40"}, {"-1", "50"}}) << int(TCheck::Syntax) << 3 << 1;
-        QTest::newRow("sign") << rows({{"+5", "30"}}) << int(TCheck::Syntax) << 1 << 1;
-        QTest::newRow("fraction") << rows({{"5", "30.5"}}) << int(TCheck::Syntax) << 1 << 2;
-        QTest::newRow("value 65535 fits") << rows({{"0", "30"}, {"59999", "65535"}}) << int(TCheck::Ok) << 0 << 0;
+        QTest::newRow("good") << rows({{"0", "30"}, {"10", "40"}, {"20", "4095"}}) << int(TableCheck::Ok) << 0 << 0;
+        QTest::newRow("one row") << rows({{"0", "30"}}) << int(TableCheck::Ok) << 0 << 0;
+        QTest::newRow("no rows") << TableRows() << int(TableCheck::BadCount) << 0 << 0;
+        QTest::newRow("empty value row 3") << rows({{"0", "30"}, {"10", "40"}, {"20", ""}}) << int(TableCheck::Syntax) << 3 << 2;
+        QTest::newRow("volume before value") << rows({{"0", "30"}, {"", "x"}}) << int(TableCheck::Syntax) << 2 << 1;
+        QTest::newRow("syntax before order") << rows({{"10", "30"}, {"0", "40"}, {"-1", "50"}}) << int(TableCheck::Syntax) << 3 << 1;
+        QTest::newRow("sign") << rows({{"+5", "30"}}) << int(TableCheck::Syntax) << 1 << 1;
+        QTest::newRow("fraction") << rows({{"5", "30.5"}}) << int(TableCheck::Syntax) << 1 << 2;
+        QTest::newRow("value 65535 fits") << rows({{"0", "30"}, {"59999", "65535"}}) << int(TableCheck::Ok) << 0 << 0;
         // The sensor reads a volume of 60000 or more back as an unused line.
-        QTest::newRow("volume 60000") << rows({{"0", "30"}, {"60000", "40"}}) << int(TCheck::Syntax) << 2 << 1;
-        QTest::newRow("65536") << rows({{"0", "30"}, {"10", "65536"}}) << int(TCheck::Syntax) << 2 << 2;
-        QTest::newRow("huge") << rows({{"99999999999999999999", "30"}}) << int(TCheck::Syntax) << 1 << 1;
-        QTest::newRow("volume repeats") << rows({{"0", "30"}, {"10", "40"}, {"10", "50"}}) << int(TCheck::Order) << 3 << 1;
-        QTest::newRow("value repeats") << rows({{"0", "30"}, {"10", "30"}, {"20", "40"}}) << int(TCheck::Order) << 2 << 2;
-        QTest::newRow("both fall: volume first") << rows({{"10", "40"}, {"5", "30"}}) << int(TCheck::Order) << 2 << 1;
+        QTest::newRow("volume 60000") << rows({{"0", "30"}, {"60000", "40"}}) << int(TableCheck::Syntax) << 2 << 1;
+        QTest::newRow("65536") << rows({{"0", "30"}, {"10", "65536"}}) << int(TableCheck::Syntax) << 2 << 2;
+        QTest::newRow("huge") << rows({{"99999999999999999999", "30"}}) << int(TableCheck::Syntax) << 1 << 1;
+        QTest::newRow("volume repeats") << rows({{"0", "30"}, {"10", "40"}, {"10", "50"}}) << int(TableCheck::Order) << 3 << 1;
+        QTest::newRow("value repeats") << rows({{"0", "30"}, {"10", "30"}, {"20", "40"}}) << int(TableCheck::Order) << 2 << 2;
+        QTest::newRow("both fall: volume first") << rows({{"10", "40"}, {"5", "30"}}) << int(TableCheck::Order) << 2 << 1;
     }
     void check()
     {
-        QFETCH(TRows, grid);
+        QFETCH(TableRows, grid);
         QFETCH(int, kind);
         QFETCH(int, row);
         QFETCH(int, col);
-        TTable t;
-        const TCheck c = CheckRows(grid, &t);
+        TableRecords t;
+        const TableCheck c = CheckRows(grid, &t);
         QCOMPARE(int(c.Kind), kind);
         QCOMPARE(c.Row, row);
         QCOMPARE(c.Col, col);
@@ -151,9 +151,9 @@ private slots:
 
     void checkCount()
     {
-        TRows grid;
+        TableRows grid;
         for (int i = 0; i < 129; ++i) grid.push_back({QString::number(i), QString::number(30 + i)});
-        QCOMPARE(int(CheckRows(grid, nullptr).Kind), int(TCheck::BadCount));
+        QCOMPARE(int(CheckRows(grid, nullptr).Kind), int(TableCheck::BadCount));
         grid.removeLast();
         QVERIFY(CheckRows(grid, nullptr).ok());
     }
@@ -161,14 +161,14 @@ private slots:
     // Five records, fillers after them: the row count follows the last used record.
     void readBlocks()
     {
-        TTable t;
+        TableRecords t;
         t.fill(TTarirLine{});
         for (int i = 0; i < 5; ++i) t[size_t(i)] = {quint16(10 * i), quint16(100 + i)};
-        TRows grid = rows({{"1", "2"}, {"3", "4"}, {"5", "6"}, {"7", "8"}, {"9", "10"}, {"11", "12"}, {"13", "14"}});
+        TableRows grid = rows({{"1", "2"}, {"3", "4"}, {"5", "6"}, {"7", "8"}, {"9", "10"}, {"11", "12"}, {"13", "14"}});
         ApplyReadBlock(grid, t, 0);
         ApplyReadBlock(grid, t, 4);
         QCOMPARE(grid.size(), 5);
-        QCOMPARE(grid[4], (TRow{QStringLiteral("40"), QStringLiteral("104")}));
+        QCOMPARE(grid[4], (TableRow{QStringLiteral("40"), QStringLiteral("104")}));
         // A gap (volume 60000 or more) is left empty (the rows beyond each used record
         // were dropped); a record after the gap still counts.
         t[1].Volume = 60000;
@@ -177,9 +177,9 @@ private slots:
         ApplyReadBlock(grid, t, 0);
         ApplyReadBlock(grid, t, 4);
         QCOMPARE(grid.size(), 7);
-        QCOMPARE(grid[1], TRow{});
-        QCOMPARE(grid[5], TRow{});
-        QCOMPARE(grid[6], (TRow{QStringLiteral("70"), QStringLiteral("107")}));
+        QCOMPARE(grid[1], TableRow{});
+        QCOMPARE(grid[5], TableRow{});
+        QCOMPARE(grid[6], (TableRow{QStringLiteral("70"), QStringLiteral("107")}));
     }
 
     void csv_data()
@@ -207,7 +207,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, line);
         QFETCH(int, column);
-        const TCsv r = ReadCsv(file);
+        const CsvTable r = ReadCsv(file);
         QCOMPARE(r.ok(), rows > 0);
         QCOMPARE(r.Rows.size(), rows);
         QCOMPARE(r.ErrorLine, line);
@@ -217,14 +217,14 @@ private slots:
 
     void csvLimitsAndRoundTrip()
     {
-        TRows grid;
+        TableRows grid;
         for (int i = 0; i < 128; ++i) grid.push_back({QString::number(i * 5), QString::number(30 + i * 31)});
-        const TCsv back = ReadCsv(WriteCsv(grid));
+        const CsvTable back = ReadCsv(WriteCsv(grid));
         QVERIFY2(back.ok(), qPrintable(back.Error));
         QCOMPARE(back.Rows, grid);
         QCOMPARE(back.Lines.last(), 128);
 
-        const TCsv over = ReadCsv(WriteCsv(grid) + "700;9000\n");
+        const CsvTable over = ReadCsv(WriteCsv(grid) + "700;9000\n");
         QCOMPARE(over.ErrorLine, 129);
         QVERIFY(over.Error.contains(QStringLiteral("Неверное количество записей в таблице")));
 

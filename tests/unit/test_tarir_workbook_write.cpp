@@ -16,7 +16,7 @@
 
 using namespace Tarir;
 
-Q_DECLARE_METATYPE(Tarir::TRows)
+Q_DECLARE_METATYPE(Tarir::TableRows)
 
 namespace {
 
@@ -70,7 +70,7 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-const TRows kThreeRows{{QStringLiteral("0"), QStringLiteral("100")},
+const TableRows kThreeRows{{QStringLiteral("0"), QStringLiteral("100")},
                        {QStringLiteral("50"), QStringLiteral("1500")},
                        {QStringLiteral(" 100 "), QStringLiteral("4095")}};
 
@@ -153,7 +153,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("t.") + ext);
         const QString longHead(5000, QChar(0x0416));
-        const TSheetTexts texts{QStringLiteral("Таблица [1]: объём/уровень *?*, датчик 7"), longHead,
+        const SheetTexts texts{QStringLiteral("Таблица [1]: объём/уровень *?*, датчик 7"), longHead,
                                 QStringLiteral("Volume, l"), QStringLiteral("Volume, l")};
         QCOMPARE(ExportTable(path, {{QStringLiteral("5"), QStringLiteral("7")}}, texts), QString());
 
@@ -182,13 +182,13 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("kind");
-        QTest::newRow("xlsx") << "a/b.xlsx" << int(TFileKind::Xlsx);
-        QTest::newRow("XLSX") << "B.XLSX" << int(TFileKind::Xlsx);
-        QTest::newRow("csv") << "c.Csv" << int(TFileKind::Csv);
-        QTest::newRow("xls") << "d.xls" << int(TFileKind::Xls);
-        QTest::newRow("other") << "e.txt" << int(TFileKind::Xls);
-        QTest::newRow("none") << "f" << int(TFileKind::Xls);
-        QTest::newRow("folder named .csv") << "g.csv/h" << int(TFileKind::Xls);
+        QTest::newRow("xlsx") << "a/b.xlsx" << int(FileKind::Xlsx);
+        QTest::newRow("XLSX") << "B.XLSX" << int(FileKind::Xlsx);
+        QTest::newRow("csv") << "c.Csv" << int(FileKind::Csv);
+        QTest::newRow("xls") << "d.xls" << int(FileKind::Xls);
+        QTest::newRow("other") << "e.txt" << int(FileKind::Xls);
+        QTest::newRow("none") << "f" << int(FileKind::Xls);
+        QTest::newRow("folder named .csv") << "g.csv/h" << int(FileKind::Xls);
     }
     void kindOfName()
     {
@@ -214,7 +214,7 @@ private slots:
         QFETCH(QString, ext);
         QFETCH(QString, how);
         QTemporaryDir dir;
-        TRows rows = kThreeRows;
+        TableRows rows = kThreeRows;
         QString path;
         if (how == QLatin1String("folder is a file")) {
             QVERIFY(writeFile(dir.filePath(QStringLiteral("plain")), "x"));
@@ -237,33 +237,33 @@ private slots:
 
     void checkCells_data()
     {
-        QTest::addColumn<TRows>("rows");
+        QTest::addColumn<TableRows>("rows");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("col");
         QTest::addColumn<int>("fault");
-        const auto two = [](const char *v, const char *n) { return TRow{QString::fromUtf8(v), QString::fromUtf8(n)}; };
-        QTest::newRow("ok") << TRows{two("0", "10"), two(" 59999 ", "0")} << int(TCheck::Ok) << 0 << 0 << int(TCellFault::None);
-        QTest::newRow("volume 60000") << TRows{two("0", "10"), two("60000", "20")} << int(TCheck::Syntax) << 2 << 1 << int(TCellFault::VolumeTooLarge);
+        const auto two = [](const char *v, const char *n) { return TableRow{QString::fromUtf8(v), QString::fromUtf8(n)}; };
+        QTest::newRow("ok") << TableRows{two("0", "10"), two(" 59999 ", "0")} << int(TableCheck::Ok) << 0 << 0 << int(CellFault::None);
+        QTest::newRow("volume 60000") << TableRows{two("0", "10"), two("60000", "20")} << int(TableCheck::Syntax) << 2 << 1 << int(CellFault::VolumeTooLarge);
         // The order is not a cell check: a falling table passes.
-        QTest::newRow("falling") << TRows{two("20", "30"), two("10", "5")} << int(TCheck::Ok) << 0 << 0 << int(TCellFault::None);
-        QTest::newRow("empty volume") << TRows{two("0", "10"), two(" ", "20")} << int(TCheck::Syntax) << 2 << 1 << int(TCellFault::Empty);
-        QTest::newRow("letters") << TRows{two("0", "12a")} << int(TCheck::Syntax) << 1 << 2 << int(TCellFault::NotNumber);
-        QTest::newRow("above 65535") << TRows{two("0", "1"), two("70000", "2")} << int(TCheck::Syntax) << 2 << 1 << int(TCellFault::TooLarge);
+        QTest::newRow("falling") << TableRows{two("20", "30"), two("10", "5")} << int(TableCheck::Ok) << 0 << 0 << int(CellFault::None);
+        QTest::newRow("empty volume") << TableRows{two("0", "10"), two(" ", "20")} << int(TableCheck::Syntax) << 2 << 1 << int(CellFault::Empty);
+        QTest::newRow("letters") << TableRows{two("0", "12a")} << int(TableCheck::Syntax) << 1 << 2 << int(CellFault::NotNumber);
+        QTest::newRow("above 65535") << TableRows{two("0", "1"), two("70000", "2")} << int(TableCheck::Syntax) << 2 << 1 << int(CellFault::TooLarge);
         // Row by row, the volume before the value: row 1's value before row 2's volume.
-        QTest::newRow("first fault") << TRows{two("1", "-3"), two("", "")} << int(TCheck::Syntax) << 1 << 2 << int(TCellFault::NotNumber);
-        QTest::newRow("no rows") << TRows{} << int(TCheck::BadCount) << 0 << 0 << int(TCellFault::None);
-        QTest::newRow("128 rows") << TRows(128, two("1", "1")) << int(TCheck::Ok) << 0 << 0 << int(TCellFault::None);
-        QTest::newRow("129 rows") << TRows(129, two("1", "1")) << int(TCheck::BadCount) << 0 << 0 << int(TCellFault::None);
+        QTest::newRow("first fault") << TableRows{two("1", "-3"), two("", "")} << int(TableCheck::Syntax) << 1 << 2 << int(CellFault::NotNumber);
+        QTest::newRow("no rows") << TableRows{} << int(TableCheck::BadCount) << 0 << 0 << int(CellFault::None);
+        QTest::newRow("128 rows") << TableRows(128, two("1", "1")) << int(TableCheck::Ok) << 0 << 0 << int(CellFault::None);
+        QTest::newRow("129 rows") << TableRows(129, two("1", "1")) << int(TableCheck::BadCount) << 0 << 0 << int(CellFault::None);
     }
     void checkCells()
     {
-        QFETCH(TRows, rows);
+        QFETCH(TableRows, rows);
         QFETCH(int, kind);
         QFETCH(int, row);
         QFETCH(int, col);
         QFETCH(int, fault);
-        const TCheck c = CheckCells(rows);
+        const TableCheck c = CheckCells(rows);
         QCOMPARE(int(c.Kind), kind);
         QCOMPARE(c.Row, row);
         QCOMPARE(c.Col, col);

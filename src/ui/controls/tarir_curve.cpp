@@ -97,15 +97,15 @@ void TarirCurve::changeEvent(QEvent *e)
     QChartView::changeEvent(e);
 }
 
-void TarirCurve::SetRows(const Tarir::TRows &rows)
+void TarirCurve::SetRows(const Tarir::TableRows &rows)
 {
     points_.clear();
     badPairs_.clear();
     QList<int> rowOfPoint;
     for (int i = 0; i < rows.size(); ++i) {
         quint16 vol = 0, val = 0;
-        if (Tarir::ParseCell(rows[i].Volume, &vol) != Tarir::TCellFault::None
-            || Tarir::ParseCell(rows[i].Value, &val) != Tarir::TCellFault::None)
+        if (Tarir::ParseCell(rows[i].Volume, &vol) != Tarir::CellFault::None
+            || Tarir::ParseCell(rows[i].Value, &val) != Tarir::CellFault::None)
             continue;
         points_.append(QPointF(val, vol));
         rowOfPoint.append(i);

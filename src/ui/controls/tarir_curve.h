@@ -23,7 +23,7 @@ public:
     explicit TarirCurve(QWidget *parent = nullptr);
 
     // Redraws the curve from the rows (cells that are not values are left out).
-    void SetRows(const Tarir::TRows &rows);
+    void SetRows(const Tarir::TableRows &rows);
     // The live sensor value (N or F, as the table holds); nullopt hides the marker.
     void SetLiveValue(std::optional<quint32> value);
 

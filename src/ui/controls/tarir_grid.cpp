@@ -117,15 +117,15 @@ void TarirGrid::SetCell(int dataRow, int col, const QString &text)
     it->setText(text);
 }
 
-Tarir::TRows TarirGrid::Rows() const
+Tarir::TableRows TarirGrid::Rows() const
 {
-    Tarir::TRows rows;
+    Tarir::TableRows rows;
     rows.reserve(rowCount());
     for (int r = 1; r <= rowCount(); ++r) rows.push_back({Cell(r, 1), Cell(r, 2)});
     return rows;
 }
 
-void TarirGrid::SetRows(const Tarir::TRows &rows)
+void TarirGrid::SetRows(const Tarir::TableRows &rows)
 {
     bulk_ = true;
     setRowCount(rows.size());

@@ -23,8 +23,8 @@ public:
 
     // Data rows: count, read and replace (the numbers are written too).
     int DataRows() const { return rowCount(); }
-    Tarir::TRows Rows() const;
-    void SetRows(const Tarir::TRows &rows);
+    Tarir::TableRows Rows() const;
+    void SetRows(const Tarir::TableRows &rows);
     QString Cell(int dataRow, int col) const;  // dataRow 1-based, col 1 or 2
     void SetCell(int dataRow, int col, const QString &text);
 

@@ -500,9 +500,9 @@ void TFDevSel::SearchDevices()
         // The search keeps the dialog modal; it does not lock the page buttons.
         TLongOperation progress(SearchProgressMax(first, last), TLongOperation::KeepPages, msg_op_search());
 
-        TSearchHooks hooks;
+        SearchHooks hooks;
         hooks.Probe = [&progress] { progress.Step(); };
-        hooks.Found = [this, &portName](int slot, const TSearchResult &r) {
+        hooks.Found = [this, &portName](int slot, const SearchResult &r) {
             SearchSlot &s = SearchResults[size_t(slot)];
             s.Addr = r.Addr;
             s.Baud = r.Baud;

@@ -134,7 +134,7 @@ void TFFWUpd::FormShow()
     MBtnFwUpd->setEnabled(false);
     MBtnCancel->setEnabled(true);
     loaded_ = false;
-    file_ = Firmware::TImage();
+    file_ = Firmware::FirmwareImage();
     BGRAFlashProgressBar1->setVisible(false);
     FwBusy = false;
 }
@@ -175,7 +175,7 @@ void TFFWUpd::MBtnOpenFileClick()
     EdFwFilePath->setText(path);
     EdFwFilePath->setCursorPosition(0);
     EdFwFilePath->setToolTip(path);
-    const Firmware::TLoad r = Firmware::LoadImage(path);
+    const Firmware::LoadedFile r = Firmware::LoadImage(path);
     if (!r.ok()) {
         showMessage(Pictures::MsgError, Firmware::LoadErrorText(r.Error));
         return;
@@ -196,7 +196,7 @@ void TFFWUpd::MBtnFwUpdClick()
     FwBusy = true;
     setButtons(false);
     MBtnStopFw->show();
-    Firmware::TOutcome outcome;
+    Firmware::TransferOutcome outcome;
     {
         // OperationRunning: the exchange timer and the data log keep off the port.
         TLongOperation operation(file_.ImageBlocks(), TLongOperation::LockPages, msg_ffwupd_fwupdate(), true);

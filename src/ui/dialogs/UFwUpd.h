@@ -69,7 +69,7 @@ private:
     // LbText in the current language, from what it shows.
     void showText();
 
-    Firmware::TImage file_;
+    Firmware::FirmwareImage file_;
     bool loaded_ = false;
     // What LbText shows: nothing, the loaded file's version, the progress of the
     // transfer (progress_ of progressTotal_ blocks), or its success.

@@ -18,10 +18,10 @@ namespace {
 constexpr int kWidth = 700;
 
 // The profile's value; a table that differs from the sensor's names the rows.
-QString profileValue(Profile::TField f, const QJsonValue &sensor, const QJsonValue &profile)
+QString profileValue(Profile::ProfileField f, const QJsonValue &sensor, const QJsonValue &profile)
 {
     QString text = Profile::ValueText(f, profile);
-    if (f == Profile::TField::Table && sensor.isArray()) {
+    if (f == Profile::ProfileField::Table && sensor.isArray()) {
         const QString rows = Profile::TableDiffText(sensor, profile);
         if (!rows.isEmpty()) text += QLatin1Char('\n') + rows;
     }
@@ -68,7 +68,7 @@ TFProfileDiff::TFProfileDiff(QWidget *parent)
     retranslateUi();
 }
 
-void TFProfileDiff::ShowDiff(const Profile::TProfile &source, const QVector<Profile::TDiff> &diff,
+void TFProfileDiff::ShowDiff(const Profile::SensorProfile &source, const QVector<Profile::FieldDiff> &diff,
                              const QString &sensorFirmware)
 {
     report_ = false;
@@ -78,7 +78,7 @@ void TFProfileDiff::ShowDiff(const Profile::TProfile &source, const QVector<Prof
     retranslateUi();
 }
 
-void TFProfileDiff::ShowReport(const Profile::TProfile &source, const Profile::TApply &report,
+void TFProfileDiff::ShowReport(const Profile::SensorProfile &source, const Profile::ApplyReport &report,
                                const QString &sensorFirmware)
 {
     report_ = true;
@@ -122,7 +122,7 @@ void TFProfileDiff::fill()
     if (!report_) {
         STGFields->setRowCount(diff_.size());
         for (int i = 0; i < diff_.size(); ++i) {
-            const Profile::TDiff &d = diff_[i];
+            const Profile::FieldDiff &d = diff_[i];
             put(i, 0, Profile::FieldName(d.Field));
             put(i, 1, Profile::ValueText(d.Field, d.Before));
             put(i, 2, profileValue(d.Field, d.Before, d.After));
@@ -130,8 +130,8 @@ void TFProfileDiff::fill()
     } else {
         STGFields->setRowCount(apply_.Fields.size());
         for (int i = 0; i < apply_.Fields.size(); ++i) {
-            const Profile::TFieldReport &f = apply_.Fields[i];
-            using O = Profile::TOutcome;
+            const Profile::FieldReport &f = apply_.Fields[i];
+            using O = Profile::FieldOutcome;
             const bool bad = f.Outcome == O::Failed || f.Outcome == O::Mismatch || f.Outcome == O::NotAttempted
                              || f.Outcome == O::Unread;
             QString outcome = Profile::OutcomeText(f.Outcome);
@@ -161,16 +161,16 @@ void TFProfileDiff::fill()
 bool TFProfileDiff::tables(QJsonValue *sensor, QJsonValue *profile) const
 {
     if (!report_) {
-        for (const Profile::TDiff &d : diff_)
-            if (d.Field == Profile::TField::Table) {
+        for (const Profile::FieldDiff &d : diff_)
+            if (d.Field == Profile::ProfileField::Table) {
                 if (sensor) *sensor = d.Before;
                 if (profile) *profile = d.After;
                 return true;
             }
         return false;
     }
-    for (const Profile::TFieldReport &f : apply_.Fields)
-        if (f.Field == Profile::TField::Table && f.Before != f.After) {
+    for (const Profile::FieldReport &f : apply_.Fields)
+        if (f.Field == Profile::ProfileField::Table && f.Before != f.After) {
             if (sensor) *sensor = f.Before;
             if (profile) *profile = f.After;
             return true;
@@ -182,7 +182,7 @@ void TFProfileDiff::showTables()
 {
     QJsonValue sensorValue, profileValue;
     if (!tables(&sensorValue, &profileValue)) return;
-    const Profile::TTableRows a = Profile::TableRowsOf(sensorValue), b = Profile::TableRowsOf(profileValue);
+    const Profile::ProfileTableRows a = Profile::TableRowsOf(sensorValue), b = Profile::TableRowsOf(profileValue);
     const QVector<int> differ = Profile::TableRowsDiffering(sensorValue, profileValue);
 
     BorderlessDialog view(this);

@@ -28,9 +28,9 @@ public:
 
     // `source`: the profile's origin as the heading shows it; `sensorFirmware`: the
     // sensor's, which the heading warns of when it is not the profile's.
-    void ShowDiff(const Profile::TProfile &source, const QVector<Profile::TDiff> &diff,
+    void ShowDiff(const Profile::SensorProfile &source, const QVector<Profile::FieldDiff> &diff,
                   const QString &sensorFirmware = QString());
-    void ShowReport(const Profile::TProfile &source, const Profile::TApply &report,
+    void ShowReport(const Profile::SensorProfile &source, const Profile::ApplyReport &report,
                     const QString &sensorFirmware = QString());
 
     QLabel *const LbSource;
@@ -51,7 +51,7 @@ private:
     bool tables(QJsonValue *sensor, QJsonValue *profile) const;
     bool report_ = false;
     QString sensorFirmware_;
-    Profile::TProfile source_;
-    QVector<Profile::TDiff> diff_;
-    Profile::TApply apply_;
+    Profile::SensorProfile source_;
+    QVector<Profile::FieldDiff> diff_;
+    Profile::ApplyReport apply_;
 };

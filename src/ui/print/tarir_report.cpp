@@ -144,7 +144,7 @@ private:
     QFont cellFont_, boldFont_;
 };
 
-bool PaintReport(QPrinter *printer, const Tarir::TRows &rows, const TReportTexts &texts)
+bool PaintReport(QPrinter *printer, const Tarir::TableRows &rows, const TReportTexts &texts)
 {
     if (!printer)
         return false;
@@ -178,7 +178,7 @@ bool PaintReport(QPrinter *printer, const Tarir::TRows &rows, const TReportTexts
             cells.Line(x, y + kHeaderBand - kHeaderCell, kHeaderCell, header, true);
             y += kHeaderBand;
             for (int i = 0; i < count; ++i, y += kRowHeight) {
-                const Tarir::TRow &row = rows[next + i];
+                const Tarir::TableRow &row = rows[next + i];
                 const QString line[3] = {QString::number(next + i + 1), row.Volume, row.Value};
                 cells.Line(x, y, kRowHeight, line, false);
             }
@@ -203,7 +203,7 @@ void SetupTarirReportPage(QPrinter *printer)
     printer->setPageLayout(ReportPageLayout());
 }
 
-void PaintTarirReport(QPrinter *printer, const Tarir::TRows &rows, const TReportTexts &texts)
+void PaintTarirReport(QPrinter *printer, const Tarir::TableRows &rows, const TReportTexts &texts)
 {
     PaintReport(printer, rows, texts);
 }
@@ -213,7 +213,7 @@ int TarirReportPageCount(int rows)
     return TLayout(AreaOf(ReportPageLayout())).PageCount(rows);
 }
 
-bool SaveTarirReportPdf(const QString &path, const Tarir::TRows &rows, QString *error)
+bool SaveTarirReportPdf(const QString &path, const Tarir::TableRows &rows, QString *error)
 {
     // The PDF writer does not say why a file cannot be made: try it first.
     {
@@ -263,7 +263,7 @@ std::function<void(QWidget *, bool, const QString &)> TTarirReportDialog::ShowSa
             QMessageBox::warning(parent, msg_tarprint_save_pdf(), text);
     };
 
-TTarirReportDialog::TTarirReportDialog(QWidget *parent, const Tarir::TRows &rows)
+TTarirReportDialog::TTarirReportDialog(QWidget *parent, const Tarir::TableRows &rows)
     : QPrintPreviewDialog(parent), ActSavePdf(new QAction(this)), rows_(rows)
 {
     setObjectName(QStringLiteral("FTarirReport"));
@@ -338,7 +338,7 @@ void TTarirReportDialog::SavePdfClick()
         ShowSaveResult(this, saved, text);
 }
 
-void ShowTarirReport(QWidget *parent, const Tarir::TRows &rows)
+void ShowTarirReport(QWidget *parent, const Tarir::TableRows &rows)
 {
     TTarirReportDialog dialog(parent, rows);
     dialog.exec();

@@ -37,14 +37,14 @@ void SetupTarirReportPage(QPrinter *printer);
 // Paints every page of the report on `printer` (in whatever page it is set to; the
 // report's own page is SetupTarirReportPage's). Does nothing if the printer cannot be
 // painted on.
-void PaintTarirReport(QPrinter *printer, const Tarir::TRows &rows, const TReportTexts &texts);
+void PaintTarirReport(QPrinter *printer, const Tarir::TableRows &rows, const TReportTexts &texts);
 
 // How many pages a table of `rows` rows takes on the report's page (at least one).
 int TarirReportPageCount(int rows);
 
 // Writes the report as a PDF (A4) to `path`. On failure returns false and, if `error`
 // is given, puts there why (the system's reason).
-bool SaveTarirReportPdf(const QString &path, const Tarir::TRows &rows, QString *error = nullptr);
+bool SaveTarirReportPdf(const QString &path, const Tarir::TableRows &rows, QString *error = nullptr);
 
 // The preview: 1200 x 800, titled "Предварительный просмотр", opening at page width,
 // with the preview's own zoom, page and print actions and "Сохранить в PDF".
@@ -53,7 +53,7 @@ class TTarirReportDialog : public QPrintPreviewDialog
     Q_OBJECT
 
 public:
-    TTarirReportDialog(QWidget *parent, const Tarir::TRows &rows);
+    TTarirReportDialog(QWidget *parent, const Tarir::TableRows &rows);
 
     // The file chooser of "Сохранить в PDF": the path, or an empty text when the user
     // cancelled. The default is the save dialog with the filter "Документ PDF (*.pdf)";
@@ -74,9 +74,9 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    Tarir::TRows rows_;
+    Tarir::TableRows rows_;
     bool fitted_ = false;
 };
 
 // Shows the preview of `rows` modally (object name "FTarirReport").
-void ShowTarirReport(QWidget *parent, const Tarir::TRows &rows);
+void ShowTarirReport(QWidget *parent, const Tarir::TableRows &rows);

@@ -115,7 +115,7 @@ void JournalPage::MBtnLogClick()
     // link keeps the port busy for the length of the exchange.
     if (DUT->Connected && Main.Reported(DUT->ReadJournalInfo())) {
         // Only the counter lines change; the records of the last load stay.
-        counters_ = Journal::TCounters{DUT->PowerOnCount, DUT->ChangeCount, DUT->WorkTime};
+        counters_ = Journal::JournalCounters{DUT->PowerOnCount, DUT->ChangeCount, DUT->WorkTime};
         ShowJournal();
     }
     QCoreApplication::processEvents();
@@ -137,9 +137,9 @@ void JournalPage::MBtnLogLoadClick()
     Main.StatMsg(skInfo, msg_mfsc_getting_log());
 
     std::optional<TLongOperation> op;
-    Journal::TLoaded journal;
+    Journal::LoadedJournal journal;
     const int retriesBefore = DUT->RetryCount;
-    const Journal::TLoadResult r = Journal::Load(*DUT, journal, [&](int n, int total) {
+    const Journal::LoadResult r = Journal::Load(*DUT, journal, [&](int n, int total) {
         if (n == 0) {
             // The counters came: from here on the memo is this load's.
             counters_ = journal.Counters;
@@ -152,8 +152,8 @@ void JournalPage::MBtnLogLoadClick()
         }
         QCoreApplication::processEvents();
     }, [] { return CancelRequested(); });
-    if (r != Journal::TLoadResult::InfoFailed) loaded_ = journal;
-    if (r == Journal::TLoadResult::Empty) {
+    if (r != Journal::LoadResult::InfoFailed) loaded_ = journal;
+    if (r == Journal::LoadResult::Empty) {
         FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_reading_log(), msg_mfsc_log_empty(), 4, QString(), tr("ОК"));
         return;
     }
@@ -163,9 +163,9 @@ void JournalPage::MBtnLogLoadClick()
     op.reset();
     QCoreApplication::processEvents();
     // A failed load leaves the sensor's error on the status line.
-    if (r == Journal::TLoadResult::Ok)
+    if (r == Journal::LoadResult::Ok)
         Main.StatMsg(skInfo, msg_mfsc_log_rdfin() + RetriesNote(DUT->RetryCount - retriesBefore));
-    else if (r == Journal::TLoadResult::Cancelled)
+    else if (r == Journal::LoadResult::Cancelled)
         Main.StatMsg(skError, journal.StopLine());  // the records read so far stay, marked
     else
         Main.Reported(false);

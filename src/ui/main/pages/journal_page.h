@@ -56,6 +56,6 @@ private:
     bool loading_ = false;        // a journal load writes the memo
     bool retextAfterLoad_ = false;  // the language changed while a load wrote the memo
     void SensorChanged() override;
-    std::optional<Journal::TCounters> counters_;  // read last, on entry or by a load
-    std::optional<Journal::TLoaded> loaded_;      // the records of the last load
+    std::optional<Journal::JournalCounters> counters_;  // read last, on entry or by a load
+    std::optional<Journal::LoadedJournal> loaded_;      // the records of the last load
 };

@@ -40,7 +40,7 @@ QString TernLogPath()
     return path;
 }
 
-LogLines::TSensorReading ReadingOf(const TDUT &d)
+LogLines::SensorReading ReadingOf(const TDUT &d)
 {
     return {d.LevelN, d.FreqF, d.Temperature, d.RawFreq, d.FreqStable};
 }
@@ -172,7 +172,7 @@ void LoggingPage::ShowLiveTexts(const SensorPanel &p)
         p.LbTLChartPerc->setText(QStringLiteral("0%"));
         return;
     }
-    const LogLines::TSensorReading &r = *p.Shown;
+    const LogLines::SensorReading &r = *p.Shown;
     const TLiveTexts t = LiveTexts(r.LevelN, r.FreqF, r.Temperature);
     p.LbTLLevel->setText(t.LevelN);
     p.LbTLFreq->setText(t.FreqF);
@@ -199,7 +199,7 @@ void LoggingPage::MBtnTarirLogClick()
     }
     // The header records what each sensor answered now; a read that failed is written
     // as "-", never as a zero or as what an earlier opening of the page read.
-    LogLines::TSensorIdentity identity[2];
+    LogLines::SensorIdentity identity[2];
     for (int i = 0; i < 2; ++i) {
         const auto &[d, panel] = logs[i];
         const bool ok = Main.Reported(d->ReadSerialNumber(), d);
@@ -220,7 +220,7 @@ void LoggingPage::MBtnTarirLogClick()
                                         : QStringLiteral("Empty Freq: ----- Hz"));
     }
     const QString header = LogLines::TernHeaderLine(QDateTime::currentDateTime(), identity[0], identity[1]);
-    if (!LogLines::TLogAppender::AppendLine(TernLogPath(), header)) {
+    if (!LogLines::LogAppender::AppendLine(TernLogPath(), header)) {
         Main.StatMsg(skError, tr("Ошибка записи в файл лога"));
         return;  // polling stays off: the page is not logged
     }
@@ -235,7 +235,7 @@ void LoggingPage::TarirLogToFile()
     // A sensor without a reading this tick is written as "-" and its panel goes back to
     // its dashes: neither shows an earlier tick's values (or zeros) as measured now. The
     // status line names it, with what went wrong ("Датчик не ответил: ДУТ-2 (B)").
-    std::optional<LogLines::TSensorReading> readings[2];
+    std::optional<LogLines::SensorReading> readings[2];
     QStringList reasons;
     QList<QStringList> silent;
     for (int i = 0; i < 2; ++i) {
@@ -268,7 +268,7 @@ void LoggingPage::TarirLogToFile()
     const QString line = LogLines::TernDataLine(QDateTime::currentDateTime(), readings[0], readings[1]);
     // The file is opened (or made) for each line and closed after it; a failed line is
     // reported and the next tick tries again.
-    if (!LogLines::TLogAppender::AppendLine(TernLogPath(), line))
+    if (!LogLines::LogAppender::AppendLine(TernLogPath(), line))
         Main.StatMsg(skError, tr("Ошибка записи в файл лога"));
 }
 

@@ -55,7 +55,7 @@ public:
         int Number = 0;
         int Address = 0;
         // The last reading shown (none: the panel shows its dashes).
-        std::optional<LogLines::TSensorReading> Shown;
+        std::optional<LogLines::SensorReading> Shown;
     };
 
     QScrollArea *TarirLogScroll;

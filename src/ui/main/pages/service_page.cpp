@@ -335,9 +335,9 @@ void ServicePage::MBtnProfileSaveClick()
     if (SDProfileSave->exec() != QDialog::Accepted || SDProfileSave->selectedFiles().isEmpty()) return;
     const QString path = SDProfileSave->selectedFiles().constFirst();
 
-    Profile::TReadOptions options;
+    Profile::ReadOptions options;
     options.WithCalibration = options.WithSpeed = ChBProfileCalib->checked();
-    Profile::TRead r;
+    Profile::ReadReport r;
     {
         const TOperationRun run(msg_op_profile_read());
         std::optional<TLongOperation> op;
@@ -377,14 +377,14 @@ void ServicePage::MBtnProfileApplyClick()
     // the port is free again when it closes.
     if (ODProfileOpen->exec() != QDialog::Accepted || ODProfileOpen->selectedFiles().isEmpty()) return;
     // A file refused is named with its field; nothing is sent.
-    const Profile::TLoad file = Profile::LoadFile(ODProfileOpen->selectedFiles().constFirst());
+    const Profile::LoadedFile file = Profile::LoadFile(ODProfileOpen->selectedFiles().constFirst());
     if (!file.ok()) {
         Main.StatMsg(skError, file.Error);
         return;
     }
 
-    const Profile::TProfile &profile = file.Profile;
-    Profile::TRead now;
+    const Profile::SensorProfile &profile = file.Profile;
+    Profile::ReadReport now;
     {
         const TOperationRun run(msg_op_profile_read());
         std::optional<TLongOperation> op;
@@ -396,7 +396,7 @@ void ServicePage::MBtnProfileApplyClick()
         Main.StatMsg(skError, now.Error);
         return;
     }
-    const QVector<Profile::TDiff> diff = Profile::Diff(profile, now.Profile);
+    const QVector<Profile::FieldDiff> diff = Profile::Diff(profile, now.Profile);
     if (diff.isEmpty()) {
         Main.StatMsg(skSuccess, msg_prof_equal());
         return;
@@ -410,7 +410,7 @@ void ServicePage::MBtnProfileApplyClick()
             return;
         }
     }
-    Profile::TApply a;
+    Profile::ApplyReport a;
     const int retriesBefore = DUT->RetryCount;
     {
         const TOperationRun run(msg_op_profile_apply());

@@ -481,7 +481,7 @@ void TarirPage::MBtnTarirAddClick()
     quint16 last = 0;
     // A volume that is not a value, or one the step would carry past 65535, cannot be
     // continued.
-    if (Tarir::ParseCell(STGTarTbl->Cell(n, 1), &last) != Tarir::TCellFault::None
+    if (Tarir::ParseCell(STGTarTbl->Cell(n, 1), &last) != Tarir::CellFault::None
         || quint32(last) + quint32(BCTBTarirStep->value()) > 0xFFFF) {
         MarkCell(n, 1, msg_mfsc_tartbl_errval());
         return;
@@ -529,7 +529,7 @@ void TarirPage::MBtnClearTarTblPCClick()
                             msg_mfsc_tartbl_emptytbl());
     if (FMyMsgDlg->MsgResult != 2) return;
     STGTarTbl->ClearErrCell();
-    STGTarTbl->SetRows({Tarir::TRow{}});
+    STGTarTbl->SetRows({Tarir::TableRow{}});
     gridFromSensor_ = false;
     MarkEarlierSensor(false);
 }
@@ -551,11 +551,11 @@ void TarirPage::MBtnGetTarTblClick()
     TOperationRun run(msg_op_tarir_read());
     std::optional<TLongOperation> op;
     // The grid changes only when the whole table came: a lost block leaves it as it was.
-    Tarir::TRows rows;
+    Tarir::TableRows rows;
     int found = 0;
     int blocksDone = 0, blocksTotal = 0;
     const int retriesBefore = DUT->RetryCount;
-    const Tarir::TReadResult r = Tarir::ReadTable(
+    const Tarir::ReadResult r = Tarir::ReadTable(
         *DUT, rows,
         [&](int done, int total) {
             blocksDone = done;
@@ -572,27 +572,27 @@ void TarirPage::MBtnGetTarTblClick()
     op.reset();
     run.End();  // the dialog below is no part of the transfer
     switch (r) {
-    case Tarir::TReadResult::Ok:
+    case Tarir::ReadResult::Ok:
         STGTarTbl->ClearErrCell();
         STGTarTbl->SetRows(rows);
         gridFromSensor_ = true;
         MarkEarlierSensor(false);
         Main.StatMsg(skSuccess, msg_mfsc_tar_table_loadok() + RetriesNote(DUT->RetryCount - retriesBefore));
         break;
-    case Tarir::TReadResult::NoTable:
+    case Tarir::ReadResult::NoTable:
         FMyMsgDlg->ShowMyMsgDlg(0, msg_mfsc_tar_table(), msg_mfsc_tar_table_notexist(), 4, QString(), tr("ОК"));
         break;
-    case Tarir::TReadResult::NoRows:
+    case Tarir::ReadResult::NoRows:
         Main.StatMsg(skError, msg_mfsc_tar_table_norows().arg(DUT->TarirCount));
         break;
-    case Tarir::TReadResult::CountMismatch:
+    case Tarir::ReadResult::CountMismatch:
         Main.StatMsg(skError, msg_mfsc_tar_table_partial().arg(found).arg(DUT->TarirCount));
         break;
-    case Tarir::TReadResult::Cancelled:  // the grid keeps what it held
+    case Tarir::ReadResult::Cancelled:  // the grid keeps what it held
         Main.StatMsg(skError, msg_mfsc_tar_table_read_stopped().arg(blocksDone).arg(blocksTotal));
         break;
-    case Tarir::TReadResult::StateFailed:
-    case Tarir::TReadResult::BlockFailed:
+    case Tarir::ReadResult::StateFailed:
+    case Tarir::ReadResult::BlockFailed:
         Main.Reported(false);  // what the failed command says
         break;
     }
@@ -605,28 +605,28 @@ void TarirPage::MBtnTarTblWriteClick()
     const TOperationRun run(msg_op_tarir_write());
     std::optional<TLongOperation> op;
     STGTarTbl->ClearErrCell();
-    const Tarir::TRows rows = STGTarTbl->Rows();
+    const Tarir::TableRows rows = STGTarTbl->Rows();
     // One row is no table: the grid's first row alone (nobody typed or read it) would
     // replace a real table in one click.
     if (rows.size() < 2) {
         Main.StatMsg(skError, msg_mfsc_tartbl_linecntlow());
         return;
     }
-    const Tarir::TCheck check = Tarir::CheckRows(rows, &DUT->TarirTable);
+    const Tarir::TableCheck check = Tarir::CheckRows(rows, &DUT->TarirTable);
     switch (check.Kind) {
-    case Tarir::TCheck::Ok:
+    case Tarir::TableCheck::Ok:
         break;
-    case Tarir::TCheck::BadCount:
+    case Tarir::TableCheck::BadCount:
         Main.StatMsg(skError, msg_dutcmd_tbl_fail());
         return;
-    case Tarir::TCheck::Syntax:
-    case Tarir::TCheck::Order:
+    case Tarir::TableCheck::Syntax:
+    case Tarir::TableCheck::Order:
         MarkCell(check.Row, check.Col, msg_mfsc_tar_table_errin() + QStringLiteral(": ") + Tarir::CheckText(check));
         return;
     }
     const int retriesBefore = DUT->RetryCount;
     int sent = 0, blocks = 0;
-    const Tarir::TWriteResult r = Tarir::WriteTable(
+    const Tarir::WriteResult r = Tarir::WriteTable(
         *DUT, rows.size(),
         [&](int done, int total) {
             blocks = total;
@@ -640,12 +640,12 @@ void TarirPage::MBtnTarTblWriteClick()
         },
         [] { return CancelRequested(); }, &sent);
     op.reset();
-    if (r == Tarir::TWriteResult::Ok) {
+    if (r == Tarir::WriteResult::Ok) {
         // The table on the screen is this sensor's now.
         gridFromSensor_ = true;
         MarkEarlierSensor(false);
         Main.StatMsg(skSuccess, msg_mfsc_tar_table_writeok() + RetriesNote(DUT->RetryCount - retriesBefore));
-    } else if (r == Tarir::TWriteResult::Cancelled) {
+    } else if (r == Tarir::WriteResult::Cancelled) {
         // What the sensor holds now: its old table, or the old count over new rows.
         Main.StatMsg(skError, Tarir::WriteStopText(sent, blocks));
     } else if (!DUT->lastResult().message.isEmpty()) {
@@ -704,7 +704,7 @@ void TarirPage::MBtnTarirExportClick()
 {
     if (Deferred(actTarirExport)) return;
     const ResumePolling resume;
-    const Tarir::TRows rows = STGTarTbl->Rows();
+    const Tarir::TableRows rows = STGTarTbl->Rows();
     if (rows.size() < 2) {
         Main.StatMsg(skError, msg_mfsc_tartbl_linecntlow());
         return;
@@ -712,8 +712,8 @@ void TarirPage::MBtnTarirExportClick()
     // A cell that is no value would reach the file as a wrong number: the cells pass
     // the checks of a write first, and the first bad one is shown.
     STGTarTbl->ClearErrCell();
-    const Tarir::TCheck check = Tarir::CheckCells(rows);
-    if (check.Kind == Tarir::TCheck::BadCount) {
+    const Tarir::TableCheck check = Tarir::CheckCells(rows);
+    if (check.Kind == Tarir::TableCheck::BadCount) {
         Main.StatMsg(skError, msg_dutcmd_tbl_fail());
         return;
     }
@@ -738,13 +738,13 @@ void TarirPage::MBtnTarirImportClick()
     const QString path = AskFileName(ODTarTblImport, "ODTarTblImport", false);
     if (path.isEmpty()) return;
     // All or nothing: the grid changes only when the whole file was read.
-    const Tarir::TImport r = Tarir::ImportTable(path);
+    const Tarir::ImportResult r = Tarir::ImportTable(path);
     if (!r.ok()) {
         Main.StatMsg(skError, r.Error);
         return;
     }
     STGTarTbl->ClearErrCell();
-    STGTarTbl->SetRows(r.Rows.isEmpty() ? Tarir::TRows{Tarir::TRow{}} : r.Rows);
+    STGTarTbl->SetRows(r.Rows.isEmpty() ? Tarir::TableRows{Tarir::TableRow{}} : r.Rows);
     gridFromSensor_ = false;
     MarkEarlierSensor(false);
     Main.StatMsg(skSuccess, msg_mfsc_tartbl_importok());
@@ -754,7 +754,7 @@ void TarirPage::MBtnTarirTblPrintClick()
 {
     // The grid always keeps one row to type into: empty rows at its end are not printed,
     // so a cleared grid prints the title and the header only.
-    Tarir::TRows rows = STGTarTbl->Rows();
+    Tarir::TableRows rows = STGTarTbl->Rows();
     while (!rows.isEmpty() && rows.constLast().Volume.trimmed().isEmpty() && rows.constLast().Value.trimmed().isEmpty())
         rows.removeLast();
     ShowTarirReport(this, rows);

@@ -46,9 +46,9 @@ public:
     void RenewTarirData(quint32 Raw);
     // N and F as last shown; none while no level could be computed (the sensor is not
     // calibrated at both points, or nothing was read).
-    std::optional<Tarir::TLiveLevel> LiveLevel() const
+    std::optional<Tarir::LevelCodes> LiveLevel() const
     {
-        return liveShown_ ? std::optional<Tarir::TLiveLevel>(live_) : std::nullopt;
+        return liveShown_ ? std::optional<Tarir::LevelCodes>(live_) : std::nullopt;
     }
 
     QScrollArea *TarirScroll;
@@ -122,8 +122,8 @@ private:
     // The text colour of the percent and raw-frequency labels.
     void ShowLevelColors(const QColor &text);
 
-    Tarir::TFreqRing ring_;
-    Tarir::TLiveLevel live_;
+    Tarir::FreqRing ring_;
+    Tarir::LevelCodes live_;
     bool liveShown_ = false;  // the selector and the curve show a level computed from a reading
     bool liveOk_ = false;     // the last read of the raw frequency answered: the level shown is live
     // The level codes of a tank between its calibration points.

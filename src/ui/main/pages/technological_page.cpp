@@ -388,8 +388,8 @@ void TechnologicalPage::GetAndSaveLogData()
     const QDateTime now = QDateTime::currentDateTime();
     std::optional<qint32> raw;
     if (Main.Reported(DUT->ReadRawFreq())) raw = DUT->RawFreq;
-    std::optional<LogLines::TLiveValues> live;
-    if (Main.Reported(DUT->ReadLiveData())) live = LogLines::TLiveValues{DUT->LevelN, DUT->FreqF};
+    std::optional<LogLines::LiveValues> live;
+    if (Main.Reported(DUT->ReadLiveData())) live = LogLines::LiveValues{DUT->LevelN, DUT->FreqF};
     // The whole line in one write: a line cut by the program's end is never half there.
     WriteDataLog(LogLines::DataLogLine(now, raw, live), true);
 }

@@ -114,7 +114,7 @@ private:
     // A plain message box of the page.
     static void ShowPlainMessage(const QString &title, const QString &text);
 
-    LogLines::TLogAppender DataLogFile;
+    LogLines::LogAppender DataLogFile;
 
     // What the value labels show: the serial number's digits and the delta (empty
     // before the first read, "---" after a failed one), the full and empty tank
