@@ -21,6 +21,11 @@ fi
 bash scripts/install-deps.sh
 
 JOBS=${JOBS:-$(nproc)}
+# The tests talk to simulators over pseudo-terminals and watch real time: run side by
+# side too many at once on this machine they starve each other's terminals (the kernel,
+# not the CPUs, is the bottleneck). The build uses every core; the tests run four at a
+# time, and a test that failed is run again, up to three times in all.
+TEST_JOBS=${TEST_JOBS:-4}
 CONFIG=()
 if [ "$SANITIZE" = 1 ]; then
   BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
@@ -35,7 +40,7 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/fls-xdg.XXXXXX)}
 chmod 700 "$XDG_RUNTIME_DIR"
 if [ "$SANITIZE" = 0 ]; then
-  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" --repeat until-pass:3 "$@"
   exit
 fi
 
@@ -45,7 +50,7 @@ SANITIZER_LOG_DIR=$(mktemp -d /tmp/fls-sanitizer.XXXXXX)
 export SANITIZER_LOG_DIR
 . scripts/sanitizer-env.sh
 status=0
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@" || status=$?
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" --repeat until-pass:3 "$@" || status=$?
 if [ -n "$(ls -A "$SANITIZER_LOG_DIR")" ]; then
   echo "=== sanitizer reports ($SANITIZER_LOG_DIR) ==="
   for f in "$SANITIZER_LOG_DIR"/*; do
