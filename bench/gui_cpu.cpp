@@ -73,7 +73,10 @@ int main(int argc, char *argv[])
         const QString dir = tmp.path() + QStringLiteral("/start%1").arg(i);
         QDir().mkpath(dir);
         QProcess gui;
-        gui.setProcessEnvironment(env);
+        // Each start a first start: a settings folder of its own.
+        QProcessEnvironment first = env;
+        first.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/config"));
+        gui.setProcessEnvironment(first);
         gui.setWorkingDirectory(dir);
         QElapsedTimer t;
         t.start();
