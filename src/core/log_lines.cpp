@@ -2,6 +2,8 @@
 // them (see log_lines.h).
 #include "log_lines.h"
 
+#include "user_file.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -90,10 +92,11 @@ bool LogAppender::Open(const QString &fileName)
     Close();
     fileName_ = fileName;
     error_.clear();
-    const QByteArray path = QFile::encodeName(fileName);
-    fd_ = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // A log file the user picked: a FIFO there would block the window at the open.
+    UserFileError why;
+    fd_ = OpenUserFd(fileName, O_WRONLY | O_APPEND | O_CREAT, &why);
     if (fd_ < 0) {
-        error_ = SystemReason(errno);
+        error_ = why.Text;
         return false;
     }
     return true;

@@ -16,6 +16,9 @@ struct UserFileError {
 // Opens `path` read-only into `file`. False with `error` filled when it is no regular
 // file or does not open.
 bool OpenUserFile(QFile &file, const QString &path, UserFileError *error = nullptr);
+// The same check for any open(2) `flags` (a log appended to: O_WRONLY | O_APPEND |
+// O_CREAT): the descriptor, blocking again, or -1 with `error` filled.
+int OpenUserFd(const QString &path, int flags, UserFileError *error = nullptr);
 // Whether `path` names a regular file or names nothing (a check before the port is
 // opened; the open itself checks again).
 bool NotARegularFile(const QString &path);

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace LogLines;
 
 using OptRaw = std::optional<qint32>;
@@ -137,6 +141,16 @@ private slots:
         QString why;
         QVERIFY(!LogAppender::AppendLine(dir.filePath("missing/x.txt"), "x", &why));
         QVERIFY2(!why.isEmpty(), "no reason given");
+        // A FIFO picked as the log is refused at once (opened for writing it would block
+        // the program until something read it), with and without a reader.
+        const QByteArray fifo = QFile::encodeName(dir.filePath("fifo"));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        QVERIFY(!log.Open(dir.filePath("fifo")));
+        const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        QVERIFY(!log.Open(dir.filePath("fifo")));
+        QVERIFY(!log.IsOpen());
+        ::close(reader);
     }
 
     // The disk fills up: a line that does not go in whole is taken back (the file keeps
