@@ -46,23 +46,26 @@ void StatusMessage(int kind, const QString &text)
 namespace {
 bool g_cancel = false;
 int g_cancelScopes = 0;
+bool g_cancelShown = false;
 }
 
 bool CancelRequested() { return g_cancel; }
 void RequestCancel() { g_cancel = true; }
 
-TCancelScope::TCancelScope()
+TCancelScope::TCancelScope(bool hostButton)
 {
     if (g_cancelScopes++ > 0) return;
     g_cancel = false;
-    if (g_host) g_host->ShowCancel(true);
+    g_cancelShown = hostButton && g_host;
+    if (g_cancelShown) g_host->ShowCancel(true);
 }
 
 TCancelScope::~TCancelScope()
 {
     if (--g_cancelScopes > 0) return;
     g_cancel = false;
-    if (g_host) g_host->ShowCancel(false);
+    if (g_cancelShown && g_host) g_host->ShowCancel(false);
+    g_cancelShown = false;
 }
 
 TLongOperation::TLongOperation(int progressMax, Exclusive exclusive, const QString &name, bool cancellable)

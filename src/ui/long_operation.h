@@ -67,11 +67,12 @@ void StatusMessage(int kind, const QString &text);
 bool CancelRequested();
 void RequestCancel();
 
-// For its life the host shows "Отмена", and a click makes CancelRequested() true.
+// For its life the host shows "Отмена" (unless the operation has a stop of its own,
+// `hostButton` false: a modal dialog's), and a click makes CancelRequested() true.
 // Nested scopes share one request: it is cleared when the outermost one begins and ends.
 class TCancelScope {
 public:
-    TCancelScope();
+    explicit TCancelScope(bool hostButton = true);
     ~TCancelScope();
     TCancelScope(const TCancelScope &) = delete;
     TCancelScope &operator=(const TCancelScope &) = delete;

@@ -199,7 +199,9 @@ void TFFWUpd::MBtnFwUpdClick()
     Firmware::TransferOutcome outcome;
     {
         // OperationRunning: the exchange timer and the data log keep off the port.
-        TLongOperation operation(file_.ImageBlocks(), TLongOperation::LockPages, msg_ffwupd_fwupdate(), true);
+        TLongOperation operation(file_.ImageBlocks(), TLongOperation::LockPages, msg_ffwupd_fwupdate());
+        // The dialog is modal: its own "Остановить", not the main window's "Отмена".
+        const TCancelScope stop(false);
         outcome = Firmware::Transfer(*DUT, file_, [this, &operation](int done, int total) {
             if (done == 0) {
                 BGRAFlashProgressBar1->setRange(0, total);

@@ -41,6 +41,7 @@ constexpr int kRowTop(int i) { return 8 + i * kRowPitch; }
 constexpr int kDacTop = kRowTop(6);
 constexpr int kProfileButtonWidth = 190;
 constexpr int kDacFieldWidth = 80;
+constexpr const char *kFormValue = "formValue";  // an analog output field's value as the form has it
 }  // namespace
 
 ServicePage::ServicePage(TFMain &main)
@@ -78,6 +79,7 @@ QLineEdit *ServicePage::MakeDacField(const char *name, const QString &value, int
     dacLabels_.push_back(label);
     auto *ed = new QLineEdit(value, BCPServiceDAC);
     ed->setObjectName(QLatin1String(name));
+    ed->setProperty(kFormValue, value);  // what a change of sensor puts back
     ed->setAlignment(Qt::AlignCenter);
     ed->setMaxLength(4);
     ed->setFont(Style::font(kLabelPx));
@@ -200,9 +202,8 @@ void ServicePage::ShowDacSource()
 void ServicePage::SensorChanged()
 {
     // What was typed or written was for the sensor before: the form's own values again.
-    const std::pair<QLineEdit *, const char *> fields[] = {{EdDAC_Vdd, "5000"}, {EdDAC_VMin, "500"}, {EdDAC_VMax, "4500"}};
-    for (const auto &[ed, value] : fields) {
-        ed->setText(QLatin1String(value));
+    for (QLineEdit *ed : {EdDAC_Vdd, EdDAC_VMin, EdDAC_VMax}) {
+        ed->setText(ed->property(kFormValue).toString());
         Style::setErrorMark(ed, false);
     }
     dacWritten_ = false;

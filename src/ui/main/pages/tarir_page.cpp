@@ -362,6 +362,12 @@ void TarirPage::SensorChanged()
     if (gridFromSensor_) MarkEarlierSensor(true);
 }
 
+void TarirPage::NewGrid(bool fromSensor)
+{
+    gridFromSensor_ = fromSensor;
+    MarkEarlierSensor(false);
+}
+
 void TarirPage::MarkEarlierSensor(bool on)
 {
     LbTarTblSource->setVisible(on);
@@ -469,8 +475,7 @@ void TarirPage::MBtnTarirAddClick()
     // A tank is filled from empty: an empty grid starts at volume 0.
     if (n < 1 || (n == 1 && STGTarTbl->Cell(1, 1).trimmed().isEmpty() && STGTarTbl->Cell(1, 2).trimmed().isEmpty())) {
         STGTarTbl->SetRows({{QStringLiteral("0"), QString::number(value)}});
-        gridFromSensor_ = true;
-        MarkEarlierSensor(false);
+        NewGrid(true);
         Main.StatMsg(skSuccess, msg_mfsc_tartbl_lineaddok());
         return;
     }
@@ -530,8 +535,7 @@ void TarirPage::MBtnClearTarTblPCClick()
     if (FMyMsgDlg->MsgResult != 2) return;
     STGTarTbl->ClearErrCell();
     STGTarTbl->SetRows({Tarir::TableRow{}});
-    gridFromSensor_ = false;
-    MarkEarlierSensor(false);
+    NewGrid(false);
 }
 
 // ---------------------------------------------------------------- transfers
@@ -575,8 +579,7 @@ void TarirPage::MBtnGetTarTblClick()
     case Tarir::ReadResult::Ok:
         STGTarTbl->ClearErrCell();
         STGTarTbl->SetRows(rows);
-        gridFromSensor_ = true;
-        MarkEarlierSensor(false);
+        NewGrid(true);
         Main.StatMsg(skSuccess, msg_mfsc_tar_table_loadok() + RetriesNote(DUT->RetryCount - retriesBefore));
         break;
     case Tarir::ReadResult::NoTable:
@@ -642,8 +645,7 @@ void TarirPage::MBtnTarTblWriteClick()
     op.reset();
     if (r == Tarir::WriteResult::Ok) {
         // The table on the screen is this sensor's now.
-        gridFromSensor_ = true;
-        MarkEarlierSensor(false);
+        NewGrid(true);
         Main.StatMsg(skSuccess, msg_mfsc_tar_table_writeok() + RetriesNote(DUT->RetryCount - retriesBefore));
     } else if (r == Tarir::WriteResult::Cancelled) {
         // What the sensor holds now: its old table, or the old count over new rows.
@@ -745,8 +747,7 @@ void TarirPage::MBtnTarirImportClick()
     }
     STGTarTbl->ClearErrCell();
     STGTarTbl->SetRows(r.Rows.isEmpty() ? Tarir::TableRows{Tarir::TableRow{}} : r.Rows);
-    gridFromSensor_ = false;
-    MarkEarlierSensor(false);
+    NewGrid(false);
     Main.StatMsg(skSuccess, msg_mfsc_tartbl_importok());
 }
 

@@ -134,6 +134,9 @@ private:
     bool gridFromSensor_ = false;
     // Shows or hides the mark of a table from the sensor connected before.
     void MarkEarlierSensor(bool on);
+    // The grid holds new rows, from this sensor (read, written, measured) or not
+    // (typed, imported, cleared): no mark of the sensor before.
+    void NewGrid(bool fromSensor);
     // The use-table box: what was last written to this sensor, or unknown.
     void ShowUseTable();
 };
