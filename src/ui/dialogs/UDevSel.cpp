@@ -178,8 +178,9 @@ TFDevSel::TFDevSel(QWidget *parent)
         applyEcho();
         if (!SelectedPort().isEmpty()) FormIni().setPortEcho(SelectedPort(), QString::fromLatin1(kEchoModes[qBound(0, i, 2)]));
     });
-    ChBoxRs485 = MakeCheckBox(QString(), "ChBoxRs485", this, 262);
-    ChBoxRs485->move(kLeft, top + kColumnsTop + 154);
+    // Beside "Поиск", where its whole caption has room.
+    ChBoxRs485 = MakeCheckBox(QString(), "ChBoxRs485", this, kWidth - FrameWidth - 8 - (kLeft + 110 + 16));
+    ChBoxRs485->move(kLeft + 110 + 16, kHeight - FrameWidth - 12 - 30 + 3);
     auto applyRs485 = [this] {
         TLineOptions o;
         o.rs485 = ChBoxRs485->checked();
@@ -237,8 +238,8 @@ TFDevSel::TFDevSel(QWidget *parent)
     connect(MBtnSearch, &TMyBCP::clicked, this, &TFDevSel::MBtnSearchClick);
     // The echo box stands below the range: Tab reaches it there.
     setTabOrder(BCTBStop, ComboEcho);
-    setTabOrder(ComboEcho, ChBoxRs485);
-    setTabOrder(ChBoxRs485, MBtnSearch);
+    setTabOrder(ComboEcho, MBtnSearch);
+    setTabOrder(MBtnSearch, ChBoxRs485);
 
     LbDiscovered = MakeLabel(QString(), "LbDiscovered", this);
     LbDiscovered->move(kRight, top + kColumnsTop);

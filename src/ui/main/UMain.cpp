@@ -344,7 +344,8 @@ void TFMain::BuildStatusLine()
     BGRAFlashProgressBar1->resize(120, 18);
     MBtnCancelOp = new TMyBCP(PanBottom);
     MBtnCancelOp->setObjectName(QStringLiteral("MBtnCancelOp"));
-    MBtnCancelOp->resize(90, 26);
+    MBtnCancelOp->setCaptionLayout(Qt::AlignCenter);
+    MBtnCancelOp->resize(100, 26);
     MBtnCancelOp->hide();
     // Only a flag: the operation stops at its next safe point, between two blocks.
     connect(MBtnCancelOp, &TMyBCP::clicked, this, [] { RequestCancel(); });
