@@ -3,9 +3,9 @@
 // expects (the frame checks themselves are the "exchange" target's part); the
 // journal record read is also decoded as fls-cli and the Journal page decode it.
 //
-// Input: [0] the read command (modulo the table); [1] its argument (tarir start
-// line, journal slot); [2..] the answer's data bytes, cut or padded with zeros to
-// the command's length.
+// Input: [0] the read command (modulo the reads of the table); [1] its argument
+// (tarir start line, journal slot); [2..] the answer's data bytes, cut or padded
+// with zeros to the command's length.
 //
 // Checked: a well-formed answer is accepted whatever its data; a tarir start above
 // 124 is refused before anything is sent; what a read shows stays in its form (the
@@ -20,70 +20,39 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 namespace {
 
-using ReadOp = bool (*)(TDUT &, quint8 arg);
+using ReadOp = std::function<bool(TDUT &, quint8 arg)>;
 
-// The method that sends each read of the table; nullptr for the other rows. Every
-// command is named here, with no default: a command added to DutCommand stops the
-// build until it is sorted in.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic error "-Wswitch"
-ReadOp methodOf(DutCommand c)
-{
-    switch (c) {
-    case DutCommand::ReadLiveData: return [](TDUT &d, quint8) { return d.ReadLiveData(); };
-    case DutCommand::ReadSettings: return [](TDUT &d, quint8) { return d.ReadSettings(); };
-    case DutCommand::ReadRawFreq: return [](TDUT &d, quint8) { return d.ReadRawFreq(); };
-    case DutCommand::ReadSerialNumber: return [](TDUT &d, quint8) { return d.ReadSerialNumber(); };
-    case DutCommand::ReadFirmwareVersion: return [](TDUT &d, quint8) { return d.ReadFirmwareVersion(); };
-    case DutCommand::ReadFreqPullUp: return [](TDUT &d, quint8) { return d.ReadFreqPullUp(); };
-    case DutCommand::ReadCalibFreqs: return [](TDUT &d, quint8) { return d.ReadCalibFreqs(); };
-    case DutCommand::ReadCalibState: return [](TDUT &d, quint8) { return d.ReadCalibState(); };
-    case DutCommand::ReadTarirLines: return [](TDUT &d, quint8 start) { return d.ReadTarirLines(start); };
-    case DutCommand::ReadJournalInfo: return [](TDUT &d, quint8) { return d.ReadJournalInfo(); };
-    case DutCommand::ReadJournalRecord: return [](TDUT &d, quint8 slot) { return d.ReadJournalRecord(slot); };
-    case DutCommand::ReadAvgDelta: return [](TDUT &d, quint8) { return d.ReadAvgDelta(); };
-    // Writes, the password check and the bootloader: the "exchange" target's part.
-    case DutCommand::WriteOutputInterval:
-    case DutCommand::WriteOutputMode:
-    case DutCommand::WriteAddress:
-    case DutCommand::WriteTarirLines:
-    case DutCommand::ClearTarirTable:
-    case DutCommand::WriteTarirCount:
-    case DutCommand::WriteFilterAndFreqMax:
-    case DutCommand::Reboot:
-    case DutCommand::Calibrate:
-    case DutCommand::StampChange:
-    case DutCommand::CheckPassword:
-    case DutCommand::ChangePassword:
-    case DutCommand::ResetPasswordByMaster:
-    case DutCommand::WriteSerialNumber:
-    case DutCommand::WritePortSpeed:
-    case DutCommand::WriteAvgDelta:
-    case DutCommand::WriteFreqPullUp:
-    case DutCommand::WriteDacParams:
-    case DutCommand::WriteUseTarirTable:
-    case DutCommand::WriteCalibFreq:
-    case DutCommand::ResetToDefaults:
-    case DutCommand::BldrStart:
-    case DutCommand::BldrWriteBlock:
-    case DutCommand::BldrFinish: return nullptr;
-    }
-    return nullptr;
-}
-#pragma GCC diagnostic pop
+// A method of TDUT as a read: one without arguments, or one of the argument byte
+// (tarir start line, journal slot); empty for any other kind of method.
+ReadOp readOp(bool (TDUT::*method)()) { return [method](TDUT &d, quint8) { return (d.*method)(); }; }
+ReadOp readOp(bool (TDUT::*method)(quint8)) { return [method](TDUT &d, quint8 arg) { return (d.*method)(arg); }; }
+template <typename Method> ReadOp readOp(Method) { return {}; }
 
-// The read rows of the command table; a read without a method here stops the run.
-std::vector<const DutCommandSpec *> readRows()
+struct ReadRow {
+    const DutCommandSpec *spec;
+    ReadOp op;
+};
+
+// The read rows of the command table with the methods that send them. The method of
+// every command of the list is taken here: a command whose method TDUT lacks stops
+// the build, a read whose method is not of a kind above stops the run.
+std::vector<ReadRow> readRows()
 {
-    std::vector<const DutCommandSpec *> rows;
+#define FLS_READ_OP(id, method, ...) readOp(&TDUT::method),
+    const std::array<ReadOp, kDutCommandCount> ops = {FLS_DUT_COMMANDS(FLS_READ_OP)};
+#undef FLS_READ_OP
+    std::vector<ReadRow> rows;
     for (const DutCommandSpec &c : DutCommandTable()) {
         if (!IsReadCommand(c)) continue;
-        FUZZ_CHECK(methodOf(c.id) != nullptr);
-        rows.push_back(&c);
+        const ReadOp &op = ops[std::size_t(c.id)];
+        FUZZ_CHECK(bool(op));
+        rows.push_back({&c, op});
     }
     return rows;
 }
@@ -100,9 +69,10 @@ bool allDigits(const QString &s)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2) return 0;
-    static const std::vector<const DutCommandSpec *> kReads = readRows();
+    static const std::vector<ReadRow> kReads = readRows();
     FakeWire &wire = FuzzWire();
-    const DutCommandSpec &rd = *kReads[data[0] % kReads.size()];
+    const ReadRow &row = kReads[data[0] % kReads.size()];
+    const DutCommandSpec &rd = *row.spec;
     const quint8 arg = data[1];
     QByteArray payload = FuzzBytes(data + 2, size - 2).left(rd.answerLen - 4);
     payload.append(QByteArray(rd.answerLen - 4 - payload.size(), '\0'));
@@ -113,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const bool refused = rd.id == DutCommand::ReadTarirLines && arg > 124;
     if (!refused) wire.Add(AnswerFrame(1, rd.code, payload), 0);
-    const bool ok = methodOf(rd.id)(dut, arg);
+    const bool ok = row.op(dut, arg);
     FUZZ_CHECK(ok == !refused);
     FUZZ_CHECK(dut.lastResult().status == (refused ? DutStatus::BadArgument : DutStatus::Ok));
     FUZZ_CHECK(wire.Written().size() == (refused ? 0 : 1));

@@ -250,4 +250,627 @@
         <translation>Stop the operation after the block under way</translation>
     </message>
 </context>
+<context>
+    <name>cli</name>
+    <message>
+        <source>Профиль: %1</source>
+        <translation>Profile: %1</translation>
+    </message>
+    <message>
+        <source>%1 на нескольких портах записал бы один файл с каждого порта: укажите в имени {serial} или {port}, например profile-{serial}.json</source>
+        <translation>%1 on several ports would write one file from every port: put {serial} or {port} in the name, for example profile-{serial}.json</translation>
+    </message>
+    <message>
+        <source>повторов чтения после потерянного или искаженного ответа (по умолчанию 2, 0 - без повторов)</source>
+        <translation>reads sent again after a lost or spoiled answer (default 2, 0: none)</translation>
+    </message>
+    <message>
+        <source>эхо адаптера RS-485: auto (распознать), on, off (по умолчанию auto)</source>
+        <translation>the RS-485 adapter&apos;s echo: auto (detect), on, off (default auto)</translation>
+    </message>
+    <message>
+        <source>Нет правильного ответа от датчика</source>
+        <translation>No valid answer from the sensor</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать настройки датчика</source>
+        <translation>Could not read the sensor settings</translation>
+    </message>
+    <message>
+        <source>Порт не найден</source>
+        <translation>Port not found</translation>
+    </message>
+    <message>
+        <source>Это не последовательный порт</source>
+        <translation>Not a serial port</translation>
+    </message>
+    <message>
+        <source>Пароль содержит ошибочные символы</source>
+        <translation>The password contains invalid characters</translation>
+    </message>
+    <message>
+        <source>Пароли не совпадают</source>
+        <translation>The passwords do not match</translation>
+    </message>
+    <message>
+        <source>Пароль не задан: укажите его в переменной окружения %1 или запустите программу в терминале</source>
+        <translation>No password given: set it in the environment variable %1 or run the program in a terminal</translation>
+    </message>
+    <message>
+        <source>Ошибка параметра (параметров): нужно 4500 &lt;= VDD &lt;= 5500, VMIN &lt; VMAX &lt; VDD, VMAX - VMIN &gt;= 1000 (мВ)</source>
+        <translation>Parameter error: 4500 &lt;= VDD &lt;= 5500, VMIN &lt; VMAX &lt; VDD, VMAX - VMIN &gt;= 1000 (mV) are needed</translation>
+    </message>
+    <message>
+        <source>Дельта вне диапазона [100 .. 10 000]</source>
+        <translation>Delta out of range [100 .. 10 000]</translation>
+    </message>
+    <message>
+        <source>Ошибка сброса настроек!</source>
+        <translation>Settings reset failed!</translation>
+    </message>
+    <message>
+        <source>Ошибка записи дельты</source>
+        <translation>Delta write failed</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл</source>
+        <translation>Could not read the file</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл</source>
+        <translation>Could not write the file</translation>
+    </message>
+    <message>
+        <source>Это не обычный файл</source>
+        <translation>Not a regular file</translation>
+    </message>
+    <message>
+        <source>Нет такого файла или каталога</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>Отказано в доступе</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Это каталог</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>Нет места на устройстве</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; - не число</source>
+        <translation>%1: &apos;%2&apos; is not a number</translation>
+    </message>
+    <message>
+        <source>%1: %2 вне диапазона %3..%4</source>
+        <translation>%1: %2 is out of range %3..%4</translation>
+    </message>
+    <message>
+        <source>Скорость &apos;%1&apos; не из списка: 9600, 19200, 38400, 57600, 115200</source>
+        <translation>speed &apos;%1&apos; is not one of 9600, 19200, 38400, 57600, 115200</translation>
+    </message>
+    <message>
+        <source>%1: нужно on или off, дано &apos;%2&apos;</source>
+        <translation>%1: expected on or off, got &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1: нужно аргументов: %2, дано: %3</source>
+        <translation>%1 takes %2 argument(s), %3 given</translation>
+    </message>
+    <message>
+        <source>%1: нужно значение</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>Команда не указана</source>
+        <translation>no command given</translation>
+    </message>
+    <message>
+        <source>Неизвестная команда &apos;%1&apos;</source>
+        <translation>unknown command &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Неизвестный параметр &apos;%1&apos;</source>
+        <translation>unknown option &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Нужен порт: --port PATH</source>
+        <translation>--port PATH is required</translation>
+    </message>
+    <message>
+        <source>%1: после --out нужно имя файла</source>
+        <translation>%1: --out needs a file name</translation>
+    </message>
+    <message>
+        <source>%1: лишний аргумент &apos;%2&apos;</source>
+        <translation>%1: unexpected argument &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>search: без аргументов или --range FIRST LAST</source>
+        <translation>search takes no arguments or --range FIRST LAST</translation>
+    </message>
+    <message>
+        <source>%1: нужно %2, дано &apos;%3&apos;</source>
+        <translation>%1: expected %2, got &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>%1 изменяет датчик: укажите его адрес, --address 0..254 (адрес 255 приняли бы все датчики на линии); адреса датчиков показывает fls-cli search</source>
+        <translation>%1 changes the sensor: give its address, --address 0..254 (address 255 would reach every sensor on the line); fls-cli search shows the sensors&apos; addresses</translation>
+    </message>
+    <message>
+        <source>Скорость порта изменена</source>
+        <translation>Port speed changed</translation>
+    </message>
+    <message>
+        <source>Калибровка по пустому баку - ОК!</source>
+        <translation>Empty tank calibration - OK!</translation>
+    </message>
+    <message>
+        <source>Калибровка по полному баку - ОК!</source>
+        <translation>Full tank calibration - OK!</translation>
+    </message>
+    <message>
+        <source>Сброс калибровки датчика - ОК!</source>
+        <translation>Sensor calibration reset - OK!</translation>
+    </message>
+    <message>
+        <source>Частота калибровки записана</source>
+        <translation>Calibration frequency written</translation>
+    </message>
+    <message>
+        <source>Тарировочная таблица в датчике очищена</source>
+        <translation>The tank table in the sensor is cleared</translation>
+    </message>
+    <message>
+        <source>Пароль пользователя сброшен</source>
+        <translation>User password reset</translation>
+    </message>
+    <message>
+        <source>Команда на перезагрузку отправлена</source>
+        <translation>Restart command sent</translation>
+    </message>
+    <message>
+        <source>Сброс настроек - ОК!</source>
+        <translation>Settings reset - OK!</translation>
+    </message>
+    <message>
+        <source>Новый серийник сохранен!</source>
+        <translation>New serial number saved!</translation>
+    </message>
+    <message>
+        <source>Новая дельта записана</source>
+        <translation>New delta written</translation>
+    </message>
+    <message>
+        <source>Пароль для изменения настроек: </source>
+        <translation>Settings password: </translation>
+    </message>
+    <message>
+        <source>Новый пароль: </source>
+        <translation>New password: </translation>
+    </message>
+    <message>
+        <source>Подтверждение: </source>
+        <translation>Confirm: </translation>
+    </message>
+    <message>
+        <source>Мастер-пароль: </source>
+        <translation>Master password: </translation>
+    </message>
+    <message>
+        <source>вкл</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выкл</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Режим по умолчанию: </source>
+        <translation>Default mode: </translation>
+    </message>
+    <message>
+        <source>Интервал выдачи: </source>
+        <translation>Output interval: </translation>
+    </message>
+    <message>
+        <source>Фильтрация, сек.: </source>
+        <translation>Filtering, s: </translation>
+    </message>
+    <message>
+        <source>Частотный выход: 30 Гц - </source>
+        <translation>Frequency output: 30 Hz - </translation>
+    </message>
+    <message>
+        <source>Режим загрузчика: </source>
+        <translation>Bootloader mode: </translation>
+    </message>
+    <message>
+        <source>Частота: </source>
+        <translation>Frequency: </translation>
+    </message>
+    <message>
+        <source>Стабильна: </source>
+        <translation>Stable: </translation>
+    </message>
+    <message>
+        <source>S/n: </source>
+        <translation>S/n: </translation>
+    </message>
+    <message>
+        <source>Fw: </source>
+        <translation>Fw: </translation>
+    </message>
+    <message>
+        <source>Подтяжка частотного выхода: </source>
+        <translation>Frequency output pull-up: </translation>
+    </message>
+    <message>
+        <source>Пустой бак: </source>
+        <translation>Empty tank: </translation>
+    </message>
+    <message>
+        <source>Полный бак: </source>
+        <translation>Full tank: </translation>
+    </message>
+    <message>
+        <source>Калиброван</source>
+        <translation>Calibrated</translation>
+    </message>
+    <message>
+        <source>Не калиброван</source>
+        <translation>Not calibrated</translation>
+    </message>
+    <message>
+        <source>Строк в тарировочной таблице: </source>
+        <translation>Tank table lines: </translation>
+    </message>
+    <message>
+        <source>Код ошибки калибровки: </source>
+        <translation>Calibration error code: </translation>
+    </message>
+    <message>
+        <source>Строка %1: %2 л, значение %3</source>
+        <translation>Line %1: %2 l, value %3</translation>
+    </message>
+    <message>
+        <source>Включений: </source>
+        <translation>Power-ons: </translation>
+    </message>
+    <message>
+        <source>Изменений настроек: </source>
+        <translation>Settings changes: </translation>
+    </message>
+    <message>
+        <source>Наработка, ч: </source>
+        <translation>Operating time, h: </translation>
+    </message>
+    <message>
+        <source>Запись %1: </source>
+        <translation>Record %1: </translation>
+    </message>
+    <message>
+        <source>Текущая дельта: </source>
+        <translation>Current delta: </translation>
+    </message>
+    <message>
+        <source>блок %1/%2</source>
+        <translation>block %1/%2</translation>
+    </message>
+    <message>
+        <source>Файл: </source>
+        <translation>File: </translation>
+    </message>
+    <message>
+        <source>Версия: </source>
+        <translation>Version: </translation>
+    </message>
+    <message>
+        <source>Дата сборки: </source>
+        <translation>Build date: </translation>
+    </message>
+    <message>
+        <source>Блоков: %1, к отправке: %2</source>
+        <translation>Blocks: %1, to send: %2</translation>
+    </message>
+    <message>
+        <source>Контрольная сумма: верна (%1)</source>
+        <translation>Checksum: correct (%1)</translation>
+    </message>
+    <message>
+        <source>Контрольная сумма: неверна (в файле %1, вычислена %2)</source>
+        <translation>Checksum: wrong (%1 in the file, %2 computed)</translation>
+    </message>
+    <message>
+        <source>%1 байт: больше %2 блоков по %3 байта, больше %4 байт</source>
+        <translation>%1 bytes: more than %2 blocks of %3 bytes, more than %4 bytes</translation>
+    </message>
+    <message>
+        <source>%1 байт: меньше %2 блоков по %3 байта, меньше %4 байт</source>
+        <translation>%1 bytes: fewer than %2 blocks of %3 bytes, fewer than %4 bytes</translation>
+    </message>
+    <message>
+        <source>%1 байт: не целое число блоков по %2 байта</source>
+        <translation>%1 bytes: not a whole number of blocks of %2 bytes</translation>
+    </message>
+    <message>
+        <source>версия, дата сборки, блоки и проверка контрольной суммы файла прошивки; код 0 только для файла, который можно отправить</source>
+        <translation>version, build date, blocks and checksum verdict of a firmware file; exit 0 only for a file that can be sent</translation>
+    </message>
+    <message>
+        <source>отправить файл прошивки через загрузчик датчика; файл, который нельзя отправить, - код 2, ничего не отправляется; код 0 только после принятого завершения</source>
+        <translation>send a firmware file through the sensor&apos;s bootloader; a file that cannot be sent is exit 2 and nothing is sent; exit 0 only after an accepted finish</translation>
+    </message>
+    <message>
+        <source>весь журнал изменений настроек текстовым отчётом; --out: сохранить его (UTF-8, CR LF) вместо вывода</source>
+        <translation>the whole journal of settings changes as a text report; --out: save it (UTF-8, CR LF) instead of printing it</translation>
+    </message>
+    <message>
+        <source>уровень N, частота F и температура; --watch: раз в секунду до Ctrl+C, код 1, если не удалось последнее чтение</source>
+        <translation>level N, frequency F and temperature; --watch: once a second until Ctrl+C, exit 1 if the last reading failed</translation>
+    </message>
+    <message>
+        <source>режим выдачи, интервал, фильтрация, максимум частоты, режим загрузчика</source>
+        <translation>output mode, interval, filtering, frequency maximum, boot mode</translation>
+    </message>
+    <message>
+        <source>частота измерения без обработки и её стабильность</source>
+        <translation>raw measuring frequency and its stability</translation>
+    </message>
+    <message>
+        <source>серийный номер</source>
+        <translation>serial number</translation>
+    </message>
+    <message>
+        <source>версия и дата прошивки</source>
+        <translation>firmware version and date</translation>
+    </message>
+    <message>
+        <source>подтяжка частотного выхода</source>
+        <translation>pull-up of the frequency output</translation>
+    </message>
+    <message>
+        <source>состояние калибровки, число строк тарировки, ошибка калибровки</source>
+        <translation>calibration state, tank table line count, calibration error</translation>
+    </message>
+    <message>
+        <source>частоты калибровки полного и пустого бака</source>
+        <translation>calibration frequencies of the full and the empty tank</translation>
+    </message>
+    <message>
+        <source>четыре строки тарировочной таблицы от START (0..124)</source>
+        <translation>four tank table lines from START (0..124)</translation>
+    </message>
+    <message>
+        <source>число включений, число изменений, наработка</source>
+        <translation>power-on count, change count, operating time</translation>
+    </message>
+    <message>
+        <source>одна запись журнала (ячейка 0..255)</source>
+        <translation>one journal record (slot 0..255)</translation>
+    </message>
+    <message>
+        <source>дельта усреднения</source>
+        <translation>averaging delta</translation>
+    </message>
+    <message>
+        <source>найти датчики на пяти скоростях: по одному широковещательному запросу или каждый адрес FIRST..LAST (0..254); не более 8 результатов</source>
+        <translation>find sensors at the five speeds: one broadcast probe each, or every address FIRST..LAST (0..254); at most 8 results</translation>
+    </message>
+    <message>
+        <source>тарировочная таблица датчика строками объём;значение или в файл FILE (.csv, .xls или .xlsx по расширению)</source>
+        <translation>the sensor&apos;s tank table as volume;value lines, or saved to FILE (.csv, .xls or .xlsx by the extension)</translation>
+    </message>
+    <message>
+        <source>записать таблицу из FILE (.csv: строки объём;значение, .xls или .xlsx: столбцы B и C под строкой заголовка) и её число строк; ошибочный файл - код 2, ничего не отправляется</source>
+        <translation>write the table of FILE (.csv: volume;value lines, .xls or .xlsx: columns B and C under a header row) and commit its count; a faulty file is exit 2 and nothing is sent</translation>
+    </message>
+    <message>
+        <source>проверить пароль настроек</source>
+        <translation>check the settings password</translation>
+    </message>
+    <message>
+        <source>новый сетевой адрес 0..254</source>
+        <translation>new network address 0..254</translation>
+    </message>
+    <message>
+        <source>новая скорость датчика; порт переходит на неё</source>
+        <translation>new port speed of the sensor; the port follows</translation>
+    </message>
+    <message>
+        <source>выдача по умолчанию: 0 нет, 1 двоичная, 2 символьная</source>
+        <translation>default output: 0 none, 1 binary, 2 character</translation>
+    </message>
+    <message>
+        <source>интервал выдачи %1..%2</source>
+        <translation>output interval %1..%2</translation>
+    </message>
+    <message>
+        <source>время фильтрации %1..%2 с и максимум частотного выхода %3..%4 Гц</source>
+        <translation>filtering time %1..%2 s and frequency output maximum %3..%4 Hz</translation>
+    </message>
+    <message>
+        <source>калибровка по пустому или полному баку или сброс калибровки</source>
+        <translation>calibrate on the empty or the full tank, or reset the calibration</translation>
+    </message>
+    <message>
+        <source>задать частоту калибровки вручную (0..%1 Гц)</source>
+        <translation>set a calibration frequency by hand (0..%1 Hz)</translation>
+    </message>
+    <message>
+        <source>очистить тарировочную таблицу в датчике</source>
+        <translation>clear the tank table in the sensor</translation>
+    </message>
+    <message>
+        <source>пересчитывает ли датчик уровень по своей тарировочной таблице</source>
+        <translation>whether the sensor converts its level through its tank table</translation>
+    </message>
+    <message>
+        <source>новый пароль настроек из FLS_NEW_PASSWORD (или с запросом)</source>
+        <translation>new settings password from FLS_NEW_PASSWORD (or a prompt)</translation>
+    </message>
+    <message>
+        <source>сбросить пароль настроек мастер-паролем FLS_MASTER_PASSWORD (или с запросом)</source>
+        <translation>reset the settings password with FLS_MASTER_PASSWORD (or a prompt)</translation>
+    </message>
+    <message>
+        <source>перезагрузить датчик</source>
+        <translation>restart the sensor</translation>
+    </message>
+    <message>
+        <source>вернуть заводские настройки; порт переходит на 19200</source>
+        <translation>restore factory settings; the port follows to 19200</translation>
+    </message>
+    <message>
+        <source>аналоговый выход в мВ: 4500&lt;=VDD&lt;=5500, VMIN&lt;VMAX&lt;VDD, VMAX-VMIN&gt;=1000</source>
+        <translation>analog output in mV: 4500&lt;=VDD&lt;=5500, VMIN&lt;VMAX&lt;VDD, VMAX-VMIN&gt;=1000</translation>
+    </message>
+    <message>
+        <source>записать серийный номер</source>
+        <translation>write the serial number</translation>
+    </message>
+    <message>
+        <source>записать дельту усреднения 100..10000</source>
+        <translation>write the averaging delta 100..10000</translation>
+    </message>
+    <message>
+        <source>[A] команда изменяет датчик, ей нужен --address 0..254: адрес 255 приняли бы
+все датчики на линии (их показывает fls-cli search). [P] нужен пароль настроек.</source>
+        <translation>[A] the command changes the sensor and needs --address 0..254: address 255 would reach
+every sensor on the line (fls-cli search lists them). [P] it needs the settings password.</translation>
+    </message>
+    <message>
+        <source>Пароли никогда не берутся из командной строки: пароль настроек - из FLS_PASSWORD,
+новый пароль change-password - из FLS_NEW_PASSWORD, мастер-пароль - из
+FLS_MASTER_PASSWORD. Если переменная не задана, а stdin - терминал, пароль
+запрашивается без эха.</source>
+        <translation>Passwords are never taken from the command line: the settings password comes from
+FLS_PASSWORD, the new one of change-password from FLS_NEW_PASSWORD, the master password
+from FLS_MASTER_PASSWORD. When one is unset and stdin is a terminal, it is asked for
+without echo.</translation>
+    </message>
+    <message>
+        <source>Код выхода: 0 датчик ответил и принял; 1 нет ответа, ошибочный ответ, отказ или
+порт не открывается (сообщение в stderr; с --json и объект с &quot;ok&quot;: false в stdout);
+2 ошибка командной строки, ничего не отправлено.</source>
+        <translation>Exit status: 0 the sensor answered and accepted; 1 no answer, a bad answer, a refusal
+or a port that cannot be opened (message on stderr; with --json also an object with
+&quot;ok&quot;: false on stdout); 2 usage error, nothing sent.</translation>
+    </message>
+    <message>
+        <source>Язык сообщений и справки - русский, если LC_ALL, LC_MESSAGES или LANG (первая
+заданная) начинается с &quot;ru&quot;, иначе английский.</source>
+        <translation>Messages and help are Russian when LC_ALL, LC_MESSAGES or LANG (the first one set)
+starts with &quot;ru&quot;, English otherwise.</translation>
+    </message>
+    <message>
+        <source>Использование:</source>
+        <translation>Usage:</translation>
+    </message>
+    <message>
+        <source>Параметры:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>скорость линии: 9600 19200 38400 57600 115200 (по умолчанию 19200)</source>
+        <translation>line speed, one of 9600 19200 38400 57600 115200 (default 19200)</translation>
+    </message>
+    <message>
+        <source>сетевой адрес датчика, 0..255 (по умолчанию 255: любой датчик; только чтение)</source>
+        <translation>network address of the sensor, 0..255 (default 255: any sensor; reads only)</translation>
+    </message>
+    <message>
+        <source>один компактный объект JSON на результат или ошибку, по одному в строке</source>
+        <translation>print one compact JSON object per result or failure, one per line</translation>
+    </message>
+    <message>
+        <source>отладочные строки последовательной линии в stderr</source>
+        <translation>print the serial link&apos;s debug lines on stderr</translation>
+    </message>
+    <message>
+        <source>эта справка</source>
+        <translation>show this help</translation>
+    </message>
+    <message>
+        <source>версия программы</source>
+        <translation>show the program&apos;s version</translation>
+    </message>
+    <message>
+        <source>Команды:</source>
+        <translation>Commands:</translation>
+    </message>
+    <message>
+        <source>Поиск датчиков: %1 бод, адрес %2 (%3/%4)</source>
+        <translation>Searching for sensors: %1 baud, address %2 (%3/%4)</translation>
+    </message>
+    <message>
+        <source>Процесс для порта завершился аварийно</source>
+        <translation>The worker process of the port ended abnormally</translation>
+    </message>
+    <message>
+        <source>Процесс для порта не запустился</source>
+        <translation>The worker process of the port did not start</translation>
+    </message>
+    <message>
+        <source>Порт %1 указан дважды</source>
+        <translation>port %1 is given twice</translation>
+    </message>
+    <message>
+        <source>%1 --watch не выполняется на нескольких портах: запустите fls-cli для каждого порта отдельно</source>
+        <translation>%1 --watch does not run on several ports: start one fls-cli for each port</translation>
+    </message>
+    <message>
+        <source>%1 --out на нескольких портах записал бы один файл с каждого порта: укажите один --port</source>
+        <translation>%1 --out on several ports would write one file from every port: give one --port</translation>
+    </message>
+    <message>
+        <source>последовательный порт: путь устройства, например /dev/ttyUSB0, или псевдотерминал; можно повторить (см. ниже)</source>
+        <translation>serial port: a device path such as /dev/ttyUSB0, or a pseudo-terminal; may be repeated (see below)</translation>
+    </message>
+    <message>
+        <source>Несколько --port: команда выполняется на всех портах сразу, по процессу на порт.
+Результаты - в порядке портов, каждый под строкой &quot;== ПОРТ ==&quot; (с --json в каждом
+объекте &quot;port&quot;), сообщения - &quot;fls-cli: ПОРТ: ...&quot;. Код выхода 0, только если
+успешно на всех портах. live --watch и --out FILE - только с одним портом.</source>
+        <translation>Several --port: the command runs on all the ports at once, one process per port.
+Results come in the order of the ports, each under a line &quot;== PORT ==&quot; (with --json,
+&quot;port&quot; in every object), messages as &quot;fls-cli: PORT: ...&quot;. Exit status 0 only
+when every port succeeded. live --watch and --out FILE take one port only.</translation>
+    </message>
+    <message>
+        <source>Профиль датчика сохранен: %1</source>
+        <translation>Sensor profile saved: %1</translation>
+    </message>
+    <message>
+        <source>сохранить настройки и тарировочную таблицу датчика в профиль FILE (JSON); аналоговый выход и пересчет по таблице датчик не сообщает - только если заданы --dac и --use-table; {serial} и {port} в имени - серийный номер датчика и имя порта (на нескольких портах обязательно)</source>
+        <translation>save the sensor&apos;s settings and tank table to the profile FILE (JSON); the sensor does not report its analog output nor whether it uses the table - saved only when --dac and --use-table give them; {serial} and {port} in the name stand for the sensor&apos;s serial number and the port&apos;s name (required on several ports)</translation>
+    </message>
+    <message>
+        <source>что изменит применение профиля FILE: поле, сейчас, станет; ничего не записывается</source>
+        <translation>what applying the profile FILE would change: field, now, after; nothing is written</translation>
+    </message>
+    <message>
+        <source>записать в датчик то, что отличается от профиля FILE, и прочитать все обратно; код 0 только если датчик совпадает с профилем; ошибочный файл - код 2, ничего не отправляется</source>
+        <translation>write to the sensor what differs from the profile FILE and read everything back; exit 0 only when the sensor equals the profile; a faulty file - exit 2, nothing sent</translation>
+    </message>
+    <message>
+        <source>или сервер порта: tcp://УЗЕЛ:ПОРТ (TCP как есть, скорость задается на сервере) или rfc2217://УЗЕЛ:ПОРТ (RFC 2217); без шифрования</source>
+        <translation>or a serial server: tcp://HOST:PORT (raw TCP, the speed is set on the server) or rfc2217://HOST:PORT (RFC 2217); not encrypted</translation>
+    </message>
+    <message>
+        <source>RS-485: направление переключает драйвер порта (задержки RTS - fls.ini [Port]); адаптер, который делает это сам, работает как прежде</source>
+        <translation>RS-485: the port&apos;s driver switches the direction (RTS delays in fls.ini [Port]); an adapter that does it itself works as before</translation>
+    </message>
+</context>
 </TS>

@@ -5,6 +5,7 @@
 namespace {
 
 using C = DutCommand;
+// The letters of the columns of FLS_DUT_COMMANDS.
 constexpr bool P = true;   // password first
 constexpr bool M = true;   // a refused password marks the box
 constexpr bool S = true;   // secret data
@@ -14,60 +15,11 @@ constexpr RetryPolicy R = RetryPolicy::Read;
 constexpr RetryPolicy W = RetryPolicy::Whole;
 constexpr RetryPolicy X = RetryPolicy::Never;
 
-// clang-format off
-constexpr std::array<DutCommandSpec, kDutCommandCount> kTable = {{
-    //  id                        code  name                     data  answer  ok        pwd mark secret stamp  retry guard
-    {C::ReadLiveData,             0x06, "ReadLiveData",             0,  9, kNoStatus, n, n, n, 0, R, n},
-    {C::WriteOutputInterval,      0x13, "WriteOutputInterval",      1,  5, 0,         P, M, n, chParams, W, G},
-    {C::WriteOutputMode,          0x17, "WriteOutputMode",          1,  5, 0,         P, M, n, chParams, W, G},
-    {C::ReadRawFreq,              0x6E, "ReadRawFreq",              0,  9, kNoStatus, n, n, n, 0, R, n},
-    {C::WriteAddress,             0x80, "WriteAddress",             1,  5, 0,         P, M, n, chAddress, X, G},
-    // The lines travel unprotected: the count written after them carries password and record.
-    {C::WriteTarirLines,          0x8C, "WriteTarirLines",         17,  5, 0,         n, n, n, 0, W, n},
-    // A refused password leaves the colour of the password box alone here.
-    {C::ClearTarirTable,          0x8E, "ClearTarirTable",          0,  5, 0,         P, n, n, chTarirCleared, W, G},
-    {C::WriteTarirCount,          0x8F, "WriteTarirCount",          1,  5, 0,         P, M, n, chTarirCount, W, G},
-    {C::ReadTarirLines,           0x91, "ReadTarirLines",           1, 20, kNoStatus, n, n, n, 0, R, n},
-    {C::WriteFilterAndFreqMax,    0x92, "WriteFilterAndFreqMax",    4,  5, 0,         P, M, n, chParams, W, G},
-    {C::ReadSettings,             0x93, "ReadSettings",             0, 10, kNoStatus, n, n, n, 0, R, n},
-    {C::ReadFirmwareVersion,      0x94, "ReadFirmwareVersion",      0, 10, kNoStatus, n, n, n, 0, R, n},
-    {C::Reboot,                   0x95, "Reboot",                   3,  5, 0,         n, n, n, 0, X, G},
-    {C::ReadCalibState,           0x96, "ReadCalibState",           0, 12, kNoStatus, n, n, n, 0, R, n},
-    // [3] is not examined: the state bits [4] and the error code [5] decide.
-    {C::Calibrate,                0x97, "Calibrate",                1,  7, kNoStatus, P, M, n, kStampByOutcome, X, G},
-    {C::ReadJournalInfo,          0x99, "ReadJournalInfo",          0, 11, kNoStatus, n, n, n, 0, R, n},
-    {C::ReadJournalRecord,        0x9A, "ReadJournalRecord",        1, 20, kNoStatus, n, n, n, 0, R, n},
-    {C::StampChange,              0x9B, "StampChange",  kVariableData,  5, 0,         n, n, n, 0, X, G},
-    {C::CheckPassword,            0xAA, "CheckPassword",            4,  5, 0,         n, n, S, 0, R, n},
-    {C::ChangePassword,           0xAB, "ChangePassword",           4,  5, 0,         P, M, S, chPassword, X, G},
-    {C::ResetPasswordByMaster,    0xAC, "ResetPasswordByMaster",    4,  5, 0,         n, n, S, chPasswordByMaster, X, G},
-    // The sensor answers status 5 to a new serial number and to a new speed.
-    {C::WriteSerialNumber,        0xAF, "WriteSerialNumber",        4,  7, 5,         n, n, n, 0, W, G},
-    {C::ReadSerialNumber,         0xB0, "ReadSerialNumber",         0,  8, kNoStatus, n, n, n, 0, R, n},
-    {C::WritePortSpeed,           0xB1, "WritePortSpeed",           1,  5, 5,         P, M, n, chParams, X, G},
-    {C::ReadCalibFreqs,           0xB2, "ReadCalibFreqs",           0, 10, kNoStatus, n, n, n, 0, R, n},
-    {C::ReadAvgDelta,             0xB3, "ReadAvgDelta",             0,  6, kNoStatus, n, n, n, 0, R, n},
-    {C::WriteAvgDelta,            0xB4, "WriteAvgDelta",            2,  5, 0,         n, n, n, 0, W, G},
-    {C::ReadFreqPullUp,           0xB5, "ReadFreqPullUp",           0,  5, kNoStatus, n, n, n, 0, R, n},
-    {C::WriteFreqPullUp,          0xB6, "WriteFreqPullUp",          1,  5, 0,         P, M, n, chPullUp, W, G},
-    {C::WriteDacParams,           0xB8, "WriteDacParams",           6,  5, 0,         P, M, n, chDac, W, G},
-    {C::WriteUseTarirTable,       0xBA, "WriteUseTarirTable",       1,  5, 0,         P, M, n, chUseTarir, W, G},
-    {C::WriteCalibFreq,           0xBB, "WriteCalibFreq",           5,  7, 0,         P, M, n, chCalibFreq, W, G},
-    {C::ResetToDefaults,          0xBC, "ResetToDefaults",          0,  5, 0,         P, M, n, chDefaults, X, G},
-    {C::BldrStart,                0x40, "bldrStart",                0,  5, 0,         n, n, n, 0, X, G},
-    // The block number, low byte first, and the block's 64 bytes.
-    {C::BldrWriteBlock,           0x41, "bldrWriteBlock",          66,  5, 0,         n, n, n, 0, X, n},
-    {C::BldrFinish,               0x42, "bldrFinish",               1,  5, 0,         n, n, n, 0, X, G},
-}};
-// clang-format on
-
-constexpr bool inEnumOrder()
-{
-    for (std::size_t i = 0; i < kTable.size(); ++i)
-        if (std::size_t(kTable[i].id) != i) return false;
-    return true;
-}
-static_assert(inEnumOrder(), "the command table follows the order of DutCommand");
+// One row per line of the list, in its order; the name is the method's, as written.
+#define FLS_DUT_COMMAND_SPEC(id, method, code, data, answer, ok, pwd, mark, secret, stamp, retry, guard) \
+    {C::id, code, #method, data, answer, ok, pwd, mark, secret, stamp, retry, guard},
+constexpr std::array<DutCommandSpec, kDutCommandCount> kTable = {{FLS_DUT_COMMANDS(FLS_DUT_COMMAND_SPEC)}};
+#undef FLS_DUT_COMMAND_SPEC
 
 constexpr bool codesUnique()
 {

@@ -34,47 +34,69 @@ enum : quint8 {
     chDefaults = 16,
 };
 
-// Every command, in the order of the table.
-enum class DutCommand : quint8 {
-    ReadLiveData,
-    WriteOutputInterval,
-    WriteOutputMode,
-    ReadRawFreq,
-    WriteAddress,
-    WriteTarirLines,
-    ClearTarirTable,
-    WriteTarirCount,
-    ReadTarirLines,
-    WriteFilterAndFreqMax,
-    ReadSettings,
-    ReadFirmwareVersion,
-    Reboot,
-    ReadCalibState,
-    Calibrate,
-    ReadJournalInfo,
-    ReadJournalRecord,
-    StampChange,
-    CheckPassword,
-    ChangePassword,
-    ResetPasswordByMaster,
-    WriteSerialNumber,
-    ReadSerialNumber,
-    WritePortSpeed,
-    ReadCalibFreqs,
-    ReadAvgDelta,
-    WriteAvgDelta,
-    ReadFreqPullUp,
-    WriteFreqPullUp,
-    WriteDacParams,
-    WriteUseTarirTable,
-    WriteCalibFreq,
-    ResetToDefaults,
-    // The bootloader of the firmware update.
-    BldrStart,
-    BldrWriteBlock,
-    BldrFinish,
-};
-constexpr std::size_t kDutCommandCount = std::size_t(DutCommand::BldrFinish) + 1;
+// Every command, one line each: the enum DutCommand, the table and the read ops of
+// the fuzz target "answers" are all made from this list, in its order. A line gives
+// the command's name, the TDUT method that sends it, and its DutCommandSpec columns:
+//   code, data and answer lengths, ok: the status of a success (kNoStatus: none);
+//   pwd P: the password is checked first; mark M: a refused password marks the box;
+//   secret S: the data bytes are masked in the log; stamp: the change record kind;
+//   retry R: Read, W: Whole, X: Never; guard G: the guard is waited; n: no.
+// The letters are defined where the table is made (dut_commands.cpp); an expansion
+// that takes only the names and the method (the enum, the fuzz target) needs none.
+// clang-format off
+//      id                     method                 code data answer ok        pwd mark secret stamp retry guard
+#define FLS_DUT_COMMANDS(ROW) \
+    ROW(ReadLiveData,          ReadLiveData,          0x06,  0,  9, kNoStatus, n, n, n, 0, R, n) \
+    ROW(WriteOutputInterval,   WriteOutputInterval,   0x13,  1,  5, 0,         P, M, n, chParams, W, G) \
+    ROW(WriteOutputMode,       WriteOutputMode,       0x17,  1,  5, 0,         P, M, n, chParams, W, G) \
+    ROW(ReadRawFreq,           ReadRawFreq,           0x6E,  0,  9, kNoStatus, n, n, n, 0, R, n) \
+    ROW(WriteAddress,          WriteAddress,          0x80,  1,  5, 0,         P, M, n, chAddress, X, G) \
+    /* The lines travel unprotected: the count written after them carries password and record. */ \
+    ROW(WriteTarirLines,       WriteTarirLines,       0x8C, 17,  5, 0,         n, n, n, 0, W, n) \
+    /* A refused password leaves the colour of the password box alone here. */ \
+    ROW(ClearTarirTable,       ClearTarirTable,       0x8E,  0,  5, 0,         P, n, n, chTarirCleared, W, G) \
+    ROW(WriteTarirCount,       WriteTarirCount,       0x8F,  1,  5, 0,         P, M, n, chTarirCount, W, G) \
+    ROW(ReadTarirLines,        ReadTarirLines,        0x91,  1, 20, kNoStatus, n, n, n, 0, R, n) \
+    ROW(WriteFilterAndFreqMax, WriteFilterAndFreqMax, 0x92,  4,  5, 0,         P, M, n, chParams, W, G) \
+    ROW(ReadSettings,          ReadSettings,          0x93,  0, 10, kNoStatus, n, n, n, 0, R, n) \
+    ROW(ReadFirmwareVersion,   ReadFirmwareVersion,   0x94,  0, 10, kNoStatus, n, n, n, 0, R, n) \
+    ROW(Reboot,                Reboot,                0x95,  3,  5, 0,         n, n, n, 0, X, G) \
+    ROW(ReadCalibState,        ReadCalibState,        0x96,  0, 12, kNoStatus, n, n, n, 0, R, n) \
+    /* [3] is not examined: the state bits [4] and the error code [5] decide. */ \
+    ROW(Calibrate,             Calibrate,             0x97,  1,  7, kNoStatus, P, M, n, kStampByOutcome, X, G) \
+    ROW(ReadJournalInfo,       ReadJournalInfo,       0x99,  0, 11, kNoStatus, n, n, n, 0, R, n) \
+    ROW(ReadJournalRecord,     ReadJournalRecord,     0x9A,  1, 20, kNoStatus, n, n, n, 0, R, n) \
+    ROW(StampChange,           StampChange,           0x9B, kVariableData, 5, 0, n, n, n, 0, X, G) \
+    ROW(CheckPassword,         CheckPassword,         0xAA,  4,  5, 0,         n, n, S, 0, R, n) \
+    ROW(ChangePassword,        ChangePassword,        0xAB,  4,  5, 0,         P, M, S, chPassword, X, G) \
+    ROW(ResetPasswordByMaster, ResetPasswordByMaster, 0xAC,  4,  5, 0,         n, n, S, chPasswordByMaster, X, G) \
+    /* The sensor answers status 5 to a new serial number and to a new speed. */ \
+    ROW(WriteSerialNumber,     WriteSerialNumber,     0xAF,  4,  7, 5,         n, n, n, 0, W, G) \
+    ROW(ReadSerialNumber,      ReadSerialNumber,      0xB0,  0,  8, kNoStatus, n, n, n, 0, R, n) \
+    ROW(WritePortSpeed,        WritePortSpeed,        0xB1,  1,  5, 5,         P, M, n, chParams, X, G) \
+    ROW(ReadCalibFreqs,        ReadCalibFreqs,        0xB2,  0, 10, kNoStatus, n, n, n, 0, R, n) \
+    ROW(ReadAvgDelta,          ReadAvgDelta,          0xB3,  0,  6, kNoStatus, n, n, n, 0, R, n) \
+    ROW(WriteAvgDelta,         WriteAvgDelta,         0xB4,  2,  5, 0,         n, n, n, 0, W, G) \
+    ROW(ReadFreqPullUp,        ReadFreqPullUp,        0xB5,  0,  5, kNoStatus, n, n, n, 0, R, n) \
+    ROW(WriteFreqPullUp,       WriteFreqPullUp,       0xB6,  1,  5, 0,         P, M, n, chPullUp, W, G) \
+    ROW(WriteDacParams,        WriteDacParams,        0xB8,  6,  5, 0,         P, M, n, chDac, W, G) \
+    ROW(WriteUseTarirTable,    WriteUseTarirTable,    0xBA,  1,  5, 0,         P, M, n, chUseTarir, W, G) \
+    ROW(WriteCalibFreq,        WriteCalibFreq,        0xBB,  5,  7, 0,         P, M, n, chCalibFreq, W, G) \
+    ROW(ResetToDefaults,       ResetToDefaults,       0xBC,  0,  5, 0,         P, M, n, chDefaults, X, G) \
+    /* The bootloader of the firmware update. */ \
+    ROW(BldrStart,             bldrStart,             0x40,  0,  5, 0,         n, n, n, 0, X, G) \
+    /* The block number, low byte first, and the block's 64 bytes. */ \
+    ROW(BldrWriteBlock,        bldrWriteBlock,        0x41, 66,  5, 0,         n, n, n, 0, X, n) \
+    ROW(BldrFinish,            bldrFinish,            0x42,  1,  5, 0,         n, n, n, 0, X, G)
+// clang-format on
+
+// Every command, in the order of the list.
+#define FLS_DUT_COMMAND_ID(id, ...) id,
+enum class DutCommand : quint8 { FLS_DUT_COMMANDS(FLS_DUT_COMMAND_ID) };
+#undef FLS_DUT_COMMAND_ID
+#define FLS_DUT_COMMAND_ONE(...) +1
+constexpr std::size_t kDutCommandCount = 0 FLS_DUT_COMMANDS(FLS_DUT_COMMAND_ONE);
+#undef FLS_DUT_COMMAND_ONE
 
 // A status column value: the answer has no status byte, or it is not what decides.
 constexpr int kNoStatus = -1;

@@ -670,9 +670,8 @@ private slots:
     {
         GuiRig rig;
         rig.createForms();
-        const int entry[pgCount] = {actGeneral, actCalib, actTarir, actLog, actService, actConfig, actTarirLog};
         for (int page = pgCount - 1; page >= 0; --page) {
-            QVERIFY(FMain->RunAction(entry[page]));
+            QVERIFY(FMain->RunAction(FMain->Page(page)->Entry().EntryAction));
             QCOMPARE(FMain->NB1->currentIndex(), page);
             QCOMPARE(FMain->CurrentPageButton, FMain->PageButton(page));
             QCOMPARE(FMain->LbStatusBar->text(), FMain->PageTitle(FMain->PageButton(page)));

@@ -2,13 +2,7 @@
 // close), the page menu, the status line, the TX/RX lamps and Form.ini.
 #include "main/UMain.h"
 
-#include "main/pages/calibration_page.h"
 #include "main/pages/general_page.h"
-#include "main/pages/journal_page.h"
-#include "main/pages/logging_page.h"
-#include "main/pages/service_page.h"
-#include "main/pages/tarir_page.h"
-#include "main/pages/technological_page.h"
 
 #include "URS232.h"
 #include "form_ini.h"
@@ -240,14 +234,10 @@ void TFMain::BuildShell()
 void TFMain::RegisterPages()
 {
     // The notebook's pages in menu order; each brings its button, title and actions.
-    general_ = new GeneralPage(*this);
-    AddPage(general_);
-    AddPage(new CalibrationPage(*this));
-    AddPage(new TarirPage(*this));
-    AddPage(new JournalPage(*this));
-    AddPage(new ServicePage(*this));
-    AddPage(new TechnologicalPage(*this));
-    AddPage(new LoggingPage(*this));
+#define FLS_ADD_PAGE(index, page) AddPage(Make##page(*this));
+    FLS_PAGES(FLS_ADD_PAGE)
+#undef FLS_ADD_PAGE
+    general_ = static_cast<GeneralPage *>(pages_[pgGeneral]);
 
     // A page missing or an action code nobody owns is a programming error: the program
     // stops here, at start, in every build.

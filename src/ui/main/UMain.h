@@ -5,8 +5,7 @@
 //
 // The window is the shell only: UMain.cpp (frame, menu, status line, lamps, Form.ini,
 // the RU/EN language switch) and main_timers.cpp (exchange timer, deferred actions).
-// Each page is a NotebookPage of its own under main/pages/, registered in
-// RegisterPages; the window asks the shown page for its poll step and for what a
+// Each page is a NotebookPage of its own under main/pages/, listed in FLS_PAGES; the window asks the shown page for its poll step and for what a
 // language switch means to it, and runs each action code on the page that owns it.
 //
 // Waiting model: a serial call waits in a local event loop, so clicks and timer ticks
@@ -79,17 +78,30 @@ extern bool PollEnabled;
 // The one pending deferred action (actNone: nothing pending).
 extern int NextAction;
 
-// Page indices of NB1.
+// The notebook's pages in menu order: each page's index in NB1 and its class. The file
+// of a page defines its maker with FLS_PAGE(Class) (main/pages/page.h); RegisterPages
+// makes them in this order, and the page's own MenuEntry must name the same index.
+#define FLS_PAGES(X)                 \
+    X(pgGeneral, GeneralPage)         \
+    X(pgCalibro, CalibrationPage)     \
+    X(pgTarir, TarirPage)             \
+    X(pgLog, JournalPage)             \
+    X(pgService, ServicePage)         \
+    X(pgConfig, TechnologicalPage)    \
+    X(pgTarirLog, LoggingPage)
+
+// Page indices of NB1: pgGeneral = 0, then one higher each.
 enum PageIndex : int {
-    pgGeneral = 0,
-    pgCalibro = 1,
-    pgTarir = 2,
-    pgLog = 3,
-    pgService = 4,
-    pgConfig = 5,
-    pgTarirLog = 6,
-    pgCount = 7
+#define FLS_PAGE_INDEX(index, page) index,
+    FLS_PAGES(FLS_PAGE_INDEX)
+#undef FLS_PAGE_INDEX
+    pgCount
 };
+
+class TFMain;
+#define FLS_PAGE_MAKER(index, page) NotebookPage *Make##page(TFMain &main);
+FLS_PAGES(FLS_PAGE_MAKER)
+#undef FLS_PAGE_MAKER
 
 class TFMain : public QWidget, public IStatusHost {
     Q_OBJECT

@@ -389,3 +389,5 @@ void CalibrationPage::LbCalibFullValueMouseLeave(QObject *Sender)
 {
     if (auto *l = qobject_cast<ActiveLabel *>(Sender)) l->setBackgroundColor(QColor());
 }
+
+FLS_PAGE(CalibrationPage)

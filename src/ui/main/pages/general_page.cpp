@@ -626,3 +626,5 @@ void GeneralPage::SetLiveLabels(const QString &levelN, const QString &freqF, con
     LbFreqF->setText(freqF);
     LbTempT->setText(tempT);
 }
+
+FLS_PAGE(GeneralPage)

@@ -195,3 +195,5 @@ void JournalPage::MBtnLogSaveClick()
     }
     Main.StatMsg(skSuccess, msg_mfsc_log_save_ok());
 }
+
+FLS_PAGE(JournalPage)

@@ -284,3 +284,5 @@ void LoggingPage::FormShow()
         d->PcId = DUT ? DUT->PcId : 0;
     }
 }
+
+FLS_PAGE(LoggingPage)

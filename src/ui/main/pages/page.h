@@ -119,3 +119,7 @@ private:
     std::vector<Action> actions_;
     bool retryPending_ = false;
 };
+
+// The maker of a page listed in FLS_PAGES (main/UMain.h), in the page's own file.
+#define FLS_PAGE(Page)                                              \
+    NotebookPage *Make##Page(TFMain &main) { return new Page(main); }

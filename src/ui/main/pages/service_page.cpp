@@ -436,3 +436,5 @@ void ServicePage::MBtnProfileApplyClick()
     result.ShowReport(profile, a, DUT->FwVersion);
     result.exec();
 }
+
+FLS_PAGE(ServicePage)

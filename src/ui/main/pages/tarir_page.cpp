@@ -760,3 +760,5 @@ void TarirPage::MBtnTarirTblPrintClick()
         rows.removeLast();
     ShowTarirReport(this, rows);
 }
+
+FLS_PAGE(TarirPage)

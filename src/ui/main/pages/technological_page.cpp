@@ -414,3 +414,5 @@ bool TechnologicalPage::WriteDataLog(const QString &line, bool data)
 }
 
 void TechnologicalPage::FormClose() { DataLogFile.Close(); }
+
+FLS_PAGE(TechnologicalPage)
