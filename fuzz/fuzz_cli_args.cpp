@@ -17,6 +17,10 @@
 
 #include <QStringList>
 
+// The language switch lives in fls-cli's main.cpp, which is not compiled in here; the
+// command line never switches it while it is parsed.
+void SetCliEnglish(bool) {}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     EnsureCoreApp();

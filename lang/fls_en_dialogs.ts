@@ -9,6 +9,149 @@
     </message>
 </context>
 <context>
+    <name>LiveChart</name>
+    <message>
+        <source>1 мин</source>
+        <translation>1 min</translation>
+    </message>
+    <message>
+        <source>5 мин</source>
+        <translation>5 min</translation>
+    </message>
+    <message>
+        <source>15 мин</source>
+        <translation>15 min</translation>
+    </message>
+    <message>
+        <source>1 ч</source>
+        <translation>1 h</translation>
+    </message>
+    <message>
+        <source>6 ч</source>
+        <translation>6 h</translation>
+    </message>
+    <message>
+        <source>24 ч</source>
+        <translation>24 h</translation>
+    </message>
+    <message>
+        <source>Окно графика: сколько последних минут или часов показано</source>
+        <translation>Chart window: how many recent minutes or hours are shown</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Сбросить масштаб</source>
+        <translation>Reset zoom</translation>
+    </message>
+    <message>
+        <source>Сохранить PNG</source>
+        <translation>Save PNG</translation>
+    </message>
+    <message>
+        <source>Сохранить CSV</source>
+        <translation>Save CSV</translation>
+    </message>
+    <message>
+        <source>Уровень N</source>
+        <translation>Level N</translation>
+    </message>
+    <message>
+        <source>Частота F</source>
+        <translation>Frequency F</translation>
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Литры</source>
+        <translation>Liters</translation>
+    </message>
+    <message>
+        <source>Колесо мыши: масштаб; протянуть: выбрать отрезок времени; двойной щелчок: сбросить</source>
+        <translation>Mouse wheel: zoom; drag: pick a time span; double click: reset</translation>
+    </message>
+    <message>
+        <source>датчик %1</source>
+        <translation>sensor %1</translation>
+    </message>
+    <message>
+        <source>%1: нет данных</source>
+        <translation>%1: no data</translation>
+    </message>
+    <message>
+        <source>N %1</source>
+        <translation>N %1</translation>
+    </message>
+    <message>
+        <source>F %1 Гц</source>
+        <translation>F %1 Hz</translation>
+    </message>
+    <message>
+        <source>%1 °C</source>
+        <translation>%1 °C</translation>
+    </message>
+    <message>
+        <source>%1 л</source>
+        <translation>%1 l</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>F, Гц</source>
+        <translation>F, Hz</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>л</source>
+        <translation>l</translation>
+    </message>
+    <message>
+        <source>нет данных</source>
+        <translation>no data</translation>
+    </message>
+    <message>
+        <source>Отметьте величины, которые показать</source>
+        <translation>Tick the values to show</translation>
+    </message>
+    <message>
+        <source>изображение не получилось</source>
+        <translation>the image could not be made</translation>
+    </message>
+    <message>
+        <source>Сохранить график</source>
+        <translation>Save chart</translation>
+    </message>
+    <message>
+        <source>Сохранить данные графика</source>
+        <translation>Save chart data</translation>
+    </message>
+    <message>
+        <source>Изображения PNG (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>Файлы CSV (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Сохранено: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить %1: %2</source>
+        <translation>Could not save %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>LoggingPage</name>
     <message>
         <source>Логирование</source>

@@ -109,6 +109,14 @@
         <source>Текущий адрес:</source>
         <translation>Current address:</translation>
     </message>
+    <message>
+        <source>График</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>адрес %1</source>
+        <translation>address %1</translation>
+    </message>
 </context>
 <context>
     <name>JournalPage</name>
@@ -248,6 +256,341 @@
     <message>
         <source>Остановить операцию после текущего блока</source>
         <translation>Stop the operation after the block under way</translation>
+    </message>
+</context>
+<context>
+    <name>TankSessionPage</name>
+    <message>
+        <source>Тарировка бака</source>
+        <translation>Tank calibration</translation>
+    </message>
+    <message>
+        <source>Тарировка бака проливом</source>
+        <translation>Tank calibration by pouring</translation>
+    </message>
+    <message>
+        <source>Госномер</source>
+        <translation>Registration No.</translation>
+    </message>
+    <message>
+        <source>VIN или модель</source>
+        <translation>VIN or model</translation>
+    </message>
+    <message>
+        <source>Заказчик</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>Бак</source>
+        <translation>Tank</translation>
+    </message>
+    <message>
+        <source>Объём бака, л</source>
+        <translation>Tank volume, l</translation>
+    </message>
+    <message>
+        <source>Установщик</source>
+        <translation>Installer</translation>
+    </message>
+    <message>
+        <source>Средство измерения</source>
+        <translation>Measuring equipment</translation>
+    </message>
+    <message>
+        <source>Поверено до</source>
+        <translation>Verified until</translation>
+    </message>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Порция, л</source>
+        <translation>Portion, l</translation>
+    </message>
+    <message>
+        <source>Начальный объём, л</source>
+        <translation>Start volume, l</translation>
+    </message>
+    <message>
+        <source>Значение таблицы</source>
+        <translation>Table value</translation>
+    </message>
+    <message>
+        <source>Успокоение: ± отсчётов</source>
+        <translation>Settle: ± counts</translation>
+    </message>
+    <message>
+        <source>Успокоение: секунд</source>
+        <translation>Settle: seconds</translation>
+    </message>
+    <message>
+        <source>Литров в баке: по счётчику, для строки вручную</source>
+        <translation>Litres in the tank: by the meter, for a row by hand</translation>
+    </message>
+    <message>
+        <source>Сеанс</source>
+        <translation>Session</translation>
+    </message>
+    <message>
+        <source>Порциями</source>
+        <translation>In portions</translation>
+    </message>
+    <message>
+        <source>Литры по счётчику</source>
+        <translation>Litres by the meter</translation>
+    </message>
+    <message>
+        <source>Второй датчик, адрес</source>
+        <translation>Second sensor, address</translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Отменить последнюю строку</source>
+        <translation>Undo the last row</translation>
+    </message>
+    <message>
+        <source>Строка вручную</source>
+        <translation>Row by hand</translation>
+    </message>
+    <message>
+        <source>Завершить</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Записать в датчик</source>
+        <translation>Write to the sensor</translation>
+    </message>
+    <message>
+        <source>Сертификат</source>
+        <translation>Certificate</translation>
+    </message>
+    <message>
+        <source>Открыть сеанс...</source>
+        <translation>Open a session...</translation>
+    </message>
+    <message>
+        <source>Автомобиль</source>
+        <translation>Vehicle</translation>
+    </message>
+    <message>
+        <source>Строки</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>Кривая</source>
+        <translation>Curve</translation>
+    </message>
+    <message>
+        <source>График</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>%1 (адрес %2)</source>
+        <translation>%1 (address %2)</translation>
+    </message>
+    <message>
+        <source>Продолжить сеанс</source>
+        <translation>Resume the session</translation>
+    </message>
+    <message>
+        <source>Начать сеанс</source>
+        <translation>Start the session</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Литры</source>
+        <translation>Litres</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source> (вручную)</source>
+        <translation> (by hand)</translation>
+    </message>
+    <message>
+        <source>Файл сеанса: %1</source>
+        <translation>Session file: %1</translation>
+    </message>
+    <message>
+        <source>Заполните данные бака и нажмите «Начать сеанс».</source>
+        <translation>Fill in the tank's details and press "Start the session".</translation>
+    </message>
+    <message>
+        <source>Сеанс завершён: строк %1.</source>
+        <translation>Session finished: %1 rows.</translation>
+    </message>
+    <message>
+        <source>Сеанс не идёт: строк %1. «Продолжить сеанс» продолжает его.</source>
+        <translation>Session not running: %1 rows. "Resume the session" goes on with it.</translation>
+    </message>
+    <message>
+        <source>Пауза: строки не записываются.</source>
+        <translation>Paused: no rows are taken.</translation>
+    </message>
+    <message>
+        <source>Уровень успокоился: введите литры по счётчику больше %1 л.</source>
+        <translation>The level has settled: type the meter's litres, more than %1 l.</translation>
+    </message>
+    <message>
+        <source>Уровень успокаивается: осталось %1 с, разброс %2</source>
+        <translation>The level is settling: %1 s left, spread %2</translation>
+    </message>
+    <message>
+        <source>Ожидание: начальный уровень бака станет строкой %1 л.</source>
+        <translation>Waiting: the tank's level at the start becomes the row at %1 l.</translation>
+    </message>
+    <message>
+        <source>Залейте порцию: следующая строка %1 л.</source>
+        <translation>Pour a portion: the next row is %1 l.</translation>
+    </message>
+    <message>
+        <source>Залейте порцию и введите литры по счётчику.</source>
+        <translation>Pour a portion and type the meter's litres.</translation>
+    </message>
+    <message>
+        <source>Файл сеанса не записан: %1</source>
+        <translation>The session file was not written: %1</translation>
+    </message>
+    <message>
+        <source>Адрес %1: N %2, F %3, %4 °C%5</source>
+        <translation>Address %1: N %2, F %3, %4 °C%5</translation>
+    </message>
+    <message>
+        <source>, нестабилен</source>
+        <translation>, unstable</translation>
+    </message>
+    <message>
+        <source>Адрес %1: нет ответа (%2)</source>
+        <translation>Address %1: no answer (%2)</translation>
+    </message>
+    <message>
+        <source>строка %1: %2 л</source>
+        <translation>row %1: %2 l</translation>
+    </message>
+    <message>
+        <source>Строка %1 записана: %2 л</source>
+        <translation>Row %1 taken: %2 l</translation>
+    </message>
+    <message>
+        <source>Журнал измерений не пишется: %1</source>
+        <translation>The readings log is not written: %1</translation>
+    </message>
+    <message>
+        <source>Нет измерений: %1</source>
+        <translation>No readings: %1</translation>
+    </message>
+    <message>
+        <source>Есть незавершённый сеанс тарировки (%1, строк: %2). Продолжить его?</source>
+        <translation>There is an unfinished tank calibration session (%1, rows: %2). Resume it?</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>строка</source>
+        <translation>row</translation>
+    </message>
+    <message>
+        <source>Датчик с адресом %1 не тот, что в сеансе (серийный номер %2, в сеансе %3)</source>
+        <translation>The sensor at address %1 is not the session's (serial number %2, the session's %3)</translation>
+    </message>
+    <message>
+        <source>Сеанс продолжен: строк %1</source>
+        <translation>Session resumed: %1 rows</translation>
+    </message>
+    <message>
+        <source>Укажите размер порции в литрах</source>
+        <translation>Give the portion size in litres</translation>
+    </message>
+    <message>
+        <source>Адрес второго датчика совпадает с адресом подключённого</source>
+        <translation>The second sensor's address is the connected sensor's</translation>
+    </message>
+    <message>
+        <source>адрес %1</source>
+        <translation>address %1</translation>
+    </message>
+    <message>
+        <source>Сеанс тарировки начат</source>
+        <translation>Tank calibration session started</translation>
+    </message>
+    <message>
+        <source>Строка %1 (%2 л) отменена</source>
+        <translation>Row %1 (%2 l) undone</translation>
+    </message>
+    <message>
+        <source>строка %1 вручную</source>
+        <translation>row %1 by hand</translation>
+    </message>
+    <message>
+        <source>Адрес %1: строк в таблице %2</source>
+        <translation>Address %1: %2 rows in the table</translation>
+    </message>
+    <message>
+        <source> (из %1, наибольшее отклонение %2 л)</source>
+        <translation> (of %1, largest deviation %2 l)</translation>
+    </message>
+    <message>
+        <source>: мало строк для таблицы</source>
+        <translation>: too few rows for a table</translation>
+    </message>
+    <message>
+        <source>, проверка пройдена</source>
+        <translation>, check passed</translation>
+    </message>
+    <message>
+        <source>Сеанс завершён: %1</source>
+        <translation>Session finished: %1</translation>
+    </message>
+    <message>
+        <source>запись таблицы сеанса</source>
+        <translation>writing the session's table</translation>
+    </message>
+    <message>
+        <source>Адрес %1: таблица не прошла проверку: %2</source>
+        <translation>Address %1: the table did not pass the check: %2</translation>
+    </message>
+    <message>
+        <source>Адрес %1: %2</source>
+        <translation>Address %1: %2</translation>
+    </message>
+    <message>
+        <source>Адрес %1: таблица записана, но прочитанная обратно не совпадает</source>
+        <translation>Address %1: the table was written, but what was read back differs</translation>
+    </message>
+    <message>
+        <source>таблица записана (адрес %1)</source>
+        <translation>table written (address %1)</translation>
+    </message>
+    <message>
+        <source>Таблица записана и прочитана обратно без расхождений: адрес %1</source>
+        <translation>Table written and read back, no difference: address %1</translation>
+    </message>
+    <message>
+        <source>Открыть сеанс тарировки</source>
+        <translation>Open a tank calibration session</translation>
+    </message>
+    <message>
+        <source>Сеанс тарировки (*.json)</source>
+        <translation>Tank calibration session (*.json)</translation>
     </message>
 </context>
 <context>
@@ -871,6 +1214,90 @@ when every port succeeded. live --watch and --out FILE take one port only.</tran
     <message>
         <source>RS-485: направление переключает драйвер порта (задержки RTS - fls.ini [Port]); адаптер, который делает это сам, работает как прежде</source>
         <translation>RS-485: the port&apos;s driver switches the direction (RTS delays in fls.ini [Port]); an adapter that does it itself works as before</translation>
+    </message>
+    <message>
+        <source>Контрольная сумма таблицы (CRC-32): %1</source>
+        <translation>Table checksum (CRC-32): %1</translation>
+    </message>
+    <message>
+        <source>%1: после %2 нужно значение</source>
+        <translation>%1: a value is needed after %2</translation>
+    </message>
+    <message>
+        <source>Строка %1: %2 л, %3</source>
+        <translation>Row %1: %2 l, %3</translation>
+    </message>
+    <message>
+        <source>%1: нужен --portion ЛИТРЫ</source>
+        <translation>%1: --portion LITRES is needed</translation>
+    </message>
+    <message>
+        <source>%1: нужен --out ФАЙЛ</source>
+        <translation>%1: --out FILE is needed</translation>
+    </message>
+    <message>
+        <source>%1: --value: нужно N или F, дано &apos;%2&apos;</source>
+        <translation>%1: --value: N or F is needed, given &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>tank-session: нужен --address датчика (0..254)</source>
+        <translation>tank-session: the sensor's --address (0..254) is needed</translation>
+    </message>
+    <message>
+        <source>tank-session: --second-address совпадает с --address</source>
+        <translation>tank-session: --second-address is the same as --address</translation>
+    </message>
+    <message>
+        <source>Сеанс в файле %1 уже завершён: укажите другой файл</source>
+        <translation>The session in the file %1 is already finished: give another file</translation>
+    </message>
+    <message>
+        <source>Сеанс в файле %1 записан для других адресов датчиков</source>
+        <translation>The session in the file %1 was recorded for other sensor addresses</translation>
+    </message>
+    <message>
+        <source>Датчик с адресом %1: %2</source>
+        <translation>The sensor at address %1: %2</translation>
+    </message>
+    <message>
+        <source>Сеанс продолжен: строк в файле %1</source>
+        <translation>Session resumed: %1 rows in the file</translation>
+    </message>
+    <message>
+        <source>Уровень успокаивается: осталось %1 с, разброс %2</source>
+        <translation>The level is settling: %1 s left, spread %2</translation>
+    </message>
+    <message>
+        <source>Ожидание налива: N %1</source>
+        <translation>Waiting for a pour: N %1</translation>
+    </message>
+    <message>
+        <source>Нет ответа датчика</source>
+        <translation>The sensor does not answer</translation>
+    </message>
+    <message>
+        <source>Сеанс остановлен: строк в файле %1</source>
+        <translation>Session stopped: %1 rows in the file</translation>
+    </message>
+    <message>
+        <source>%1: нужен --out ФАЙЛ.pdf</source>
+        <translation>%1: --out FILE.pdf is needed</translation>
+    </message>
+    <message>
+        <source>%1: --lang: нужно ru или en, дано &apos;%2&apos;</source>
+        <translation>%1: --lang: ru or en is needed, given &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Сертификат сохранён: %1 (страниц: %2)</source>
+        <translation>Certificate saved: %1 (pages: %2)</translation>
+    </message>
+    <message>
+        <source>тарировка бака проливом: строка по каждому успокоившемуся подъёму уровня, файл сеанса после каждой строки; Ctrl+C - стоп, файл цел, повторный запуск продолжает</source>
+        <translation>tank calibration by pouring: a row for each settled rise of the level, the session file after every row; Ctrl+C stops, the file stays whole, a new run goes on</translation>
+    </message>
+    <message>
+        <source>сертификат тарировки (PDF) из файла сеанса; порт не нужен</source>
+        <translation>the calibration certificate (PDF) of a session file; no port needed</translation>
     </message>
 </context>
 </TS>

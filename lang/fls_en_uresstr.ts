@@ -1476,5 +1476,77 @@ then log out and log in again.</translation>
         <source>Настройки окна не сохранятся: нельзя записать %1 (%2)</source>
         <translation>The window&apos;s settings will not be kept: cannot write %1 (%2)</translation>
     </message>
+    <message>
+        <source>Не удалось прочитать файл сеанса тарировки: %1</source>
+        <translation>Could not read the tank calibration session file: %1</translation>
+    </message>
+    <message>
+        <source>Файл сеанса тарировки слишком большой (больше %1 МБ)</source>
+        <translation>The tank calibration session file is too large (over %1 MB)</translation>
+    </message>
+    <message>
+        <source>Файл сеанса тарировки поврежден: ошибка JSON в строке %1 (позиция %2)</source>
+        <translation>The tank calibration session file is damaged: JSON error on line %1 (position %2)</translation>
+    </message>
+    <message>
+        <source>Это не файл сеанса тарировки (поле format должно быть &quot;fls-tank-session&quot;)</source>
+        <translation>This is not a tank calibration session file (the field format must be &quot;fls-tank-session&quot;)</translation>
+    </message>
+    <message>
+        <source>Сеанс тарировки версии %1 записан более новой программой; эта программа читает версию %2 (поле version)</source>
+        <translation>The tank calibration session of version %1 was written by a newer program; this program reads version %2 (the field version)</translation>
+    </message>
+    <message>
+        <source>Сеанс тарировки отклонен: поле %1: %2</source>
+        <translation>Tank calibration session refused: field %1: %2</translation>
+    </message>
+    <message>
+        <source>нужно число</source>
+        <translation>a number is needed</translation>
+    </message>
+    <message>
+        <source>нужно число больше 0</source>
+        <translation>a number above 0 is needed</translation>
+    </message>
+    <message>
+        <source>нужно &quot;portions&quot; или &quot;cumulative&quot;</source>
+        <translation>&quot;portions&quot; or &quot;cumulative&quot; is needed</translation>
+    </message>
+    <message>
+        <source>нужно &quot;N&quot; или &quot;F&quot;</source>
+        <translation>&quot;N&quot; or &quot;F&quot; is needed</translation>
+    </message>
+    <message>
+        <source>нужен один или два датчика</source>
+        <translation>one or two sensors are needed</translation>
+    </message>
+    <message>
+        <source>тот же адрес, что у датчика %1</source>
+        <translation>the same address as sensor %1</translation>
+    </message>
+    <message>
+        <source>нужно по одному значению на датчик (датчиков: %1)</source>
+        <translation>one value per sensor is needed (sensors: %1)</translation>
+    </message>
+    <message>
+        <source>нужны дата и время ISO 8601 со смещением от UTC</source>
+        <translation>an ISO 8601 date and time with its offset from UTC is needed</translation>
+    </message>
+    <message>
+        <source>Сеанс тарировки не сохранен: поле %1: %2</source>
+        <translation>Tank calibration session not saved: field %1: %2</translation>
+    </message>
+    <message>
+        <source>Строка не записана: нет измерения датчика за последнюю секунду</source>
+        <translation>No row taken: no reading of a sensor in the last second</translation>
+    </message>
+    <message>
+        <source>Строка не записана: уровень не выше, чем в прошлой строке</source>
+        <translation>No row taken: the level is not above the last row's</translation>
+    </message>
+    <message>
+        <source>Строка не записана: литров не больше, чем в прошлой строке</source>
+        <translation>No row taken: the litres are not more than the last row's</translation>
+    </message>
 </context>
 </TS>

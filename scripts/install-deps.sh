@@ -9,7 +9,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-tools-dev-tools
-  qt6-l10n-tools qt6-translations-l10n qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev
+  qt6-l10n-tools qt6-translations-l10n qt6-svg-dev libqt6svg6 libgl1-mesa-dev
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick
   ser2net socat

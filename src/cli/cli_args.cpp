@@ -142,17 +142,28 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl)
     addFirmwareCommands(cl.table);
     addSearchCommands(cl.table);
     addProfileCommands(cl.table);
+    addTankCommands(cl.table);
     if (cl.help || cl.version) return;
 
     if (rest.isEmpty()) throw UsageError(cli_no_command());
     // An option the tool does not know, before the command or among its arguments (the
     // options of the commands: --out, --watch, --range, and those of profile-save).
+    // A command's synopsis names its options too ("--portion L"): those are its own.
     static const QRegularExpression commandOption(QStringLiteral("^--(out|watch|range|with-calibration|with-speed|dac|use-table)(=.*)?$"));
-    for (int i = 0; i < rest.size(); ++i)
-        if (rest[i].startsWith(QLatin1Char('-')) && rest[i].size() > 1 && (i == 0 || !commandOption.match(rest[i]).hasMatch()))
-            throw UsageError(cli_unknown_option().arg(rest[i]));
     for (const CommandDef &d : cl.table)
         if (d.name == rest.first()) cl.def = &d;
+    const auto ownOption = [&](const QString &a) {
+        if (commandOption.match(a).hasMatch()) return true;
+        if (!cl.def) return false;
+        const QString name = a.section(QLatin1Char('='), 0, 0);
+        static const QRegularExpression word(QStringLiteral("--[a-z][a-z0-9-]*"));
+        for (auto it = word.globalMatch(cl.def->synopsis); it.hasNext();)
+            if (it.next().captured() == name) return true;
+        return false;
+    };
+    for (int i = 0; i < rest.size(); ++i)
+        if (rest[i].startsWith(QLatin1Char('-')) && rest[i].size() > 1 && (i == 0 || !ownOption(rest[i])))
+            throw UsageError(cli_unknown_option().arg(rest[i]));
     if (!cl.def) throw UsageError(cli_unknown_command().arg(rest.first()));
     if (cl.opt.port.isEmpty() && !cl.def->offline) throw UsageError(cli_port_required());
     cl.run = cl.def->prepare(rest.mid(1));

@@ -120,6 +120,7 @@ void addJournalCommands(std::vector<CommandDef> &table);
 void addFirmwareCommands(std::vector<CommandDef> &table);
 void addSearchCommands(std::vector<CommandDef> &table);
 void addProfileCommands(std::vector<CommandDef> &table);
+void addTankCommands(std::vector<CommandDef> &table);
 
 // Argument helpers; each throws UsageError with a message naming the argument.
 quint64 parseNumber(const QString &text, const QString &what, quint64 min, quint64 max);
@@ -152,6 +153,9 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl);
 // closed properly; long-running commands (live --watch, search) stop on it.
 void InstallInterruptHandlers();
 bool Interrupted();
+// The messages' language from now on: English from the configurator's catalogue, or
+// Russian, the program's own (the certificate of --lang follows it).
+void SetCliEnglish(bool english);
 // The signal that interrupted (SIGINT or SIGTERM, the last one), 0 before any.
 int InterruptSignal();
 // A descriptor that becomes readable on each interruption (read it empty); -1 without

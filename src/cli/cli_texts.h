@@ -32,6 +32,8 @@ FLS_CLI_TEXT(cli_errno_enoent,     QT_TRANSLATE_NOOP("cli", "Нет такого
 FLS_CLI_TEXT(cli_errno_eacces,     QT_TRANSLATE_NOOP("cli", "Отказано в доступе"))
 FLS_CLI_TEXT(cli_errno_eisdir,     QT_TRANSLATE_NOOP("cli", "Это каталог"))
 FLS_CLI_TEXT(cli_errno_enospc,     QT_TRANSLATE_NOOP("cli", "Нет места на устройстве"))
+// The table's checksum, as the tank certificate prints it
+FLS_CLI_TEXT(cli_tarir_checksum,   QT_TRANSLATE_NOOP("cli", "Контрольная сумма таблицы (CRC-32): %1"))
 // Faults of the command line
 FLS_CLI_TEXT(cli_not_number,       QT_TRANSLATE_NOOP("cli", "%1: '%2' - не число"))
 FLS_CLI_TEXT(cli_out_of_range,     QT_TRANSLATE_NOOP("cli", "%1: %2 вне диапазона %3..%4"))

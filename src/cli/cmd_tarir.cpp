@@ -92,19 +92,26 @@ CommandRun prepareTarirRead(const QStringList &args)
             const QString error = Tarir::ExportTable(out, rows, Tarir::DefaultSheetTexts());
             if (!error.isEmpty()) return c.failure(ErrCode::FileError, error);
         }
+        // The checksum a tank certificate prints for the table: a reader checks a sensor
+        // against its certificate.
+        const QString checksum = Tarir::ChecksumText(Tarir::TableChecksum(rows));
         if (c.opt.json) {
             QJsonArray list;
             for (const Tarir::TableRow &row : rows)
                 list.append(QJsonObject{{QStringLiteral("volume"), cellJson(row.Volume)},
                                         {QStringLiteral("value"), cellJson(row.Value)}});
-            QJsonObject o{{QStringLiteral("count"), DUT->TarirCount}, {QStringLiteral("rows"), list}};
+            QJsonObject o{{QStringLiteral("count"), DUT->TarirCount}, {QStringLiteral("rows"), list},
+                          {QStringLiteral("checksum"), checksum}};
             if (file) o.insert(QStringLiteral("file"), out);
             c.result(QStringLiteral("tarir-read"), o, {});
         } else if (file) {
-            c.result(QStringLiteral("tarir-read"), {}, {msg_mfsc_tar_table_loadok() + RetriesNote(DUT->RetryCount)});
+            c.result(QStringLiteral("tarir-read"), {},
+                     {msg_mfsc_tar_table_loadok() + RetriesNote(DUT->RetryCount), cli_tarir_checksum().arg(checksum)});
         } else {
+            // The table alone on stdout (a script keeps it as a file); the checksum beside it.
             std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
             std::fflush(stdout);
+            PrintErr(cli_tarir_checksum().arg(checksum));
         }
         return int(exitOk);
     };

@@ -18,12 +18,20 @@
 #include "fls_settings.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTranslator>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <cstring>
+#include <memory>
 
 // The built-in catalogue (lang/CMakeLists.txt); outside any namespace, as the
 // resource's initialiser is declared.
@@ -163,23 +171,61 @@ void drainEvents(int ms)
 // The language of the messages and of the help: Russian, the program's own, under a
 // Russian locale (CliRussian); else English from the configurator's catalogue, a
 // catalogue in "lang" beside the program first, as the window loads it.
+QTranslator *g_language = nullptr;
+bool g_languageLoaded = false;
+
 void installLanguage(QTranslator &tr)
 {
+    g_language = &tr;
     if (CliRussian()) return;
+    SetCliEnglish(true);
+}
+
+}  // namespace
+
+void SetCliEnglish(bool english)
+{
+    if (!g_language) return;
+    if (!english) {
+        QCoreApplication::removeTranslator(g_language);
+        return;
+    }
+    if (g_languageLoaded) {
+        QCoreApplication::installTranslator(g_language);
+        return;
+    }
+    QTranslator &tr = *g_language;
     InitCatalogueResource();
     const QStringList dirs = CatalogueDirs() << QStringLiteral(":/lang");
     for (const QString &dir : dirs)
         if (tr.load(QStringLiteral("fls_en"), dir)) {
+            g_languageLoaded = true;
             QCoreApplication::installTranslator(&tr);
             return;
         }
 }
 
-}  // namespace
-
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The certificate is painted with fonts: that command runs a GUI application on the
+    // offscreen platform, which needs no display. Every other command stays a console
+    // program.
+    bool paints = false;
+    for (int i = 1; i < argc; ++i) paints = paints || std::strcmp(argv[i], "session-certificate") == 0;
+    if (paints) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Without a runtime folder the platform warns on stderr; a private one of ours.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            const QByteArray dir = QFile::encodeName(QDir::tempPath()) + "/fls-cli-runtime-" + QByteArray::number(uint(getuid()));
+            struct stat st {};
+            if ((mkdir(dir.constData(), 0700) == 0 || errno == EEXIST) && lstat(dir.constData(), &st) == 0
+                && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 0077) == 0)
+                qputenv("XDG_RUNTIME_DIR", dir);
+        }
+    }
+    std::unique_ptr<QCoreApplication> application(paints ? new QGuiApplication(argc, argv)
+                                                         : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("fls-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FLS_VERSION));
     QTranslator language;

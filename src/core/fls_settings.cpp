@@ -67,6 +67,7 @@ FlsSettings FlsSettings::read(const QString &path)
     s.maker_.phone = iniText(ini, QStringLiteral("Phone"), s.maker_.phone);
     s.maker_.web = iniText(ini, QStringLiteral("Web"), s.maker_.web);
     ini.endGroup();
+    s.company_ = iniText(ini, QStringLiteral("Company/Name"), QString());
 
     ini.beginGroup(QStringLiteral("Sensor"));
     const QString initial = ini.value(QStringLiteral("InitialPassword"), kDefaultPassword).toString();

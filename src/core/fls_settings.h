@@ -10,6 +10,7 @@
 //             RebootCode=52 53 54         the three bytes (hex) the sensor requires before
 //                                         it restarts, else 52 53 54; the environment
 //                                         variable FLS_REBOOT_CODE (hex) takes its place
+//   [Company] Name                        the installer's company on tank certificates
 //   [Port]    RS485DelayBefore=0          RS-485 by the driver: RTS delay before and after
 //             RS485DelayAfter=0           a send, ms (0..1000), else 0
 //
@@ -44,6 +45,8 @@ public:
     static void setFile(const QString &path);
 
     const MakerInfo &maker() const { return maker_; }
+    // The installer's company, as its tank certificates name it; empty: not set.
+    QString company() const { return company_; }
     QString initialPassword() const { return initialPassword_; }
     QString factoryPassword() const { return factoryPassword_; }
     QByteArray rebootCode() const { return rebootCode_; }
@@ -52,6 +55,7 @@ public:
 
 private:
     MakerInfo maker_;
+    QString company_;
     QString initialPassword_;
     QString factoryPassword_;
     QByteArray rebootCode_;

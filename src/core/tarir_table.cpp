@@ -219,6 +219,51 @@ QByteArray WriteCsv(const TableRows &rows)
     return out;
 }
 
+// ---------------------------------------------------------------- checksum
+
+namespace {
+
+// CRC-32 of zlib and Ethernet: the polynomial 0x04C11DB7 reflected (0xEDB88320), from
+// 0xFFFFFFFF, the result inverted. "123456789" gives CBF43926.
+constexpr std::array<quint32, 256> crcTable()
+{
+    std::array<quint32, 256> t{};
+    for (quint32 i = 0; i < 256; ++i) {
+        quint32 c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[i] = c;
+    }
+    return t;
+}
+constexpr std::array<quint32, 256> kCrcTable = crcTable();
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (char b : bytes) c = kCrcTable[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// A cell as the sensor would give it back: a value as its plain number (no blanks, no
+// leading zeros), anything else without the blanks around it.
+QString cellAsNumber(const QString &cell)
+{
+    quint16 v = 0;
+    return ParseCell(cell, &v) == CellFault::None ? QString::number(v) : cell.trimmed();
+}
+
+} // namespace
+
+quint32 TableChecksum(const TableRows &rows)
+{
+    TableRows clean;
+    clean.reserve(rows.size());
+    for (const TableRow &r : rows) clean.append({cellAsNumber(r.Volume), cellAsNumber(r.Value)});
+    return crc32(WriteCsv(clean));
+}
+
+QString ChecksumText(quint32 crc) { return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper(); }
+
 // ---------------------------------------------------------------- live level
 
 bool LevelComputable(quint8 calibState, quint32 emptyFreq, quint32 fullFreq)

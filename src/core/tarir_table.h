@@ -107,6 +107,13 @@ CsvTable ReadCsv(const QByteArray &data);
 // One "volume;value" line per row, without a header.
 QByteArray WriteCsv(const TableRows &rows);
 
+// The table's checksum, as its certificate and fls-cli tarir-read print it: CRC-32
+// (the polynomial of zlib and Ethernet) over WriteCsv(rows) of the rows as numbers
+// (blanks around a cell dropped), so a table read back from the sensor gives the
+// checksum of the table that was written. Shown as eight upper-case hex digits.
+quint32 TableChecksum(const TableRows &rows);
+QString ChecksumText(quint32 crc);
+
 // ---------------------------------------------------------------- live level
 
 struct LevelCodes {

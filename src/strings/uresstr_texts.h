@@ -220,3 +220,4 @@ FLS_RESSTR(msg_appver,             QT_TRANSLATE_NOOP("uresstr", "Версия ")
 #include "uresstr_tarir_file.h"
 #include "uresstr_profile.h"
 #include "uresstr_network.h"
+#include "uresstr_tank_session.h"

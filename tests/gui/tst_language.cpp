@@ -22,7 +22,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QChartView>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -37,7 +36,6 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
-#include <QValueAxis>
 
 namespace {
 
@@ -76,10 +74,9 @@ QList<std::pair<QWidget *, QString>> VisibleTexts()
             for (int i = 0; i < v->model()->rowCount(); ++i) t << v->model()->index(i, 0).data().toString();
         if (auto *h = qobject_cast<QHeaderView *>(w); h && h->model())
             for (int i = 0; i < h->count(); ++i) t << h->model()->headerData(i, h->orientation()).toString();
-        if (auto *v = qobject_cast<QChartView *>(w); v && v->chart()) {
-            t << v->chart()->title();
-            for (QAbstractAxis *a : v->chart()->axes()) t << a->titleText();
-        }
+        // Our charts (controls/plot_chart.h, live_chart.h) draw their axis titles,
+        // legend and labels themselves and name them in a property.
+        t << w->property("chartTexts").toStringList();
         for (QAction *a : w->actions()) t << a->text() << a->toolTip();
         for (const QString &s : t)
             if (!s.isEmpty()) out.append({w, s});
@@ -154,6 +151,13 @@ private slots:
         const QString russianState = static_cast<CalibrationPage *>(FMain->Page(pgCalibro))->LbCalibFullState->text();
         QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("EN"));
         QVERIFY(FMain->LbChangeLang->isVisible());
+        // The texts the charts draw themselves are among those looked at: Russian first.
+        for (const char *chart : {"ChartTarir", "LiveChartPlot"}) {
+            bool russian = false;
+            for (const auto &[w, text] : VisibleTexts())
+                russian = russian || (w->objectName() == QLatin1String(chart) && HasCyrillic(text));
+            QVERIFY2(russian, chart);
+        }
 
         click(FMain->LbChangeLang);
         QCOMPARE(FMain->LbChangeLang->text(), QStringLiteral("RU"));

@@ -227,6 +227,24 @@ private slots:
     }
 
     // At the smallest window every page shows whole, without scroll bars.
+    // Every page's menu caption shows whole on its button, in both languages.
+    void menuCaptionsShowWhole()
+    {
+        GuiRig rig;
+        rig.createForms();
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < pgCount; ++i) {
+                const QLabel *l = FMain->PageButton(i)->mlbl;
+                const QRect need = l->fontMetrics().boundingRect(l->contentsRect(), Qt::TextWordWrap, l->text());
+                QVERIFY2(need.width() <= l->width() && need.height() <= l->height(),
+                         qPrintable(QStringLiteral("%1: %2 x %3 in %4 x %5").arg(l->text()).arg(need.width())
+                                        .arg(need.height()).arg(l->width()).arg(l->height())));
+            }
+            FMain->LbChangeLangClick();
+        }
+        rig.destroyForms();
+    }
+
     void everyPageFitsTheSmallestWindow()
     {
         GuiRig rig;

@@ -30,14 +30,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QPrintPreviewWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
-#include <QValueAxis>
-#include <QChart>
 #include <QTimer>
 
 namespace {
@@ -780,6 +779,15 @@ private slots:
         c.SetRows({{"0", "100"}, {"10", "200"}, {"20", "150"}, {"x", "300"}, {"30", "400"}});
         QCOMPARE(c.Points().size(), 4);
         QCOMPARE(c.BadPairs(), QList<int>{2});
+        // The pair is drawn red, the rising part of the curve blue.
+        c.resize(360, 300);
+        const QImage img = c.grab().toImage();
+        auto at = [&](double value, double volume) {
+            return img.pixelColor(QPointF(c.frame().xPixel(c.plotArea(), value), c.frame().yPixel(c.plotArea(), volume)).toPoint());
+        };
+        const QColor red = at(175, 15), blue = at(150, 5);
+        QVERIFY2(red.red() > 200 && red.green() < 90 && red.blue() < 90, qPrintable(red.name()));
+        QVERIFY2(blue.blue() > 150 && blue.red() < 100, qPrintable(blue.name()));
         c.SetLiveValue(150);
         QVERIFY(c.LiveVolume().has_value());
         QCOMPARE(*c.LiveVolume(), 5.0);
@@ -788,7 +796,7 @@ private slots:
     }
 
     // Four-digit values close together in the narrowest chart: the labels along the
-    // bottom get room for a whole value each (Qt cuts a label it cannot fit to "23...").
+    // bottom get room for a whole value each, with a gap between neighbours.
     void curveLabelsStandWhole()
     {
         TarirCurve c;
@@ -797,13 +805,16 @@ private slots:
         c.SetRows({{"0", "2344"}, {"5", "2352"}});
         c.SetLiveValue(2366);
         QCoreApplication::processEvents();
-        auto *x = qobject_cast<QValueAxis *>(c.chart()->axes(Qt::Horizontal).constFirst());
-        QVERIFY(x);
-        const double apart = c.chart()->plotArea().width() / (x->tickCount() - 1);
-        const int widest = QFontMetrics(x->labelsFont()).horizontalAdvance(QString::number(int(x->max())));
+        const Plot::Axis &x = c.frame().x;
+        QVERIFY(x.ticks.size() >= 2);
+        const double apart = c.plotArea().width() * (x.ticks[1] - x.ticks[0]) / (x.max - x.min);
+        const int widest = QFontMetrics(c.frame().labelFont).horizontalAdvance(x.label(x.ticks.last()));
         QVERIFY2(apart >= widest + 4, qPrintable(QStringLiteral("%1 ticks %2 px apart for %3 px labels")
-                                                      .arg(x->tickCount()).arg(apart).arg(widest)));
-        QVERIFY(x->min() <= 2344 && x->max() >= 2366);
+                                                      .arg(x.ticks.size()).arg(apart).arg(widest)));
+        QVERIFY(x.min <= 2344 && x.max >= 2366);
+        // The last label stands inside the widget.
+        const double lastRight = c.frame().xPixel(c.plotArea(), x.ticks.last()) + widest / 2.0;
+        QVERIFY2(lastRight <= c.width(), qPrintable(QString::number(lastRight)));
     }
 };
 

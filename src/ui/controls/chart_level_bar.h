@@ -1,15 +1,13 @@
 #pragma once
 // The level of the Tarir page as a chart: one bar of 0..100 % on a fixed axis, green
-// when the level is stable and red when not (the caller picks the colour). Drawn with
-// Qt Charts; the bar is replaced in place at every reading.
+// when the level is stable and red when not (the caller picks the colour). Drawn by
+// our own chart (plot_chart.h); the bar is replaced in place at every reading.
 
-#include <QChartView>
+#include "controls/plot_chart.h"
+
 #include <QColor>
 
-class QBarSeries;
-class QBarSet;
-
-class ChartLevelBar : public QChartView {
+class ChartLevelBar : public PlotChart {
     Q_OBJECT
 
 public:
@@ -20,13 +18,14 @@ public:
     // No bar: no level is known.
     void clear();
 
-    bool hasBar() const;
-    double value() const;
-    QColor barColor() const;
+    bool hasBar() const { return hasBar_; }
+    double value() const { return hasBar_ ? value_ : 0.0; }
+    QColor barColor() const { return hasBar_ ? color_ : QColor(); }
 
     QSize sizeHint() const override { return {110, 220}; }
 
 private:
-    QBarSeries *series_;
-    QBarSet *set_ = nullptr;
+    bool hasBar_ = false;
+    double value_ = 0;
+    QColor color_;
 };

@@ -4,11 +4,8 @@
 #include "controls/style.h"
 #include "uresstr.h"
 
-#include <QChart>
 #include <QEvent>
-#include <QLineSeries>
-#include <QScatterSeries>
-#include <QValueAxis>
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <cmath>
@@ -19,61 +16,29 @@ const QColor kCurve{40, 90, 200};
 const QColor kBad{230, 30, 30};
 const QColor kLive{0, 150, 0};
 
-QValueAxis *makeAxis()
+}  // namespace
+
+TarirCurve::TarirCurve(QWidget *parent) : PlotChart(parent)
 {
-    auto *a = new QValueAxis;
-    a->setTitleFont(Style::font(12, true));
-    a->setLabelsFont(Style::font(11));
-    a->setLabelFormat(QStringLiteral("%d"));
-    return a;
-}
+    // The white chart stands inside a band of the group's colour.
+    setContentsMargins(9, 9, 9, 9);
+    Plot::Frame &f = frame();
+    f.labelFont = Style::font(11);
+    f.titleFont = Style::font(12, true);
+    // Whole values along both axes.
+    f.x.format = [](double v) { return QString::number(qint64(std::llround(v))); };
+    f.y.format = f.x.format;
 
-// A tick step of 1, 2 or 5 times a power of ten that gives about `ticks` intervals.
-double niceStep(double span, int ticks)
-{
-    const double raw = span / ticks;
-    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (raw <= m * mag) return m * mag;
-    return 10 * mag;
-}
+    Plot::Series curve;
+    curve.kind = Plot::Kind::Line;
+    curve.pen = QPen(kCurve, 2);
+    Plot::Series dots;
+    dots.kind = Plot::Kind::Points;
+    dots.markerSize = 7;
+    dots.pen = QPen(kCurve, 1);
+    dots.brush = kCurve;
+    f.series = {curve, dots};
 
-} // namespace
-
-TarirCurve::TarirCurve(QWidget *parent)
-    : QChartView(parent), curve_(new QLineSeries), dots_(new QScatterSeries), liveLine_(new QLineSeries),
-      liveDot_(new QScatterSeries), x_(makeAxis()), y_(makeAxis())
-{
-    auto *chart = new QChart;
-    chart->legend()->hide();
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setMargins(QMargins(4, 4, 8, 4));
-    chart->setBackgroundRoundness(0);
-    chart->addAxis(x_, Qt::AlignBottom);
-    chart->addAxis(y_, Qt::AlignLeft);
-
-    QPen pen(kCurve);
-    pen.setWidth(2);
-    curve_->setPen(pen);
-    dots_->setMarkerSize(7);
-    dots_->setColor(kCurve);
-    dots_->setBorderColor(kCurve);
-    QPen live(kLive);
-    live.setWidth(2);
-    live.setStyle(Qt::DashLine);
-    liveLine_->setPen(live);
-    liveDot_->setMarkerSize(11);
-    liveDot_->setColor(kLive);
-    liveDot_->setBorderColor(Qt::white);
-    for (QXYSeries *s : std::initializer_list<QXYSeries *>{curve_, dots_, liveLine_, liveDot_}) {
-        chart->addSeries(s);
-        s->attachAxis(x_);
-        s->attachAxis(y_);
-    }
-    setChart(chart);
-    setRenderHint(QPainter::Antialiasing);
-    setInteractive(false);
-    setFrameShape(QFrame::NoFrame);
     SetRows({});
     Retext();
 }
@@ -81,20 +46,21 @@ TarirCurve::TarirCurve(QWidget *parent)
 void TarirCurve::Retext()
 {
     // The grid's column titles.
-    x_->setTitleText(msg_tar_sensor());
-    y_->setTitleText(msg_tar_value());
+    frame().x.title = msg_tar_sensor();
+    frame().y.title = msg_tar_value();
+    update();
 }
 
 void TarirCurve::resizeEvent(QResizeEvent *e)
 {
-    QChartView::resizeEvent(e);
+    PlotChart::resizeEvent(e);
     UpdateAxes();  // the room for the value labels changed
 }
 
 void TarirCurve::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::LanguageChange) Retext();
-    QChartView::changeEvent(e);
+    PlotChart::changeEvent(e);
 }
 
 void TarirCurve::SetRows(const Tarir::TableRows &rows)
@@ -110,30 +76,18 @@ void TarirCurve::SetRows(const Tarir::TableRows &rows)
         points_.append(QPointF(val, vol));
         rowOfPoint.append(i);
     }
-    curve_->replace(points_);
-    dots_->replace(points_);
+    Plot::Series &curve = frame().series[0];
+    curve.points = points_;
+    curve.segmentPens.clear();
+    frame().series[1].points = points_;
 
-    for (QLineSeries *s : red_) {
-        chart()->removeSeries(s);
-        delete s;
-    }
-    red_.clear();
     for (int k = 1; k < points_.size(); ++k) {
         const QPointF &a = points_[k - 1], &b = points_[k];
         // Only neighbouring rows make a pair; a row left out breaks the chain.
         if (rowOfPoint[k] != rowOfPoint[k - 1] + 1) continue;
         if (b.x() > a.x() && b.y() > a.y()) continue;
         badPairs_.append(rowOfPoint[k]);
-        auto *s = new QLineSeries;
-        QPen pen(kBad);
-        pen.setWidth(3);
-        s->setPen(pen);
-        s->append(a);
-        s->append(b);
-        chart()->addSeries(s);
-        s->attachAxis(x_);
-        s->attachAxis(y_);
-        red_.append(s);
+        curve.segmentPens.insert(k, QPen(kBad, 3));
     }
     UpdateAxes();
     UpdateLive();
@@ -167,31 +121,32 @@ void TarirCurve::UpdateAxes()
     }
     if (x1 - x0 < 10) x1 = x0 + 10;
     if (y1 - y0 < 10) y1 = y0 + 10;
+    Plot::Frame &f = frame();
+    const double sy = Plot::NiceStep(y1 - y0, 5);
+    y1 = std::ceil(y1 / sy) * sy;
+    f.y.min = y0;
+    f.y.max = y1;
+    f.y.setTicks(sy);
     // As many value labels along the bottom as stand whole side by side: four-digit
     // values in a narrow chart take fewer, wider steps.
-    const QFontMetrics fm(x_->labelsFont());
+    const QFontMetrics fm(f.labelFont);
     const int label = fm.horizontalAdvance(QString::number(qint64(std::max(std::abs(x0), std::abs(x1))))) + 14;
-    const double plot = chart()->plotArea().width() > 0 ? chart()->plotArea().width() : width() - 70;
+    const double plot = plotArea().width() > 0 ? plotArea().width() : width() - 70;
     const int across = std::clamp(int(plot / label) - 1, 2, 5);
-    const double sx = niceStep(x1 - x0, across), sy = niceStep(y1 - y0, 5);
-    x0 = std::floor(x0 / sx) * sx;
-    x1 = std::ceil(x1 / sx) * sx;
-    y1 = std::ceil(y1 / sy) * sy;
-    x_->setRange(x0, x1);
-    y_->setRange(y0, y1);
-    x_->setTickCount(int(std::lround((x1 - x0) / sx)) + 1);
-    y_->setTickCount(int(std::lround((y1 - y0) / sy)) + 1);
+    const double sx = Plot::NiceStep(x1 - x0, across);
+    f.x.min = std::floor(x0 / sx) * sx;
+    f.x.max = std::ceil(x1 / sx) * sx;
+    f.x.setTicks(sx);
+    update();
 }
 
 void TarirCurve::UpdateLive()
 {
     liveVolume_.reset();
-    liveLine_->clear();
-    liveDot_->clear();
+    frame().markers.clear();
+    update();
     if (!live_) return;
     const double v = *live_;
-    liveLine_->append(v, y_->min());
-    liveLine_->append(v, y_->max());
     // The volume for the live value: along the curve, between the two rows around it,
     // while the curve rises there.
     for (int k = 1; k < points_.size(); ++k) {
@@ -201,5 +156,12 @@ void TarirCurve::UpdateLive()
         break;
     }
     if (!liveVolume_ && points_.size() == 1 && v == points_[0].x()) liveVolume_ = points_[0].y();
-    if (liveVolume_) liveDot_->append(v, *liveVolume_);
+    Plot::Marker m;
+    m.x = v;
+    m.pen = QPen(kLive, 2, Qt::DashLine);
+    m.dotY = liveVolume_;
+    m.dotSize = 11;
+    m.dotBrush = kLive;
+    m.dotPen = QPen(Qt::white, 1);
+    frame().markers = {m};
 }

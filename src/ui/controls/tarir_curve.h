@@ -4,19 +4,16 @@
 // order (the volume or the value does not rise from the row before) is drawn in red;
 // the sensor's current value is a vertical line, with the volume the table gives for
 // it marked on the curve when the value lies inside the table. The axis titles follow
-// the interface language.
+// the interface language. Drawn by our own chart (plot_chart.h): series 0 is the
+// curve with its red segments, series 1 the rows' dots, marker 0 the live value.
 
 #include "tarir_table.h"
 
-#include <QChartView>
+#include "controls/plot_chart.h"
 
 #include <optional>
 
-class QLineSeries;
-class QScatterSeries;
-class QValueAxis;
-
-class TarirCurve : public QChartView {
+class TarirCurve : public PlotChart {
     Q_OBJECT
 
 public:
@@ -46,13 +43,6 @@ private:
     void UpdateAxes();
     void UpdateLive();
 
-    QLineSeries *curve_;
-    QScatterSeries *dots_;
-    QLineSeries *liveLine_;
-    QScatterSeries *liveDot_;
-    QList<QLineSeries *> red_;
-    QValueAxis *x_;
-    QValueAxis *y_;
     QList<QPointF> points_;
     QList<int> badPairs_;
     std::optional<quint32> live_;

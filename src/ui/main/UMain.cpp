@@ -272,14 +272,19 @@ void TFMain::AddPage(NotebookPage *page)
 
 void TFMain::FitMenuFont()
 {
-    // Captions are 19 px; a sans wider than Tahoma steps down until the longest fits.
+    // Captions are 19 px; a sans wider than Tahoma steps down until every caption fits,
+    // a caption of two words on two lines if need be.
     QFont menuFont = Style::menuButtonFont();
+    const QRect room(0, 0, kMenuButtonWidth - 40 - 4, kMenuButtonHeight);
     for (int px = menuFont.pixelSize(); px > 14; --px) {
         menuFont.setPixelSize(px);
         const QFontMetrics fm(menuFont);
-        int widest = 0;
-        for (const NotebookPage *p : pages_) widest = qMax(widest, fm.horizontalAdvance(p->Caption()));
-        if (widest <= kMenuButtonWidth - 40 - 4) break;
+        bool fits = true;
+        for (const NotebookPage *p : pages_) {
+            const QRect need = fm.boundingRect(room, Qt::TextWordWrap, p->Caption());
+            fits = fits && need.width() <= room.width() && need.height() <= room.height();
+        }
+        if (fits) break;
     }
     for (const NotebookPage *p : pages_) p->Button()->setCaptionFont(menuFont);
 }
@@ -294,6 +299,7 @@ void TFMain::BuildPageMenu()
         b->setGeometry(x, x + i * kMenuPitch, kMenuButtonWidth, kMenuButtonHeight);
         b->setCaptionColor(Style::clBtnText);
         b->setCaptionLayout(Qt::AlignLeft | Qt::AlignVCenter, 40, 2);
+        b->mlbl->setWordWrap(true);
         b->setPicture(Pictures::pageIcons().pixmap(page->Entry().Icon), 8);
         connect(b, &TMyBCP::clicked, page, &NotebookPage::Enter);
         page->button_ = b;

@@ -70,7 +70,10 @@ enum ActionCode : int {
     actUseTarTbl = 23,
     actManualCalibFull = 24,
     actManualCalibEmpty = 25,
-    actCount = 26
+    actTankSession = 26,
+    actTankStart = 27,
+    actTankWrite = 28,
+    actCount = 29
 };
 
 // The exchange timer talks to the sensor only while this is set.
@@ -88,7 +91,8 @@ extern int NextAction;
     X(pgLog, JournalPage)             \
     X(pgService, ServicePage)         \
     X(pgConfig, TechnologicalPage)    \
-    X(pgTarirLog, LoggingPage)
+    X(pgTarirLog, LoggingPage)        \
+    X(pgTankSession, TankSessionPage)
 
 // Page indices of NB1: pgGeneral = 0, then one higher each.
 enum PageIndex : int {

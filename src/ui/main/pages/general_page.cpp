@@ -8,6 +8,7 @@
 
 #include "controls/BCTrackbarUpdown.h"
 #include "controls/LevelBar.h"
+#include "controls/live_chart.h"
 #include "controls/MyBCP.h"
 #include "controls/MyChBox.h"
 #include "controls/form_kit.h"
@@ -23,6 +24,7 @@
 #include "main/sensor_defaults.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,6 +66,13 @@ void GeneralPage::BuildContent()
         v->setSpacing(4);
         for (QLabel *l : {LbLevelN, LbFreqF, LbTempT}) v->addWidget(new LabelSlot(l));
     }
+    // The live chart under the groups, shown by "График"; hidden, it takes no room.
+    ChBChart = MakeCheckBox(QString(), "ChBChart", GbData, 120);
+    static_cast<QVBoxLayout *>(GbData->layout())->addWidget(ChBChart);
+    ChartLive = new LiveChart(content);
+    ChartLive->setObjectName(QStringLiteral("ChartLive"));
+    ChartLive->hide();
+    connect(ChBChart, &TMyChBox::OnCh, ChartLive, &QWidget::setVisible);
 
     GbPwd = MakeGroup(QString(), "GbPwd", content);
     LbDUTEnterPwd = MakeLabel(QString(), "LbDUTEnterPwd");
@@ -226,12 +235,16 @@ void GeneralPage::BuildContent()
     }
     GbLevel->setMinimumWidth(128);
 
-    auto *columns = new QHBoxLayout(content);
-    columns->setContentsMargins(10, 10, 10, 10);
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(10, 10, 10, 10);
+    rows->setSpacing(10);
+    auto *columns = new QHBoxLayout;
     columns->setSpacing(10);
     columns->addLayout(colA, 2);
     columns->addLayout(colB, 2);
     columns->addWidget(GbLevel, 1);
+    rows->addLayout(columns);
+    rows->addWidget(ChartLive, 1);
     TabInLayoutOrder(content);
 
     // Nothing is shown as the sensor's settings until a sensor has been read.
@@ -244,6 +257,8 @@ void GeneralPage::Retext()
     MBtnDevSel->setCaption(msg_mf_sensor_select());
     GbData->setTitle(tr("Данные"));
     ShowLiveTexts();
+    ChBChart->setCaption(tr("График"));
+    ChartLive->setSensorName(0, ChartSensorName());
     GbPwd->setTitle(tr("Защита настроек"));
     LbDUTEnterPwd->setText(tr("Введите пароль "));
     ChBPwdHide->setCaption(msg_mf_pwd_hide());
@@ -528,6 +543,9 @@ void GeneralPage::PollStep()
         // The labels follow the reading at once, the level with the raw frequency.
         const TLiveTexts t = LiveTexts(DUT->LevelN, DUT->FreqF, DUT->Temperature);
         ShowLive(t.LevelN, t.FreqF, t.TempT);
+        // The same reading on the chart; the page knows no volume, so no litres.
+        if (ChartLive->sensorName(0) != ChartSensorName()) ChartLive->setSensorName(0, ChartSensorName());
+        ChartLive->addSample(0, QDateTime::currentDateTime(), DUT->LevelN, DUT->FreqF, DUT->Temperature, kNoValue);
     }
     if (live && Main.Reported(DUT->ReadRawFreq())) {
         if (stale_) {
@@ -545,8 +563,10 @@ void GeneralPage::PollStep()
 void GeneralPage::SensorChanged()
 {
     // The readings, the level and the identity shown were the sensor's before: a sensor
-    // in its bootloader gives none of them, and another sensor's are read anew.
+    // in its bootloader gives none of them, and another sensor's are read anew. Its
+    // chart starts empty too.
     ClearReadings();
+    ChartLive->clear();
 }
 
 void GeneralPage::SetReadingsColor(const QColor &c)
@@ -618,6 +638,11 @@ void GeneralPage::ShowLive(const QString &levelN, const QString &freqF, const QS
 {
     liveShown_ = true;
     SetLiveLabels(levelN, freqF, tempT);
+}
+
+QString GeneralPage::ChartSensorName() const
+{
+    return tr("адрес %1").arg(DUT ? DUT->Address : 0);
 }
 
 void GeneralPage::SetLiveLabels(const QString &levelN, const QString &freqF, const QString &tempT)

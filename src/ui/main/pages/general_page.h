@@ -14,6 +14,7 @@
 class BCTrackbarUpdown;
 class GroupPanel;
 class LevelBar;
+class LiveChart;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -62,6 +63,9 @@ public:
     QLabel *LbLevelN;
     QLabel *LbFreqF;
     QLabel *LbTempT;
+    // "График": shows the live chart of the readings under the page's groups.
+    TMyChBox *ChBChart;
+    LiveChart *ChartLive;
     GroupPanel *GbPwd;
     QLabel *LbDUTEnterPwd;
     QLineEdit *EdDUTPwd;
@@ -114,6 +118,8 @@ private:
     void ShowRawFreq();  // empty while none was read
     void SetReadingsColor(const QColor &c);
     void SetLiveLabels(const QString &levelN, const QString &freqF, const QString &tempT);
+    // The connected sensor's name in the live chart ("адрес 1").
+    QString ChartSensorName() const;
     // The three readings' labels in the current language (see liveShown_).
     void ShowLiveTexts();
     // The current address line: `prefix` and `address` when given (the named text that

@@ -84,6 +84,7 @@ void TarirPage::Retext()
     BCPTarirBtn->setFixedWidth(qMax(205, boxWidth + frame.left() + frame.right()));
     LbTarirStep->setText(tr("Шаг тарировки, л"));
     MBtnTarirAdd->setCaption(msg_tar_add_line());
+    MBtnTarirSession->setCaption(tr("Тарировка бака..."));
     MBtnClearTarTblPC->setCaption(msg_tar_clear_pc());
     BCPTarirDut->setTitle(tr("Таблица в датчике"));
     MBtnGetTarTbl->setCaption(msg_tar_read_table());
@@ -193,6 +194,9 @@ void TarirPage::BuildContent()
     MBtnClearTarTblPC = MakeButton(QString(), "MBtnClearTarTblPC", BCPTarirBtn, 0, 34);
     connect(MBtnTarirAdd, &TMyBCP::clicked, this, &TarirPage::MBtnTarirAddClick);
     connect(MBtnClearTarTblPC, &TMyBCP::clicked, this, &TarirPage::MBtnClearTarTblPCClick);
+    // The guided session: the rows taken by themselves as the tank is poured.
+    MBtnTarirSession = MakeButton(QString(), "MBtnTarirSession", BCPTarirBtn, 0, 34);
+    connect(MBtnTarirSession, &TMyBCP::clicked, this, [this] { Main.RunAction(actTankSession); });
     {
         auto *v = new QVBoxLayout(BCPTarirBtn);
         v->setContentsMargins(0, 0, 0, 0);
@@ -206,6 +210,7 @@ void TarirPage::BuildContent()
         v->addLayout(step);
         v->addWidget(MBtnTarirAdd);
         v->addWidget(MBtnClearTarTblPC);
+        v->addWidget(MBtnTarirSession);
     }
 
     // The table in the sensor.

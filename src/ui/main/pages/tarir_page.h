@@ -72,6 +72,7 @@ public:
     QLabel *LbTarirStep;
     BCTrackbarUpdown *BCTBTarirStep;
     TMyBCP *MBtnTarirAdd;
+    TMyBCP *MBtnTarirSession;  // to the Tank session page
     TMyBCP *MBtnClearTarTblPC;
     GroupPanel *BCPTarirDut;
     TMyBCP *MBtnGetTarTbl;

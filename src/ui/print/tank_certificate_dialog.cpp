@@ -1,0 +1,92 @@
+// The certificate's preview (see tank_certificate_dialog.h).
+
+#include "tank_certificate_dialog.h"
+
+#include "uresstr.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+std::function<QString(QWidget *)> TankCertificateDialog::ChoosePdfFile = [](QWidget *parent) {
+    // The suffix goes on before the dialog asks about an existing file.
+    QFileDialog dialog(parent, msg_tarprint_save_pdf(), QString(), msg_tarprint_pdf_filter());
+    dialog.setObjectName(QStringLiteral("SDTankCertificatePdf"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+};
+
+std::function<void(QWidget *, bool, const QString &)> TankCertificateDialog::ShowSaveResult =
+    [](QWidget *parent, bool saved, const QString &text) {
+        if (saved)
+            QMessageBox::information(parent, msg_tarprint_save_pdf(), text);
+        else
+            QMessageBox::warning(parent, msg_tarprint_save_pdf(), text);
+    };
+
+TankCertificateDialog::TankCertificateDialog(QWidget *parent, const TankSession::Session &session)
+    : QPrintPreviewDialog(parent), ActSavePdf(new QAction(this)), session_(session)
+{
+    setObjectName(QStringLiteral("FTankCertificate"));
+    setWindowTitle(msg_tarprint_preview());
+
+    // The whole sheet is the page: the certificate keeps its own margins.
+    printer()->setFullPage(true);
+    SetupTankCertificatePage(printer());
+    connect(this, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *p) { PaintTankCertificate(p, session_); });
+
+    ActSavePdf->setObjectName(QStringLiteral("ActSavePdf"));
+    ActSavePdf->setText(msg_tarprint_save_pdf());
+    ActSavePdf->setToolTip(msg_tarprint_save_pdf());
+    ActSavePdf->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    if (auto *bar = findChild<QToolBar *>()) {
+        bar->addSeparator();
+        bar->addAction(ActSavePdf);
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(ActSavePdf)))
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    } else {
+        addAction(ActSavePdf);
+    }
+    connect(ActSavePdf, &QAction::triggered, this, &TankCertificateDialog::SavePdfClick);
+
+    resize(1200, 800);
+}
+
+QPrintPreviewWidget *TankCertificateDialog::Preview() const
+{
+    return findChild<QPrintPreviewWidget *>();
+}
+
+void TankCertificateDialog::SavePdfClick()
+{
+    QString path = ChoosePdfFile ? ChoosePdfFile(this) : QString();
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    QString why;
+    const bool saved = SaveTankCertificatePdf(path, session_, &why);
+    const QString text = saved ? msg_tarprint_pdf_saved().arg(QDir::toNativeSeparators(path))
+                               : msg_tarfile_write_err().arg(QDir::toNativeSeparators(path), why);
+    if (ShowSaveResult)
+        ShowSaveResult(this, saved, text);
+}
+
+void ShowTankCertificate(QWidget *parent, const TankSession::Session &session)
+{
+    TankCertificateDialog dialog(parent, session);
+    dialog.exec();
+}
