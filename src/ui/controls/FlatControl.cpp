@@ -41,6 +41,9 @@ void FlatControl::setCaptionColor(const QColor &c)
     pal.setColor(QPalette::WindowText, c);
     pal.setColor(QPalette::Disabled, QPalette::WindowText, c);
     mlbl->setPalette(pal);
+    // The palette alone did not hold inside a QTabWidget's page under X11: the caption
+    // came out black there. A colour of the label's own style sheet does.
+    mlbl->setStyleSheet(QStringLiteral("color: %1;").arg(c.name()));
 }
 
 void FlatControl::setCaptionLayout(Qt::Alignment alignment, int left, int right)
