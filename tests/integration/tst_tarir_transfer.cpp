@@ -106,6 +106,13 @@ Pairs rising(int n, int offset)
 
 }  // namespace
 
+// The line tarir-read adds for the table of `csv`: its checksum, as a certificate prints it.
+QString checksumLine(const QByteArray &csv)
+{
+    return QStringLiteral("Контрольная сумма таблицы (CRC-32): ")
+           + Tarir::ChecksumText(Tarir::TableChecksum(Tarir::ReadCsv(csv).Rows));
+}
+
 class TestTarirTransfer : public QObject {
     Q_OBJECT
 
@@ -191,7 +198,8 @@ private slots:
             } else if (via == QLatin1String("csv")) {
                 QVERIFY2(r.exitCode == 0, qPrintable(r.err));
                 QCOMPARE(r.out.toUtf8(), csvOf(lines));
-                QCOMPARE(r.err, QString());
+                // stdout holds the table alone; the checksum a certificate prints goes beside it.
+                QCOMPARE(r.err, checksumLine(csvOf(lines)) + QLatin1Char('\n'));
             } else {
                 QVERIFY2(r.exitCode == 0, qPrintable(r.err));
                 const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
@@ -457,7 +465,7 @@ private slots:
 
         const CliRun read = runCli({"--port", source.port(), "--address", "1", "tarir-read", "--out", file});
         QVERIFY2(read.exitCode == 0, qPrintable(read.err));
-        QCOMPARE(read.out.trimmed(), msg_mfsc_tar_table_loadok());
+        QCOMPARE(read.out.trimmed(), msg_mfsc_tar_table_loadok() + QLatin1Char('\n') + checksumLine(csvOf(seven)));
         QCOMPARE(readFile(file).left(4), head);
         if (name.endsWith(QLatin1String(".csv"))) QCOMPARE(readFile(file), csvOf(seven));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
