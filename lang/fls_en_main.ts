@@ -430,7 +430,7 @@
     </message>
     <message>
         <source>Заполните данные бака и нажмите «Начать сеанс».</source>
-        <translation>Fill in the tank's details and press "Start the session".</translation>
+        <translation>Fill in the tank&apos;s details and press &quot;Start the session&quot;.</translation>
     </message>
     <message>
         <source>Сеанс завершён: строк %1.</source>
@@ -438,7 +438,7 @@
     </message>
     <message>
         <source>Сеанс не идёт: строк %1. «Продолжить сеанс» продолжает его.</source>
-        <translation>Session not running: %1 rows. "Resume the session" goes on with it.</translation>
+        <translation>Session not running: %1 rows. &quot;Resume the session&quot; goes on with it.</translation>
     </message>
     <message>
         <source>Пауза: строки не записываются.</source>
@@ -446,7 +446,7 @@
     </message>
     <message>
         <source>Уровень успокоился: введите литры по счётчику больше %1 л.</source>
-        <translation>The level has settled: type the meter's litres, more than %1 l.</translation>
+        <translation>The level has settled: type the meter&apos;s litres, more than %1 l.</translation>
     </message>
     <message>
         <source>Уровень успокаивается: осталось %1 с, разброс %2</source>
@@ -454,7 +454,7 @@
     </message>
     <message>
         <source>Ожидание: начальный уровень бака станет строкой %1 л.</source>
-        <translation>Waiting: the tank's level at the start becomes the row at %1 l.</translation>
+        <translation>Waiting: the tank&apos;s level at the start becomes the row at %1 l.</translation>
     </message>
     <message>
         <source>Залейте порцию: следующая строка %1 л.</source>
@@ -462,7 +462,7 @@
     </message>
     <message>
         <source>Залейте порцию и введите литры по счётчику.</source>
-        <translation>Pour a portion and type the meter's litres.</translation>
+        <translation>Pour a portion and type the meter&apos;s litres.</translation>
     </message>
     <message>
         <source>Файл сеанса не записан: %1</source>
@@ -510,7 +510,7 @@
     </message>
     <message>
         <source>Датчик с адресом %1 не тот, что в сеансе (серийный номер %2, в сеансе %3)</source>
-        <translation>The sensor at address %1 is not the session's (serial number %2, the session's %3)</translation>
+        <translation>The sensor at address %1 is not the session&apos;s (serial number %2, the session&apos;s %3)</translation>
     </message>
     <message>
         <source>Сеанс продолжен: строк %1</source>
@@ -522,7 +522,7 @@
     </message>
     <message>
         <source>Адрес второго датчика совпадает с адресом подключённого</source>
-        <translation>The second sensor's address is the connected sensor's</translation>
+        <translation>The second sensor&apos;s address is the connected sensor&apos;s</translation>
     </message>
     <message>
         <source>адрес %1</source>
@@ -562,7 +562,7 @@
     </message>
     <message>
         <source>запись таблицы сеанса</source>
-        <translation>writing the session's table</translation>
+        <translation>writing the session&apos;s table</translation>
     </message>
     <message>
         <source>Адрес %1: таблица не прошла проверку: %2</source>
@@ -591,6 +591,10 @@
     <message>
         <source>Сеанс тарировки (*.json)</source>
         <translation>Tank calibration session (*.json)</translation>
+    </message>
+    <message>
+        <source>Замечания</source>
+        <translation>Remarks</translation>
     </message>
 </context>
 <context>
@@ -1241,7 +1245,7 @@ when every port succeeded. live --watch and --out FILE take one port only.</tran
     </message>
     <message>
         <source>tank-session: нужен --address датчика (0..254)</source>
-        <translation>tank-session: the sensor's --address (0..254) is needed</translation>
+        <translation>tank-session: the sensor&apos;s --address (0..254) is needed</translation>
     </message>
     <message>
         <source>tank-session: --second-address совпадает с --address</source>

@@ -1542,11 +1542,11 @@ then log out and log in again.</translation>
     </message>
     <message>
         <source>Строка не записана: уровень не выше, чем в прошлой строке</source>
-        <translation>No row taken: the level is not above the last row's</translation>
+        <translation>No row taken: the level is not above the last row&apos;s</translation>
     </message>
     <message>
         <source>Строка не записана: литров не больше, чем в прошлой строке</source>
-        <translation>No row taken: the litres are not more than the last row's</translation>
+        <translation>No row taken: the litres are not more than the last row&apos;s</translation>
     </message>
 </context>
 </TS>

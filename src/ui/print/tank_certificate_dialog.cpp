@@ -1,6 +1,7 @@
 // The certificate's preview (see tank_certificate_dialog.h).
 
 #include "tank_certificate_dialog.h"
+#include "tarir_report.h"
 
 #include "uresstr.h"
 
@@ -48,18 +49,7 @@ TankCertificateDialog::TankCertificateDialog(QWidget *parent, const TankSession:
     connect(this, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *p) { PaintTankCertificate(p, session_); });
 
-    ActSavePdf->setObjectName(QStringLiteral("ActSavePdf"));
-    ActSavePdf->setText(msg_tarprint_save_pdf());
-    ActSavePdf->setToolTip(msg_tarprint_save_pdf());
-    ActSavePdf->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    if (auto *bar = findChild<QToolBar *>()) {
-        bar->addSeparator();
-        bar->addAction(ActSavePdf);
-        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(ActSavePdf)))
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    } else {
-        addAction(ActSavePdf);
-    }
+    AddSavePdfAction(this, ActSavePdf);
     connect(ActSavePdf, &QAction::triggered, this, &TankCertificateDialog::SavePdfClick);
 
     resize(1200, 800);

@@ -263,6 +263,22 @@ std::function<void(QWidget *, bool, const QString &)> TTarirReportDialog::ShowSa
             QMessageBox::warning(parent, msg_tarprint_save_pdf(), text);
     };
 
+void AddSavePdfAction(QPrintPreviewDialog *dialog, QAction *act)
+{
+    act->setObjectName(QStringLiteral("ActSavePdf"));
+    act->setText(msg_tarprint_save_pdf());
+    act->setToolTip(msg_tarprint_save_pdf());
+    act->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    if (auto *bar = dialog->findChild<QToolBar *>()) {
+        bar->addSeparator();
+        bar->addAction(act);
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(act)))
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    } else {
+        dialog->addAction(act);
+    }
+}
+
 TTarirReportDialog::TTarirReportDialog(QWidget *parent, const Tarir::TableRows &rows)
     : QPrintPreviewDialog(parent), ActSavePdf(new QAction(this)), rows_(rows)
 {
@@ -275,18 +291,7 @@ TTarirReportDialog::TTarirReportDialog(QWidget *parent, const Tarir::TableRows &
     connect(this, &QPrintPreviewDialog::paintRequested, this,
             [this, texts](QPrinter *p) { PaintTarirReport(p, rows_, texts); });
 
-    ActSavePdf->setObjectName(QStringLiteral("ActSavePdf"));
-    ActSavePdf->setText(msg_tarprint_save_pdf());
-    ActSavePdf->setToolTip(msg_tarprint_save_pdf());
-    ActSavePdf->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    if (auto *bar = findChild<QToolBar *>()) {
-        bar->addSeparator();
-        bar->addAction(ActSavePdf);
-        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(ActSavePdf)))
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    } else {
-        addAction(ActSavePdf);
-    }
+    AddSavePdfAction(this, ActSavePdf);
     connect(ActSavePdf, &QAction::triggered, this, &TTarirReportDialog::SavePdfClick);
 
     resize(1200, 800);

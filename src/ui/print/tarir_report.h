@@ -46,6 +46,10 @@ int TarirReportPageCount(int rows);
 // is given, puts there why (the system's reason).
 bool SaveTarirReportPdf(const QString &path, const Tarir::TableRows &rows, QString *error = nullptr);
 
+// "Сохранить в PDF" on a preview's tool bar (object name "ActSavePdf"), beside the
+// preview's own print action; the caller connects it.
+void AddSavePdfAction(QPrintPreviewDialog *dialog, QAction *act);
+
 // The preview: 1200 x 800, titled "Предварительный просмотр", opening at page width,
 // with the preview's own zoom, page and print actions and "Сохранить в PDF".
 class TTarirReportDialog : public QPrintPreviewDialog

@@ -84,6 +84,7 @@ TankSessionPage::TankSessionPage(TFMain &main)
     EdTankInstaller = field("EdTankInstaller");
     EdTankEquipment = field("EdTankEquipment");
     EdTankVerified = field("EdTankVerified");
+    EdTankRemarks = field("EdTankRemarks");
     SpTankNominal = number("SpTankNominal", 60000, 1, 0);
     const TankSession::Session defaults;
     SpTankPortion = number("SpTankPortion", 10000, 2, defaults.Portion);
@@ -104,7 +105,7 @@ TankSessionPage::TankSessionPage(TFMain &main)
     const std::pair<const char *, QWidget *> vehicleRows[] = {
         {"LbTankVehicle", EdTankVehicle},   {"LbTankVin", EdTankVin},         {"LbTankCustomer", EdTankCustomer},
         {"LbTankName", EdTankName},         {"LbTankNominal", SpTankNominal}, {"LbTankInstaller", EdTankInstaller},
-        {"LbTankEquipment", EdTankEquipment}, {"LbTankVerified", EdTankVerified},
+        {"LbTankEquipment", EdTankEquipment}, {"LbTankVerified", EdTankVerified}, {"LbTankRemarks", EdTankRemarks},
     };
     const std::pair<const char *, QWidget *> methodRows[] = {
         {"LbTankMethod", CbTankMethod}, {"LbTankPortion", SpTankPortion}, {"LbTankStart", SpTankStart},
@@ -230,6 +231,7 @@ void TankSessionPage::Retext()
         {"LbTankInstaller", QT_TR_NOOP("Установщик")},
         {"LbTankEquipment", QT_TR_NOOP("Средство измерения")},
         {"LbTankVerified", QT_TR_NOOP("Поверено до")},
+        {"LbTankRemarks", QT_TR_NOOP("Замечания")},
         {"LbTankMethod", QT_TR_NOOP("Метод")},
         {"LbTankPortion", QT_TR_NOOP("Порция, л")},
         {"LbTankStart", QT_TR_NOOP("Начальный объём, л")},
@@ -276,6 +278,7 @@ TankSession::Session TankSessionPage::SetupFromForm() const
     s.Installer = EdTankInstaller->text().trimmed();
     s.Equipment = EdTankEquipment->text().trimmed();
     s.EquipmentVerified = EdTankVerified->text().trimmed();
+    s.Remarks = EdTankRemarks->text().trimmed();
     s.Method = CbTankMethod->currentIndex() == 1 ? TankSession::Session::Mode::Cumulative
                                                  : TankSession::Session::Mode::Portions;
     s.Portion = SpTankPortion->value();
@@ -297,6 +300,7 @@ void TankSessionPage::ShowSetup(const TankSession::Session &s)
     EdTankInstaller->setText(s.Installer);
     EdTankEquipment->setText(s.Equipment);
     EdTankVerified->setText(s.EquipmentVerified);
+    EdTankRemarks->setText(s.Remarks);
     CbTankMethod->setCurrentIndex(s.Method == TankSession::Session::Mode::Cumulative ? 1 : 0);
     SpTankPortion->setValue(s.Portion);
     SpTankStart->setValue(s.StartVolume);
@@ -806,6 +810,14 @@ void TankSessionPage::MBtnTankWriteClick()
 void TankSessionPage::MBtnTankCertClick()
 {
     if (!run_ || run_->session().Rows.isEmpty()) return;
+    // The remarks are often written at the end: the certificate takes them as they
+    // stand, and so does the file.
+    if (run_->session().Remarks != EdTankRemarks->text().trimmed()) {
+        run_->setup().Remarks = EdTankRemarks->text().trimmed();
+        QString error;
+        run_->SaveNow(&error);
+        ReportSave(error);
+    }
     ShowTankCertificate(this, run_->session());
 }
 

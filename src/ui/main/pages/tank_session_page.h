@@ -59,7 +59,7 @@ public:
 
     // Set-up.
     QLineEdit *EdTankVehicle, *EdTankVin, *EdTankCustomer, *EdTankName, *EdTankInstaller, *EdTankEquipment,
-        *EdTankVerified;
+        *EdTankVerified, *EdTankRemarks;
     QDoubleSpinBox *SpTankNominal, *SpTankPortion, *SpTankStart, *SpTankTyped;
     QComboBox *CbTankMethod, *CbTankValue;
     QSpinBox *SpTankCounts, *SpTankSeconds, *SpTankSecond;
