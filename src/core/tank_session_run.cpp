@@ -160,6 +160,8 @@ void Runner::SetPaused(bool paused)
 void Runner::Restart()
 {
     for (SettleDetector &d : detectors_) d.Restart();
+    // The last readings are no longer of now: a row by hand waits for the next ones.
+    for (std::optional<Sample> &s : last_) s.reset();
 }
 
 bool Runner::Finish(QString *saveError)

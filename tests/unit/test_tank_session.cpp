@@ -3,6 +3,7 @@
 // session gives the sensor (resampled to 128 rows) and its checksum, the raw log.
 #include "log_lines.h"
 #include "tank_session.h"
+#include "tank_session_run.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -676,6 +677,50 @@ private slots:
         QCOMPARE(RawLogPath(QStringLiteral("/a/Tank.JSON")), QStringLiteral("/a/Tank.samples.csv"));
         QCOMPARE(RawLogPath(QStringLiteral("/a/tank")), QStringLiteral("/a/tank.samples.csv"));
         QCOMPARE(RawLogPath(QStringLiteral("/a/tank.json.bak")), QStringLiteral("/a/tank.json.bak.samples.csv"));
+    }
+
+    // The runner: rows by themselves at the typed litres (cumulative), by hand only from
+    // readings of now and only above the last row, undo in the file too.
+    void runnerRows()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("run.json"));
+        Session s;
+        s.Sensors = {SensorInfo{}};
+        s.Method = Session::Mode::Cumulative;
+        s.Settle = SettleRule{2, 3, true};
+        s.Started = kStart;
+        Runner run(s, path);
+        int second = 0;
+        auto feed = [&](quint16 n, std::optional<double> typed = {}) {
+            Sample x{kStart.addSecs(second++), 0, n, quint16(n / 2), 20, true};
+            return run.Feed({x}, typed);
+        };
+        for (int i = 0; i < 5 && run.session().Rows.isEmpty(); ++i) feed(500);
+        QCOMPARE(run.session().Rows.size(), 1);
+        QCOMPARE(run.session().Rows[0].Volume, s.StartVolume);
+        // Settled after a pour, but no litres typed: the row waits for them.
+        bool waited = false;
+        for (int i = 0; i < 6; ++i) waited = feed(800).waitingVolume || waited;
+        QVERIFY(waited);
+        QCOMPARE(run.session().Rows.size(), 1);
+        QVERIFY(feed(800, 12.5).rowTaken);
+        QCOMPARE(run.session().Rows[1].Volume, 12.5);
+        QCOMPARE(run.session().Rows[1].Values, (QVector<quint16>{800}));
+
+        QString why, error;
+        QVERIFY(!run.TakeByHand(20, &why, &error));  // the level has not risen
+        feed(900);
+        QVERIFY(!run.TakeByHand(12, &why, &error));  // fewer litres than the last row
+        run.Restart();                                // a gap: no reading of now
+        QVERIFY(!run.TakeByHand(20, &why, &error));
+        feed(900);
+        QVERIFY2(run.TakeByHand(20, &why, &error), qPrintable(why));
+        QVERIFY(error.isEmpty());
+        QCOMPARE(Load(path, &why)->Rows.size(), 3);
+        QVERIFY(Load(path, &why)->Rows.last().Manual);
+        QVERIFY(run.Undo(&error));
+        QCOMPARE(Load(path, &why)->Rows.size(), 2);
     }
 };
 
