@@ -20,12 +20,12 @@ shots_sim "$W/bus.json"
 shots_app '^shown' --port "$W/tty0" --connect "$W/tty0" --report-shown
 sleep 2
 click 98 366 2                                  # "Тарировка бака"
-click 820 107 0.3; xdotool type "А123ВС 77"
-click 820 159 0.3; xdotool type "ООО Перевозчик"
-click 820 185 0.3; xdotool type "Левый бак"
-click 820 239 0.3; xdotool type "Иванов И. И."
+click 820 107 0.3; xdotool type --delay 120 "А123ВС 77"
+click 820 159 0.3; xdotool type --delay 120 "ООО Перевозчик"
+click 820 185 0.3; xdotool type --delay 120 "Левый бак"
+click 820 239 0.3; xdotool type --delay 120 "Иванов И. И."
 click 659 74 1                                  # "Метод"
-click 835 250 0.3; xdotool key ctrl+a; xdotool type "8"; xdotool key Tab   # settle: 8 s
+click 835 250 0.3; xdotool key ctrl+a; xdotool type --delay 120 "8"; xdotool key Tab   # settle: 8 s
 click 352 183 12                                # "Начать сеанс": the start level settles
 for lv in 900 1200 1500 1800; do
   sim set 1 level_script "{\"from\": $((lv - 300)), \"to\": $lv, \"seconds\": 2}"

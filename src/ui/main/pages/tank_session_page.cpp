@@ -174,7 +174,7 @@ TankSessionPage::TankSessionPage(TFMain &main)
     GridTankRows->setObjectName(QStringLiteral("GridTankRows"));
     GridTankRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridTankRows->verticalHeader()->setVisible(false);
-    GridTankRows->horizontalHeader()->setStretchLastSection(true);
+    GridTankRows->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     auto *rowsTab = new QWidget(this);
     rowsTab->setObjectName(QStringLiteral("TabTankRows"));
     MBtnTankWrite = MakeButton(QString(), "MBtnTankWrite", rowsTab, 0, 30);
@@ -707,6 +707,7 @@ void TankSessionPage::MBtnTankFinishClick()
 {
     if (!Running()) return;
     active_ = false;
+    LbTankLive->clear();  // no longer read: no reading stands as if it were current
     QString error;
     if (!run_->Finish(&error)) ReportSave(error);
     // What the sensor would get: the checks of a write, and a longer run resampled.
