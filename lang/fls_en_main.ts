@@ -596,6 +596,10 @@
         <source>Замечания</source>
         <translation>Remarks</translation>
     </message>
+    <message>
+        <source>Подключён датчик заново: сеанс остановлен.</source>
+        <translation>A sensor was connected anew: the session stopped.</translation>
+    </message>
 </context>
 <context>
     <name>cli</name>
@@ -1302,6 +1306,10 @@ when every port succeeded. live --watch and --out FILE take one port only.</tran
     <message>
         <source>сертификат тарировки (PDF) из файла сеанса; порт не нужен</source>
         <translation>the calibration certificate (PDF) of a session file; no port needed</translation>
+    </message>
+    <message>
+        <source>Датчик с адресом %1 не тот, что в сеансе %2 (серийный номер %3, в сеансе %4)</source>
+        <translation>The sensor at address %1 is not the one of the session %2 (serial number %3, the session&apos;s %4)</translation>
     </message>
 </context>
 </TS>

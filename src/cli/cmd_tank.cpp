@@ -155,6 +155,19 @@ CommandRun prepareTankSession(const QStringList &args)
             for (int i = 0; same && i < duts.size(); ++i) same = old->Sensors[i].Address == duts[i]->Address;
             if (!same)
                 return c.failure(ErrCode::BadFile, QCoreApplication::translate("cli", "Сеанс в файле %1 записан для других адресов датчиков").arg(out));
+            // The same addresses may be other sensors now: their serial numbers decide.
+            for (int i = 0; i < duts.size(); ++i) {
+                std::optional<TankSession::SensorInfo> info = TankSession::ReadSensorInfo(*duts[i]);
+                if (!info) {
+                    if (duts[i] == DUT) return c.fail();
+                    return c.failure(DutStatusCode(duts[i]->lastResult().status),
+                                     QCoreApplication::translate("cli", "Датчик с адресом %1: %2").arg(duts[i]->Address).arg(duts[i]->lastResult().errorString()));
+                }
+                if (info->Serial != old->Sensors[i].Serial)
+                    return c.failure(ErrCode::BadFile,
+                                     QCoreApplication::translate("cli", "Датчик с адресом %1 не тот, что в сеансе %2 (серийный номер %3, в сеансе %4)")
+                                         .arg(duts[i]->Address).arg(out, info->Serial, old->Sensors[i].Serial));
+            }
             session = *old;
             resumedRows = int(session.Rows.size());
         } else {

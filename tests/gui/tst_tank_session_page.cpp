@@ -199,6 +199,14 @@ private slots:
         QTest::qWait(7000);
         QCOMPARE(rows(), 1);
         QVERIFY(page()->LbTankLive->text().contains(QStringLiteral("Адрес 2")));
+        // A new search: the session stops reading and shows nothing of before until
+        // it is resumed on its sensors.
+        QVERIFY(connectFirst(rig));
+        QVERIFY(!page()->Running());
+        QCOMPARE(page()->LbTankLive->text(), QString());
+        QCOMPARE(page()->MBtnTankStart->caption(), QStringLiteral("Продолжить сеанс"));
+        QTest::qWait(2500);
+        QCOMPARE(page()->LbTankLive->text(), QString());
         rig.destroyForms();
     }
 };

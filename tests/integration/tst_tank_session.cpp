@@ -119,7 +119,18 @@ private slots:
         const QList<QList<int>> four = three + QList<QList<int>>{{115, 1500}};
         QCOMPARE(rowsOf(*s), four);
         QVERIFY(s->Finished);
-        // A finished session is not continued.
+        // A finished session is not continued; an unfinished one only on its own sensor.
+        {
+            TankSession::Session other = *s;
+            other.Finished = false;
+            other.Sensors[0].Serial = QStringLiteral("778");
+            const QString foreign = dir.filePath(QStringLiteral("other.json"));
+            QVERIFY(TankSession::Save(other, foreign, &why));
+            const CliRun r = runCli({"--port", sim.port(), "--address", "1", "tank-session", "--portion", "5", "--out", foreign});
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("778")), qPrintable(r.err));
+            QCOMPARE(rowsOf(*TankSession::Load(foreign, &why)), four);
+        }
         const CliRun again = runCli({"--port", sim.port(), "--address", "1", "tank-session", "--portion", "5", "--out", file});
         QCOMPARE(again.exitCode, 1);
         QVERIFY(again.err.contains(QStringLiteral("завершён")));

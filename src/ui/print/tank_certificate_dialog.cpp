@@ -62,17 +62,8 @@ QPrintPreviewWidget *TankCertificateDialog::Preview() const
 
 void TankCertificateDialog::SavePdfClick()
 {
-    QString path = ChoosePdfFile ? ChoosePdfFile(this) : QString();
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
-    QString why;
-    const bool saved = SaveTankCertificatePdf(path, session_, &why);
-    const QString text = saved ? msg_tarprint_pdf_saved().arg(QDir::toNativeSeparators(path))
-                               : msg_tarfile_write_err().arg(QDir::toNativeSeparators(path), why);
-    if (ShowSaveResult)
-        ShowSaveResult(this, saved, text);
+    SavePreviewPdf(this, ChoosePdfFile, ShowSaveResult,
+                   [this](const QString &path, QString *why) { return SaveTankCertificatePdf(path, session_, why); });
 }
 
 void ShowTankCertificate(QWidget *parent, const TankSession::Session &session)

@@ -263,6 +263,23 @@ std::function<void(QWidget *, bool, const QString &)> TTarirReportDialog::ShowSa
             QMessageBox::warning(parent, msg_tarprint_save_pdf(), text);
     };
 
+void SavePreviewPdf(QWidget *dialog, const std::function<QString(QWidget *)> &choose,
+                    const std::function<void(QWidget *, bool, const QString &)> &show,
+                    const std::function<bool(const QString &, QString *)> &save)
+{
+    QString path = choose ? choose(dialog) : QString();
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    QString why;
+    const bool saved = save(path, &why);
+    const QString text = saved ? msg_tarprint_pdf_saved().arg(QDir::toNativeSeparators(path))
+                               : msg_tarfile_write_err().arg(QDir::toNativeSeparators(path), why);
+    if (show)
+        show(dialog, saved, text);
+}
+
 void AddSavePdfAction(QPrintPreviewDialog *dialog, QAction *act)
 {
     act->setObjectName(QStringLiteral("ActSavePdf"));
@@ -330,17 +347,8 @@ void TTarirReportDialog::showEvent(QShowEvent *e)
 
 void TTarirReportDialog::SavePdfClick()
 {
-    QString path = ChoosePdfFile ? ChoosePdfFile(this) : QString();
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
-    QString why;
-    const bool saved = SaveTarirReportPdf(path, rows_, &why);
-    const QString text = saved ? msg_tarprint_pdf_saved().arg(QDir::toNativeSeparators(path))
-                               : msg_tarfile_write_err().arg(QDir::toNativeSeparators(path), why);
-    if (ShowSaveResult)
-        ShowSaveResult(this, saved, text);
+    SavePreviewPdf(this, ChoosePdfFile, ShowSaveResult,
+                   [this](const QString &path, QString *why) { return SaveTarirReportPdf(path, rows_, why); });
 }
 
 void ShowTarirReport(QWidget *parent, const Tarir::TableRows &rows)

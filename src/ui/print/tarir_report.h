@@ -49,6 +49,11 @@ bool SaveTarirReportPdf(const QString &path, const Tarir::TableRows &rows, QStri
 // "Сохранить в PDF" on a preview's tool bar (object name "ActSavePdf"), beside the
 // preview's own print action; the caller connects it.
 void AddSavePdfAction(QPrintPreviewDialog *dialog, QAction *act);
+// What "Сохранить в PDF" of a preview does: the file chosen (".pdf" added to a name
+// without a suffix), saved by `save`, and the outcome told by `show`.
+void SavePreviewPdf(QWidget *dialog, const std::function<QString(QWidget *)> &choose,
+                    const std::function<void(QWidget *, bool, const QString &)> &show,
+                    const std::function<bool(const QString &, QString *)> &save);
 
 // The preview: 1200 x 800, titled "Предварительный просмотр", opening at page width,
 // with the preview's own zoom, page and print actions and "Сохранить в PDF".

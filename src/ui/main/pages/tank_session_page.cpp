@@ -509,6 +509,21 @@ void TankSessionPage::EveryTickSkipped(const QString &why)
 
 void TankSessionPage::ShowStale() { SetLabelColor(LbTankLive, Style::clStale); }
 
+void TankSessionPage::SensorChanged()
+{
+    // A sensor connected anew (another one, or the same after a search): the session
+    // reads no more until "Продолжить сеанс" has found its sensors, address and
+    // serial number, on the line; no reading of the sensor before stays shown.
+    LbTankLive->clear();
+    second_.reset();
+    if (!Running()) return;
+    active_ = false;
+    run_->Restart();
+    lastError_ = tr("Подключён датчик заново: сеанс остановлен.");
+    ShowButtons();
+    ShowState(nullptr);
+}
+
 // ---------------------------------------------------------------- start, resume
 
 void TankSessionPage::FormShow()

@@ -44,6 +44,7 @@ public:
     void EveryTick() override;
     void EveryTickSkipped(const QString &why) override;
     void ShowStale() override;
+    void SensorChanged() override;
     void FormShow() override;
     void Retext() override;
 
