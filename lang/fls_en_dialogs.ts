@@ -427,6 +427,422 @@
     </message>
 </context>
 <context>
+    <name>TableExportDialog</name>
+    <message>
+        <source>Экспорт для систем мониторинга</source>
+        <translation>Export for tracking platforms</translation>
+    </message>
+    <message>
+        <source>Формат</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Разделитель</source>
+        <translation>Separator</translation>
+    </message>
+    <message>
+        <source>Десятичный знак</source>
+        <translation>Decimal mark</translation>
+    </message>
+    <message>
+        <source>Датчик №</source>
+        <translation>Sensor No.</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Сохранить...</source>
+        <translation>Save...</translation>
+    </message>
+    <message>
+        <source>X/Y CSV (столбцы X и Y)</source>
+        <translation>X/Y CSV (columns X and Y)</translation>
+    </message>
+    <message>
+        <source>Текст «X Y»</source>
+        <translation>Text &quot;X Y&quot;</translation>
+    </message>
+    <message>
+        <source>JSON, пары [X, Y]</source>
+        <translation>JSON, [X, Y] pairs</translation>
+    </message>
+    <message>
+        <source>Отрезки «X a b»: литры = a·X + b от X</source>
+        <translation>Segments &quot;X a b&quot;: litres = a·X + b from X</translation>
+    </message>
+    <message>
+        <source>точка с запятой «;»</source>
+        <translation>semicolon &quot;;&quot;</translation>
+    </message>
+    <message>
+        <source>запятая «,»</source>
+        <translation>comma &quot;,&quot;</translation>
+    </message>
+    <message>
+        <source>табуляция</source>
+        <translation>tab</translation>
+    </message>
+    <message>
+        <source>пробел</source>
+        <translation>space</translation>
+    </message>
+    <message>
+        <source>точка «.»</source>
+        <translation>point &quot;.&quot;</translation>
+    </message>
+    <message>
+        <source>X - значение датчика, Y - литры; система мониторинга проводит прямые между строками.</source>
+        <translation>X is the sensor value, Y the litres; the tracking platform draws straight lines between the rows.</translation>
+    </message>
+    <message>
+        <source>Пары [X, Y]: значение датчика и литры.</source>
+        <translation>Pairs [X, Y]: the sensor value and the litres.</translation>
+    </message>
+    <message>
+        <source>Каждая строка действует от своего X до X следующей: литры = a·X + b. Вводится в таблицу расчёта датчика системы мониторинга как есть.</source>
+        <translation>Each row holds from its X to the next row&apos;s X: litres = a·X + b. Enter it as it is into the sensor calculation table of the tracking platform.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл %1: %2</source>
+        <translation>Could not save file %1: %2</translation>
+    </message>
+    <message>
+        <source>Файлы *.%1</source>
+        <translation>*.%1 files</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>TableToolDialog</name>
+    <message>
+        <source>Объединение таблиц</source>
+        <translation>Merging tables</translation>
+    </message>
+    <message>
+        <source>Сглаживание</source>
+        <translation>Smoothing</translation>
+    </message>
+    <message>
+        <source>Прореживание</source>
+        <translation>Resampling</translation>
+    </message>
+    <message>
+        <source>Объединить с таблицей из файла</source>
+        <translation>Merge with a table from a file</translation>
+    </message>
+    <message>
+        <source>Сгладить таблицу</source>
+        <translation>Smooth the table</translation>
+    </message>
+    <message>
+        <source>Проредить таблицу</source>
+        <translation>Resample the table</translation>
+    </message>
+    <message>
+        <source>Строк не больше</source>
+        <translation>Rows at most</translation>
+    </message>
+    <message>
+        <source>Строк</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>Строк в окне сглаживания</source>
+        <translation>Rows in the smoothing window</translation>
+    </message>
+    <message>
+        <source>Наибольшая ошибка не больше, л</source>
+        <translation>Largest error at most, l</translation>
+    </message>
+    <message>
+        <source>Знач. ДУТ</source>
+        <translation>Sensor value</translation>
+    </message>
+    <message>
+        <source>Было, л</source>
+        <translation>Before, l</translation>
+    </message>
+    <message>
+        <source>Стало, л</source>
+        <translation>After, l</translation>
+    </message>
+    <message>
+        <source>Изменение, л</source>
+        <translation>Change, l</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Общий диапазон объёмов %1…%2 л; сравнено строк: %3; расхождение наибольшее %4 л, среднее %5 л.</source>
+        <translation>Shared volume range %1…%2 l; rows compared: %3; mismatch largest %4 l, mean %5 l.</translation>
+    </message>
+    <message>
+        <source>Из %1 строк оставлено %2, наибольшая ошибка прореживания %3 л.</source>
+        <translation>%2 of %1 rows kept, largest resampling error %3 l.</translation>
+    </message>
+    <message>
+        <source>Вторая таблица: %1.</source>
+        <translation>Second table: %1.</translation>
+    </message>
+    <message>
+        <source>Наибольшее изменение строки %1 л.</source>
+        <translation>Largest change of a row %1 l.</translation>
+    </message>
+    <message>
+        <source>Оставлено строк: %1 из %2; наибольшая ошибка %3 л.</source>
+        <translation>Rows kept: %1 of %2; largest error %3 l.</translation>
+    </message>
+</context>
+<context>
+    <name>TankShapeDialog</name>
+    <message>
+        <source>Таблица по форме бака</source>
+        <translation>Table from the tank shape</translation>
+    </message>
+    <message>
+        <source>Горизонтальный цилиндр</source>
+        <translation>Horizontal cylinder</translation>
+    </message>
+    <message>
+        <source>Вертикальный цилиндр</source>
+        <translation>Vertical cylinder</translation>
+    </message>
+    <message>
+        <source>Прямоугольный</source>
+        <translation>Rectangular</translation>
+    </message>
+    <message>
+        <source>Эллиптический</source>
+        <translation>Elliptical</translation>
+    </message>
+    <message>
+        <source>Бак</source>
+        <translation>Tank</translation>
+    </message>
+    <message>
+        <source>Датчик</source>
+        <translation>Sensor</translation>
+    </message>
+    <message>
+        <source>Строки таблицы</source>
+        <translation>Table rows</translation>
+    </message>
+    <message>
+        <source>Вид бака</source>
+        <translation>Tank view</translation>
+    </message>
+    <message>
+        <source>Замеры</source>
+        <translation>Measurements</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Диаметр, мм</source>
+        <translation>Diameter, mm</translation>
+    </message>
+    <message>
+        <source>Длина, мм</source>
+        <translation>Length, mm</translation>
+    </message>
+    <message>
+        <source>Ширина, мм</source>
+        <translation>Width, mm</translation>
+    </message>
+    <message>
+        <source>Высота, мм</source>
+        <translation>Height, mm</translation>
+    </message>
+    <message>
+        <source>Толщина стенки, мм</source>
+        <translation>Wall thickness, mm</translation>
+    </message>
+    <message>
+        <source>Глубина днища, мм</source>
+        <translation>End depth, mm</translation>
+    </message>
+    <message>
+        <source>Скруглённые днища</source>
+        <translation>Rounded ends</translation>
+    </message>
+    <message>
+        <source>Длина измерения, мм</source>
+        <translation>Measuring length, mm</translation>
+    </message>
+    <message>
+        <source>Отступ от дна, мм</source>
+        <translation>Offset from the bottom, mm</translation>
+    </message>
+    <message>
+        <source>Смещение от центра, мм</source>
+        <translation>Position from the centre, mm</translation>
+    </message>
+    <message>
+        <source>Строк</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>0: на всю внутреннюю высоту бака</source>
+        <translation>0: the whole inner height of the tank</translation>
+    </message>
+    <message>
+        <source>Вдоль наклона, к поднятому концу; важно только в наклонённом баке</source>
+        <translation>Along the tilt, towards the raised end; matters only in a tilted tank</translation>
+    </message>
+    <message>
+        <source>по высоте</source>
+        <translation>by height</translation>
+    </message>
+    <message>
+        <source>по объёму</source>
+        <translation>by volume</translation>
+    </message>
+    <message>
+        <source>Подогнать к замерам</source>
+        <translation>Fit to the measurements</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Объем, л</source>
+        <translation>Volume, l</translation>
+    </message>
+    <message>
+        <source>Знач. ДУТ</source>
+        <translation>Sensor value</translation>
+    </message>
+    <message>
+        <source>Знач.</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Замер, л</source>
+        <translation>Measured, l</translation>
+    </message>
+    <message>
+        <source>Расчёт, л</source>
+        <translation>Computed, l</translation>
+    </message>
+    <message>
+        <source>Ошибка, л</source>
+        <translation>Error, l</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Наклон по диаметру, мм</source>
+        <translation>Tilt across the diameter, mm</translation>
+    </message>
+    <message>
+        <source>Наклон по длине, мм</source>
+        <translation>Tilt along the length, mm</translation>
+    </message>
+    <message>
+        <source>Размеры наружные: стенка вычитается с каждой стороны.</source>
+        <translation>Outer dimensions: the wall is taken off each side.</translation>
+    </message>
+    <message>
+        <source>Длина — цилиндрической части, без днищ.</source>
+        <translation>Length — of the cylindrical part, without the ends.</translation>
+    </message>
+    <message>
+        <source>Наклон — на сколько один край днища выше другого.</source>
+        <translation>Tilt — how much higher one edge of the bottom is than the other.</translation>
+    </message>
+    <message>
+        <source>Наклон — на сколько один конец бака выше другого.</source>
+        <translation>Tilt — how much higher one end of the tank is than the other.</translation>
+    </message>
+    <message>
+        <source>Внутри: высота %1 мм, объём %2 л</source>
+        <translation>Inside: height %1 mm, volume %2 l</translation>
+    </message>
+    <message>
+        <source>Таблица не построена</source>
+        <translation>No table built</translation>
+    </message>
+    <message>
+        <source>Строк: %1, объём %2 л, контрольная сумма %3</source>
+        <translation>Rows: %1, volume %2 l, checksum %3</translation>
+    </message>
+    <message>
+        <source>Строк совпало после округления и не вошло: %1</source>
+        <translation>Rows left out as equal after rounding: %1</translation>
+    </message>
+    <message>
+        <source>Замеров нет: в таблице страницы нет строк с объёмом и значением.</source>
+        <translation>No measurements: the page&apos;s table has no rows with a volume and a value.</translation>
+    </message>
+    <message>
+        <source>Замеров: %1. Сравнить их не с чем, пока не задан бак.</source>
+        <translation>Measurements: %1. Nothing to compare them with until the tank is given.</translation>
+    </message>
+    <message>
+        <source>Коэффициент %1, наибольшая ошибка %2 л</source>
+        <translation>Factor %1, largest error %2 l</translation>
+    </message>
+    <message>
+        <source>Без подгонки: наибольшая ошибка %1 л (подгонка взяла бы коэффициент %2)</source>
+        <translation>Not fitted: largest error %1 l (the fit would take the factor %2)</translation>
+    </message>
+</context>
+<context>
+    <name>TankShapeView</name>
+    <message>
+        <source>Размеры в мм</source>
+        <translation>Dimensions in mm</translation>
+    </message>
+    <message>
+        <source>наклон по диаметру %1</source>
+        <translation>tilt across the diameter %1</translation>
+    </message>
+    <message>
+        <source>наклон по длине %1</source>
+        <translation>tilt along the length %1</translation>
+    </message>
+    <message>
+        <source>Размеры не заданы</source>
+        <translation>No dimensions given</translation>
+    </message>
+    <message>
+        <source>Сбоку</source>
+        <translation>Side view</translation>
+    </message>
+    <message>
+        <source>Сверху</source>
+        <translation>Top view</translation>
+    </message>
+    <message>
+        <source>С торца</source>
+        <translation>End view</translation>
+    </message>
+</context>
+<context>
     <name>TechnologicalPage</name>
     <message>
         <source>Служебно</source>

@@ -1311,5 +1311,129 @@ when every port succeeded. live --watch and --out FILE take one port only.</tran
         <source>Датчик с адресом %1 не тот, что в сеансе %2 (серийный номер %3, в сеансе %4)</source>
         <translation>The sensor at address %1 is not the one of the session %2 (serial number %3, the session&apos;s %4)</translation>
     </message>
+    <message>
+        <source>%1: нужно число больше 0, дано &apos;%2&apos;</source>
+        <translation>%1: a number above 0 is needed, given &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1: нужен %2</source>
+        <translation>%1: %2 is needed</translation>
+    </message>
+    <message>
+        <source>%1: таблица записывается в файл .csv, .xls или .xlsx, не в stdout</source>
+        <translation>%1: the table goes to a .csv, .xls or .xlsx file, not to stdout</translation>
+    </message>
+    <message>
+        <source>Таблица записана в %1: строк %2</source>
+        <translation>Table written to %1: %2 rows</translation>
+    </message>
+    <message>
+        <source>%1: %2 не относится к форме %3</source>
+        <translation>%1: %2 does not apply to the shape %3</translation>
+    </message>
+    <message>
+        <source>%1: форме %2 нужен %3 ММ</source>
+        <translation>%1: the shape %2 needs %3 MM</translation>
+    </message>
+    <message>
+        <source>%1: --fmax только с --value f</source>
+        <translation>%1: --fmax only with --value f</translation>
+    </message>
+    <message>
+        <source>Коэффициент по замерам %1: %2</source>
+        <translation>Factor from the measurements %1: %2</translation>
+    </message>
+    <message>
+        <source>  значение %1: налито %2 л, по таблице %3 л, ошибка %4 л (%5 %)</source>
+        <translation>  value %1: poured %2 l, by the table %3 l, error %4 l (%5 %)</translation>
+    </message>
+    <message>
+        <source>Наибольшая ошибка по замерам: %1 л</source>
+        <translation>Largest error over the measurements: %1 l</translation>
+    </message>
+    <message>
+        <source>Объём на последней строке: %1 л (высота у датчика %2..%3 мм)</source>
+        <translation>Volume at the last row: %1 l (height at the sensor %2..%3 mm)</translation>
+    </message>
+    <message>
+        <source>Строк пропущено: %1 (после округления они повторили бы объём или значение соседней строки)</source>
+        <translation>Rows left out: %1 (after rounding they would repeat the volume or the value of a neighbouring row)</translation>
+    </message>
+    <message>
+        <source>Перекрытие: %1..%2 л, сравнено строк: %3</source>
+        <translation>Overlap: %1..%2 l, rows compared: %3</translation>
+    </message>
+    <message>
+        <source>Расхождение в перекрытии: наибольшее %1 л, среднее %2 л</source>
+        <translation>Mismatch in the overlap: largest %1 l, mean %2 l</translation>
+    </message>
+    <message>
+        <source>Объединённая таблица из %1 строк сокращена до %2, наибольшая ошибка %3 л</source>
+        <translation>Merged table of %1 rows cut to %2, largest error %3 l</translation>
+    </message>
+    <message>
+        <source>Строк пропущено: %1 (у края перекрытия их уже прошло среднее двух таблиц, или после округления они повторили бы соседнюю)</source>
+        <translation>Rows left out: %1 (at the edge of the overlap the mean of the two tables had already passed them, or after rounding they would repeat a neighbouring row)</translation>
+    </message>
+    <message>
+        <source>Строка %1: значение %2, %3 л -&gt; %4 л (%5)</source>
+        <translation>Row %1: value %2, %3 l -&gt; %4 l (%5)</translation>
+    </message>
+    <message>
+        <source>Наибольшее изменение: %1 л</source>
+        <translation>Largest change: %1 l</translation>
+    </message>
+    <message>
+        <source>Оставлено строк: %1 из %2, наибольшая ошибка %3 л</source>
+        <translation>Rows kept: %1 of %2, largest error %3 l</translation>
+    </message>
+    <message>
+        <source>%1: нужен один знак (не буква, не цифра, не знак числа, не кавычка) или tab, semicolon, comma, space; дано &apos;%2&apos;</source>
+        <translation>%1: expected one character (not a letter, a digit, a number sign or a quote) or tab, semicolon, comma, space; got &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1: %2 не относится к формату %3</source>
+        <translation>%1: %2 does not apply to the format %3</translation>
+    </message>
+    <message>
+        <source>%1: разделитель совпадает с десятичным знаком &apos;%2&apos;</source>
+        <translation>%1: the separator is the same as the decimal mark &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1: --serial: управляющие знаки не допускаются</source>
+        <translation>%1: --serial: control characters are not allowed</translation>
+    </message>
+    <message>
+        <source>%1: --date: нужна дата ГГГГ-ММ-ДД, дано &apos;%2&apos;</source>
+        <translation>%1: --date: a date YYYY-MM-DD is needed, given &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1: в таблице нужно не меньше двух строк</source>
+        <translation>%1: the table needs at least two rows</translation>
+    </message>
+    <message>
+        <source>Таблица выгружена в %1 (%2): строк %3</source>
+        <translation>Table exported to %1 (%2): %3 rows</translation>
+    </message>
+    <message>
+        <source>таблица объёма по форме бака (без пролива), с --measured - подогнанная к налитым точкам; в FILE (.csv, .xls или .xlsx); порт не нужен; ошибка параметров - код 2, бак, который нельзя рассчитать, - код 1, файл не записывается</source>
+        <translation>volume table from the tank&apos;s shape (no pouring), with --measured fitted to poured points; to FILE (.csv, .xls or .xlsx); no port needed; bad parameters exit 2, a tank that cannot be computed exit 1, no file written</translation>
+    </message>
+    <message>
+        <source>объединить две частичные таблицы одного датчика по перекрытию объёмов, показать расхождение в перекрытии; порт не нужен; без перекрытия - код 1, файл не записывается</source>
+        <translation>join two partial tables of one sensor by their overlapping volumes, showing the mismatch there; no port needed; no overlap: exit 1, no file written</translation>
+    </message>
+    <message>
+        <source>монотонное сглаживание литров таблицы (окно N строк, по умолчанию 5; значения должны возрастать, литры в книге .xls/.xlsx могут падать), изменение каждой строки; порт не нужен; окно шире таблицы - код 1, файл не записывается</source>
+        <translation>monotone smoothing of the table&apos;s litres (window N rows, default 5; values must rise, litres in an .xls/.xlsx workbook may fall), the change of every row; no port needed; a window wider than the table: exit 1, no file written</translation>
+    </message>
+    <message>
+        <source>сократить таблицу до N строк с наименьшей ошибкой (с --max-error - до наименьшего числа строк с ошибкой не больше L литров); порт не нужен; граница не достигнута - код 1, файл не записывается</source>
+        <translation>cut the table to N rows with the smallest error (with --max-error: to the fewest rows within L litres); no port needed; bound not reached: exit 1, no file written</translation>
+    </message>
+    <message>
+        <source>таблица для платформ мониторинга: X/Y CSV, текст &quot;X Y&quot;, пары JSON, отрезки X/a/b; в FILE или, без --out и с --out -, в stdout; порт не нужен</source>
+        <translation>table for tracking platforms: X/Y CSV, &quot;X Y&quot; text, JSON pairs, X/a/b segments; to FILE or, without --out or with --out -, to stdout; no port needed</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,64 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>TableExport</name>
+    <message>
+        <source>Строка %1: в таблице нет пары значений</source>
+        <translation>Row %1: no pair of values in the table</translation>
+    </message>
+    <message>
+        <source>В таблице меньше двух строк</source>
+        <translation>The table has fewer than two rows</translation>
+    </message>
+    <message>
+        <source>Разделитель столбцов совпадает с десятичным знаком</source>
+        <translation>The column separator is the same as the decimal mark</translation>
+    </message>
+</context>
+<context>
+    <name>TableTools</name>
+    <message>
+        <source>В таблице нет строк</source>
+        <translation>The table has no rows</translation>
+    </message>
+    <message>
+        <source>Слишком много строк: %1, не больше %2</source>
+        <translation>Too many rows: %1, at most %2</translation>
+    </message>
+    <message>
+        <source>Число строк должно быть от 2 до %1</source>
+        <translation>The row count must be 2 to %1</translation>
+    </message>
+    <message>
+        <source>Таблица A: %1</source>
+        <translation>Table A: %1</translation>
+    </message>
+    <message>
+        <source>Таблица B: %1</source>
+        <translation>Table B: %1</translation>
+    </message>
+    <message>
+        <source>Таблицы не перекрываются по объему: A %1..%2 л, B %3..%4 л</source>
+        <translation>The tables do not overlap in volume: A %1..%2 l, B %3..%4 l</translation>
+    </message>
+    <message>
+        <source>Таблица %1 начинается с меньшего объема, но не с меньшего значения ДУТ, чем таблица %2</source>
+        <translation>Table %1 starts at a smaller volume but not at a smaller sensor value than table %2</translation>
+    </message>
+    <message>
+        <source>Таблица %1 заканчивается большим объемом, но не большим значением ДУТ, чем таблица %2</source>
+        <translation>Table %1 ends at a larger volume but not at a larger sensor value than table %2</translation>
+    </message>
+    <message>
+        <source>Окно сглаживания должно быть от 1 до %1 строк</source>
+        <translation>The smoothing window must be 1 to %1 rows</translation>
+    </message>
+    <message>
+        <source>Наибольшая ошибка %1 л с %2 строками больше допуска %3 л</source>
+        <translation>The largest error %1 l with %2 rows exceeds the tolerance %3 l</translation>
+    </message>
+</context>
+<context>
     <name>TankCertificate</name>
     <message>
         <source>ru_RU</source>
@@ -328,6 +386,121 @@
     </message>
 </context>
 <context>
+    <name>TankGeometry</name>
+    <message>
+        <source>Наибольшая выходная частота должна быть больше 30</source>
+        <translation>The frequency output maximum must be above 30</translation>
+    </message>
+    <message>
+        <source>Не задан диаметр бака</source>
+        <translation>The tank diameter is not given</translation>
+    </message>
+    <message>
+        <source>Диаметр бака должен быть больше нуля</source>
+        <translation>The tank diameter must be above zero</translation>
+    </message>
+    <message>
+        <source>Не задана длина бака</source>
+        <translation>The tank length is not given</translation>
+    </message>
+    <message>
+        <source>Длина бака должна быть больше нуля</source>
+        <translation>The tank length must be above zero</translation>
+    </message>
+    <message>
+        <source>Не задана ширина бака</source>
+        <translation>The tank width is not given</translation>
+    </message>
+    <message>
+        <source>Ширина бака должна быть больше нуля</source>
+        <translation>The tank width must be above zero</translation>
+    </message>
+    <message>
+        <source>Не задана высота бака</source>
+        <translation>The tank height is not given</translation>
+    </message>
+    <message>
+        <source>Высота бака должна быть больше нуля</source>
+        <translation>The tank height must be above zero</translation>
+    </message>
+    <message>
+        <source>Толщина стенки не может быть отрицательной</source>
+        <translation>The wall thickness cannot be negative</translation>
+    </message>
+    <message>
+        <source>Не задана глубина днища</source>
+        <translation>The end depth is not given</translation>
+    </message>
+    <message>
+        <source>Глубина днища должна быть больше нуля</source>
+        <translation>The end depth must be above zero</translation>
+    </message>
+    <message>
+        <source>Стенка толще половины размера бака</source>
+        <translation>The wall is thicker than half the tank&apos;s size</translation>
+    </message>
+    <message>
+        <source>Днище не глубже толщины стенки</source>
+        <translation>The end is no deeper than the wall thickness</translation>
+    </message>
+    <message>
+        <source>Наклон не меньше диаметра бака</source>
+        <translation>The tilt is not smaller than the tank diameter</translation>
+    </message>
+    <message>
+        <source>Наклон не меньше длины бака</source>
+        <translation>The tilt is not smaller than the tank length</translation>
+    </message>
+    <message>
+        <source>Объём бака 60000 л и больше: датчик хранит объёмы до 59999 л</source>
+        <translation>The tank volume is 60000 l or more: the sensor stores volumes up to 59999 l</translation>
+    </message>
+    <message>
+        <source>Измерительная длина датчика не может быть отрицательной</source>
+        <translation>The sensor&apos;s measuring length cannot be negative</translation>
+    </message>
+    <message>
+        <source>Смещение датчика не может быть отрицательным</source>
+        <translation>The sensor&apos;s offset cannot be negative</translation>
+    </message>
+    <message>
+        <source>Датчик стоит вне бака</source>
+        <translation>The sensor stands outside the tank</translation>
+    </message>
+    <message>
+        <source>Датчик стоит в днище: его место в цилиндрической части бака</source>
+        <translation>The sensor stands in a dished end: its place is in the cylindrical part of the tank</translation>
+    </message>
+    <message>
+        <source>Число строк от 2 до 128</source>
+        <translation>The row count is 2 to 128</translation>
+    </message>
+    <message>
+        <source>Множитель объёма должен быть больше нуля</source>
+        <translation>The volume factor must be above zero</translation>
+    </message>
+    <message>
+        <source>После округления осталось меньше двух строк</source>
+        <translation>Fewer than two rows are left after rounding</translation>
+    </message>
+    <message>
+        <source>Объём в таблице доходит до 60000 л: датчик хранит объёмы до 59999 л</source>
+        <translation>The table&apos;s volume reaches 60000 l: the sensor stores volumes up to 59999 l</translation>
+    </message>
+    <message>
+        <source>Нет ни одной точки: нужны объём и значение датчика</source>
+        <translation>No points at all: a volume and a sensor value are needed</translation>
+    </message>
+    <message>
+        <source>Все точки приходятся на пустой бак: множитель подобрать не по чему</source>
+        <translation>All points fall on the empty tank: there is nothing to fit the factor to</translation>
+    </message>
+    <message>
+        <source>Во всех замерах объём 0 л: множитель подобрать не по чему</source>
+        <translation>Every poured point holds 0 l: there is nothing to fit a factor to</translation>
+    </message>
+</context>
+<context>
     <name>TarirPage</name>
     <message>
         <source>Тарировочная таблица</source>
@@ -376,6 +549,70 @@
     <message>
         <source>Тарировка бака...</source>
         <translation>Tank calibration...</translation>
+    </message>
+    <message>
+        <source>Таблица по форме бака...</source>
+        <translation>Table from the tank shape...</translation>
+    </message>
+    <message>
+        <source>Инструменты таблицы...</source>
+        <translation>Table tools...</translation>
+    </message>
+    <message>
+        <source>Объединить с таблицей из файла...</source>
+        <translation>Merge with a table from a file...</translation>
+    </message>
+    <message>
+        <source>Сгладить...</source>
+        <translation>Smooth...</translation>
+    </message>
+    <message>
+        <source>Проредить...</source>
+        <translation>Resample...</translation>
+    </message>
+    <message>
+        <source>Экспорт для систем мониторинга...</source>
+        <translation>Export for tracking platforms...</translation>
+    </message>
+    <message>
+        <source>Вторая таблица для объединения</source>
+        <translation>Second table to merge</translation>
+    </message>
+    <message>
+        <source>%1: таблица на экране заменена</source>
+        <translation>%1: the table on screen is replaced</translation>
+    </message>
+    <message>
+        <source>%1: таблица на экране заменена. %2</source>
+        <translation>%1: the table on screen is replaced. %2</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Отменить: %1</source>
+        <translation>Undo: %1</translation>
+    </message>
+    <message>
+        <source>Отменено: %1</source>
+        <translation>Undone: %1</translation>
+    </message>
+    <message>
+        <source>Для таблицы по частоте (F) нужна наибольшая частота выхода датчика: подключите датчик</source>
+        <translation>A table by frequency (F) needs the sensor&apos;s frequency output maximum: connect the sensor</translation>
+    </message>
+    <message>
+        <source>Таблица по форме бака</source>
+        <translation>Table from the tank shape</translation>
+    </message>
+    <message>
+        <source>Строк: %1, контрольная сумма %2</source>
+        <translation>Rows: %1, checksum %2</translation>
+    </message>
+    <message>
+        <source>Таблица для системы мониторинга сохранена: %1</source>
+        <translation>Table for the tracking platform saved: %1</translation>
     </message>
 </context>
 </TS>

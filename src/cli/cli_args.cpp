@@ -51,6 +51,34 @@ void expectArgs(const QStringList &args, int n, const QString &command)
         throw UsageError(cli_arg_count().arg(command).arg(n).arg(args.size()));
 }
 
+QMap<QString, QString> parseOptions(const QStringList &args, const QStringList &known, const QString &command,
+                                    QStringList *positional)
+{
+    QMap<QString, QString> v;
+    for (int i = 0; i < args.size(); ++i) {
+        QString a = args[i];
+        if (!a.startsWith(QLatin1String("--"))) {
+            if (positional) {
+                positional->append(a);
+                continue;
+            }
+            throw UsageError(cli_unexpected_arg().arg(command, a));
+        }
+        QString value;
+        const int eq = a.indexOf(QLatin1Char('='));
+        if (eq > 0) {
+            value = a.mid(eq + 1);
+            a = a.left(eq);
+        } else if (known.contains(a)) {
+            if (i + 1 >= args.size()) throw UsageError(QCoreApplication::translate("cli", "%1: после %2 нужно значение").arg(command, a));
+            value = args[++i];
+        }
+        if (!known.contains(a) || v.contains(a)) throw UsageError(cli_unexpected_arg().arg(command, args[i]));
+        v.insert(a, value);
+    }
+    return v;
+}
+
 // ---------------------------------------------------------------- the command line
 
 QString devicePath(const QString &port)
@@ -143,6 +171,7 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl)
     addSearchCommands(cl.table);
     addProfileCommands(cl.table);
     addTankCommands(cl.table);
+    addTableCommands(cl.table);
     if (cl.help || cl.version) return;
 
     if (rest.isEmpty()) throw UsageError(cli_no_command());
@@ -161,9 +190,13 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl)
             if (it.next().captured() == name) return true;
         return false;
     };
-    for (int i = 0; i < rest.size(); ++i)
-        if (rest[i].startsWith(QLatin1Char('-')) && rest[i].size() > 1 && (i == 0 || !ownOption(rest[i])))
+    // A negative number ("--tilt -20") is a value, not an option.
+    static const QRegularExpression negative(QStringLiteral("^-[0-9.,]"));
+    for (int i = 0; i < rest.size(); ++i) {
+        const bool taken = i > 0 && (ownOption(rest[i]) || negative.match(rest[i]).hasMatch());
+        if (rest[i].startsWith(QLatin1Char('-')) && rest[i].size() > 1 && !taken)
             throw UsageError(cli_unknown_option().arg(rest[i]));
+    }
     if (!cl.def) throw UsageError(cli_unknown_command().arg(rest.first()));
     if (cl.opt.port.isEmpty() && !cl.def->offline) throw UsageError(cli_port_required());
     cl.run = cl.def->prepare(rest.mid(1));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +27,7 @@ enum : int {
 namespace ErrCode {
 inline constexpr const char *Usage = "usage";                   // bad command line, missing password (exit 2)
 inline constexpr const char *AddressNeeded = "address_needed";  // a change without --address 0..254 (exit 2)
-inline constexpr const char *BadFile = "bad_file";              // a file that cannot be used: table, image
+inline constexpr const char *BadFile = "bad_file";              // a file that cannot be used: table, image; a table the table-* commands cannot make
 inline constexpr const char *FileError = "file_error";          // a file that cannot be read or written
 inline constexpr const char *PortMissing = "port_missing";      // no such port
 inline constexpr const char *PortBusy = "port_busy";            // another program holds the port
@@ -121,6 +122,7 @@ void addFirmwareCommands(std::vector<CommandDef> &table);
 void addSearchCommands(std::vector<CommandDef> &table);
 void addProfileCommands(std::vector<CommandDef> &table);
 void addTankCommands(std::vector<CommandDef> &table);
+void addTableCommands(std::vector<CommandDef> &table);  // file commands on volume tables
 
 // Argument helpers; each throws UsageError with a message naming the argument.
 quint64 parseNumber(const QString &text, const QString &what, quint64 min, quint64 max);
@@ -128,6 +130,11 @@ qint32 parseBaud(const QString &text);
 bool parseOnOff(const QString &text, const QString &what);
 // Exactly n positional arguments.
 void expectArgs(const QStringList &args, int n, const QString &command);
+// "--name VALUE" or "--name=VALUE" options of a command, each at most once; an option
+// not in `known`, one given twice, or a bare argument (unless `positional` takes the
+// bare ones) is a usage error.
+QMap<QString, QString> parseOptions(const QStringList &args, const QStringList &known, const QString &command,
+                                    QStringList *positional = nullptr);
 
 // The command line as it stands before any secret is read or the port opened: the
 // global options, the command table made for them, and the command with its job.

@@ -23,36 +23,6 @@
 
 namespace {
 
-// "--name VALUE" or "--name=VALUE" options of a command; a bare argument or an option
-// not in `known` is a usage error.
-QMap<QString, QString> parseOptions(const QStringList &args, const QStringList &known, const QString &command,
-                                    QStringList *positional = nullptr)
-{
-    QMap<QString, QString> v;
-    for (int i = 0; i < args.size(); ++i) {
-        QString a = args[i];
-        if (!a.startsWith(QLatin1String("--"))) {
-            if (positional) {
-                positional->append(a);
-                continue;
-            }
-            throw UsageError(cli_unexpected_arg().arg(command, a));
-        }
-        QString value;
-        const int eq = a.indexOf(QLatin1Char('='));
-        if (eq > 0) {
-            value = a.mid(eq + 1);
-            a = a.left(eq);
-        } else if (known.contains(a)) {
-            if (i + 1 >= args.size()) throw UsageError(QCoreApplication::translate("cli", "%1: после %2 нужно значение").arg(command, a));
-            value = args[++i];
-        }
-        if (!known.contains(a) || v.contains(a)) throw UsageError(cli_unexpected_arg().arg(command, args[i]));
-        v.insert(a, value);
-    }
-    return v;
-}
-
 double parseLitres(const QString &text, const QString &what, double min)
 {
     bool ok = false;

@@ -6,20 +6,15 @@
 #include "cli_command.h"
 #include "cli_host.h"
 #include "cli_output.h"
+#include "cli_tables.h"
 #include "cli_texts.h"
 
 #include "UDUTCmd.h"
-#include "user_file.h"
 #include "tarir_export.h"
-#include "tarir_import.h"
 #include "tarir_transfer.h"
 #include "uresstr.h"
 
 #include <QCoreApplication>
-#include <QFile>
-
-#include <cerrno>
-#include <QFileInfo>
 #include <QJsonArray>
 
 #include <memory>
@@ -82,16 +77,7 @@ CommandRun prepareTarirRead(const QStringList &args)
         case Tarir::ReadResult::BlockFailed: return c.fail();
         }
 
-        const QByteArray csv = Tarir::WriteCsv(rows);
-        if (file && Tarir::KindOfName(out) == Tarir::FileKind::Csv) {
-            if (!CommitOutFile(c, *file, csv)) return int(exitFailed);
-        } else if (file) {
-            // A workbook (.xls, or .xlsx by its name) is written by the export, which
-            // likewise replaces the old file only when the new one is complete.
-            file->cancelWriting();
-            const QString error = Tarir::ExportTable(out, rows, Tarir::DefaultSheetTexts());
-            if (!error.isEmpty()) return c.failure(ErrCode::FileError, error);
-        }
+        if (file && !WriteTableFile(c, *file, out, rows)) return int(exitFailed);
         // The checksum a tank certificate prints for the table: a reader checks a sensor
         // against its certificate.
         const QString checksum = Tarir::ChecksumText(Tarir::TableChecksum(rows));
@@ -109,6 +95,7 @@ CommandRun prepareTarirRead(const QStringList &args)
                      {msg_mfsc_tar_table_loadok() + RetriesNote(DUT->RetryCount), cli_tarir_checksum().arg(checksum)});
         } else {
             // The table alone on stdout (a script keeps it as a file); the checksum beside it.
+            const QByteArray csv = Tarir::WriteCsv(rows);
             std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
             std::fflush(stdout);
             PrintErr(cli_tarir_checksum().arg(checksum));
@@ -119,54 +106,12 @@ CommandRun prepareTarirRead(const QStringList &args)
 
 // ---------------------------------------------------------------- tarir-write
 
-// A workbook (.xls or .xlsx) by its first bytes, whatever its name.
-bool isWorkbook(const QString &path)
-{
-    QFile f;
-    return OpenUserFile(f, path) && Tarir::IsWorkbook(f.read(8));
-}
-
-// The table of a file, checked; any fault of the file is a usage error (exit 2),
-// raised before the port is opened. A workbook is read as the Tarir page imports it;
-// anything else is CSV text.
-Tarir::TableRows loadTable(const QString &path)
-{
-    if (isWorkbook(path)) {
-        const Tarir::ImportResult imported = Tarir::ImportTable(path);
-        if (!imported.ok()) throw UsageError(imported.Error, false, ErrCode::BadFile);
-        return imported.Rows;
-    }
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) throw UsageError(path + QStringLiteral(": ") + cli_file_not_regular(), false, ErrCode::FileError);
-    if (info.exists() && info.size() > Tarir::kMaxCsvBytes)
-        throw UsageError(path + QStringLiteral(": ") + msg_tarcsv_too_big(), false, ErrCode::BadFile);
-    QFile f;
-    UserFileError why;
-    if (!OpenUserFile(f, path, &why)) {
-        if (why.NotRegular) throw UsageError(path + QStringLiteral(": ") + cli_file_not_regular(), false, ErrCode::FileError);
-        throw UsageError(QStringLiteral("%1: %2 (%3)").arg(cli_file_unread(), path, SystemErrorText(why.Errno, why.Text)),
-                         false, ErrCode::FileError);
-    }
-    // Never more than the limit and a byte, should the file have grown meanwhile.
-    const QByteArray bytes = f.read(Tarir::kMaxCsvBytes + 1);
-    if (f.error() != QFileDevice::NoError)
-        throw UsageError(QStringLiteral("%1: %2 (%3)").arg(cli_file_unread(), path, f.errorString()), false,
-                         ErrCode::FileError);
-    Tarir::CsvTable csv = Tarir::ReadCsv(bytes);
-    if (!csv.ok()) throw UsageError(path + QStringLiteral(": ") + csv.Error, false, ErrCode::BadFile);
-    return csv.Rows;
-}
-
 CommandRun prepareTarirWrite(const QStringList &args)
 {
     expectArgs(args, 1, QStringLiteral("tarir-write"));
-    const Tarir::TableRows rows = loadTable(args[0]);
+    // Any fault of the file is a usage error (exit 2), raised before the port is opened.
     auto table = std::make_shared<Tarir::TableRecords>();
-    const Tarir::TableCheck check = Tarir::CheckRows(rows, table.get());
-    if (!check.ok())
-        throw UsageError(args[0] + QStringLiteral(": ") + msg_mfsc_tar_table_errin() + QStringLiteral(": ")
-                             + Tarir::CheckText(check),
-                         false, ErrCode::BadFile);
+    const Tarir::TableRows rows = LoadCheckedTable(args[0], table.get());
     const int n = rows.size();
     return [table, n](CliContext &c) {
         DUT->TarirTable = *table;

@@ -1,5 +1,6 @@
 #include "table_export.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,13 +19,13 @@ bool pointsOf(const Tarir::TableRows &rows, QVector<Point> *points, QString *err
         quint16 v = 0, x = 0;
         if (Tarir::ParseCell(rows[i].Volume, &v) != Tarir::CellFault::None
             || Tarir::ParseCell(rows[i].Value, &x) != Tarir::CellFault::None) {
-            *error = QStringLiteral("row %1 is not a pair of values").arg(i + 1);
+            *error = QCoreApplication::translate("TableExport", "Строка %1: в таблице нет пары значений").arg(i + 1);
             return false;
         }
         points->push_back({x, v});
     }
     if (points->size() < 2) {
-        *error = QStringLiteral("a table needs two rows or more");
+        *error = QCoreApplication::translate("TableExport", "В таблице меньше двух строк");
         return false;
     }
     return true;
@@ -85,7 +86,7 @@ QByteArray Export(const Tarir::TableRows &rows, const Options &o, QString *error
     QVector<Point> p;
     if (!pointsOf(rows, &p, error)) return {};
     if (o.Kind == Format::XyCsv && o.Separator == o.Decimal) {
-        *error = QStringLiteral("the separator is the decimal mark");
+        *error = QCoreApplication::translate("TableExport", "Разделитель столбцов совпадает с десятичным знаком");
         return {};
     }
     QStringList lines;

@@ -159,7 +159,7 @@ CsvTable failAt(int line, int column, const QString &reason)
 
 } // namespace
 
-CsvTable ReadCsv(const QByteArray &data)
+CsvTable ReadCsv(const QByteArray &data, CsvRules rules)
 {
     if (data.size() > kMaxCsvBytes) {
         CsvTable r;
@@ -193,14 +193,25 @@ CsvTable ReadCsv(const QByteArray &data)
         }
         out.Rows.push_back({fields[0], fields[1]});
         out.Lines.push_back(lineNo);
-        if (out.Rows.size() > kMaxRows) return failAt(lineNo, 0, msg_dutcmd_tbl_fail());
+        if (out.Rows.size() > (rules == CsvRules::Points ? kMaxPointRows : kMaxRows))
+            return failAt(lineNo, 0, msg_dutcmd_tbl_fail());
     }
     if (out.Rows.isEmpty()) {
         CsvTable r;
         r.Error = msg_tarcsv_no_rows();
         return r;
     }
-    const TableCheck c = CheckRows(out.Rows, nullptr);
+    if (rules == CsvRules::Points) {
+        for (int i = 0; i < out.Rows.size(); ++i) {
+            quint16 v = 0;
+            CellFault f = ParseCell(out.Rows[i].Volume, &v);
+            if (f == CellFault::None && v >= kUnusedVolume) f = CellFault::VolumeTooLarge;
+            if (f != CellFault::None) return failAt(out.Lines[i], 1, CellFaultText(f));
+            f = ParseCell(out.Rows[i].Value, nullptr);
+            if (f != CellFault::None) return failAt(out.Lines[i], 2, CellFaultText(f));
+        }
+    }
+    const TableCheck c = rules == CsvRules::Points ? TableCheck{} : CheckRows(out.Rows, nullptr);
     if (c.Kind == TableCheck::Syntax) return failAt(out.Lines[c.Row - 1], c.Col, CellFaultText(c.Fault));
     if (c.Kind == TableCheck::Order)
         return failAt(out.Lines[c.Row - 1], c.Col, c.Col == 1 ? msg_tarcsv_volume_order() : msg_tarcsv_value_order());

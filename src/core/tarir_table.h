@@ -103,7 +103,14 @@ constexpr qint64 kMaxCsvBytes = 64 * 1024;
 // be quoted. Each line carries the volume and the value; empty fields after them are
 // allowed. The rows pass the checks of a write (CheckRows), so a file that is read is
 // a table the sensor takes.
-CsvTable ReadCsv(const QByteArray &data);
+//
+// With CsvRules::Points the rows are a table to work on rather than one to send: each
+// cell must still be a value (a volume below kUnusedVolume), but the order is not
+// checked (a noisy table to be smoothed may fall) and up to kMaxPointRows rows are
+// taken (a long run to be resampled).
+enum class CsvRules { Table, Points };
+constexpr int kMaxPointRows = 2048;
+CsvTable ReadCsv(const QByteArray &data, CsvRules rules = CsvRules::Table);
 // One "volume;value" line per row, without a header.
 QByteArray WriteCsv(const TableRows &rows);
 

@@ -115,7 +115,7 @@ private slots:
         Options o;
         QVERIFY(Export({{"0", "30"}}, o, &error).isEmpty());
         QVERIFY(Export({{"0", "30"}, {"x", "40"}}, o, &error).isEmpty());
-        QVERIFY(error.contains(QStringLiteral("row 2")));
+        QVERIFY(error.contains(QStringLiteral("Строка 2")));
         o.Separator = QLatin1Char(',');
         o.Decimal = QLatin1Char(',');
         QVERIFY(Export(kTable, o, &error).isEmpty());

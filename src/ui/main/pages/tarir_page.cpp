@@ -7,6 +7,8 @@
 #include "tarir_export.h"
 #include "tarir_import.h"
 #include "tarir_transfer.h"
+#include "table_tools.h"
+#include "tank_geometry.h"
 #include "uresstr.h"
 
 #include "controls/BCTrackbarUpdown.h"
@@ -20,17 +22,22 @@
 #include "controls/tarir_curve.h"
 #include "controls/tarir_grid.h"
 #include "dialogs/UMyMsgDlg.h"
+#include "dialogs/table_export_dialog.h"
+#include "dialogs/table_tool_dialog.h"
+#include "dialogs/tank_shape_dialog.h"
 #include "main/UMain.h"
 #include "tarir_report.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -79,13 +86,20 @@ void TarirPage::Retext()
                             fm.horizontalAdvance(msg_dutcmd_freqf() + QStringLiteral("2147")));
     const int boxWidth = qMax(185, widest + kSelectorIndent);
     for (TMyChBox *box : {ChBoxTarirLevelN, ChBoxTarirFreqF}) box->setFixedWidth(boxWidth);
-    // The panel holds them whole, its frame beside them.
-    const QMargins frame = BCPTarirBtn->contentsMargins();
-    BCPTarirBtn->setFixedWidth(qMax(205, boxWidth + frame.left() + frame.right()));
     LbTarirStep->setText(tr("Шаг тарировки, л"));
     MBtnTarirAdd->setCaption(msg_tar_add_line());
-    MBtnTarirSession->setCaption(tr("Тарировка бака..."));
     MBtnClearTarTblPC->setCaption(msg_tar_clear_pc());
+    MBtnTarirSession->setCaption(tr("Тарировка бака..."));
+    // The panel holds the selector whole, its frame beside it.
+    const QMargins frame = BCPTarirBtn->contentsMargins();
+    BCPTarirBtn->setFixedWidth(qMax(205, boxWidth + frame.left() + frame.right()));
+    MBtnTarirTools->setCaption(tr("Инструменты таблицы..."));
+    ActTableShape->setText(tr("Таблица по форме бака..."));
+    ActTableMerge->setText(tr("Объединить с таблицей из файла..."));
+    ActTableSmooth->setText(tr("Сгладить..."));
+    ActTableResample->setText(tr("Проредить..."));
+    ActTablePlatformExport->setText(tr("Экспорт для систем мониторинга..."));
+    UpdateUndo();
     BCPTarirDut->setTitle(tr("Таблица в датчике"));
     MBtnGetTarTbl->setCaption(msg_tar_read_table());
     MBtnTarTblWrite->setCaption(msg_tar_write_table());
@@ -103,6 +117,8 @@ void TarirPage::Retext()
     SDTarTblExport = nullptr;
     delete ODTarTblImport;
     ODTarTblImport = nullptr;
+    delete ODTarTblMerge;
+    ODTarTblMerge = nullptr;
 }
 
 void TarirPage::RetextFileDialogs()
@@ -114,6 +130,10 @@ void TarirPage::RetextFileDialogs()
     if (ODTarTblImport) {
         ODTarTblImport->setWindowTitle(msg_tarfile_import_title());
         ODTarTblImport->setNameFilters(msg_tarfile_import_filter().split(QStringLiteral(";;")));
+    }
+    if (ODTarTblMerge) {
+        ODTarTblMerge->setWindowTitle(tr("Вторая таблица для объединения"));
+        ODTarTblMerge->setNameFilters(msg_tarfile_import_filter().split(QStringLiteral(";;")));
     }
 }
 
@@ -162,10 +182,44 @@ void TarirPage::BuildContent()
         MBtnTarirImport = MakeButton(QString(), "MBtnTarirImport", BCPTarTbl, 0, 30);
         MBtnTarirExport = MakeButton(QString(), "MBtnTarirExport", BCPTarTbl, 0, 30);
         MBtnTarirTblPrint = MakeButton(QString(), "MBtnTarirTblPrint", BCPTarTbl, 0, 30);
-        for (TMyBCP *b : {MBtnTarirImport, MBtnTarirExport, MBtnTarirTblPrint}) v->addWidget(b);
+        MBtnTarirTools = MakeButton(QString(), "MBtnTarirTools", BCPTarTbl, 0, 30);
+        for (TMyBCP *b : {MBtnTarirImport, MBtnTarirExport, MBtnTarirTblPrint, MBtnTarirTools}) v->addWidget(b);
         connect(MBtnTarirImport, &TMyBCP::clicked, this, &TarirPage::MBtnTarirImportClick);
         connect(MBtnTarirExport, &TMyBCP::clicked, this, &TarirPage::MBtnTarirExportClick);
         connect(MBtnTarirTblPrint, &TMyBCP::clicked, this, &TarirPage::MBtnTarirTblPrintClick);
+        PopMenuTarTools = new QMenu(MBtnTarirTools);
+        PopMenuTarTools->setObjectName(QStringLiteral("PopMenuTarTools"));
+        // A table computed from the tank's shape, for a tank that cannot be poured full.
+        ActTableShape = PopMenuTarTools->addAction(QString(), this, &TarirPage::ActTableShapeClick);
+        ActTableMerge = PopMenuTarTools->addAction(QString(), this, &TarirPage::ActTableMergeClick);
+        ActTableSmooth = PopMenuTarTools->addAction(QString(), this, &TarirPage::ActTableSmoothClick);
+        ActTableResample = PopMenuTarTools->addAction(QString(), this, &TarirPage::ActTableResampleClick);
+        PopMenuTarTools->addSeparator();
+        ActTablePlatformExport = PopMenuTarTools->addAction(QString(), this, &TarirPage::ActTablePlatformExportClick);
+        PopMenuTarTools->addSeparator();
+        ActTableUndo = PopMenuTarTools->addAction(QString(), this, &TarirPage::ActTableUndoClick);
+        ActTableShape->setObjectName(QStringLiteral("ActTableShape"));
+        ActTableMerge->setObjectName(QStringLiteral("ActTableMerge"));
+        ActTableSmooth->setObjectName(QStringLiteral("ActTableSmooth"));
+        ActTableResample->setObjectName(QStringLiteral("ActTableResample"));
+        ActTablePlatformExport->setObjectName(QStringLiteral("ActTablePlatformExport"));
+        ActTableUndo->setObjectName(QStringLiteral("ActTableUndo"));
+        ActTableUndo->setEnabled(false);
+        // The menu opens once the click is over: opened inside the button's own mouse
+        // release it would be closed again by that release.
+        connect(MBtnTarirTools, &TMyBCP::clicked, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                PopMenuTarTools->popup(MBtnTarirTools->mapToGlobal(QPoint(0, MBtnTarirTools->height())));
+            });
+        });
+        // Ctrl+Z on the page undoes the last tool (a cell being edited keeps its own).
+        auto *undo = new QAction(this);
+        undo->setShortcut(QKeySequence::Undo);
+        undo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(undo, &QAction::triggered, this, [this] {
+            if (ActTableUndo->isEnabled()) ActTableUndoClick();
+        });
+        addAction(undo);
     }
 
     // Building the table on the screen.
@@ -259,7 +313,10 @@ void TarirPage::BuildContent()
         v->setContentsMargins(0, 0, 0, 0);
         v->addWidget(ChartTarir, 1);
     }
-    connect(STGTarTbl, &TarirGrid::contentChanged, this, [this] { ChartTarir->SetRows(STGTarTbl->Rows()); });
+    connect(STGTarTbl, &TarirGrid::contentChanged, this, [this] {
+        ChartTarir->SetRows(STGTarTbl->Rows());
+        UpdateUndo();
+    });
 
     // The live level.
     BCPLevelTarir = MakeGroup(QString(), "BCPLevelTarir", content);
@@ -764,6 +821,122 @@ void TarirPage::MBtnTarirTblPrintClick()
     while (!rows.isEmpty() && rows.constLast().Volume.trimmed().isEmpty() && rows.constLast().Value.trimmed().isEmpty())
         rows.removeLast();
     ShowTarirReport(this, rows);
+}
+
+// ---------------------------------------------------------------- table tools
+
+void TarirPage::ApplyTool(const QString &name, const Tarir::TableRows &rows, const QString &summary)
+{
+    undo_.push_back({name, STGTarTbl->Rows(), rows});
+    STGTarTbl->ClearErrCell();
+    STGTarTbl->SetRows(rows);
+    NewGrid(false);
+    UpdateUndo();
+    Main.StatMsg(skSuccess, summary.isEmpty() ? tr("%1: таблица на экране заменена").arg(name)
+                                              : tr("%1: таблица на экране заменена. %2").arg(name, summary));
+}
+
+void TarirPage::UpdateUndo()
+{
+    // Steps below a change made otherwise (typed, read, imported) cannot be undone.
+    if (!undo_.isEmpty() && undo_.constLast().After != STGTarTbl->Rows()) undo_.clear();
+    ActTableUndo->setEnabled(!undo_.isEmpty());
+    ActTableUndo->setText(undo_.isEmpty() ? tr("Отменить") : tr("Отменить: %1").arg(undo_.constLast().Name));
+}
+
+void TarirPage::ActTableUndoClick()
+{
+    UpdateUndo();
+    if (undo_.isEmpty()) return;
+    const ToolStep step = undo_.takeLast();
+    STGTarTbl->ClearErrCell();
+    STGTarTbl->SetRows(step.Before);
+    NewGrid(false);
+    UpdateUndo();
+    Main.StatMsg(skInfo, tr("Отменено: %1").arg(step.Name));
+}
+
+void TarirPage::ActTableShapeClick()
+{
+    // The table's values are the kind the selector chose; the frequency's span is the
+    // connected sensor's own (nobody typed it).
+    TankGeometry::ValueScale scale;
+    if (ChBoxTarirFreqF->checked()) {
+        if (!DUT || !DUT->Connected || DUT->FreqOutMax <= 30) {
+            Main.StatMsg(skError, tr("Для таблицы по частоте (F) нужна наибольшая частота выхода датчика: подключите датчик"));
+            return;
+        }
+        scale.Kind = TankGeometry::ValueKind::FreqF;
+        scale.FreqOutMax = DUT->FreqOutMax;
+    }
+    TankShapeDialog dialog(this, STGTarTbl->Rows(), scale);
+    if (dialog.exec() != QDialog::Accepted || dialog.Rows().isEmpty()) return;
+    const Tarir::TableRows rows = dialog.Rows();
+    ApplyTool(tr("Таблица по форме бака"), rows,
+              tr("Строк: %1, контрольная сумма %2").arg(rows.size()).arg(Tarir::ChecksumText(Tarir::TableChecksum(rows))));
+}
+
+void TarirPage::ActTableMergeClick()
+{
+    if (TableTools::FromRows(STGTarTbl->Rows()).size() < 2) {
+        Main.StatMsg(skError, msg_mfsc_tartbl_linecntlow());
+        return;
+    }
+    if (!ODTarTblMerge) {
+        ODTarTblMerge = new QFileDialog(this);
+        ODTarTblMerge->setObjectName(QStringLiteral("ODTarTblMerge"));
+        ODTarTblMerge->setAcceptMode(QFileDialog::AcceptOpen);
+        ODTarTblMerge->setFileMode(QFileDialog::ExistingFile);
+        ODTarTblMerge->setOptions(QFileDialog::DontUseNativeDialog);
+        RetextFileDialogs();
+    }
+    if (ODTarTblMerge->exec() != QDialog::Accepted || ODTarTblMerge->selectedFiles().isEmpty()) return;
+    const QString path = ODTarTblMerge->selectedFiles().constFirst();
+    // The second run is read as an import reads it: all of it, or an error.
+    const Tarir::ImportResult other = Tarir::ImportTable(path);
+    if (!other.ok()) {
+        Main.StatMsg(skError, other.Error);
+        return;
+    }
+    TableToolDialog dialog(this, TableToolDialog::Tool::Merge, STGTarTbl->Rows(), other.Rows, QFileInfo(path).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.Rows().isEmpty()) return;
+    ApplyTool(TableToolDialog::ToolName(dialog.Kind()), dialog.Rows(), dialog.Summary());
+}
+
+void TarirPage::ActTableSmoothClick()
+{
+    TableToolDialog dialog(this, TableToolDialog::Tool::Smooth, STGTarTbl->Rows());
+    if (dialog.exec() != QDialog::Accepted || dialog.Rows().isEmpty()) return;
+    ApplyTool(TableToolDialog::ToolName(dialog.Kind()), dialog.Rows(), dialog.Summary());
+}
+
+void TarirPage::ActTableResampleClick()
+{
+    TableToolDialog dialog(this, TableToolDialog::Tool::Resample, STGTarTbl->Rows());
+    if (dialog.exec() != QDialog::Accepted || dialog.Rows().isEmpty()) return;
+    ApplyTool(TableToolDialog::ToolName(dialog.Kind()), dialog.Rows(), dialog.Summary());
+}
+
+void TarirPage::ActTablePlatformExportClick()
+{
+    const Tarir::TableRows rows = STGTarTbl->Rows();
+    // The cells pass the checks of a file first, the first bad one shown.
+    STGTarTbl->ClearErrCell();
+    const Tarir::TableCheck check = Tarir::CheckCells(rows);
+    if (check.Kind == Tarir::TableCheck::BadCount || rows.size() < 2) {
+        Main.StatMsg(skError, msg_mfsc_tartbl_linecntlow());
+        return;
+    }
+    if (!check.ok()) {
+        MarkCell(check.Row, check.Col, msg_mfsc_tar_table_errin() + QStringLiteral(": ") + Tarir::CheckText(check));
+        return;
+    }
+    // The serial number of the sensor the table belongs to, when that is known: the
+    // connected one, unless the grid holds the table of the sensor before it.
+    const bool ours = DUT && DUT->Connected && DUT->SerialNumber != 0 && !LbTarTblSource->isVisible();
+    TableExportDialog dialog(this, rows, ours ? QString::number(DUT->SerialNumber) : QString());
+    if (dialog.exec() != QDialog::Accepted) return;
+    Main.StatMsg(skSuccess, tr("Таблица для системы мониторинга сохранена: %1").arg(dialog.SavedPath()));
 }
 
 FLS_PAGE(TarirPage)

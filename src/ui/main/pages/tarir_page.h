@@ -60,6 +60,18 @@ public:
     TMyBCP *MBtnTarirImport;
     TMyBCP *MBtnTarirExport;
     TMyBCP *MBtnTarirTblPrint;
+    // The table tools under the grid: a table from the tank's shape, join with a second
+    // run, smooth, resample, the export for tracking platforms, and the undo of the last
+    // tool.
+    TMyBCP *MBtnTarirTools;
+    QMenu *PopMenuTarTools;
+    QAction *ActTableShape;
+    QAction *ActTableMerge;
+    QAction *ActTableSmooth;
+    QAction *ActTableResample;
+    QAction *ActTablePlatformExport;
+    QAction *ActTableUndo;
+    QFileDialog *ODTarTblMerge = nullptr;
     // The file dialogs, made when first needed.
     QFileDialog *SDTarTblExport = nullptr;
     QFileDialog *ODTarTblImport = nullptr;
@@ -104,6 +116,14 @@ public slots:
     void MBtnTarirExportClick();
     void MBtnTarirImportClick();
     void MBtnTarirTblPrintClick();
+    // The table tools. Each previews its result against the grid; an applied one can be
+    // undone while the grid still holds what it made.
+    void ActTableShapeClick();
+    void ActTableMergeClick();
+    void ActTableSmoothClick();
+    void ActTableResampleClick();
+    void ActTablePlatformExportClick();
+    void ActTableUndoClick();
     // Every text of the page in the current language, the live values included.
     void Retext() override;
 
@@ -140,4 +160,15 @@ private:
     void NewGrid(bool fromSensor);
     // The use-table box: what was last written to this sensor, or unknown.
     void ShowUseTable();
+
+    // A tool's result into the grid, kept for its undo.
+    void ApplyTool(const QString &name, const Tarir::TableRows &rows, const QString &summary);
+    // The undo item follows the grid: on while it holds what the last tool made.
+    void UpdateUndo();
+    struct ToolStep {
+        QString Name;
+        Tarir::TableRows Before;
+        Tarir::TableRows After;
+    };
+    QVector<ToolStep> undo_;
 };
