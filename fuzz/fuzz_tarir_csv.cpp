@@ -13,9 +13,13 @@
 //   pass CheckRows, which puts their values into the table and fills the rest with
 //   unused records;
 // - what was accepted, written back with WriteCsv and read again, gives the same rows;
-//   the same file with CRLF line ends, or with a byte-order mark in front, too.
+//   the same file with CRLF line ends, or with a byte-order mark in front, too;
+// - the loose reading of the table tools (CsvRules::Points) takes every file the strict
+//   one takes, with the same rows; what it takes are values, up to kMaxPointRows rows;
+//   smoothed and resampled, a table the sensor takes comes out, or a refusal.
 #include "fuzz_support.h"
 
+#include "table_tools.h"
 #include "tarir_table.h"
 #include "uresstr.h"
 
@@ -44,6 +48,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     EnsureCoreApp();
     const QByteArray bytes = FuzzBytes(data, size);
     const CsvTable csv = ReadCsv(bytes);
+
+    const CsvTable loose = ReadCsv(bytes, CsvRules::Points);
+    if (csv.ok()) FUZZ_CHECK(loose.ok() && loose.Rows == csv.Rows);
+    if (loose.ok()) {
+        FUZZ_CHECK(loose.Rows.size() >= 1 && loose.Rows.size() <= kMaxPointRows);
+        for (const TableRow &r : loose.Rows) {
+            quint16 v = 0;
+            FUZZ_CHECK(ParseCell(r.Volume, &v) == CellFault::None && v < kUnusedVolume);
+            FUZZ_CHECK(ParseCell(r.Value, nullptr) == CellFault::None);
+        }
+        // The tools on a table of the sensor's size (a long one costs the resampling
+        // a second, too slow for a fuzzer).
+        if (loose.Rows.size() <= kMaxRows) {
+            const TableTools::SmoothResult s = TableTools::Smooth(loose.Rows, 3);
+            if (s.ok()) FUZZ_CHECK(s.Rows.size() == loose.Rows.size() && CheckRows(s.Rows, nullptr).ok());
+            const TableTools::ResampleResult r = TableTools::Resample(loose.Rows, 8);
+            if (r.ok()) FUZZ_CHECK(r.Rows.size() <= 8 && CheckRows(r.Rows, nullptr).ok());
+        }
+    }
 
     if (!csv.ok()) {
         FUZZ_CHECK(csv.Rows.isEmpty() && csv.Lines.isEmpty());
