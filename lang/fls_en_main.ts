@@ -117,6 +117,207 @@
         <source>адрес %1</source>
         <translation>address %1</translation>
     </message>
+    <message>
+        <source>Обслуживание: история недоступна</source>
+        <translation>Service: history unavailable</translation>
+    </message>
+    <message>
+        <source>Последнее обслуживание: %1 — %2</source>
+        <translation>Last service: %1 — %2</translation>
+    </message>
+    <message>
+        <source>Обслуживание: записей нет</source>
+        <translation>Service: no records</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryPage</name>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>таблица, строк: %1</source>
+        <translation>table, rows: %1</translation>
+    </message>
+    <message>
+        <source>История</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>История обслуживания датчиков</source>
+        <translation>Sensor service history</translation>
+    </message>
+    <message>
+        <source>Серийный номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Автомобиль</source>
+        <translation>Vehicle</translation>
+    </message>
+    <message>
+        <source>с даты</source>
+        <translation>since</translation>
+    </message>
+    <message>
+        <source>Найти</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Датчик на линии</source>
+        <translation>Sensor on the line</translation>
+    </message>
+    <message>
+        <source>Экспорт CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>Сертификат</source>
+        <translation>Certificate</translation>
+    </message>
+    <message>
+        <source>Событие</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Вид</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Установщик</source>
+        <translation>Installer</translation>
+    </message>
+    <message>
+        <source>Литры</source>
+        <translation>Litres</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Нет такого серийного номера: %1</source>
+        <translation>No such serial number: %1</translation>
+    </message>
+    <message>
+        <source>Серийный номер датчика ещё не прочитан</source>
+        <translation>The sensor&apos;s serial number is not read yet</translation>
+    </message>
+    <message>
+        <source>История не прочитана</source>
+        <translation>The history was not read</translation>
+    </message>
+    <message>
+        <source>История не прочитана: %1</source>
+        <translation>The history was not read: %1</translation>
+    </message>
+    <message>
+        <source>Событий не найдено</source>
+        <translation>No events found</translation>
+    </message>
+    <message>
+        <source>Показаны последние %1 событий</source>
+        <translation>Showing the last %1 events</translation>
+    </message>
+    <message>
+        <source>Событий: %1</source>
+        <translation>Events: %1</translation>
+    </message>
+    <message>
+        <source>Выберите событие в списке.</source>
+        <translation>Choose an event in the list.</translation>
+    </message>
+    <message>
+        <source>не известен</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Прошивка</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Бак</source>
+        <translation>Tank</translation>
+    </message>
+    <message>
+        <source>Компьютер</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Исправляет событие</source>
+        <translation>Corrects event</translation>
+    </message>
+    <message>
+        <source>Код события</source>
+        <translation>Event ID</translation>
+    </message>
+    <message>
+        <source>Подробности:</source>
+        <translation>Details:</translation>
+    </message>
+    <message>
+        <source>Контрольная сумма:
+%1</source>
+        <translation>Checksum:
+%1</translation>
+    </message>
+    <message>
+        <source>Контрольная сумма:
+%1 — записана,
+%2 — у строк</source>
+        <translation>Checksum:
+%1 — recorded,
+%2 — of the rows</translation>
+    </message>
+    <message>
+        <source>Файла сеанса больше нет: %1</source>
+        <translation>The session file is gone: %1</translation>
+    </message>
+    <message>
+        <source>Файл сеанса не прочитан: %1</source>
+        <translation>The session file was not read: %1</translation>
+    </message>
+    <message>
+        <source>Нет событий для экспорта</source>
+        <translation>No events to export</translation>
+    </message>
+    <message>
+        <source>Сохранить историю</source>
+        <translation>Save history</translation>
+    </message>
+    <message>
+        <source>Файлы CSV (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>История не сохранена: %1</source>
+        <translation>The history was not saved: %1</translation>
+    </message>
+    <message>
+        <source>История сохранена: %1</source>
+        <translation>History saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>JournalPage</name>
@@ -131,6 +332,216 @@
     <message>
         <source>ОК</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Records</name>
+    <message>
+        <source>История: %1</source>
+        <translation>History: %1</translation>
+    </message>
+    <message>
+        <source>Адрес сервера журнала не понят: нужен postgresql://ПОЛЬЗОВАТЕЛЬ@СЕРВЕР:ПОРТ/БАЗА</source>
+        <translation>The history server address is not understood: postgresql://USER@HOST:PORT/DATABASE is needed</translation>
+    </message>
+    <message>
+        <source>Пароль сервера не указывают в адресе: его берут из ~/.pgpass</source>
+        <translation>The server password does not go in the address: it is taken from ~/.pgpass</translation>
+    </message>
+    <message>
+        <source>В адресе сервера журнала нет базы данных: postgresql://ПОЛЬЗОВАТЕЛЬ@СЕРВЕР:ПОРТ/БАЗА</source>
+        <translation>The history server address has no database: postgresql://USER@HOST:PORT/DATABASE</translation>
+    </message>
+    <message>
+        <source>В адресе сервера журнала понятен только параметр sslmode (%1), дан &apos;%2&apos;</source>
+        <translation>Only the sslmode parameter (%1) is understood in the history server address, given &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Подключение</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Запись настроек</source>
+        <translation>Settings written</translation>
+    </message>
+    <message>
+        <source>Калибровка</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>Запись таблицы</source>
+        <translation>Table written</translation>
+    </message>
+    <message>
+        <source>Чтение таблицы</source>
+        <translation>Table read</translation>
+    </message>
+    <message>
+        <source>Применение профиля</source>
+        <translation>Profile applied</translation>
+    </message>
+    <message>
+        <source>Обновление прошивки</source>
+        <translation>Firmware updated</translation>
+    </message>
+    <message>
+        <source>Смена пароля</source>
+        <translation>Password changed</translation>
+    </message>
+    <message>
+        <source>Сброс к заводским настройкам</source>
+        <translation>Factory reset</translation>
+    </message>
+    <message>
+        <source>Тарировка бака</source>
+        <translation>Tank calibration</translation>
+    </message>
+    <message>
+        <source>Выдача сертификата</source>
+        <translation>Certificate issued</translation>
+    </message>
+    <message>
+        <source>Исправление</source>
+        <translation>Correction</translation>
+    </message>
+    <message>
+        <source>Время (UTC)</source>
+        <translation>Time (UTC)</translation>
+    </message>
+    <message>
+        <source>Событие</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>Серийный номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Прошивка</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Транспорт</source>
+        <translation>Vehicle</translation>
+    </message>
+    <message>
+        <source>Бак</source>
+        <translation>Tank</translation>
+    </message>
+    <message>
+        <source>Установщик</source>
+        <translation>Installer</translation>
+    </message>
+    <message>
+        <source>Компьютер</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Идентификатор</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Подробности</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Событие содержит пароль: не записано</source>
+        <translation>The event contains a password: not recorded</translation>
+    </message>
+    <message>
+        <source>Сервер журнала не ответил на запрос: %1</source>
+        <translation>The history server did not answer the query: %1</translation>
+    </message>
+    <message>
+        <source>Сервер журнала не начал транзакцию: %1</source>
+        <translation>The history server did not start a transaction: %1</translation>
+    </message>
+    <message>
+        <source>На сервере журнала ещё нет таблицы событий, а этой роли нельзя её создать: попросите администратора сервера применить docs/records-schema.sql (%1)</source>
+        <translation>The history server has no event table yet, and this role may not create it: ask the server&apos;s administrator to apply docs/records-schema.sql (%1)</translation>
+    </message>
+    <message>
+        <source>Схема журнала на сервере не создана: %1</source>
+        <translation>The history schema was not created on the server: %1</translation>
+    </message>
+    <message>
+        <source>Папка журнала %1 не создана: %2</source>
+        <translation>The history folder %1 was not created: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Records::Store</name>
+    <message>
+        <source>Папка журнала %1 не создана: %2</source>
+        <translation>The history folder %1 was not created: %2</translation>
+    </message>
+    <message>
+        <source>Нет драйвера SQLite для Qt (пакет libqt6sql6-sqlite)</source>
+        <translation>No SQLite driver for Qt (package libqt6sql6-sqlite)</translation>
+    </message>
+    <message>
+        <source>Журнал %1 не открыт: %2</source>
+        <translation>The history file %1 was not opened: %2</translation>
+    </message>
+    <message>
+        <source>Журнал %1 сделан более новой версией программы (схема %2, эта знает до %3)</source>
+        <translation>The history file %1 was made by a newer version of the program (schema %2, this one knows up to %3)</translation>
+    </message>
+    <message>
+        <source>Журнал %1 не обновлён: %2</source>
+        <translation>The history file %1 was not upgraded: %2</translation>
+    </message>
+    <message>
+        <source>Журнал %1 не обновлён до схемы %2: %3</source>
+        <translation>The history file %1 was not upgraded to schema %2: %3</translation>
+    </message>
+    <message>
+        <source>Журнал %1: идентификатор компьютера не записан: %2</source>
+        <translation>History file %1: the computer ID was not written: %2</translation>
+    </message>
+    <message>
+        <source>Исправление не называет исправляемое событие: не записано</source>
+        <translation>The correction does not name the event it corrects: not recorded</translation>
+    </message>
+    <message>
+        <source>Другое событие называет только исправление: не записано</source>
+        <translation>Only a correction names an event it corrects: not recorded</translation>
+    </message>
+    <message>
+        <source>Исправляемого события %1 нет в журнале: не записано</source>
+        <translation>The corrected event %1 is not in the history: not recorded</translation>
+    </message>
+    <message>
+        <source>Событие не записано в журнал: %1</source>
+        <translation>The event was not recorded in the history: %1</translation>
+    </message>
+    <message>
+        <source>Нет драйвера PostgreSQL для Qt (пакет libqt6sql6-psql)</source>
+        <translation>No PostgreSQL driver for Qt (package libqt6sql6-psql)</translation>
+    </message>
+    <message>
+        <source>Сервер журнала не открыт: %1</source>
+        <translation>No connection to the history server: %1</translation>
+    </message>
+    <message>
+        <source>Журнал не прочитан: %1</source>
+        <translation>The history was not read: %1</translation>
+    </message>
+    <message>
+        <source>События не выгружены на сервер (остались в очереди): %1</source>
+        <translation>The events were not uploaded to the server (they stay queued): %1</translation>
+    </message>
+    <message>
+        <source>События команды не загружены с сервера: %1</source>
+        <translation>The team&apos;s events were not downloaded from the server: %1</translation>
     </message>
 </context>
 <context>
@@ -1434,6 +1845,50 @@ when every port succeeded. live --watch and --out FILE take one port only.</tran
     <message>
         <source>таблица для платформ мониторинга: X/Y CSV, текст &quot;X Y&quot;, пары JSON, отрезки X/a/b; в FILE или, без --out и с --out -, в stdout; порт не нужен</source>
         <translation>table for tracking platforms: X/Y CSV, &quot;X Y&quot; text, JSON pairs, X/a/b segments; to FILE or, without --out or with --out -, to stdout; no port needed</translation>
+    </message>
+    <message>
+        <source>История: %1</source>
+        <translation>History: %1</translation>
+    </message>
+    <message>
+        <source>--since: нужна дата ГГГГ-ММ-ДД, дано &apos;%1&apos;</source>
+        <translation>--since: a date YYYY-MM-DD is needed, given &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>датчик %1</source>
+        <translation>sensor %1</translation>
+    </message>
+    <message>
+        <source>Событий нет</source>
+        <translation>No events</translation>
+    </message>
+    <message>
+        <source>Событий записано в %1: %2</source>
+        <translation>Events written to %1: %2</translation>
+    </message>
+    <message>
+        <source>Сервер истории не задан: --records, FLS_RECORDS или [Records] Server в fls.ini</source>
+        <translation>No history server set: --records, FLS_RECORDS or [Records] Server in fls.ini</translation>
+    </message>
+    <message>
+        <source>Схема истории создана на сервере</source>
+        <translation>History schema created on the server</translation>
+    </message>
+    <message>
+        <source>Отправлено событий: %1, получено: %2</source>
+        <translation>Events sent: %1, received: %2</translation>
+    </message>
+    <message>
+        <source>история обслуживания этого компьютера, новые события первыми; порт не нужен</source>
+        <translation>this computer&apos;s service history, newest events first; no port needed</translation>
+    </message>
+    <message>
+        <source>отправить события на сервер истории (--records или FLS_RECORDS) и получить события коллег; порт не нужен</source>
+        <translation>send events to the history server (--records or FLS_RECORDS) and fetch the colleagues&apos; events; no port needed</translation>
+    </message>
+    <message>
+        <source>события истории в файл CSV; порт не нужен</source>
+        <translation>history events to a CSV file; no port needed</translation>
     </message>
 </context>
 </TS>

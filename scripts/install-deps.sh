@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests, the demo, the fuzzing (clang with
-# libFuzzer and the sanitizer runtimes) and the Debian package (cpack with
+# libFuzzer and the sanitizer runtimes), the service history (Qt's SQLite and PostgreSQL
+# drivers; the PostgreSQL 15 server and psql that the tests start and drive on their
+# own) and the Debian package (cpack with
 # dpkg-shlibdeps, manual pages by help2man, PNG icons by rsvg-convert, the checks of
 # lintian, desktop-file-validate and appstreamcli) need.
 # Safe to run again: it only installs what is missing.
@@ -13,6 +15,7 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick
   ser2net socat
+  libqt6sql6-sqlite libqt6sql6-psql postgresql-15 postgresql-client-15
   clang libclang-rt-14-dev libfuzzer-14-dev
   libgsf-1-dev libxlsxwriter-dev libzip-dev
   python3-xlrd python3-xlwt python3-openpyxl poppler-utils

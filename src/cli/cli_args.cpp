@@ -141,6 +141,9 @@ QStringList parseGlobals(const QStringList &args, GlobalOptions &opt, bool &help
                 throw UsageError(cli_expected_one_of().arg(QStringLiteral("--echo"), QStringLiteral("on|off|auto"), v));
             opt.echo = v;
             if (!a.contains(QLatin1Char('='))) others << args[i];
+        } else if (matchesOption(a, QStringLiteral("--records"))) {
+            opt.records = takeValue(args, i, QStringLiteral("--records"));
+            if (!a.contains(QLatin1Char('='))) others << args[i];
         } else if (a == QLatin1String("--rs485")) {
             opt.rs485 = true;
         } else if (a == QLatin1String("--json")) {
@@ -172,6 +175,7 @@ void ParseCommandLine(const QStringList &args, CommandLine &cl)
     addProfileCommands(cl.table);
     addTankCommands(cl.table);
     addTableCommands(cl.table);
+    addHistoryCommands(cl.table);
     if (cl.help || cl.version) return;
 
     if (rest.isEmpty()) throw UsageError(cli_no_command());

@@ -65,6 +65,7 @@ struct GlobalOptions {
     int retries = 2;               // --retries: reads sent again after a lost or spoiled answer
     QString echo = QStringLiteral("auto");  // --echo on|off|auto: the adapter's echo
     bool rs485 = false;            // --rs485: the driver switches the RS-485 direction
+    QString records;               // --records URL: the team's history server (else FLS_RECORDS)
 };
 
 // Which secrets a command needs before the port is opened.
@@ -123,6 +124,7 @@ void addSearchCommands(std::vector<CommandDef> &table);
 void addProfileCommands(std::vector<CommandDef> &table);
 void addTankCommands(std::vector<CommandDef> &table);
 void addTableCommands(std::vector<CommandDef> &table);  // file commands on volume tables
+void addHistoryCommands(std::vector<CommandDef> &table);  // the service history, no port
 
 // Argument helpers; each throws UsageError with a message naming the argument.
 quint64 parseNumber(const QString &text, const QString &what, quint64 min, quint64 max);

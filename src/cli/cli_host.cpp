@@ -3,7 +3,9 @@
 #include "cli_command.h"
 #include "uresstr.h"
 #include "URS232.h"
+#include "records_recorder.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 #include <cstdio>
@@ -80,4 +82,20 @@ int CliContext::fail(const QString &refused, const QString &context) const
 int CliContext::failure(const char *code, const QString &message) const
 {
     return ReportFailure(code, message, command);
+}
+
+void ReadIdentity()
+{
+    if (!DUT || !PortOpen) return;
+    if (DUT->SerialNumber == 0) DUT->ReadSerialNumber();
+    if (DUT->FwVersion.isEmpty()) DUT->ReadFirmwareVersion();
+}
+
+void RecordEvent(Records::Kind kind, const QJsonObject &details, const QString &vehicle, const QString &tank,
+                 bool identify)
+{
+    if (!DUT) return;
+    if (identify) ReadIdentity();
+    const QString why = Records::Record(*DUT, kind, details, vehicle, tank);
+    if (!why.isEmpty()) PrintErr(QStringLiteral("fls-cli: ") + QCoreApplication::translate("cli", "История: %1").arg(why));
 }

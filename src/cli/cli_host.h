@@ -3,6 +3,7 @@
 #pragma once
 
 #include "UDUTCmd.h"
+#include "records.h"
 
 #include <QJsonObject>
 #include <QStringList>
@@ -20,3 +21,14 @@ void SetJsonFailures(bool on);
 int ReportFailure(const char *code, const QString &message, const QString &command = QString());
 // The "error" object of that line, for a result that carries its own failure.
 QJsonObject FailureJson(const char *code, const QString &message);
+
+// Leaves the event of an operation on DUT that succeeded as a whole in the service
+// history (records_recorder.h). The serial number and the firmware version are read
+// first when the command did not read them (`identify` false: the sensor cannot answer
+// now, the event goes without them). A failure to record is one line on stderr; the
+// operation's result and exit code stand.
+void RecordEvent(Records::Kind kind, const QJsonObject &details = {}, const QString &vehicle = {},
+                 const QString &tank = {}, bool identify = true);
+// Reads the serial number and the firmware version when DUT does not hold them yet,
+// silently: a sensor that does not answer leaves them unknown.
+void ReadIdentity();

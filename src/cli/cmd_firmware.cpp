@@ -9,9 +9,11 @@
 #include "UDUTCmd.h"
 #include "firmware_image.h"
 #include "firmware_transfer.h"
+#include "records_recorder.h"
 #include "uresstr.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -121,6 +123,9 @@ CommandRun prepareUpdate(const QStringList &args)
         throw UsageError(refusal(path, *load), false,
                          load->Error == Firmware::LoadError::Unreadable ? ErrCode::FileError : ErrCode::BadFile);
     return [load, path](CliContext &c) {
+        // The transfer's requests are the bootloader's alone: the history gets the sensor
+        // by its address and speed, the old version as not known.
+        const QString oldVersion = DUT->FwVersion;
         // "Обновление ПО: блок j/k : p%" on the progress line.
         ProgressLine progress(c);
         const Firmware::TransferOutcome o = Firmware::Transfer(
@@ -145,6 +150,14 @@ CommandRun prepareUpdate(const QStringList &args)
                   {QStringLiteral("image_blocks"), load->File.ImageBlocks()},
                   {QStringLiteral("start_attempts"), o.StartAttempts}},
                  {msg_ffwupd_fw_ok1()});
+        // The sensor restarts into the new image: its version is the file's.
+        DUT->FwVersion = versionOnly(t);
+        RecordEvent(Records::Kind::Firmware,
+                    {{QStringLiteral("old_version"), oldVersion.isEmpty() ? QJsonValue() : QJsonValue(oldVersion)},
+                     {QStringLiteral("new_version"), versionOnly(t)},
+                     {QStringLiteral("date"), isoDate(t)},
+                     {QStringLiteral("file"), QFileInfo(path).fileName()}},
+                    {}, {}, false);
         return int(exitOk);
     };
 }

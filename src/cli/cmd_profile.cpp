@@ -8,6 +8,7 @@
 #include "cli_texts.h"
 
 #include "UDUTCmd.h"
+#include "records_recorder.h"
 #include "sensor_profile.h"
 #include "uresstr.h"
 
@@ -208,6 +209,7 @@ CommandRun prepareApply(const QStringList &args)
         if (a.equal()) {
             lines << a.SuccessText() + RetriesNote(DUT->RetryCount);
             c.result(cmd, json, lines);
+            RecordEvent(Records::Kind::ProfileApply, Records::ApplyDetails(a));
             return int(exitOk);
         }
         // Written in part, or not read back equal: the report, and the failure after it.

@@ -7,6 +7,7 @@
 #include "UDUTCmd.h"
 #include "URS232.h"
 #include "journal_record.h"
+#include "records_recorder.h"
 #include "uresstr.h"
 
 #include <QCoreApplication>
@@ -112,6 +113,10 @@ int settings(CliContext &c)
               cli_lb_filter() + QString::number(DUT->FilterSec),
               cli_lb_freqmax() + QString::number(DUT->FreqOutMax) + msg_mfsc_hz(),
               cli_lb_bootmode() + (DUT->BootMode == 1 ? cli_yes() : cli_no())});
+    // The read of a sensor's setup is its connection in the history: who it is and
+    // what it holds.
+    ReadIdentity();
+    RecordEvent(Records::Kind::Connect, Records::ConnectDetails(*DUT));
     return exitOk;
 }
 

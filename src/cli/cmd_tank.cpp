@@ -9,6 +9,7 @@
 #include "UDUTCmd.h"
 #include "fls_settings.h"
 #include "URS232.h"
+#include "records_recorder.h"
 #include "tank_certificate.h"
 #include "tank_session_run.h"
 
@@ -187,6 +188,9 @@ CommandRun prepareTankSession(const QStringList &args)
                 // The first row is the level at the start; --rows counts the pours.
                 if (index > 0 && rows > 0 && ++taken >= rows) {
                     if (!run.Finish(&error)) return c.failure(ErrCode::FileError, error);
+                    const TankSession::Session &done = run.session();
+                    RecordEvent(Records::Kind::Session, Records::SessionDetails(done, QFileInfo(out).absoluteFilePath()),
+                                done.Vehicle, done.TankName);
                     return int(exitOk);
                 }
             } else {
@@ -238,6 +242,13 @@ CommandRun prepareSessionCertificate(const QStringList &args)
         c.result(QStringLiteral("session-certificate"),
                  {{QStringLiteral("file"), out}, {QStringLiteral("pages"), TankCertificatePageCount(*s)}},
                  {QCoreApplication::translate("cli", "Сертификат сохранён: %1 (страниц: %2)").arg(out).arg(TankCertificatePageCount(*s))});
+        // No port: the sensor is the session's first, as its file names it.
+        const TDUT sensor = Records::SessionSensor(*s);
+        QJsonObject details{{QStringLiteral("session_file"), QFileInfo(in).absoluteFilePath()},
+                            {QStringLiteral("certificate_file"), QFileInfo(out).absoluteFilePath()}};
+        if (!s->Number.isEmpty()) details.insert(QStringLiteral("number"), s->Number);
+        const QString why = Records::Record(sensor, Records::Kind::Certificate, details, s->Vehicle, s->TankName);
+        if (!why.isEmpty()) PrintErr(QStringLiteral("fls-cli: ") + QCoreApplication::translate("cli", "История: %1").arg(why));
         return int(exitOk);
     };
 }

@@ -10,6 +10,7 @@
 #include "cli_texts.h"
 
 #include "UDUTCmd.h"
+#include "records_recorder.h"
 #include "tarir_export.h"
 #include "tarir_transfer.h"
 #include "uresstr.h"
@@ -100,6 +101,7 @@ CommandRun prepareTarirRead(const QStringList &args)
             std::fflush(stdout);
             PrintErr(cli_tarir_checksum().arg(checksum));
         }
+        RecordEvent(Records::Kind::TableRead, Records::TableDetails(rows));
         return int(exitOk);
     };
 }
@@ -113,7 +115,7 @@ CommandRun prepareTarirWrite(const QStringList &args)
     auto table = std::make_shared<Tarir::TableRecords>();
     const Tarir::TableRows rows = LoadCheckedTable(args[0], table.get());
     const int n = rows.size();
-    return [table, n](CliContext &c) {
+    return [table, n, rows](CliContext &c) {
         DUT->TarirTable = *table;
         Blocks blocks;
         int sent = 0;
@@ -128,6 +130,7 @@ CommandRun prepareTarirWrite(const QStringList &args)
         // A block or the count refused by its status reports nothing of its own.
         if (r != Tarir::WriteResult::Ok) return c.fail(cli_refused());
         c.result(QStringLiteral("tarir-write"), {{QStringLiteral("count"), n}}, {msg_mfsc_tar_table_writeok() + RetriesNote(DUT->RetryCount)});
+        RecordEvent(Records::Kind::TableWrite, Records::TableDetails(rows));
         return int(exitOk);
     };
 }

@@ -7,6 +7,7 @@
 
 #include "UDUTCmd.h"
 #include "URS232.h"
+#include "records_recorder.h"
 #include "uresstr.h"
 
 namespace {
@@ -51,16 +52,36 @@ CommandDef def(const QString &name, const QString &synopsis, const QString &summ
     return d;
 }
 
-// A command whose run is one operation and one confirmation line.
+// A command whose run is one operation and one confirmation line; `setting`: a setting
+// written, whose event has `json` as "after". Its "before" is empty: the first request
+// of a write is its password check, and the command reads nothing else for the history.
 CommandRun single(const QString &name, std::function<bool()> op, const QString &refused, QJsonObject json,
-                  QString okText)
+                  QString okText, bool setting = false)
 {
     return [=](CliContext &c) {
         int code = exitFailed;
         if (!perform(c, op, refused, &code)) return code;
         c.result(name, json, {okText});
+        if (setting) RecordEvent(Records::Kind::Settings, Records::ChangeDetails({}, json));
         return int(exitOk);
     };
+}
+
+// The settings ReadSettings gives, by the keys of the output.
+QJsonObject cachedSettings()
+{
+    return {{QStringLiteral("out_mode"), int(DUT->OutMode)},
+            {QStringLiteral("out_interval"), DUT->OutInterval},
+            {QStringLiteral("filter_sec"), DUT->FilterSec},
+            {QStringLiteral("freq_out_max"), DUT->FreqOutMax}};
+}
+
+// The fields of `all` that `keys` names.
+QJsonObject fieldsOf(const QJsonObject &all, const QJsonObject &keys)
+{
+    QJsonObject o;
+    for (auto it = keys.begin(); it != keys.end(); ++it) o.insert(it.key(), all.value(it.key()));
+    return o;
 }
 
 // A command whose run reads the settings, writes, and stamps them.
@@ -69,10 +90,19 @@ CommandRun paramsWrite(const QString &name, std::function<bool()> op, QJsonObjec
     return [=](CliContext &c) {
         int code = exitFailed;
         if (!readSettingsFirst(c, &code)) return code;
+        const QJsonObject before = fieldsOf(cachedSettings(), json);
         if (!perform(c, op, cli_refused(), &code)) return code;
         c.result(name, json, {msg_mfsc_savesett_ok()});
+        RecordEvent(Records::Kind::Settings, Records::ChangeDetails(before, json));
         return int(exitOk);
     };
+}
+
+// The calibration points as the sensor has them; empty when it did not answer.
+QJsonObject calibFreqs()
+{
+    if (!DUT->ReadCalibFreqs()) return {};
+    return {{QStringLiteral("empty_freq"), DUT->EmptyFreq}, {QStringLiteral("full_freq"), DUT->FullFreq}};
 }
 
 // ---------------------------------------------------------------- password and address
@@ -101,11 +131,13 @@ std::function<CommandRun(const QStringList &)> prepareSetAddress(const GlobalOpt
         expectArgs(args, 1, QStringLiteral("set-address"));
         const quint8 addr = quint8(parseNumber(args[0], QStringLiteral("N"), 0, 254));
         if (addr == current) throw UsageError(msg_mfsc_sensaddr_equal(), false);
-        return [addr](CliContext &c) {
+        return [addr, current](CliContext &c) {
             int code = exitFailed;
             if (!perform(c, [addr] { return DUT->WriteAddress(addr); }, cli_refused(), &code)) return code;
             c.result(QStringLiteral("set-address"), {{QStringLiteral("address"), addr}},
                      {msg_mfsc_sens_newaddr_ok(), msg_mfsc_sens_curaddr() + QString::number(DUT->Address)});
+            RecordEvent(Records::Kind::Settings, Records::ChangeDetails({{QStringLiteral("address"), current}},
+                                                                        {{QStringLiteral("address"), addr}}));
             return int(exitOk);
         };
     };
@@ -120,6 +152,7 @@ CommandRun prepareSetSpeed(const QStringList &args)
     return [baud](CliContext &c) {
         int code = exitFailed;
         if (!readSettingsFirst(c, &code)) return code;
+        const qint32 old = DUT->Baud;
         if (!perform(c, [baud] { return DUT->WritePortSpeed(baud); }, cli_refused(), &code)) return code;
         QJsonObject json{{QStringLiteral("baud"), baud}};
         QStringList lines{cli_speed_ok() + QStringLiteral(": ") + QString::number(baud)};
@@ -131,6 +164,10 @@ CommandRun prepareSetSpeed(const QStringList &args)
             lines << note;
         }
         c.result(QStringLiteral("set-speed"), json, lines);
+        // A serial server still at the old speed: the sensor cannot be asked who it is now.
+        RecordEvent(Records::Kind::Settings,
+                    Records::ChangeDetails({{QStringLiteral("baud"), old}}, {{QStringLiteral("baud"), baud}}), {}, {},
+                    TRS232::Instance().CanChangeSpeed());
         return int(exitOk);
     };
 }
@@ -165,7 +202,7 @@ CommandRun prepareSetPullup(const QStringList &args)
     expectArgs(args, 1, QStringLiteral("set-pullup"));
     const bool on = parseOnOff(args[0], QStringLiteral("set-pullup"));
     return single(QStringLiteral("set-pullup"), [on] { return DUT->WriteFreqPullUp(on); }, msg_mfsc_savesett_err(),
-                  {{QStringLiteral("pull_up"), on}}, msg_mfsc_savesett_ok());
+                  {{QStringLiteral("pull_up"), on}}, msg_mfsc_savesett_ok(), true);
 }
 
 // ---------------------------------------------------------------- calibration and table
@@ -189,6 +226,7 @@ CommandRun prepareCalibrate(const QStringList &args)
     }
     const QString what = args[0];
     return [=](CliContext &c) {
+        const QJsonObject before = calibFreqs();
         if (!DUT->Calibrate(action)) {
             // A refusal carries its reason in the calibration error code.
             const bool explained = DUT->lastResult().status == DutStatus::Refused && DUT->CalibError != 0;
@@ -196,6 +234,10 @@ CommandRun prepareCalibrate(const QStringList &args)
         }
         c.result(QStringLiteral("calibrate"),
                  {{QStringLiteral("action"), what}, {QStringLiteral("calib_state"), DUT->CalibState}}, {ok});
+        QJsonObject details = Records::ChangeDetails(before, calibFreqs());
+        details.insert(QStringLiteral("point"), what);
+        details.insert(QStringLiteral("calib_state"), DUT->CalibState);
+        RecordEvent(Records::Kind::Calibration, details);
         return int(exitOk);
     };
 }
@@ -214,6 +256,7 @@ CommandRun prepareSetCalibFreq(const QStringList &args)
     const quint32 hz = quint32(parseNumber(args[1], QStringLiteral("HZ"), 0, kCalibFreqMax));
     const QString what = args[0];
     return [=](CliContext &c) {
+        const QString key = which == 0 ? QStringLiteral("empty_freq") : QStringLiteral("full_freq");
         if (!DUT->WriteCalibFreq(which, hz)) {
             const bool explained = DUT->lastResult().status == DutStatus::Refused && DUT->CalibError != 0;
             return c.fail(explained ? msg_calib_manual_err() + QLatin1Char(' ') + cli_calib_error_text(DUT->CalibError)
@@ -221,6 +264,11 @@ CommandRun prepareSetCalibFreq(const QStringList &args)
         }
         c.result(QStringLiteral("set-calib-freq"), {{QStringLiteral("point"), what}, {QStringLiteral("freq"), qint64(hz)}},
                  {cli_calibfreq_ok()});
+        // Before: not read (the write's first request is its password check).
+        QJsonObject details = Records::ChangeDetails({}, {{key, qint64(hz)}});
+        details.insert(QStringLiteral("point"), what);
+        details.insert(QStringLiteral("manual"), true);
+        RecordEvent(Records::Kind::Calibration, details);
         return int(exitOk);
     };
 }
@@ -228,8 +276,15 @@ CommandRun prepareSetCalibFreq(const QStringList &args)
 CommandRun prepareTarirClear(const QStringList &args)
 {
     expectArgs(args, 0, QStringLiteral("tarir-clear"));
-    return single(QStringLiteral("tarir-clear"), [] { return DUT->ClearTarirTable(); }, cli_refused(), {},
-                  cli_tarir_cleared());
+    return [](CliContext &c) {
+        int code = exitFailed;
+        if (!perform(c, [] { return DUT->ClearTarirTable(); }, cli_refused(), &code)) return code;
+        c.result(QStringLiteral("tarir-clear"), {}, {cli_tarir_cleared()});
+        QJsonObject details = Records::TableDetails({});
+        details.insert(QStringLiteral("cleared"), true);
+        RecordEvent(Records::Kind::TableWrite, details);
+        return int(exitOk);
+    };
 }
 
 CommandRun prepareUseTarir(const QStringList &args)
@@ -237,7 +292,7 @@ CommandRun prepareUseTarir(const QStringList &args)
     expectArgs(args, 1, QStringLiteral("use-tarir"));
     const bool on = parseOnOff(args[0], QStringLiteral("use-tarir"));
     return single(QStringLiteral("use-tarir"), [on] { return DUT->WriteUseTarirTable(on); }, cli_refused(),
-                  {{QStringLiteral("use_tarir"), on}}, msg_mfsc_savesett_ok());
+                  {{QStringLiteral("use_tarir"), on}}, msg_mfsc_savesett_ok(), true);
 }
 
 // ---------------------------------------------------------------- service
@@ -250,6 +305,8 @@ CommandRun prepareChangePassword(const QStringList &args)
         const QString fresh = c.secrets.fresh;
         if (!perform(c, [fresh] { return DUT->ChangePassword(fresh); }, cli_refused(), &code)) return code;
         c.result(QStringLiteral("change-password"), {}, {msg_dutcmd_pwd_save()});
+        // That it changed, nothing of either password.
+        RecordEvent(Records::Kind::PasswordChange, {{QStringLiteral("changed"), true}});
         return int(exitOk);
     };
 }
@@ -263,6 +320,7 @@ CommandRun prepareMasterReset(const QStringList &args)
         if (!perform(c, [master] { return DUT->ResetPasswordByMaster(master); }, msg_dutcmd_master_err(), &code))
             return code;
         c.result(QStringLiteral("master-reset"), {}, {cli_master_ok()});
+        RecordEvent(Records::Kind::PasswordChange, {{QStringLiteral("changed"), true}, {QStringLiteral("by_master"), true}});
         return int(exitOk);
     };
 }
@@ -280,6 +338,8 @@ CommandRun prepareFactoryReset(const QStringList &args)
         int code = exitFailed;
         if (!perform(c, [] { return DUT->ResetToDefaults(); }, cli_default_err(), &code)) return code;
         c.result(QStringLiteral("factory-reset"), {{QStringLiteral("baud"), DUT->Baud}}, {cli_default_ok()});
+        RecordEvent(Records::Kind::FactoryReset, {{QStringLiteral("baud"), DUT->Baud}},
+                    {}, {}, TRS232::Instance().CanChangeSpeed());
         return int(exitOk);
     };
 }
@@ -294,7 +354,7 @@ CommandRun prepareSetDac(const QStringList &args)
     if (!DacParamsValid(vdd, vmax, vmin)) throw UsageError(cli_dac_rules(), false);
     return single(QStringLiteral("set-dac"), [=] { return DUT->WriteDacParams(vdd, vmax, vmin); }, msg_mfsc_savesett_err(),
                   {{QStringLiteral("vdd"), vdd}, {QStringLiteral("vmax"), vmax}, {QStringLiteral("vmin"), vmin}},
-                  msg_mfsc_savesett_ok());
+                  msg_mfsc_savesett_ok(), true);
 }
 
 CommandRun prepareSetSerial(const QStringList &args)
@@ -303,7 +363,7 @@ CommandRun prepareSetSerial(const QStringList &args)
     const quint32 sn = quint32(parseNumber(args[0], QStringLiteral("N"), 0, 0xFFFFFFFFull));
     return single(QStringLiteral("set-serial"), [sn] { return DUT->WriteSerialNumber(sn); }, cli_refused(),
                   {{QStringLiteral("serial_number"), qint64(sn)}, {QStringLiteral("serial_text"), nineDigits(sn)}},
-                  cli_serial_ok() + QLatin1Char(' ') + cli_lb_serial() + nineDigits(sn));
+                  cli_serial_ok() + QLatin1Char(' ') + cli_lb_serial() + nineDigits(sn), true);
 }
 
 CommandRun prepareSetAvgDelta(const QStringList &args)
@@ -314,7 +374,7 @@ CommandRun prepareSetAvgDelta(const QStringList &args)
     if (ok && (v < 100 || v > 10000)) throw UsageError(cli_delta_range(), false);
     const quint16 delta = quint16(parseNumber(args[0], QStringLiteral("N"), 100, 10000));
     return single(QStringLiteral("set-avg-delta"), [delta] { return DUT->WriteAvgDelta(delta); }, cli_delta_err(),
-                  {{QStringLiteral("avg_delta"), delta}}, cli_delta_ok());
+                  {{QStringLiteral("avg_delta"), delta}}, cli_delta_ok(), true);
 }
 
 }  // namespace

@@ -88,6 +88,12 @@ FlsSettings FlsSettings::read(const QString &path)
         if (ok && ms >= 0 && ms <= 1000) *field = ms;
     }
     ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("Records"));
+    s.recordsInstaller_ = iniText(ini, QStringLiteral("Installer"), QString()).trimmed();
+    s.recordsServer_ = ini.value(QStringLiteral("Server")).toString().trimmed();
+    s.recordsDatabase_ = ini.value(QStringLiteral("Database")).toString().trimmed();
+    ini.endGroup();
     return s;
 }
 

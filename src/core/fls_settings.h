@@ -13,6 +13,14 @@
 //   [Company] Name                        the installer's company on tank certificates
 //   [Port]    RS485DelayBefore=0          RS-485 by the driver: RTS delay before and after
 //             RS485DelayAfter=0           a send, ms (0..1000), else 0
+//   [Records] Installer=                  the installer's name on every event of the service
+//                                         history (FLS_INSTALLER takes its place)
+//             Server=                     the team's history server,
+//                                         postgresql://USER@HOST:PORT/DB (FLS_RECORDS takes
+//                                         its place); its password only in ~/.pgpass
+//             Database=                   the local history database's path (FLS_RECORDS_DB
+//                                         takes its place); empty: "records.sqlite" in the
+//                                         user's data folder
 //
 // Loading the settings hands the restart code to the protocol layer (SetRebootCodeSetting).
 #pragma once
@@ -52,6 +60,11 @@ public:
     QByteArray rebootCode() const { return rebootCode_; }
     int rs485DelayBeforeMs() const { return rs485Before_; }
     int rs485DelayAfterMs() const { return rs485After_; }
+    // [Records] as written in the file; empty when not set (records_recorder.h applies the
+    // environment's overrides and the default database).
+    QString recordsInstaller() const { return recordsInstaller_; }
+    QString recordsServer() const { return recordsServer_; }
+    QString recordsDatabase() const { return recordsDatabase_; }
 
 private:
     MakerInfo maker_;
@@ -61,4 +74,7 @@ private:
     QByteArray rebootCode_;
     int rs485Before_ = 0;
     int rs485After_ = 0;
+    QString recordsInstaller_;
+    QString recordsServer_;
+    QString recordsDatabase_;
 };

@@ -51,13 +51,16 @@ QJsonObject defaultBus()
 // ---------------------------------------------------------------- forms
 
 GuiRig::GuiRig()
-    : oldConfigHome_(qgetenv("XDG_CONFIG_HOME")), oldDataHome_(qgetenv("XDG_DATA_HOME")), oldCwd_(QDir::currentPath())
+    : oldConfigHome_(qgetenv("XDG_CONFIG_HOME")), oldDataHome_(qgetenv("XDG_DATA_HOME")),
+      oldRecordsDb_(qgetenv("FLS_RECORDS_DB")), oldRecordsServer_(qgetenv("FLS_RECORDS")), oldCwd_(QDir::currentPath())
 {
     QDir::setCurrent(tmp_.path());
     AppSettings::setSettingsFile(tmp_.path() + QStringLiteral("/fls.ini"));
     FormIni::SetFile(tmp_.path() + QStringLiteral("/Form.ini"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(xdg_.filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(xdg_.filePath(QStringLiteral("data"))));
+    qunsetenv("FLS_RECORDS_DB");
+    qunsetenv("FLS_RECORDS");
     ClearExtraComPorts();
     // Whatever groups the machine's user has: no notice over the window unless a test asks.
     TFMain::SetSerialGroupCheck([] { return SerialAccessNotice(); });
@@ -77,6 +80,8 @@ GuiRig::~GuiRig()
     };
     restore("XDG_CONFIG_HOME", oldConfigHome_);
     restore("XDG_DATA_HOME", oldDataHome_);
+    restore("FLS_RECORDS_DB", oldRecordsDb_);
+    restore("FLS_RECORDS", oldRecordsServer_);
 }
 
 QString GuiRig::configDir() const { return xdg_.filePath(QStringLiteral("config/fls-configurator")); }

@@ -34,7 +34,9 @@ constexpr int kLineSensor3 = 1;
 
 // Forms and working folder for one test. The constructor makes a private working folder
 // current and sets the settings file and Form.ini there; the user's configuration and
-// data folders (XDG_CONFIG_HOME, XDG_DATA_HOME) are private folders of the rig too.
+// data folders (XDG_CONFIG_HOME, XDG_DATA_HOME) are private folders of the rig too, and
+// so is the service history's database (records.sqlite in dataDir(); FLS_RECORDS_DB and
+// FLS_RECORDS of the user's environment are set aside while the rig stands).
 // start() creates the forms and shows FMain.
 class GuiRig {
 public:
@@ -64,7 +66,7 @@ public:
 private:
     QTemporaryDir tmp_;
     QTemporaryDir xdg_;
-    QByteArray oldConfigHome_, oldDataHome_;
+    QByteArray oldConfigHome_, oldDataHome_, oldRecordsDb_, oldRecordsServer_;
     // Holds the simulator's link; a short name, so that result lines show it whole.
     QTemporaryDir linkDir_{QDir::tempPath() + QStringLiteral("/fls-XXXXXX")};
     QString oldCwd_;

@@ -439,7 +439,7 @@ void TestControls::pictureLists_data()
     QTest::newRow("logo large") << &Pictures::logoLarge() << 4 << QSize(200, 150);
     QTest::newRow("check box") << &Pictures::checkBoxImages() << 4 << QSize(16, 16);
     QTest::newRow("radio") << &Pictures::radioImages() << 4 << QSize(16, 16);
-    QTest::newRow("pages") << &Pictures::pageIcons() << 7 << QSize(24, 24);
+    QTest::newRow("pages") << &Pictures::pageIcons() << 8 << QSize(24, 24);
     QTest::newRow("tools") << &Pictures::toolIcons() << 2 << QSize(24, 24);
 }
 

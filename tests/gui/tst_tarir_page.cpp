@@ -23,6 +23,7 @@
 #include "dialogs/UMyMsgDlg.h"
 #include "main/UMain.h"
 #include "main/pages/tarir_page.h"
+#include "records.h"
 #include "tarir_report.h"
 
 #include <QApplication>
@@ -501,7 +502,8 @@ private slots:
     }
 
     // Nine rows go as three blocks and the count; read back, they fill a cleared grid.
-    // The sensor's use of the table is switched on from the page.
+    // The sensor's use of the table is switched on from the page. Each leaves its one
+    // event in the rig's history, the table with its checksum.
     void writeThenReadBack()
     {
         GuiRig rig;
@@ -525,6 +527,18 @@ private slots:
         const QJsonObject tarir = rig.sim.sensorField(1, "tarir").toObject();
         QCOMPARE(tarir["count"].toInt(), 9);
         QCOMPARE(tarir["lines"].toArray()[8].toArray(), (QJsonArray{80, 30 + 3200}));
+        const QString history = QDir(rig.dataDir()).filePath(QStringLiteral("records.sqlite"));
+        const auto eventsOf = [&](Records::Kind kind) {
+            Records::Query q;
+            q.Type = kind;
+            return Records::Store(history).Search(q);
+        };
+        const QVector<Records::Event> written = eventsOf(Records::Kind::TableWrite);
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(written[0].Serial, DUT->SerialNumber);
+        QCOMPARE(written[0].Details["count"].toInt(), 9);
+        QCOMPARE(written[0].Details["rows"].toArray()[8].toArray(), (QJsonArray{80, 30 + 3200}));
+        QCOMPARE(written[0].Details["checksum"].toString(), Tarir::ChecksumText(Tarir::TableChecksum(nine)));
 
         {
             MessageAnswer yes(true);
@@ -536,10 +550,16 @@ private slots:
         QCOMPARE(p->STGTarTbl->Rows(), nine);
         QCOMPARE(requestsOf(rig.sim, 0x91, beforeRead).size(), 3);
         QCOMPARE(p->ChartTarir->Points().size(), 9);
+        const QVector<Records::Event> read = eventsOf(Records::Kind::TableRead);
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read[0].Details["checksum"], written[0].Details["checksum"]);
 
         click(p->ChBoxUseTarTbl);
         QTRY_COMPARE(status(), QStringLiteral("Параметры сохранены"));
         QCOMPARE(rig.sim.sensorField(1, "use_tarir_table").toBool(), true);
+        const QVector<Records::Event> settings = eventsOf(Records::Kind::Settings);
+        QCOMPARE(settings.size(), 1);
+        QCOMPARE(settings[0].Details["after"].toObject(), (QJsonObject{{"use_tarir", true}}));
     }
 
     // A block without an answer ends the write: no further block, no count, no

@@ -46,7 +46,9 @@ QProcessEnvironment cliEnvironment(const QStringList &env)
 {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     for (const QString &k : e.keys())
-        if (k.startsWith(QLatin1String("FLS_")) || k == QLatin1String("LANG") || k.startsWith(QLatin1String("LC_")))
+        // The service history's database stays the test's own (its ENVIRONMENT).
+        if ((k.startsWith(QLatin1String("FLS_")) && k != QLatin1String("FLS_RECORDS_DB")) || k == QLatin1String("LANG")
+            || k.startsWith(QLatin1String("LC_")))
             e.remove(k);
     e.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
     for (const QString &kv : env) {

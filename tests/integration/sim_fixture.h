@@ -31,7 +31,8 @@ struct CliRun {
     bool crashed = false;
     QString out, err;
 };
-// env: variables to set on top of the environment, which is cleared of FLS_* and of
+// env: variables to set on top of the environment, which is cleared of FLS_* (but
+// FLS_RECORDS_DB, the test's history database) and of
 // the locale variables and set to LC_ALL=ru_RU.UTF-8: fls-cli speaks Russian unless
 // env says otherwise (it decides by the variables' text, installed locale or not).
 CliRun runCli(const QStringList &args, const QStringList &env = {}, int timeoutMs = 30000);

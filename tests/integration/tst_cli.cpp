@@ -58,7 +58,9 @@ private slots:
         QTest::addColumn<QByteArray>("password");  // the password the first request carries
 
         const QStringList pwd{kPwd};
-        QTest::newRow("accepted write") << QStringList{"set-pullup", "on"} << pwd << QString() << 0 << QString() << 3
+        // A write that succeeded: the password check, the write and its journal stamp, then
+        // the serial number and the firmware version for the service history.
+        QTest::newRow("accepted write") << QStringList{"set-pullup", "on"} << pwd << QString() << 0 << QString() << 5
                                         << QByteArray("1234");
         QTest::newRow("read") << QStringList{"serial"} << QStringList() << QString() << 0 << QString() << 1
                               << QByteArray();
@@ -85,7 +87,7 @@ private slots:
                                              << QString() << 0 << QByteArray();
         // The sensor's calibration frequencies have 24 bits: 123456 Hz is a frequency, 2^24 is not.
         QTest::newRow("calibration frequency of six digits")
-            << QStringList{"set-calib-freq", "empty", "123456"} << pwd << QString() << 0 << QString() << 3
+            << QStringList{"set-calib-freq", "empty", "123456"} << pwd << QString() << 0 << QString() << 5
             << QByteArray("1234");
         QTest::newRow("calibration frequency beyond 24 bits")
             << QStringList{"set-calib-freq", "empty", "16777216"} << pwd << QString() << 2 << QStringLiteral("HZ")

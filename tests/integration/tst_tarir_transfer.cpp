@@ -42,6 +42,10 @@ QJsonObject sensorWithTable(const Pairs &lines, int count)
 
 // The requests the simulator took, as command code and, for the table commands,
 // their start line or count: "91 04".
+// After a transfer that succeeded fls-cli asks the sensor who it is, for the service
+// history: its serial number (B0), then its firmware version (94).
+const QStringList kIdentityReads{"B0", "94"};
+
 QStringList requestSummary(const SimProcess &sim)
 {
     QStringList out;
@@ -210,6 +214,7 @@ private slots:
                     got << qMakePair(v[QStringLiteral("volume")].toInt(-1), v[QStringLiteral("value")].toInt(-1));
                 QCOMPARE(got, lines);
             }
+            if (result == int(Tarir::ReadResult::Ok)) requests += kIdentityReads;
         }
         QCOMPARE(requestSummary(sim), requests);
     }
@@ -284,6 +289,7 @@ private slots:
             QVERIFY2(r.exitCode == (committed ? 0 : 1), qPrintable(r.err));
             QCOMPARE(r.out.trimmed(), committed ? msg_mfsc_tar_table_writeok() : QString());
             QCOMPARE(r.err.trimmed(), error.isEmpty() ? QString() : QStringLiteral("fls-cli: ") + error);
+            if (committed) requests += kIdentityReads;
         }
 
         QCOMPARE(requestSummary(sim), requests);

@@ -139,7 +139,7 @@ const ImageList &pageIcons()
     static ImageList l;
     return build(l, {24, 24},
                  {"page_general", "page_calibration", "page_tarir", "page_journal",
-                  "page_service", "page_technological", "page_logging"});
+                  "page_service", "page_technological", "page_logging", "page_history"});
 }
 
 const ImageList &toolIcons()

@@ -74,10 +74,11 @@ const ImageList &logoLarge();   // 200 x 150, about box
 const ImageList &checkBoxImages();
 const ImageList &radioImages();
 
-// 24 x 24 white icons of the seven page buttons, in page order.
+// 24 x 24 white icons of the page buttons (the Tank session page shows the Tarir
+// page's).
 enum PageIcon {
     PageGeneral = 0, PageCalibration = 1, PageTarir = 2, PageJournal = 3,
-    PageService = 4, PageTechnological = 5, PageLogging = 6
+    PageService = 4, PageTechnological = 5, PageLogging = 6, PageHistory = 7
 };
 const ImageList &pageIcons();
 

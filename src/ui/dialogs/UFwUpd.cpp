@@ -18,10 +18,12 @@
 #include "main/UMain.h"
 #include "main/pages/general_page.h"
 #include "main/pages/page.h"
+#include "main/sensor_history.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -196,6 +198,7 @@ void TFFWUpd::MBtnFwUpdClick()
     FwBusy = true;
     setButtons(false);
     MBtnStopFw->show();
+    const QString oldVersion = DUT->FwVersion;
     Firmware::TransferOutcome outcome;
     {
         // OperationRunning: the exchange timer and the data log keep off the port.
@@ -234,4 +237,13 @@ void TFFWUpd::MBtnFwUpdClick()
     accept();
     // The sensor runs its new firmware: found again, it is polled on the General page.
     if (FMain) FMain->General()->AfterFirmwareUpdate();
+    // The version is the image's: the sensor may not have answered yet.
+    const Firmware::FirmwareTrailer &t = file_.Trailer;
+    TDUT sensor = *DUT;
+    sensor.FwVersion = QStringLiteral("%1.%2.%3").arg(t.Major).arg(t.Minor).arg(t.Build);
+    RecordSensorEvent(Records::Kind::Firmware,
+                      {{QStringLiteral("old_version"), oldVersion.isEmpty() ? QJsonValue() : QJsonValue(oldVersion)},
+                       {QStringLiteral("new_version"), sensor.FwVersion},
+                       {QStringLiteral("file"), QFileInfo(EdFwFilePath->text()).fileName()}},
+                      {}, {}, &sensor);
 }

@@ -2,6 +2,7 @@
 #include "dialogs/UMasterPwd.h"
 
 #include "main/UMain.h"
+#include "main/sensor_history.h"
 
 #include "URS232.h"
 #include "UDUTCmd.h"
@@ -110,6 +111,8 @@ void TFMasterPwd::MBtnChangeClick()
     // A refusal carries its message ("Неверный мастер-пароль").
     if (!Reported(DUT->ResetPasswordByMaster(pwd))) return;
     StatusMessage(skSuccess, msg_masterpwd_pwd_rst());
+    // The master password is no more recorded than the settings password.
+    RecordSensorEvent(Records::Kind::PasswordChange, {{QStringLiteral("changed"), true}, {QStringLiteral("by_master"), true}});
     emit PasswordReset();
 }
 

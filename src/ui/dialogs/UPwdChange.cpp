@@ -3,6 +3,7 @@
 #include "dialogs/UPwdChange.h"
 
 #include "main/UMain.h"
+#include "main/sensor_history.h"
 
 #include "URS232.h"
 #include "UDUTCmd.h"
@@ -177,6 +178,8 @@ void TFPwdChange::MBtnChangeClick()
     // ("Новый пароль сохранен!" or its error).
     if (Reported(DUT->ChangePassword(fresh, cur))) {
         emit PasswordChanged(fresh);
+        // That it changed, nothing of either password.
+        RecordSensorEvent(Records::Kind::PasswordChange, {{QStringLiteral("changed"), true}});
         return;
     }
     if (DUT->lastResult().status == DutStatus::WrongPassword) {

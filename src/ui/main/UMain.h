@@ -73,7 +73,8 @@ enum ActionCode : int {
     actTankSession = 26,
     actTankStart = 27,
     actTankWrite = 28,
-    actCount = 29
+    actHistory = 29,
+    actCount = 30
 };
 
 // The exchange timer talks to the sensor only while this is set.
@@ -92,7 +93,8 @@ extern int NextAction;
     X(pgService, ServicePage)         \
     X(pgConfig, TechnologicalPage)    \
     X(pgTarirLog, LoggingPage)        \
-    X(pgTankSession, TankSessionPage)
+    X(pgTankSession, TankSessionPage) \
+    X(pgHistory, HistoryPage)
 
 // Page indices of NB1: pgGeneral = 0, then one higher each.
 enum PageIndex : int {

@@ -96,7 +96,10 @@ void TFMain::TimerExchTimer()
     // The sensor behind a port opened again may have been changed meanwhile: its
     // settings are read again before anything is polled or written.
     if (reopened) {
-        if (General()->ReloadSettings()) StatMsg(skSuccess, msg_mfsc_port_restored());
+        if (General()->ReloadSettings()) {
+            StatMsg(skSuccess, msg_mfsc_port_restored());
+            General()->RecordConnection();
+        }
         StartNextTick();
         return;
     }

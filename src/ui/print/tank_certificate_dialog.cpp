@@ -63,11 +63,16 @@ QPrintPreviewWidget *TankCertificateDialog::Preview() const
 void TankCertificateDialog::SavePdfClick()
 {
     SavePreviewPdf(this, ChoosePdfFile, ShowSaveResult,
-                   [this](const QString &path, QString *why) { return SaveTankCertificatePdf(path, session_, why); });
+                   [this](const QString &path, QString *why) {
+                       const bool saved = SaveTankCertificatePdf(path, session_, why);
+                       savedPdf_ = savedPdf_ || saved;
+                       return saved;
+                   });
 }
 
-void ShowTankCertificate(QWidget *parent, const TankSession::Session &session)
+bool ShowTankCertificate(QWidget *parent, const TankSession::Session &session)
 {
     TankCertificateDialog dialog(parent, session);
-    dialog.exec();
+    const bool printed = dialog.exec() == QDialog::Accepted;
+    return printed || dialog.SavedPdf();
 }

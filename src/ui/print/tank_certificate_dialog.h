@@ -31,13 +31,18 @@ public:
     // "Сохранить в PDF" on the preview's tool bar (object name "ActSavePdf").
     QAction *const ActSavePdf;
     QPrintPreviewWidget *Preview() const;
+    // The certificate went out: saved as PDF (and written whole) since the dialog opened.
+    // A print is the dialog's acceptance.
+    bool SavedPdf() const { return savedPdf_; }
 
 public slots:
     void SavePdfClick();
 
 private:
     TankSession::Session session_;
+    bool savedPdf_ = false;
 };
 
-// Shows the preview of the certificate of `session` modally.
-void ShowTankCertificate(QWidget *parent, const TankSession::Session &session);
+// Shows the preview of the certificate of `session` modally; true when the certificate
+// was issued: printed, or saved as PDF.
+bool ShowTankCertificate(QWidget *parent, const TankSession::Session &session);

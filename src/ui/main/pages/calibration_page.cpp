@@ -18,8 +18,10 @@
 #include "dialogs/UCalibFreqChange.h"
 #include "dialogs/UMyMsgDlg.h"
 #include "main/UMain.h"
+#include "main/sensor_history.h"
 
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -308,14 +310,42 @@ bool CalibrationPage::Confirmed(const QString &title, const QString &text, const
     return FMyMsgDlg->MsgResult == 2;
 }
 
+namespace {
+
+// The calibration points as the sensor object holds them (the page reads them on entry
+// and after each change).
+QJsonObject calibFreqs()
+{
+    return {{QStringLiteral("empty_freq"), DUT->EmptyFreq}, {QStringLiteral("full_freq"), DUT->FullFreq}};
+}
+
+const char *pointName(int action)
+{
+    return action == calEmpty ? "empty" : action == calFull ? "full" : "reset";
+}
+
+// A point calibrated, both reset, or a frequency typed: what it was and what it is now.
+void recordCalibration(const char *point, const QJsonObject &before, bool manual)
+{
+    QJsonObject details = Records::ChangeDetails(before, calibFreqs());
+    details.insert(QStringLiteral("point"), QLatin1String(point));
+    details.insert(QStringLiteral("calib_state"), DUT->CalibState);
+    if (manual) details.insert(QStringLiteral("manual"), true);
+    RecordSensorEvent(Records::Kind::Calibration, details);
+}
+
+}  // namespace
+
 void CalibrationPage::CalibratePoint(int action, quint8 stateBit, const QString &query, const QString &done)
 {
     // Polling goes on however the handler ends, a declined question included.
     const ResumePolling resume;
     if ((DUT->CalibState & stateBit) && !Confirmed(msg_mfsc_calib(), query, msg_mfsc_calib_yes())) return;
+    const QJsonObject before = calibFreqs();
     if (Main.Reported(DUT->Calibrate(action))) {
         MBtnCalibClick();
         Main.StatMsg(skSuccess, done);
+        recordCalibration(pointName(action), before, false);
     } else {
         ShowCalibError(DUT->lastResult());
     }
@@ -340,11 +370,13 @@ void CalibrationPage::MBtnCalibResetClick()
     if (Deferred(actCalibReset)) return;
     if (NotConnected()) return;
     const ResumePolling resume;
+    const QJsonObject before = calibFreqs();
     // A refused reset shows no error box.
     if (Confirmed(msg_mfsc_calib_reset(), msg_mfsc_calib_rstquery(), msg_mfsc_calibrst_reset())
         && Main.Reported(DUT->Calibrate(calReset))) {
         MBtnCalibClick();  // the page shows the reset state, then the message stands
         Main.StatMsg(skSuccess, msg_mfsc_calibrst_ok());
+        recordCalibration(pointName(calReset), before, false);
     }
 }
 
@@ -359,6 +391,7 @@ void CalibrationPage::LbCalibFullValueClick(QObject *Sender)
     // Either frequency typed by hand once the full point is calibrated re-calibrates.
     if ((DUT->CalibState & kFullBit) && !Confirmed(msg_mfsc_calib(), msg_calib_manual(), msg_mfsc_calib_yes()))
         return;
+    const QJsonObject before = calibFreqs();
     FCalibFreqChange->exec();
 
     // The refresh reads the sensor's calibration state, which carries an error code of
@@ -370,6 +403,7 @@ void CalibrationPage::LbCalibFullValueClick(QObject *Sender)
     switch (FCalibFreqChange->ChangeResult) {
     case 1:
         Main.StatMsg(skSuccess, tr("Ручная калибровка - ОК!"));
+        recordCalibration(empty ? "empty" : "full", before, true);
         break;
     case 2:
         Main.StatMsg(skError, msg_calib_manual_err());

@@ -4,6 +4,7 @@
 
 #include "URS232.h"
 #include "level_percent.h"
+#include "records_recorder.h"
 #include "uresstr.h"
 
 #include "controls/BCTrackbarUpdown.h"
@@ -22,6 +23,7 @@
 #include "main/UMain.h"
 #include "main/pages/logging_page.h"
 #include "main/sensor_defaults.h"
+#include "main/sensor_history.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -167,6 +169,8 @@ void GeneralPage::BuildContent()
     ChBFreqPull = MakeCheckBox(QString(), "ChBFreqPull", GbParams, 190);
     LbSerNum = MakeLabel(QStringLiteral("S/n:"), "LbSerNum");
     LbFwVer = MakeLabel(QStringLiteral("Fw:"), "LbFwVer");
+    LbLastService = MakeLabel(QString(), "LbLastService", nullptr, 13);
+    LbLastService->setWordWrap(true);
     MBtnParamSave = MakeButton(QString(), "MBtnParamSave", GbParams, 110, 30);
     connect(MBtnParamSave, &TMyBCP::clicked, this, &GeneralPage::MBtnParamSaveClick);
     ComboComPortSpeed->setFixedWidth(110);
@@ -196,6 +200,7 @@ void GeneralPage::BuildContent()
         g->addWidget(ChBFreqPull, r++, 0, 1, 2);
         g->addWidget(LbSerNum, r++, 0, 1, 2);
         g->addWidget(LbFwVer, r++, 0, 1, 2);
+        g->addWidget(LbLastService, r++, 0, 1, 2);
         g->addWidget(MBtnParamSave, r++, 0, 1, 2, Qt::AlignRight);
         g->setColumnStretch(0, 1);
     }
@@ -283,6 +288,25 @@ void GeneralPage::Retext()
     MBtnParamSave->setCaption(msg_mf_new_addr_write());
     GbLevel->setTitle(tr("Уровень"));
     ShowRawFreq();
+    ShowLastService();
+}
+
+void GeneralPage::ShowLastService()
+{
+    if (serviceSerial_ == 0) {
+        LbLastService->clear();
+        return;
+    }
+    // A history that cannot be read is not one without records.
+    if (!Records::ThreadStore()) {
+        LbLastService->setText(tr("Обслуживание: история недоступна"));
+        return;
+    }
+    const std::optional<Records::Event> last = Records::LastEvent(serviceSerial_);
+    LbLastService->setText(last ? tr("Последнее обслуживание: %1 — %2")
+                                      .arg(last->Time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                                           Records::KindText(last->Type))
+                                : tr("Обслуживание: записей нет"));
 }
 
 void GeneralPage::ShowRawFreq()
@@ -351,14 +375,28 @@ void GeneralPage::BlankSettings()
 
 void GeneralPage::ReadIdentity()
 {
-    if (Main.Reported(DUT->ReadSerialNumber())) {
+    identityRead_ = false;
+    const bool serial = Main.Reported(DUT->ReadSerialNumber());
+    if (serial) {
         const QString sn = QStringLiteral("%1").arg(DUT->SerialNumber, 9, 10, QLatin1Char('0'));
         LbSerNum->setText(QStringLiteral("S/n: ") + sn);
         // The technological page shows the same number once it has its content.
+        serviceSerial_ = DUT->SerialNumber;
+        ShowLastService();
     }
-    if (Main.Reported(DUT->ReadFirmwareVersion()))
-        LbFwVer->setText(QStringLiteral("Fw: ") + DUT->FwVersion + QStringLiteral(" - ") + DUT->FwDate);
-    if (Main.Reported(DUT->ReadFreqPullUp())) ChBFreqPull->setChecked(DUT->FreqPullUp);
+    const bool firmware = Main.Reported(DUT->ReadFirmwareVersion());
+    if (firmware) LbFwVer->setText(QStringLiteral("Fw: ") + DUT->FwVersion + QStringLiteral(" - ") + DUT->FwDate);
+    const bool pullUp = Main.Reported(DUT->ReadFreqPullUp());
+    if (pullUp) ChBFreqPull->setChecked(DUT->FreqPullUp);
+    identityRead_ = serial && firmware && pullUp;
+}
+
+void GeneralPage::RecordConnection()
+{
+    // A part read is no connection's record: the next one that reads it all is.
+    if (!DUT->Connected || DUT->BootMode == 1 || !settingsRead_ || !identityRead_) return;
+    RecordSensorEvent(Records::Kind::Connect, ConnectionDetails(*DUT));
+    ShowLastService();
 }
 
 bool GeneralPage::ReloadSettings()
@@ -424,9 +462,13 @@ void GeneralPage::MBtnNewAddrClick()
         PollEnabled = true;  // nothing was sent: the readings go on
         return;
     }
+    const int addressBefore = DUT->Address;
     if (Main.Reported(DUT->WriteAddress(quint8(BCTBDUTAddr->value())))) {
         Main.StatMsg(skSuccess, msg_mfsc_sens_newaddr_ok());
         ShowAddress(msg_mfsc_sens_curaddr, DUT->Address);
+        RecordSensorEvent(Records::Kind::Settings,
+                          Records::ChangeDetails({{QStringLiteral("address"), addressBefore}},
+                                                 {{QStringLiteral("address"), int(DUT->Address)}}));
     }
     PollEnabled = true;
 }
@@ -439,6 +481,7 @@ void GeneralPage::MBtnParamSaveClick()
     // Fields the sensor's settings were not read into would write values nobody chose.
     if (!settingsRead_ && !ReloadSettings()) return;
     bool changed = false;
+    const QJsonObject settingsBefore = GeneralSettingsOf(*DUT);
 
     // Fixed order; the first refused write ends the save (earlier writes stay in force).
     // A parameters record carries what the fields show when it is written.
@@ -481,6 +524,7 @@ void GeneralPage::MBtnParamSaveClick()
         Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
     else
         Main.StatMsg(skInfo, msg_mfsc_savesett_noch());
+    if (changed) RecordSensorEvent(Records::Kind::Settings, ChangedFields(settingsBefore, GeneralSettingsOf(*DUT)));
 }
 
 void GeneralPage::ChBPwdHideClick()
@@ -526,6 +570,7 @@ void GeneralPage::MBtnDevSelClick()
         Main.Page(pgService)->Enter();
     } else {
         MBtnGeneralClick();
+        RecordConnection();
     }
 }
 
@@ -567,6 +612,7 @@ void GeneralPage::SensorChanged()
     // chart starts empty too.
     ClearReadings();
     ChartLive->clear();
+    identityRead_ = false;
 }
 
 void GeneralPage::SetReadingsColor(const QColor &c)
@@ -598,6 +644,8 @@ void GeneralPage::ClearReadings()
     ShowRawFreq();
     LbSerNum->setText(QStringLiteral("S/n:"));
     LbFwVer->setText(QStringLiteral("Fw:"));
+    serviceSerial_ = 0;
+    ShowLastService();
     // No sensor: its settings are no longer shown.
     settingsRead_ = false;
     BlankSettings();

@@ -46,6 +46,9 @@ public:
     // not answer: the fields are then not the sensor's, the status line says so, and
     // "Записать" writes nothing until they have been read.
     bool ReloadSettings();
+    // A sensor is connected (by the device search, or its port opened again): once its
+    // settings and identity were read whole, the connection goes into the history.
+    void RecordConnection();
     // A firmware update has ended: the sensor starts its new firmware at its address
     // and speed. It is looked for there for a few seconds; found, its settings and
     // identity are read and the page polls it; silent, nothing is shown as connected.
@@ -92,6 +95,9 @@ public:
     TMyChBox *ChBFreqPull;
     QLabel *LbSerNum;
     QLabel *LbFwVer;
+    // The sensor's last service in the history ("Последнее обслуживание: ..."), once its
+    // serial number is read.
+    QLabel *LbLastService;
     TMyBCP *MBtnParamSave;
     GroupPanel *GbLevel;
     QLabel *LbGnrlRawFreq;
@@ -113,6 +119,7 @@ private:
     void BlankSettings();
     // Serial number, firmware version and pull-up, each shown when read.
     void ReadIdentity();
+    bool identityRead_ = false;  // the last ReadIdentity read all three
     // Level bar, percent and raw frequency from DUT.
     void ShowGeneralLevel();
     void ShowRawFreq();  // empty while none was read
@@ -131,4 +138,8 @@ private:
     QString (*addrPrefix_)() = nullptr;
     int addrShown_ = 0;
     qint32 rawFreqShown_ = -1;  // -1: none read
+    // LbLastService from the history of `serviceSerial_` (0: no sensor read, the label
+    // empty); its event is looked up again on a language switch.
+    void ShowLastService();
+    quint32 serviceSerial_ = 0;
 };

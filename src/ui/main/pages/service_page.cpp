@@ -18,6 +18,7 @@
 #include "main/UMain.h"
 #include "main/pages/general_page.h"
 #include "main/sensor_defaults.h"
+#include "main/sensor_history.h"
 #include "controls/MyChBox.h"
 #include "dialogs/UProfileDiff.h"
 #include "sensor_profile.h"
@@ -263,6 +264,7 @@ void ServicePage::MBtnDefaultClick()
         return;
     }
     Main.StatMsg(skSuccess, msg_serv_default_ok());
+    RecordSensorEvent(Records::Kind::FactoryReset, {{QStringLiteral("baud"), DUT->Baud}});
     // The General page shows the factory settings, the speed among them: a later
     // "Записать" must not send back what the sensor had before.
     Main.General()->ReloadSettings();
@@ -297,10 +299,19 @@ void ServicePage::MBtnDAC_SaveClick()
     }
     // The three values pass the rules together: no field stays marked as refused.
     for (QLineEdit *ed : fields) Style::setErrorMark(ed, false);
+    // The sensor does not report them: known before only when written from here.
+    const QJsonObject before = dacWritten_ ? QJsonObject{{QStringLiteral("vdd"), DUT->DacVdd},
+                                                         {QStringLiteral("vmax"), DUT->DacVMax},
+                                                         {QStringLiteral("vmin"), DUT->DacVMin}}
+                                           : QJsonObject();
     if (Main.Reported(DUT->WriteDacParams(vdd, vmax, vmin))) {
         dacWritten_ = true;
         ShowDacSource();
         Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
+        RecordSensorEvent(Records::Kind::Settings,
+                          Records::ChangeDetails(before, {{QStringLiteral("vdd"), vdd},
+                                                          {QStringLiteral("vmax"), vmax},
+                                                          {QStringLiteral("vmin"), vmin}}));
     } else
         Main.StatMsg(skError, msg_mfsc_savesett_err());
 }
@@ -425,9 +436,10 @@ void ServicePage::MBtnProfileApplyClick()
     // The General page shows what the sensor now has (its speed among them): a later
     // "Записать" there must not send back the settings from before.
     if (!a.ReadFailed) Main.General()->ReloadSettings();
-    if (a.equal())
+    if (a.equal()) {
         Main.StatMsg(skSuccess, a.SuccessText() + RetriesNote(DUT->RetryCount - retriesBefore));
-    else if (a.ReadFailed || (!a.Written && a.Status == DutStatus::WrongPassword))
+        RecordSensorEvent(Records::Kind::ProfileApply, Records::ApplyDetails(a));
+    } else if (a.ReadFailed || (!a.Written && a.Status == DutStatus::WrongPassword))
         Main.StatMsg(skError, a.Error);  // nothing was written: no "in part"
     else
         Main.StatMsg(skError, msg_prof_apply_partial().arg(a.Error.isEmpty() ? msg_prof_apply_differs() : a.Error));

@@ -21,6 +21,7 @@
 #include "dialogs/UMyMsgDlg.h"
 #include "long_operation.h"
 #include "main/UMain.h"
+#include "main/sensor_history.h"
 #include "tank_certificate_dialog.h"
 
 #include <QApplication>
@@ -725,6 +726,7 @@ void TankSessionPage::MBtnTankFinishClick()
     LbTankLive->clear();  // no longer read: no reading stands as if it were current
     QString error;
     if (!run_->Finish(&error)) ReportSave(error);
+    const bool saved = error.isEmpty();
     // What the sensor would get: the checks of a write, and a longer run resampled.
     QStringList lines;
     bool allOk = true;
@@ -750,6 +752,13 @@ void TankSessionPage::MBtnTankFinishClick()
     SetLabelColor(LbTankCheck, allOk ? Style::clLevelStableText : Style::clLevelUnstable);
     TabsTank->setCurrentWidget(ChartTankCurve);
     if (error.isEmpty()) Main.StatMsg(allOk ? skSuccess : skError, tr("Сеанс завершён: %1").arg(lines.join(QStringLiteral("; "))));
+    // The session is in its file, finished: that is the event, whatever its checks say.
+    if (saved) {
+        const TankSession::Session &s = run_->session();
+        const TDUT sensor = Records::SessionSensor(s);
+        RecordSensorEvent(Records::Kind::Session, Records::SessionDetails(s, QFileInfo(run_->path()).absoluteFilePath()),
+                          s.Vehicle, s.TankName, &sensor);
+    }
     ShowRows();
     ShowButtons();
     ShowState(nullptr);
@@ -821,6 +830,14 @@ void TankSessionPage::MBtnTankWriteClick()
     for (TDUT *d : duts) addresses << QString::number(d->Address);
     if (error.isEmpty())
         Main.StatMsg(skSuccess, tr("Таблица записана и прочитана обратно без расхождений: адрес %1").arg(addresses.join(QStringLiteral(", "))));
+    // Each sensor's table went in and came back equal: one event a sensor.
+    for (int i = 0; i < int(duts.size()); ++i) {
+        QJsonObject details = Records::TableDetails(TankSession::TableOf(run_->session(), i));
+        details.insert(QStringLiteral("session_file"), QFileInfo(run_->path()).absoluteFilePath());
+        details.insert(QStringLiteral("read_back"), true);
+        const TDUT sensor = Records::SessionSensor(run_->session(), i);
+        RecordSensorEvent(Records::Kind::TableWrite, details, run_->session().Vehicle, run_->session().TankName, &sensor);
+    }
 }
 
 void TankSessionPage::MBtnTankCertClick()
@@ -834,7 +851,12 @@ void TankSessionPage::MBtnTankCertClick()
         run_->SaveNow(&error);
         ReportSave(error);
     }
-    ShowTankCertificate(this, run_->session());
+    if (!ShowTankCertificate(this, run_->session())) return;
+    const TankSession::Session &s = run_->session();
+    QJsonObject details{{QStringLiteral("session_file"), QFileInfo(run_->path()).absoluteFilePath()}};
+    if (!s.Number.isEmpty()) details.insert(QStringLiteral("number"), s.Number);
+    const TDUT sensor = Records::SessionSensor(s);
+    RecordSensorEvent(Records::Kind::Certificate, details, s.Vehicle, s.TankName, &sensor);
 }
 
 void TankSessionPage::MBtnTankOpenClick()

@@ -22,6 +22,7 @@
 #include "controls/tarir_curve.h"
 #include "controls/tarir_grid.h"
 #include "dialogs/UMyMsgDlg.h"
+#include "main/sensor_history.h"
 #include "dialogs/table_export_dialog.h"
 #include "dialogs/table_tool_dialog.h"
 #include "dialogs/tank_shape_dialog.h"
@@ -643,6 +644,7 @@ void TarirPage::MBtnGetTarTblClick()
         STGTarTbl->SetRows(rows);
         NewGrid(true);
         Main.StatMsg(skSuccess, msg_mfsc_tar_table_loadok() + RetriesNote(DUT->RetryCount - retriesBefore));
+        RecordSensorEvent(Records::Kind::TableRead, Records::TableDetails(rows));
         break;
     case Tarir::ReadResult::NoTable:
         FMyMsgDlg->ShowMyMsgDlg(0, msg_mfsc_tar_table(), msg_mfsc_tar_table_notexist(), 4, QString(), tr("ОК"));
@@ -709,6 +711,7 @@ void TarirPage::MBtnTarTblWriteClick()
         // The table on the screen is this sensor's now.
         NewGrid(true);
         Main.StatMsg(skSuccess, msg_mfsc_tar_table_writeok() + RetriesNote(DUT->RetryCount - retriesBefore));
+        RecordSensorEvent(Records::Kind::TableWrite, Records::TableDetails(rows));
     } else if (r == Tarir::WriteResult::Cancelled) {
         // What the sensor holds now: its old table, or the old count over new rows.
         Main.StatMsg(skError, Tarir::WriteStopText(sent, blocks));
@@ -728,7 +731,12 @@ void TarirPage::MBtnClearTarTblDUTClick()
     FMyMsgDlg->ShowMyMsgDlg(1, msg_mfsc_tartbl_empty(), msg_mfsc_tartbl_emptyquery(), 6, msg_mfsc_calibrst_cancel(),
                             msg_mfsc_tartbl_emptytbl());
     if (FMyMsgDlg->MsgResult != 2) return;
-    if (Main.Reported(DUT->ClearTarirTable())) Main.StatMsg(skSuccess, msg_mfsc_tartbl_emptyok());
+    if (Main.Reported(DUT->ClearTarirTable())) {
+        Main.StatMsg(skSuccess, msg_mfsc_tartbl_emptyok());
+        QJsonObject details = Records::TableDetails({});
+        details.insert(QStringLiteral("cleared"), true);
+        RecordSensorEvent(Records::Kind::TableWrite, details);
+    }
 }
 
 void TarirPage::ChBoxUseTarTblCh()
@@ -739,9 +747,14 @@ void TarirPage::ChBoxUseTarTblCh()
         return;
     }
     const ResumePolling resume;
-    if (Main.Reported(DUT->WriteUseTarirTable(ChBoxUseTarTbl->checked())))
+    // The sensor does not report the switch: "before" only once it was written.
+    const QJsonObject before = DUT->UseTarirTableKnown ? QJsonObject{{QStringLiteral("use_tarir"), DUT->UseTarirTable}}
+                                                       : QJsonObject();
+    if (Main.Reported(DUT->WriteUseTarirTable(ChBoxUseTarTbl->checked()))) {
         Main.StatMsg(skSuccess, msg_mfsc_savesett_ok());
-    else
+        RecordSensorEvent(Records::Kind::Settings,
+                          Records::ChangeDetails(before, {{QStringLiteral("use_tarir"), DUT->UseTarirTable}}));
+    } else
         ShowUseTable();  // as before the click: the value written last, or unknown
 }
 

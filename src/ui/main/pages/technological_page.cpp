@@ -19,6 +19,7 @@
 #include "form_ini.h"
 #include "main/UMain.h"
 #include "main/pages/general_page.h"
+#include "main/sensor_history.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -272,11 +273,15 @@ void TechnologicalPage::MBtnNewSNClick()
     qint32 sn = 0;
     if (!NewSN(sn)) return;
     const ResumePolling resume;  // after any write attempt
+    const quint32 before = DUT->SerialNumber;
     if (!Main.Reported(DUT->WriteSerialNumber(quint32(sn)))) return;
     Main.StatMsg(skSuccess, tr("Новый серийник сохранен!"));
     snShown_ = SerialText(quint32(sn));
     ShowValues();
     Main.General()->LbSerNum->setText(QStringLiteral("S/n: ") + snShown_);
+    RecordSensorEvent(Records::Kind::Settings,
+                      Records::ChangeDetails({{QStringLiteral("serial_number"), qint64(before)}},
+                                             {{QStringLiteral("serial_number"), qint64(quint32(sn))}}));
 }
 
 void TechnologicalPage::StepSN(int step)
@@ -317,10 +322,13 @@ void TechnologicalPage::MBtnNewDeltaStabClick()
     // This write has no action code of its own: while another exchange waits, the
     // click is tried again shortly instead of putting its frame between that one's.
     if (RetryWhenPortBusy([this] { MBtnNewDeltaStabClick(); })) return;
+    const int before = DUT->AvgDelta;
     if (Main.Reported(DUT->WriteAvgDelta(quint16(delta)))) {
         deltaShown_ = QString::number(delta);
         ShowValues();
         Main.StatMsg(skSuccess, tr("Новая дельта записана"));
+        RecordSensorEvent(Records::Kind::Settings,
+                          Records::ChangeDetails({{QStringLiteral("avg_delta"), before}}, {{QStringLiteral("avg_delta"), delta}}));
     } else {
         Main.StatMsg(skError, tr("Ошибка записи дельты"));
     }
