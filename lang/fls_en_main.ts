@@ -318,6 +318,34 @@
         <source>История сохранена: %1</source>
         <translation>History saved: %1</translation>
     </message>
+    <message>
+        <source>Синхронизировать</source>
+        <translation>Synchronise</translation>
+    </message>
+    <message>
+        <source>Отправить события этого компьютера на сервер истории и получить события коллег</source>
+        <translation>Send this computer&apos;s events to the history server and fetch the colleagues&apos; events</translation>
+    </message>
+    <message>
+        <source>Сервер истории не задан: [Records] Server в fls.ini или FLS_RECORDS</source>
+        <translation>No history server given: [Records] Server in fls.ini or FLS_RECORDS</translation>
+    </message>
+    <message>
+        <source>Синхронизация истории...</source>
+        <translation>Synchronising the history...</translation>
+    </message>
+    <message>
+        <source>История не синхронизирована: %1</source>
+        <translation>History not synchronised: %1</translation>
+    </message>
+    <message>
+        <source>История синхронизирована: отправлено %1, получено %2</source>
+        <translation>History synchronised: %1 sent, %2 received</translation>
+    </message>
+    <message>
+        <source> (схема истории создана на сервере)</source>
+        <translation> (the history schema was created on the server)</translation>
+    </message>
 </context>
 <context>
     <name>JournalPage</name>

@@ -5,6 +5,7 @@
 // whose checksum does not add up, a session file gone; the CSV export of what is
 // listed. The General page names the connected sensor's last event.
 #include "gui_rig.h"
+#include "pg_server.h"
 
 #include "UDUTCmd.h"
 #include "records.h"
@@ -429,6 +430,38 @@ private slots:
                  qPrintable(FMain->LbStatusBar->text()));
         QVERIFY(!QFileInfo::exists(nowhere));
         rig.destroyForms();
+    }
+
+    // "Синхронизировать" against the team's server: without an address it says so;
+    // with one, this machine's six events go up once, and a second sync sends nothing.
+    void syncWithTheServer()
+    {
+        PgServer pg;
+        QVERIFY2(!PgServer::binDir().isEmpty(), "PostgreSQL is not installed: run scripts/install-deps.sh");
+        QVERIFY2(pg.start(), qPrintable(pg.error()));
+        QVERIFY(pg.psql(QStringLiteral("CREATE DATABASE fls_history")));
+        const QByteArray oldPass = qgetenv("PGPASSFILE"), oldServer = qgetenv("FLS_RECORDS");
+        qputenv("PGPASSFILE", QFile::encodeName(pg.pgpassFile({{pg.adminUser(), pg.adminPassword()}})));
+        qunsetenv("FLS_RECORDS");
+        HistoryRig rig(dir_->filePath(QStringLiteral("records.sqlite")));
+        rig.createForms();
+        HistoryPage *p = page();
+        enterPage();
+        click(p->MBtnHistorySync);
+        QVERIFY2(FMain->LbStatusBar->text().startsWith(QStringLiteral("Сервер истории не задан")), qPrintable(FMain->LbStatusBar->text()));
+
+        qputenv("FLS_RECORDS", pg.url(pg.adminUser(), QStringLiteral("fls_history")).toUtf8());
+        click(p->MBtnHistorySync);
+        QCOMPARE(FMain->LbStatusBar->text(),
+                 QStringLiteral("История синхронизирована: отправлено 6, получено 0 (схема истории создана на сервере)"));
+        QString count;
+        QVERIFY(pg.psql(QStringLiteral("SELECT count(*) FROM fls_events"), &count, QString(), QString(), QStringLiteral("fls_history")));
+        QCOMPARE(count, QStringLiteral("6"));
+        click(p->MBtnHistorySync);
+        QCOMPARE(FMain->LbStatusBar->text(), QStringLiteral("История синхронизирована: отправлено 0, получено 0"));
+        rig.destroyForms();
+        qputenv("PGPASSFILE", oldPass);
+        if (oldServer.isEmpty()) qunsetenv("FLS_RECORDS"); else qputenv("FLS_RECORDS", oldServer);
     }
 
 private:

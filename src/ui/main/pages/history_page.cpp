@@ -18,6 +18,7 @@
 #include "main/UMain.h"
 #include "tank_certificate_dialog.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
@@ -160,9 +161,11 @@ HistoryPage::HistoryPage(TFMain &main)
     MBtnHistoryFind = MakeButton(QString(), "MBtnHistoryFind", content, 100, 30);
     MBtnHistoryOnLine = MakeButton(QString(), "MBtnHistoryOnLine", content, 170, 30);
     MBtnHistoryExport = MakeButton(QString(), "MBtnHistoryExport", content, 130, 30);
+    MBtnHistorySync = MakeButton(QString(), "MBtnHistorySync", content, 170, 30);
     connect(MBtnHistoryFind, &TMyBCP::clicked, this, &HistoryPage::MBtnHistoryFindClick);
     connect(MBtnHistoryOnLine, &TMyBCP::clicked, this, &HistoryPage::MBtnHistoryOnLineClick);
     connect(MBtnHistoryExport, &TMyBCP::clicked, this, &HistoryPage::MBtnHistoryExportClick);
+    connect(MBtnHistorySync, &TMyBCP::clicked, this, &HistoryPage::MBtnHistorySyncClick);
     LbHistoryCount = MakeLabel(QString(), "LbHistoryCount", content, 13);
 
     // The events.
@@ -241,6 +244,7 @@ HistoryPage::HistoryPage(TFMain &main)
     buttons->addWidget(MBtnHistoryFind);
     buttons->addWidget(MBtnHistoryOnLine);
     buttons->addWidget(MBtnHistoryExport);
+    buttons->addWidget(MBtnHistorySync);
     buttons->addSpacing(6);
     buttons->addWidget(LbHistoryCount, 1);
     auto *selected = new QHBoxLayout;
@@ -269,6 +273,8 @@ void HistoryPage::Retext()
     MBtnHistoryFind->setCaption(tr("Найти"));
     MBtnHistoryOnLine->setCaption(tr("Датчик на линии"));
     MBtnHistoryExport->setCaption(tr("Экспорт CSV"));
+    MBtnHistorySync->setCaption(tr("Синхронизировать"));
+    MBtnHistorySync->setToolTip(tr("Отправить события этого компьютера на сервер истории и получить события коллег"));
     MBtnHistoryCert->setCaption(tr("Сертификат"));
     GbHistoryEvent->setTitle(tr("Событие"));
     GbHistoryTable->setTitle(tr("Таблица"));
@@ -527,6 +533,36 @@ void HistoryPage::MBtnHistoryExportClick()
         return;
     }
     Main.StatMsg(skSuccess, tr("История сохранена: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void HistoryPage::MBtnHistorySyncClick()
+{
+    const QString server = Records::ServerAddress();
+    if (server.isEmpty()) {
+        Main.StatMsg(skError, tr("Сервер истории не задан: [Records] Server в fls.ini или FLS_RECORDS"));
+        return;
+    }
+    QString error;
+    Records::Store *store = Records::ThreadStore(&error);
+    if (!store) {
+        Main.StatMsg(skError, error);
+        return;
+    }
+    // The exchange with the server talks to no sensor and lets no events run: the
+    // window waits for it (a server that does not answer gives up after 5 s).
+    Main.StatMsg(skInfo, tr("Синхронизация истории..."));
+    Main.LbStatusBar->repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Records::SyncReport r = store->Sync(server);
+    QApplication::restoreOverrideCursor();
+    if (!r.ok()) {
+        Main.StatMsg(skError, tr("История не синхронизирована: %1").arg(r.Error));
+        return;
+    }
+    MBtnHistoryFindClick();
+    QString text = tr("История синхронизирована: отправлено %1, получено %2").arg(r.Uploaded).arg(r.Downloaded);
+    if (r.SchemaCreated) text += tr(" (схема истории создана на сервере)");
+    Main.StatMsg(skSuccess, text);
 }
 
 FLS_PAGE(HistoryPage)

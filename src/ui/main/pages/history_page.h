@@ -65,6 +65,7 @@ public:
     TMyBCP *MBtnHistoryFind;
     TMyBCP *MBtnHistoryOnLine;
     TMyBCP *MBtnHistoryExport;
+    TMyBCP *MBtnHistorySync;  // with the team's server
     QLabel *LbHistoryCount;
     QTableWidget *STGHistory;
     GroupPanel *GbHistoryEvent;
@@ -82,6 +83,7 @@ public slots:
     void MBtnHistoryFindClick();
     void MBtnHistoryOnLineClick();
     void MBtnHistoryExportClick();
+    void MBtnHistorySyncClick();
     void MBtnHistoryCertClick();
 
 private:
