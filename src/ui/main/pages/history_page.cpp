@@ -396,6 +396,10 @@ void HistoryPage::ShowEvents()
         }
     }
     STGHistory->resizeColumnsToContents();
+    // The last column takes the rest of the width again (sizing to the contents gave it
+    // its text's width only).
+    STGHistory->horizontalHeader()->setStretchLastSection(false);
+    STGHistory->horizontalHeader()->setStretchLastSection(true);
     // The event selected stays selected over a language switch; a new list starts at
     // its newest.
     if (!events_.isEmpty()) STGHistory->selectRow(was >= 0 && was < events_.size() ? was : 0);
