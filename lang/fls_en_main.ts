@@ -504,6 +504,10 @@
         <source>Папка журнала %1 не создана: %2</source>
         <translation>The history folder %1 was not created: %2</translation>
     </message>
+    <message>
+        <source>серийный номер датчика не прочитан, событие не записано</source>
+        <translation>the sensor&apos;s serial number was not read, the event is not recorded</translation>
+    </message>
 </context>
 <context>
     <name>Records::Store</name>
@@ -1917,6 +1921,10 @@ when every port succeeded. live --watch and --out FILE take one port only.</tran
     <message>
         <source>события истории в файл CSV; порт не нужен</source>
         <translation>history events to a CSV file; no port needed</translation>
+    </message>
+    <message>
+        <source>серийный номер датчика не прочитан, событие не записано</source>
+        <translation>the sensor&apos;s serial number was not read, the event is not recorded</translation>
     </message>
 </context>
 </TS>

@@ -96,6 +96,10 @@ void RecordEvent(Records::Kind kind, const QJsonObject &details, const QString &
 {
     if (!DUT) return;
     if (identify) ReadIdentity();
-    const QString why = Records::Record(*DUT, kind, details, vehicle, tank);
+    // An event of no known sensor would be nobody's history: without the serial number
+    // (its read lost) nothing is recorded, and that is said.
+    const QString why = DUT->SerialNumber == 0 && identify
+                            ? QCoreApplication::translate("cli", "серийный номер датчика не прочитан, событие не записано")
+                            : Records::Record(*DUT, kind, details, vehicle, tank);
     if (!why.isEmpty()) PrintErr(QStringLiteral("fls-cli: ") + QCoreApplication::translate("cli", "История: %1").arg(why));
 }

@@ -195,6 +195,9 @@ CommandRun prepareFromTank(const QStringList &args)
         if (scale.Kind != TankGeometry::ValueKind::FreqF)
             throw UsageError(QCoreApplication::translate("cli", "%1: --fmax только с --value f").arg(cmd));
         scale.FreqOutMax = quint16(parseNumber(o.value(QStringLiteral("--fmax")), QStringLiteral("--fmax"), 500, 2047));
+    } else if (scale.Kind == TankGeometry::ValueKind::FreqF) {
+        // The frequency's span is the sensor's own setting: nobody's guess stands for it.
+        throw UsageError(needOption(cmd, QStringLiteral("--fmax HZ")));
     }
 
     const QString by = o.value(QStringLiteral("--by"), QStringLiteral("height"));

@@ -510,8 +510,15 @@ Store::Store(const QString &path)
     QString why;
     {
         QSqlQuery q(db);
-        if (!exec(q, QStringLiteral("PRAGMA journal_mode=WAL"), &why)
-            || !exec(q, QStringLiteral("PRAGMA foreign_keys=ON"), &why)) {
+        // Turning a new file to WAL takes it for a moment alone, and SQLite's wait for a
+        // busy file does not cover it: another program opening it just then (fls-cli on
+        // several ports) is waited for here, as long as a busy write would be.
+        bool wal = exec(q, QStringLiteral("PRAGMA journal_mode=WAL"), &why);
+        for (int i = 0; !wal && i < 100; ++i) {
+            QThread::msleep(50);
+            wal = exec(q, QStringLiteral("PRAGMA journal_mode=WAL"), &why);
+        }
+        if (!wal || !exec(q, QStringLiteral("PRAGMA foreign_keys=ON"), &why)) {
             error_ = tr("Журнал %1 не открыт: %2").arg(file, why);
             return;
         }

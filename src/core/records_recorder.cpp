@@ -135,7 +135,11 @@ std::optional<Event> LastEvent(quint32 serial)
         for (const Event &e : found)
             if (e.Type != Kind::Connect) return e;
         if (found.size() < q.Limit) return std::nullopt;
-        q.Until = found.last().Time;  // the page before (events of that very millisecond are few)
+        // The page before (events of that very millisecond are few); a time that does
+        // not move back would show the same page again.
+        const QDateTime before = found.last().Time;
+        if (!before.isValid() || (q.Until.isValid() && before >= q.Until)) return std::nullopt;
+        q.Until = before;
     }
 }
 

@@ -401,6 +401,7 @@ private slots:
         QTest::newRow("from-tank: no rows") << tank + QStringList{"--out", "OUT"} << "--rows";
         QTest::newRow("from-tank: one row") << tank + QStringList{"--rows", "1", "--out", "OUT"} << "--rows";
         QTest::newRow("from-tank: no out") << tank + QStringList{"--rows", "5"} << "--out";
+        QTest::newRow("from-tank: F without its maximum") << tank + QStringList{"--value", "f", "--rows", "5", "--out", "OUT"} << "--fmax";
         QTest::newRow("from-tank: out to stdout") << tank + QStringList{"--rows", "5", "--out", "-"} << "stdout";
         QTest::newRow("from-tank: diameter not a number") << QStringList{"table-from-tank", "--shape", "horizontal-cylinder", "--diameter", "1e", "--length", "2000", "--rows", "5", "--out", "OUT"} << "--diameter";
         QTest::newRow("from-tank: length 0") << QStringList{"table-from-tank", "--shape", "horizontal-cylinder", "--diameter", "1000", "--length", "0", "--rows", "5", "--out", "OUT"} << "--length";

@@ -174,6 +174,10 @@ void TFMain::SensorConnected()
     reconnectId_ = PortIdentityOf(DUT->PortName, ListComPortInfos());
     // What was last written of the use-table switch was written to the sensor before.
     DUT->UseTarirTableKnown = false;
+    // Its identity is this sensor's only once read from it: a failed read must not leave
+    // the sensor before's serial number to file events and show histories under.
+    DUT->SerialNumber = 0;
+    DUT->FwVersion.clear();
     for (NotebookPage *p : pages_) p->SensorChanged();
 }
 

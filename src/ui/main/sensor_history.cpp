@@ -13,7 +13,13 @@ bool RecordSensorEvent(Records::Kind kind, const QJsonObject &details, const QSt
 {
     const TDUT *sensor = dut ? dut : DUT;
     if (!sensor) return false;
-    const QString why = Records::Record(*sensor, kind, details, vehicle, tank);
+    // An event of no known sensor (its serial number not read since it was connected)
+    // would be nobody's history, or another sensor's: it is not recorded, and that is said.
+    // A firmware update is the exception: a sensor in its bootloader gives no serial
+    // number, and the update is still kept (under 0, as fls-cli keeps it).
+    const QString why = sensor->SerialNumber == 0 && kind != Records::Kind::Firmware
+                            ? QCoreApplication::translate("Records", "серийный номер датчика не прочитан, событие не записано")
+                            : Records::Record(*sensor, kind, details, vehicle, tank);
     if (why.isEmpty()) return true;
     if (FMain) {
         // The result stays on the line (with its icon); the note goes under it.

@@ -395,8 +395,8 @@ void GeneralPage::RecordConnection()
 {
     // A part read is no connection's record: the next one that reads it all is.
     if (!DUT->Connected || DUT->BootMode == 1 || !settingsRead_ || !identityRead_) return;
+    // The label stays: a connection is no service (LastEvent passes over it).
     RecordSensorEvent(Records::Kind::Connect, ConnectionDetails(*DUT));
-    ShowLastService();
 }
 
 bool GeneralPage::ReloadSettings()

@@ -945,8 +945,9 @@ void TarirPage::ActTablePlatformExportClick()
         return;
     }
     // The serial number of the sensor the table belongs to, when that is known: the
-    // connected one, unless the grid holds the table of the sensor before it.
-    const bool ours = DUT && DUT->Connected && DUT->SerialNumber != 0 && !LbTarTblSource->isVisible();
+    // connected one, for rows read or measured from it (not typed, imported, made by a
+    // tool, or the sensor before's).
+    const bool ours = gridFromSensor_ && !LbTarTblSource->isVisible() && DUT && DUT->Connected && DUT->SerialNumber != 0;
     TableExportDialog dialog(this, rows, ours ? QString::number(DUT->SerialNumber) : QString());
     if (dialog.exec() != QDialog::Accepted) return;
     Main.StatMsg(skSuccess, tr("Таблица для системы мониторинга сохранена: %1").arg(dialog.SavedPath()));
